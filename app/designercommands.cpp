@@ -126,7 +126,7 @@ constexpr NewElementKind kNewElementKinds[] = {
 };
 
 // A designer record (target 15) that owns the copies it holds.
-std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceOwner* owner)
+std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceSessionRoles* owner)
 {
     auto entry = std::make_unique<arrange::EditCopiesEntry>();
     entry->m_nActionKind = action;
@@ -437,7 +437,7 @@ void CDesignerCommands::ArrangeSelection(int mode)
 
 bool CDesignerCommands::IsEmulationMode() const { return m_frame.m_deviceWindow.IsEmulationMode(); }
 
-CDeviceOwner* CDesignerCommands::GetOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CDesignerCommands::GetOwner() { return m_frame.DeviceOwner(); }
 
 void CDesignerCommands::OnDesignerCommand(UINT id)
 {

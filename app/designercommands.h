@@ -93,7 +93,7 @@ public:
         ShowElementMenu();
     }
     void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
-    CDeviceOwner* GetOwner() override;
+    CDeviceSessionRoles* GetOwner() override;
 
     int m_nEditState = 0;
     int m_nLastEditState = 0;

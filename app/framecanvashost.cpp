@@ -10,7 +10,7 @@ void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.m_zoom.SetZoom(
 void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.m_zoom.SetFitToWindow(fit, apply); }
 void CFrameCanvasHost::OnFrameTimer(UINT key) { m_frame.OnFrameTimer(key); }
 void CFrameCanvasHost::LogTimed(const CString& text) { m_frame.m_session.m_log.LogTimed(text); }
-CDeviceOwner* CFrameCanvasHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CFrameCanvasHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 ControlSystemProject* CFrameCanvasHost::Project() { return m_frame.m_pCsProject; }
 void CFrameCanvasHost::StopPreviewCaptures() { m_frame.m_session.m_previewCaptures.StopPreviewCaptures(); }
 

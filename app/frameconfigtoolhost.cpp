@@ -4,9 +4,9 @@
 
 // ---- the configuration dialogs' hosts ----
 
-CDeviceOwner* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.m_session.m_selection.SelectDevice(device, force); }
-int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.DeviceOwner()->RunStepPrompt(request); }
+int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.DeviceOwner()->Prompts().RunStepPrompt(request); }
 void CFrameConfigToolHost::StartEditorTimer() { m_frame.m_configTool.StartEditorTimer(); }
 ControlSystemProject* CFrameConfigToolHost::Project() { return m_frame.m_pCsProject; }
 void CFrameConfigToolHost::StartWizardTimer() { m_frame.m_configTool.StartWizardTimer(); }

@@ -11,7 +11,7 @@ class CFrameConfigToolHost final : public CConfigEditorHost, public CConfigWizar
 public:
     explicit CFrameConfigToolHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CDeviceOwner* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
     void SelectDevice(CSDevice* device, int force) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
     void StartEditorTimer() override;

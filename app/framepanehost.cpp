@@ -28,7 +28,7 @@ void CFramePaneHost::AppendLog(const CString& text) { m_frame.m_session.m_log.Ap
 
 void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.m_wndPropertiesView.SetPropertyButtonState(index, state); }
 int CFramePaneHost::GetTaskPanelTheme() const { return m_frame.m_themes.GetTaskPanelTheme(); }
-CDeviceOwner* CFramePaneHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CFramePaneHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 
 void CFramePaneHost::SetEditState(int state, bool showProperties) { m_frame.m_designer.SetEditState(state, showProperties); }
 

@@ -32,7 +32,7 @@ public:
 
     void SetPropertiesButtonState(int index, int state) override;
     int GetTaskPanelTheme() const override;
-    CDeviceOwner* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
 
     void SetEditState(int state, bool showProperties) override;
 

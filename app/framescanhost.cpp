@@ -19,12 +19,13 @@
 // ---- status log and modes ----------------------------------------------------------
 
 int CFrameScanHost::GetGuiEventLog() const { return m_frame.m_bGuiEventLog; }
+int CFrameScanHost::GetTrafficLogLevel() const { return m_frame.m_bGuiEventLog; }
 
 bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0; }
 
 int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
 
-CDeviceOwner* CFrameScanHost::GetOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CFrameScanHost::GetOwner() { return m_frame.DeviceOwner(); }
 
 // ---- panes, properties panel, ribbon -------------------------------------------------
 

@@ -72,7 +72,7 @@ CFrameSystemCommands::CFrameSystemCommands(CMainFrame& frame)
 
 // ---- CSystemFilesHost ------------------------------------------------------
 
-CDeviceOwner* CFrameSystemCommands::SystemDeviceOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CFrameSystemCommands::SystemDeviceOwner() { return m_frame.DeviceOwner(); }
 
 void CFrameSystemCommands::BeginWaitCursor() { m_frame.m_scanHost.BeginWaitCursor(); }
 

@@ -10,6 +10,7 @@
 class CConfigEditorTarget;
 class CConfigToolTarget;
 class CDeviceLogOwner;
+class CLogLines;
 class CScanProgressView;
 class DeviceController;
 struct StepPromptRequest;
@@ -311,8 +312,10 @@ public:
 class CLinkUnitSteps {
 public:
     virtual ~CLinkUnitSteps() = default;
-    // The status log the session writes to (null: nothing is logged).
-    virtual CDeviceLogOwner* LinkLog() = 0;
+    // The status log the session writes to (null: nothing is logged) and the
+    // switches that decide what it writes (null: none).
+    virtual CLogLines* LinkLog() = 0;
+    virtual CDeviceLogOwner* LinkLogSwitches() = 0;
     virtual void ShowReadStatusImage(bool visible) = 0;
     virtual void RepaintWindow() = 0;
     virtual void RefreshGui() = 0;

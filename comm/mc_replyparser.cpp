@@ -13,6 +13,7 @@
 
 #include "comm/mc_consolewords.h"
 #include "comm/devicelogowner.h"
+#include "shell/loglines.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"

@@ -88,14 +88,16 @@ void CSDevice::SetLinkState(int state)
         return;
     LinkState = state;
     if (Owner)
-        Owner->RefreshDevicePanelIfCurrent(this);
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
-void CSDevice::SetOwner(CDeviceOwner* frame)
+void CSDevice::SetOwner(CDeviceSessionRoles* roles)
 {
-    Owner = frame;
-    if (Controller)
-        Controller->LogOwner = frame;
+    Owner = roles;
+    if (Controller) {
+        Controller->LogOwner = LinkLog();
+        Controller->LogSwitches = LinkLogSwitches();
+    }
 }
 
 int64_t CSDevice::StampReplyTime()

@@ -49,8 +49,8 @@ public:
     void SetDownloadProgress(int percent) override { LoadReport(m_device).Progress(percent); }
     void LogDownload(const CString& text) override
     {
-        if (CDeviceOwner* frame = m_device.Owner)
-            frame->AppendLog(frame->MakeLogTimestamp() + text);
+        if (CDeviceSessionRoles* roles = m_device.Owner)
+            roles->Log().AppendLog(roles->Log().MakeLogTimestamp() + text);
     }
     void PauseDownload(UINT ms) override { DeviceUi().Wait(static_cast<int>(ms)); }
 
@@ -92,7 +92,7 @@ void CSDevice::StartBootloaderDownload()
     const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
     if (page) {
         if (Owner)
-            Owner->LogTimed(u"AutoConfig: Bootloader Started\r\n");
+            Owner->Log().LogTimed(u"AutoConfig: Bootloader Started\r\n");
         BootStepValues[1] = 18;
         if (!serial && FirmwareImageLength > 0)
             DeviceUi().Wait(PAUSE_BEFORE_PAGES_OVER_TCP_MS);
@@ -188,7 +188,7 @@ void CSDevice::OnBootDownloadProgress()
     case BootOutcome::NoImage:
         // Nothing could be sent: the unit is told to leave its bootloader.
         if (Owner)
-            Owner->LogTimed(u"Download Failed : No Firmware Image.\r\n");
+            Owner->Log().LogTimed(u"Download Failed : No Firmware Image.\r\n");
         EndDownloadFailed(u"Download Failed : No Firmware Image.", true);
         return;
     case BootOutcome::TimedOut:

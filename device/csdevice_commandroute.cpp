@@ -25,11 +25,11 @@ bool CSDevice::IsSharedLinkOnThisUnit() const
 {
     if (!Owner)
         return false;
-    if (Owner->IsTcpConnectedTo(MainIPAddress, MainIPPort))
+    if (Owner->Link().IsTcpConnectedTo(MainIPAddress, MainIPPort))
         return true;
     // A unit given its planned address while its link is open (a
     // configuration written over IP) is still the unit at the other end.
-    return !SharedLinkAddress.IsEmpty() && Owner->IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
+    return !SharedLinkAddress.IsEmpty() && Owner->Link().IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
 }
 
 int CSDevice::SendCommand(CString text)
@@ -41,8 +41,8 @@ int CSDevice::SendCommand(CString text)
         std::string bytes;
         if (!ToCommandBytes(text, bytes))
             return 0;
-        if (Owner && Owner->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
-            Owner->AppendLog(Owner->MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
+        if (Owner && Owner->LogSwitches().GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
         if (bytes.empty())
             return 0;
         return static_cast<int>(
@@ -58,7 +58,7 @@ int CSDevice::SendCommand(CString text)
         // an on-demand link (types 29 and 30) that it finds open and idle.
         if (!IsSharedLinkOnThisUnit() && (!ConnectTcp() || !IsSharedLinkOnThisUnit()))
             return 0;
-        return Owner->SendToDevice(text);
+        return Owner->Link().SendToDevice(text);
     }
     if (!TcpClient->IsConnected())
         return 0;
@@ -71,7 +71,7 @@ int CSDevice::SendCommand(CString text)
 int CSDevice::SendBytes(const BYTE* data, int length)
 {
     if (HasAvoipHost()) {
-        Owner->SelectDevice(HostDevice, 0);
+        Owner->Selection().SelectDevice(HostDevice, 0);
         return HostDevice->SendBytes(data, length);
     }
     if (!data || length <= 0)
@@ -86,9 +86,9 @@ int CSDevice::SendBytes(const BYTE* data, int length)
         return TcpClient->Send(data, length) ? 1 : 0;
     }
     // Never down a link open to another unit.
-    if (Owner->IsTcpConnected() && !IsSharedLinkOnThisUnit())
+    if (Owner->Link().IsTcpConnected() && !IsSharedLinkOnThisUnit())
         return 0;
-    return Owner->SendTcp(data, length);
+    return Owner->Link().SendTcp(data, length);
 }
 
 int CSDevice::SendCommandIfOnline(CString text)

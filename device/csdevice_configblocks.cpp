@@ -17,7 +17,7 @@
 #include "common/strutil.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
@@ -412,12 +412,12 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
             break;
         if (passesLeft > 0) {
             if (Owner)
-                Owner->AppendLog(Owner->MakeLogTimestamp() + u"Repeat Device \"" + NewDeviceName +
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Repeat Device \"" + NewDeviceName +
                                       u"\" Configuration" + CString::Formatted(u" (0x%08X)", bits));
         } else {
             ConfigWriteFailed = 1;
             if (Owner)
-                Owner->AppendLog(Owner->MakeLogTimestamp() + u"Device \"" + NewDeviceName +
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Device \"" + NewDeviceName +
                                       u"\" Configuration failed");
         }
     }

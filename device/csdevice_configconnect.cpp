@@ -19,7 +19,7 @@ void BeginConfigSession(CSDevice& d, const CConfigToolTarget& owner, int keepFir
 {
     d.FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
     if (d.Owner)
-        d.Owner->SetCurrentDevice(&d);
+        d.Owner->Devices().SetCurrentDevice(&d);
     d.UsbSessionPurpose = 0;
     d.SessionMode = 1;
     d.ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
@@ -34,7 +34,7 @@ void CSDevice::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
         return;
     BeginConfigSession(*this, *tool, flag);
     if (Owner)
-        Owner->LogTimed(u"AutoConfig: Connect USB\r\n");
+        Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
     OpenSerialPort(u"Auto");
 }
 
@@ -47,17 +47,17 @@ void CSDevice::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection,
     EditorConnectionChoice = connection;
     if (connection > 0) {
         if (Owner)
-            Owner->LogTimed(u"AutoConfig: Connect USB\r\n");
+            Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
         OpenSerialPort(u"Auto");
         return;
     }
     if (Owner)
-        Owner->LogTimed(u"EditConfig: Connect IP\r\n");
+        Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
     ReceivedText.Empty();
     if (Connect(1, 0))
         return;
     if (Owner)
-        Owner->LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");
+        Owner->Log().LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");
     // The editor may have been unbound while the connection was tried.
     if (CConfigEditorTarget* owner = ConfigEditor) {
         owner->OnProcedureTerminated(u"Can't connect to Device");

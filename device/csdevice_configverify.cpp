@@ -34,7 +34,7 @@ void Wait(int ms) { DeviceUi().Wait(ms); }
 void Log(CSDevice& d, const CString& text)
 {
     if (d.Owner)
-        d.Owner->LogTimed(text);
+        d.Owner->Log().LogTimed(text);
 }
 
 // The unit now holds what was written to it.
@@ -128,7 +128,7 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
         tool.UpdateProgress(8);
         // Without a frame there is neither a link nor anyone to ask: the unit
         // ends as failed, as if skipped.
-        const int answer = d.Owner ? d.Owner->RunStepPrompt(ConfigCheckRetryPrompt()) : STEP_PROMPT_SKIP;
+        const int answer = d.Owner ? d.Owner->Prompts().RunStepPrompt(ConfigCheckRetryPrompt()) : STEP_PROMPT_SKIP;
         if (!AnswerConfigCheckRetryPrompt(tool, answer))
             return;
         d.SetConfigCheckTcpTarget();
@@ -170,9 +170,9 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
     Wait(500);
     d.CloseSerialLink();
     if (d.Owner) {
-        d.Owner->RefreshDevicePanelIfCurrent(&d);
-        d.Owner->RefreshDeviceTree(nullptr);
-        d.Owner->RunWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, false);
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
+        d.Owner->Waits().RunWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, false);
     } else {
         Wait(NO_FRAME_RESTART_MS);
     }
@@ -184,11 +184,11 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
     if (d.Controller)
         d.Controller->OpenSession(SESSION_READ_CONFIGURATION);
     if (d.Owner) {
-        d.Owner->RefreshDeviceTree(nullptr);
-        d.Owner->RefreshIpSystemSwitcher();
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
+        d.Owner->Selection().RefreshIpSystemSwitcher();
         d.SetModelTitle();
-        d.Owner->InvalidateCanvas();
-        d.Owner->RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Canvas().InvalidateCanvas();
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
     }
 }
 

@@ -74,11 +74,11 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
         RefuseMultiLoad(*dialog, NO_IMAGE_TEXT);
         return;
     }
-    Owner->SelectDevice(this, 0);
+    Owner->Selection().SelectDevice(this, 0);
     // A unit that cannot be reached would never answer the jump to its
     // bootloader, and the dialog would wait for it for ever.
     if (!ConnectTcp()) {
-        Owner->AppendLog(Owner->MakeLogTimestamp() + u"IP connection Failed.\r\n");
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         RefuseMultiLoad(*dialog, u"IP connection Failed.");
         return;
     }
@@ -86,7 +86,8 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     StartPollTimer(MULTI_POLL_SECONDS);
     if (!Controller) {
         Controller = new DeviceController(this, DeviceType);
-        Controller->LogOwner = Owner;
+        Controller->LogOwner = LinkLog();
+        Controller->LogSwitches = LinkLogSwitches();
     }
     Controller->ClearTickCount();
     Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
@@ -110,7 +111,7 @@ void CSDevice::OnJumpToBootloaderDone()
     LinkState = 1;
     FirmwareLoadingActive = 1;
     if (Owner)
-        Owner->LogTimed(u"AutoConfig: Bootloader Starting...\r\n");
+        Owner->Log().LogTimed(u"AutoConfig: Bootloader Starting...\r\n");
     if (LoadingDialog) {
         SingleLoadingModal = 1;
         LoadingDialog->SetDeviceIp(MainIPAddress);
@@ -169,14 +170,14 @@ void CSDevice::OnLoadingTick()
             const DWORD baud = rs232 ? RS232_BOOT_BAUD : static_cast<DWORD>(BaudRate);
             if (SerialThread->OpenPort(path, baud, SerialThread->m_PortId)) {
                 if (!rs232 && Owner)
-                    Owner->LogTimed(u"AutoConfig: USB Detected\r\n");
+                    Owner->Log().LogTimed(u"AutoConfig: USB Detected\r\n");
                 break;
             }
             const CString what = rs232 ? u"RS232" : u"USB";
             if (ReconnectTries > 0) {
                 --ReconnectTries;
                 if (Owner)
-                    Owner->AppendLog(Owner->MakeLogTimestamp() + u"Retry to Open " + what +
+                    Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open " + what +
                                           u" connection.\r\n");
                 int ticks = RESTART_TICKS;
                 if (rs232) {
@@ -205,12 +206,12 @@ void CSDevice::OnLoadingTick()
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
             const CString failed = what + u" connection was not  DETECTED.";
             if (Owner)
-                Owner->AppendLog(Owner->MakeLogTimestamp() + failed + u"\r\n");
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
             // A multi-unit dialog is told too: it waits for every unit's end.
             LoadReport(*this).Finish(failed, UNIT_RESULT_FAILED);
             SingleLoadingModal = 0;
             if (Owner)
-                Owner->OpenDeviceGui(nullptr, 0);
+                Owner->Canvas().OpenDeviceGui(nullptr, 0);
             return;
         }
         if (ConnectTcp())
@@ -218,7 +219,7 @@ void CSDevice::OnLoadingTick()
         if (ReconnectTries > 0) {
             --ReconnectTries;
             if (Owner)
-                Owner->AppendLog(Owner->MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
             DownloadTimeoutTicks = RESTART_TICKS;
             DisconnectTcp();
             return;
@@ -228,11 +229,11 @@ void CSDevice::OnLoadingTick()
         ForgetTcpClient();
         StopPollTimer();
         if (Owner)
-            Owner->AppendLog(Owner->MakeLogTimestamp() + u"IP connection Failed.\r\n");
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         LoadReport(*this).Finish(u"IP connection Failed.", UNIT_RESULT_FAILED);
         SingleLoadingModal = 0;
         if (Owner)
-            Owner->OpenDeviceGui(nullptr, 0);
+            Owner->Canvas().OpenDeviceGui(nullptr, 0);
         return;
     }
     case 9: {
@@ -294,7 +295,7 @@ void CSDevice::EndLoadByTimeout()
     if (!report.Target())
         return;
     if (Owner)
-        Owner->AppendLog(Owner->MakeLogTimestamp() + u"Timeout Error2.\r\n");
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Timeout Error2.\r\n");
     DisconnectTcp();
     ForgetTcpClient();
     report.Finish(u"Timeout Error2.", UNIT_RESULT_FAILED);
@@ -307,7 +308,7 @@ void CSDevice::EndBootSessionByTimeout()
     BootStepValues[1] = 10;
     BootDownload.reset();
     if (Owner)
-        Owner->AppendLog(Owner->MakeLogTimestamp() + u"Timeout Error.\r\n");
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Timeout Error.\r\n");
     ForgetTcpClient();
     LoadReport(*this).Finish(u"Timeout Error.", UNIT_RESULT_FAILED);
     SingleLoadingModal = 0;
@@ -346,7 +347,7 @@ void CSDevice::OnFirmwareLoadFailed()
     if (SingleLoadingDialog)
         SingleLoadingDialog->OnCloseButton();
     if (Owner)
-        Owner->EndWaitCursor();
+        Owner->Panes().EndWaitCursor();
     CloseConnection();
     CConfigToolTarget* procedures[] = {ConfigWizard, ConfigEditor};
     for (CConfigToolTarget* p : procedures) {
@@ -364,7 +365,7 @@ void CSDevice::OnJumpToApplicationDone()
 {
     LinkState = 2;
     if (Owner)
-        Owner->BeginWaitCursor();
+        Owner->Panes().BeginWaitCursor();
     const bool serial = SerialThread != nullptr;
     if (serial) {
         if (SerialThread->IsConnected()) {
@@ -378,14 +379,14 @@ void CSDevice::OnJumpToApplicationDone()
         int seconds = 5;
         if (IsAvoipUnit(DeviceType) || DeviceType == 34)
             seconds = serial ? (SessionMode == 6 ? 30 : 25) : 15;
-        Owner->RunWaitCountdown(1, seconds, false);
+        Owner->Waits().RunWaitCountdown(1, seconds, false);
     }
     if (SessionMode == 6) {
         // The configuration procedure identifies the unit again and goes on.
         if (SingleLoadingDialog)
             SingleLoadingDialog->OnCloseButton();
         if (Owner)
-            Owner->EndWaitCursor();
+            Owner->Panes().EndWaitCursor();
         CloseConnection();
         DeviceType = 0;
         if (Controller)
@@ -398,8 +399,8 @@ void CSDevice::OnJumpToApplicationDone()
         StopPollTimer();
         DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         if (Owner) {
-            Owner->AppendLog(Owner->MakeLogTimestamp() + failed + u"\r\n");
-            Owner->OpenDeviceGui(nullptr, 0);
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
+            Owner->Canvas().OpenDeviceGui(nullptr, 0);
         }
         if (SingleLoadingDialog) {
             SingleLoadingDialog->SetStatusText(failed);
@@ -413,7 +414,7 @@ void CSDevice::OnJumpToApplicationDone()
             multi->OnUnitLoadingFinished();
         }
         if (Owner)
-            Owner->EndWaitCursor();
+            Owner->Panes().EndWaitCursor();
     };
     if (serial) {
         const bool rs232 = ConnectionKind == 2;
@@ -431,7 +432,7 @@ void CSDevice::OnJumpToApplicationDone()
             }
             --tries;
             if (Owner)
-                Owner->AppendLog(Owner->MakeLogTimestamp() + u"Retry to Open " + what +
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open " + what +
                                       u" connection.\r\n");
             DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
         }
@@ -447,7 +448,7 @@ void CSDevice::OnJumpToApplicationDone()
             }
             --tries;
             if (Owner)
-                Owner->AppendLog(Owner->MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
             DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
         }
     }
@@ -463,5 +464,5 @@ void CSDevice::OnJumpToApplicationDone()
         SingleLoadingDialog->OnLoadingFinished();
     }
     if (Owner)
-        Owner->EndWaitCursor();
+        Owner->Panes().EndWaitCursor();
 }

@@ -46,26 +46,26 @@ void CSDevice::OnIdentityReceived()
     NewVideoIPMask = VideoIPMask;
     NewVideoIPGateway = VideoIPGateway;
 
-    CString line = Owner->MakeLogTimestamp();
+    CString line = Owner->Log().MakeLogTimestamp();
     line += ConnectionKind == LINK_KIND_RS232 ? u"RS232" : ConnectionKind == LINK_KIND_TCP ? u"IP" : u"USB";
     if (LogsPortName(DeviceType)) {
         const bool known = ComPortIndex >= 0 && ComPortIndex < COM_PORT_COUNT;
         line += CString::Formatted(u"[%s] - ", CString(known ? ComPortNames[ComPortIndex] : u"")) + u"\"";
     }
     line += u" \"" + ModelName + u"\" Device found\r\n";
-    Owner->AppendLog(line);
+    Owner->Log().AppendLog(line);
 
     if (Controller)
         Controller->TypeCode = DeviceType;
     if (!IsAvoipUnit(DeviceType)) {
-        Owner->OpenDeviceGui(this, 1);
+        Owner->Canvas().OpenDeviceGui(this, 1);
     } else if (SessionMode > 0 && SessionMode != 6 && (ConfigWizard || ConfigEditor)) {
         CheckConfigUnitIdentity();
         return;
     } else {
-        Owner->SelectDevice(this, 1);
+        Owner->Selection().SelectDevice(this, 1);
         if (ConnectionKind == LINK_KIND_TCP && Controller)
             Controller->QueueReadStatusAll();
     }
-    Owner->RefreshDeviceTree(nullptr);
+    Owner->Selection().RefreshDeviceTree(nullptr);
 }

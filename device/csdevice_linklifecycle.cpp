@@ -48,7 +48,7 @@ bool CSDevice::OpenSerialPort(const CString& port)
     PortOpenFlag = false;
     ConnectionKind = LINK_KIND_USB;
     if (port.Compare(u"Auto") == 0) {
-        const std::vector<CString> ports = Owner->GetUsbPortList();
+        const std::vector<CString> ports = Owner->UsbPorts().GetUsbPortList();
         ComPortPath = ports.empty() ? CString(u"Auto") : u"\\\\.\\" + ports.front();
         ComPortIndex = 0;
         PortSearchStepFlag = 1;
@@ -77,13 +77,13 @@ int CSDevice::SerialOpenAction(int request, int status) const
     if (request == 0 && status == 0)
         return SESSION_CLOSE;
     if (IsAvoipUnit(DeviceType))
-        return Owner->IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+        return Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
     return SESSION_READ_CONFIGURATION;
 }
 
 int CSDevice::TcpOpenAction(int request, int status) const
 {
-    const bool statusRead = Owner->IsStatusReadOn();
+    const bool statusRead = Owner->Waits().IsStatusReadOn();
     if (RepliedWithinAMinute())
         return SESSION_CLOSE;
     if (request == 0 && status == 0 && (DeviceType == 34 || DeviceType == 32 || IsAvoipUnit(DeviceType)) &&
@@ -103,7 +103,7 @@ void CSDevice::StartConfigSession()
         Controller = new DeviceController(this, DeviceType);
     SessionMode = 2;
     ConfigTimeoutTicks = CONFIG_SESSION_TICKS;
-    Owner->LogTimed(u"AutoConfig: Get Status\r\n");
+    Owner->Log().LogTimed(u"AutoConfig: Get Status\r\n");
     Controller->OpenSession(SESSION_CLOSE_READ_STATUS);
 }
 
@@ -119,7 +119,7 @@ int CSDevice::Connect(int request, int status)
             Controller->TypeCode = DeviceType;
             int action = SESSION_READ_CONFIGURATION;
             if (IsAvoipUnit(DeviceType))
-                action = Owner->IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+                action = Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
             Controller->OpenSession(action);
         } else {
             Controller = new DeviceController(this, DeviceType);
@@ -173,7 +173,7 @@ void CSDevice::CloseConnection()
     StopPollTimer();
     if (DeviceType == 34 && GetLinkState() != 1) {
         if (WakeOpen)
-            Owner->SendToDevice(ReadConsoleWords().SleepText);
+            Owner->Link().SendToDevice(ReadConsoleWords().SleepText);
         DeviceUi().Wait(CLOSE_LINK_PAUSE_MS);
     }
     WakeOpen = 0;
@@ -190,7 +190,7 @@ void CSDevice::CloseSerialPort()
 
 void CSDevice::StartPollTimer(double seconds)
 {
-    if (Owner && Owner->StartDeviceTimer(this, seconds))
+    if (Owner && Owner->Canvas().StartDeviceTimer(this, seconds))
         PollTimerRunning = true;
 }
 
@@ -198,7 +198,7 @@ void CSDevice::StopPollTimer()
 {
     if (!Owner)
         return;
-    Owner->StopDeviceTimer(this);
+    Owner->Canvas().StopDeviceTimer(this);
     PollTimerRunning = false;
 }
 
@@ -220,7 +220,7 @@ void CSDevice::StartEditorUsbSession(CConfigEditorTarget* editor, int purpose)
     if (!editor)
         return;
     if (Owner)
-        Owner->SetCurrentDevice(this);
+        Owner->Devices().SetCurrentDevice(this);
     UsbSessionPurpose = purpose;
     DeviceType = 0;
     if (Controller)
@@ -228,7 +228,7 @@ void CSDevice::StartEditorUsbSession(CConfigEditorTarget* editor, int purpose)
     SessionMode = 1;
     ConfigTimeoutTicks = USB_SESSION_TICKS;
     if (Owner)
-        Owner->ChooseUsbPort();
+        Owner->UsbPorts().ChooseUsbPort();
     OpenSerialPort(u"Auto");
 }
 
@@ -258,7 +258,7 @@ int CSDevice::ClearSystemId()
         Controller->TypeCode = 0;
     UsbSessionPurpose = 0;
     if (Owner)
-        Owner->LogTimed(u"Set Device (" + MainIPAddress + u") SysID to 0\r\n");
+        Owner->Log().LogTimed(u"Set Device (" + MainIPAddress + u") SysID to 0\r\n");
     if (ConfigEditor)
         return ConfigEditor->PromptReconnectUnit(DeviceType);
     return 0;

@@ -53,14 +53,14 @@ void GiveUpPort(CSDevice& d)
     d.StopPollTimer();
     DeviceUi().Wait(100);
     if (d.Owner)
-        d.Owner->AppendLog(d.Owner->MakeLogTimestamp() + NotDetectedText(d));
+        d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + NotDetectedText(d));
 }
 
 }  // namespace
 
 void CSDevice::RebootVideoProcessor()
 {
-    if (!Owner || Owner->ConfirmVideoProcessorReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
+    if (!Owner || Owner->Prompts().ConfirmVideoProcessorReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
         return;
     if (Controller)
         Controller->QueueResetAll();
@@ -71,7 +71,7 @@ void CSDevice::RetryOpenLink()
     ClearLinkTicks();
     if (!Owner)
         return;
-    Owner->BeginWaitCursor();
+    Owner->Panes().BeginWaitCursor();
 
     if (!SerialThread)
         DisconnectTcp();
@@ -79,7 +79,7 @@ void CSDevice::RetryOpenLink()
         SerialThread->ClosePort();
 
     RetryWaitFlag = 1;
-    Owner->RunWaitCountdown(1, RESTART_COUNTDOWN_SECONDS, false);
+    Owner->Waits().RunWaitCountdown(1, RESTART_COUNTDOWN_SECONDS, false);
     RetryWaitFlag = 0;
 
     ClearLinkTicks();
@@ -92,12 +92,12 @@ void CSDevice::RetryOpenLink()
         while (!OpenDevicePort(*this)) {
             if (ReconnectTries <= 0) {
                 GiveUpPort(*this);
-                Owner->OpenDeviceGui(nullptr, 0);
-                Owner->EndWaitCursor();
+                Owner->Canvas().OpenDeviceGui(nullptr, 0);
+                Owner->Panes().EndWaitCursor();
                 return;
             }
             --ReconnectTries;
-            Owner->AppendLog(Owner->MakeLogTimestamp() + retryText);
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + retryText);
             SerialThread->ClosePort();
             DeviceUi().Wait(RETRY_WAIT_MS);
         }
@@ -105,7 +105,7 @@ void CSDevice::RetryOpenLink()
 
     ClearLinkTicks();
     OpenLinkSession();
-    Owner->EndWaitCursor();
+    Owner->Panes().EndWaitCursor();
 }
 
 void CSDevice::StartBootloaderLoading()
@@ -153,22 +153,22 @@ void CSDevice::OnPreviewImageReady(int typeCode, int index, CString text)
     // Only a unit on the network can be fetched from; releasing also drops
     // the frame's pending request, so nothing could start for such a reply.
     if (SerialThread || text.IsEmpty()) {
-        Owner->ReleasePreviewSessions(index);
+        Owner->Previews().ReleasePreviewSessions(index);
         return;
     }
     const int at = text.Find(PREVIEW_MARKER);
     if (at < 0) {
-        Owner->ReleasePreviewSessions(index);
+        Owner->Previews().ReleasePreviewSessions(index);
         return;
     }
     const CString address = FormatIpPlain(text.Mid(at + CString(PREVIEW_MARKER).GetLength()));
     // The picture is fetched only from the unit whose link was asked: an
     // address in its reply that is not the unit's own is not followed.
     if (address == u"0.0.0.0" || !IsSameIp(address, MainIPAddress)) {
-        Owner->ReleasePreviewSessions(index);
+        Owner->Previews().ReleasePreviewSessions(index);
         return;
     }
-    Owner->FindPreviewSession(address, index, typeCode);
+    Owner->Previews().FindPreviewSession(address, index, typeCode);
 }
 
 void CSDevice::CloseSerialLink()

@@ -105,7 +105,7 @@ McCommandValues CSDevice::CommandValues() const
 
 bool CSDevice::IsSharedTcpConnected()
 {
-    return Owner && Owner->IsTcpConnected();
+    return Owner && Owner->Link().IsTcpConnected();
 }
 
 void CSDevice::WaitWithEvents(int ms)
@@ -128,8 +128,8 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
     const CString before = DeviceName;
     ReadStatusReply(*this, linkModelCode, StatusCommand::Status, reply);
     if (Owner && !CompareExact(before, DeviceName)) {
-        Owner->RefreshDeviceTree(nullptr);
-        Owner->RefreshIpSystemSwitcher();
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshIpSystemSwitcher();
     }
     StampReplyTime();
     ShowReadStatusImage(false);
@@ -147,25 +147,30 @@ bool CSDevice::TakeSwitchFileAfterStatusAll()
 {
     if (!Owner)
         return false;
-    if (!Owner->GetSwitchFileSourceUnit() && ConnectionKind == 0) {
-        Owner->SetSwitchFileSourceUnit(this);
-        Owner->AdoptUnitSwitchFile(this, 1);
+    if (!Owner->Devices().GetSwitchFileSourceUnit() && ConnectionKind == 0) {
+        Owner->Devices().SetSwitchFileSourceUnit(this);
+        Owner->SwitchData().AdoptUnitSwitchFile(this, 1);
         return true;
     }
-    Owner->CheckSwitchFileCompatibility(this);
+    Owner->SwitchData().CheckSwitchFileCompatibility(this);
     return false;
 }
 
-CDeviceLogOwner* CSDevice::LinkLog()
+CLogLines* CSDevice::LinkLog()
 {
-    return Owner;
+    return Owner ? Owner->pLog : nullptr;
+}
+
+CDeviceLogOwner* CSDevice::LinkLogSwitches()
+{
+    return Owner ? Owner->pLogSwitches : nullptr;
 }
 
 void CSDevice::ShowCurrentGuiReadStatus(bool visible)
 {
     if (!Owner)
         return;
-    if (CSDevice* gui = Owner->GetCurrentGuiDevice()) {
+    if (CSDevice* gui = Owner->Devices().GetCurrentGuiDevice()) {
         gui->ShowReadStatusImage(visible);
         gui->RepaintWindow();
     }
@@ -174,28 +179,28 @@ void CSDevice::ShowCurrentGuiReadStatus(bool visible)
 void CSDevice::RefreshPanelIfCurrent()
 {
     if (Owner)
-        Owner->RefreshDevicePanelIfCurrent(this);
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
 void CSDevice::ShowLoadProgress(int percent)
 {
     if (Owner)
-        Owner->ShowLoadProgress(percent, this);
+        Owner->SwitchData().ShowLoadProgress(percent, this);
 }
 
 int CSDevice::StatusAllReportSize()
 {
-    return Owner ? Owner->GetUnitSwitcherSize(this) : 0;
+    return Owner ? Owner->SwitchData().GetUnitSwitcherSize(this) : 0;
 }
 
 CScanProgressView* CSDevice::UsbScanDialog()
 {
-    return Owner ? Owner->GetUsbScanDialog() : nullptr;
+    return Owner ? Owner->UsbPorts().GetUsbScanDialog() : nullptr;
 }
 
 bool CSDevice::IsStatusReadOn()
 {
-    return Owner && Owner->IsStatusReadOn();
+    return Owner && Owner->Waits().IsStatusReadOn();
 }
 
 void CSDevice::DropAfterLinkLoss(bool avoipUnit)
@@ -203,14 +208,14 @@ void CSDevice::DropAfterLinkLoss(bool avoipUnit)
     if (!Owner)
         return;
     if (avoipUnit)
-        Owner->SelectDevice(nullptr, 1);
+        Owner->Selection().SelectDevice(nullptr, 1);
     else
-        Owner->OpenDeviceGui(nullptr, 1);
+        Owner->Canvas().OpenDeviceGui(nullptr, 1);
 }
 
 int CSDevice::RunStepPrompt(const StepPromptRequest& request)
 {
-    return Owner ? Owner->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return Owner ? Owner->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CSDevice::WriteConfigurationToSwitcher()
@@ -220,11 +225,11 @@ void CSDevice::WriteConfigurationToSwitcher()
 
 void CSDevice::CollectConfigByMac(int argument)
 {
-    CDeviceOwner* frame = Owner;
+    CDeviceSessionRoles* roles = Owner;
     const int before = MacCheckCounter;
     RequestDeviceConfigByMac(argument);
-    if (MacCheckCounter != before && frame) {
-        frame->RefreshProjectTree(0);
-        frame->ShowDevicePanel(this);
+    if (MacCheckCounter != before && roles) {
+        roles->Panes().RefreshProjectTree(0);
+        roles->Selection().ShowDevicePanel(this);
     }
 }

@@ -4,17 +4,17 @@
 #pragma once
 
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/firmwareloading.h"
 
 // The frame makes a unit's single-unit loading dialog.
 class OwnerLoadingFactory : public CSingleLoadingFactory {
 public:
-    explicit OwnerLoadingFactory(CDeviceOwner& frame) : m_frame(frame) {}
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_frame.CreateSingleLoadingDialog(); }
+    explicit OwnerLoadingFactory(CDeviceSessionRoles& roles) : m_roles(roles) {}
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_roles.Prompts().CreateSingleLoadingDialog(); }
 
 private:
-    CDeviceOwner& m_frame;
+    CDeviceSessionRoles& m_roles;
 };
 
 class LoadReport {

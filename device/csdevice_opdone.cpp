@@ -106,7 +106,7 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     case MC_OP_SPCSID: {
         SystemID = NewSystemID;
         if (!SystemIdCountdownFlag && Owner)
-            Owner->RunWaitCountdown(1, 10, false);
+            Owner->Waits().RunWaitCountdown(1, 10, false);
         SystemIdCountdownFlag = 0;
         return;
     }
@@ -246,13 +246,13 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     if (!copied || !Owner)
         return;
     if (changed || refreshAsked)
-        Owner->RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshDeviceTree(nullptr);
     if (changed)
-        Owner->RefreshIpSystemSwitcher();
+        Owner->Selection().RefreshIpSystemSwitcher();
     if (refreshAsked)
         SetModelTitle();
-    Owner->InvalidateCanvas();
-    Owner->RefreshDevicePanelIfCurrent(this);
+    Owner->Canvas().InvalidateCanvas();
+    Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
 // Closes the link before the unit restarts: the serial/USB thread is closed
@@ -289,7 +289,7 @@ bool CSDevice::ReopenLinkAfterRestart()
     StopPollTimer();
     DeviceUi().Wait(100);
     if (Owner)
-        Owner->AppendLog(Owner->MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
                                                                       : u"USB connection was not  DETECTED.\r\n"));
     return false;
 }
@@ -309,13 +309,13 @@ void CSDevice::RestartAndReconnect(int operation)
     }
 
     if (Owner) {
-        Owner->RefreshDevicePanelIfCurrent(this);
-        Owner->RefreshDeviceTree(nullptr);
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
+        Owner->Selection().RefreshDeviceTree(nullptr);
         if (operation == MC_OP_SPCDF && DeviceType != 34) {
             if (const char16_t* address = FactoryAddress(DeviceType, MainVersionNumber))
                 MainIPAddress = NewMainIPAddress = address;
         }
-        Owner->RunWaitCountdown(1, RestartCountdownSeconds(operation, DeviceType, SpecControl), false);
+        Owner->Waits().RunWaitCountdown(1, RestartCountdownSeconds(operation, DeviceType, SpecControl), false);
     } else {
         DeviceUi().Wait(DeviceType == 34 ? 15000 : 5000);
     }
@@ -335,7 +335,7 @@ void CSDevice::RestartAndReconnect(int operation)
         } else {
             Controller->OpenSession(4);
             if (Owner)
-                Owner->RefreshDeviceTree(this);
+                Owner->Selection().RefreshDeviceTree(this);
         }
     }
 }
@@ -348,9 +348,9 @@ void CSDevice::ChangeVideoNetworkAndReconnect()
     VideoIPMask = NewVideoIPMask;
     VideoIPGateway = NewVideoIPGateway;
     if (Owner) {
-        Owner->RefreshDevicePanelIfCurrent(this);
-        Owner->RefreshDeviceTree(nullptr);
-        Owner->RunWaitCountdown(1, 50, false);
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Waits().RunWaitCountdown(1, 50, false);
     } else {
         DeviceUi().Wait(30000);
     }

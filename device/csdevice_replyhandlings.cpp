@@ -51,7 +51,7 @@ bool IsPortRow(int port)
 void CSDevice::ShowPropertyPanel()
 {
     if (Owner)
-        Owner->RefreshDevicePanelIfCurrent(this);
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
 void CSDevice::OnReadUNReply(CString text)
@@ -62,12 +62,12 @@ void CSDevice::OnReadUNReply(CString text)
     DeviceName = NewDeviceName = name;
     NameReadFromUnit = true;
     if (Owner && changed) {
-        Owner->RefreshDeviceTree(nullptr);
-        Owner->RefreshIpSystemSwitcher();
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshIpSystemSwitcher();
         // The control box's GUI from firmware 2.0.0 on shows the unit's name.
         if (DeviceType == 32 && MainVersionNumber >= 20000)
             RefreshGui();
-        Owner->InvalidateCanvas();
+        Owner->Canvas().InvalidateCanvas();
     }
     ShowPropertyPanel();
     if (ConnectionKind == 0 || ConnectionKind == 2 || ConnectionKind == 3) {
@@ -126,9 +126,9 @@ void CSDevice::OnReadIPReply(CString text)
     const bool changed = !CompareExact(NewMainIPAddress, MainIPAddress);
     MainIPAddress = NewMainIPAddress;
     if (Owner && changed) {
-        Owner->RefreshDeviceTree(nullptr);
-        Owner->RefreshIpSystemSwitcher();
-        Owner->InvalidateCanvas();
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshIpSystemSwitcher();
+        Owner->Canvas().InvalidateCanvas();
     }
     ShowPropertyPanel();
 }
@@ -305,7 +305,7 @@ void CSDevice::StoreReportedName(CString name)
     DeviceName = NewDeviceName = name;
     SetModelTitle();
     if (Owner)
-        Owner->RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshDeviceTree(nullptr);
     ShowPropertyPanel();
 }
 

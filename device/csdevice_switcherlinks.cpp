@@ -211,13 +211,13 @@ bool SyncFromUnits(const CSDevice& sw, Table& table, const std::vector<CSDevice*
 
 // ---- binding to scanned records (the RU-Rivaduro) ---------------------------------------
 
-// The frame's scanned encoder or decoder records by index.
+// The session's scanned encoder or decoder records by index.
 struct Records {
-    CDeviceOwner& frame;
+    CDeviceSessionRoles& roles;
     bool decoders;
-    int Count() const { return decoders ? frame.GetScannedRxCount() : frame.GetScannedTxCount(); }
-    ScannedTxRecord* Tx(int i) const { return frame.GetScannedTxRecord(i); }
-    ScannedRxRecord* Rx(int i) const { return frame.GetScannedRxRecord(i); }
+    int Count() const { return decoders ? roles.Records().GetScannedRxCount() : roles.Records().GetScannedTxCount(); }
+    ScannedTxRecord* Tx(int i) const { return roles.Records().GetScannedTxRecord(i); }
+    ScannedRxRecord* Rx(int i) const { return roles.Records().GetScannedRxRecord(i); }
     // The fields the matching uses, the same in both record kinds.
     template <class Fn>
     void With(int i, Fn&& fn) const
@@ -336,18 +336,18 @@ bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, b
 // runs it under its own).
 void SyncIoLists(CSDevice& sw)
 {
-    CDeviceOwner& frame = *sw.Owner;
+    CDeviceSessionRoles& roles = *sw.Owner;
     bool changed = false;
     UnitKinds kinds{};
     if (KindsOf(sw.DeviceType, kinds)) {
-        changed |= SyncFromUnits(sw, sw.Inputs, frame.GetEncoderUnits(), kinds.encoders);
-        changed |= SyncFromUnits(sw, sw.Outputs, frame.GetDecoderUnits(), kinds.decoders);
+        changed |= SyncFromUnits(sw, sw.Inputs, roles.Devices().GetEncoderUnits(), kinds.encoders);
+        changed |= SyncFromUnits(sw, sw.Outputs, roles.Devices().GetDecoderUnits(), kinds.decoders);
     } else {
-        changed |= SyncFromRecords(sw, sw.Inputs, Records{frame, false}, false);
-        changed |= SyncFromRecords(sw, sw.Outputs, Records{frame, true}, false);
+        changed |= SyncFromRecords(sw, sw.Inputs, Records{roles, false}, false);
+        changed |= SyncFromRecords(sw, sw.Outputs, Records{roles, true}, false);
     }
     if (changed && sw.Project)
-        frame.FillIoLists(&sw);
+        roles.Canvas().FillIoLists(&sw);
 }
 
 }  // namespace
@@ -389,14 +389,14 @@ void CSDevice::RefreshSwitcherLinks()
     if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    CDeviceOwner& frame = *Owner;
+    CDeviceSessionRoles& roles = *Owner;
     ClearLinks(Outputs);
     ClearLinks(Inputs);
     bool changed = false;
     UnitKinds kinds{};
     if (KindsOf(DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = frame.GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = frame.GetDecoderUnits();
+        const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
         changed |= BindToUnits(*this, Inputs, encoders, kinds.encoders, {true, false});
@@ -404,8 +404,8 @@ void CSDevice::RefreshSwitcherLinks()
         changed |= BindToUnits(*this, Outputs, decoders, kinds.decoders, {true, true});
         RenumberOutputs();
     } else {
-        const Records tx{frame, false};
-        const Records rx{frame, true};
+        const Records tx{roles, false};
+        const Records rx{roles, true};
         ClearRecordBits(tx);
         ClearRecordBits(rx);
         changed |= BindToRecords(*this, Inputs, tx);
@@ -414,9 +414,9 @@ void CSDevice::RefreshSwitcherLinks()
     if (changed) {
         Modified = 1;
         if (Project)
-            frame.FillIoLists(this);
+            roles.Canvas().FillIoLists(this);
     }
-    frame.ColorIoLists(this);
+    roles.Canvas().ColorIoLists(this);
 }
 
 void CSDevice::RelinkIoToProjectUnits()
@@ -428,8 +428,8 @@ void CSDevice::RelinkIoToProjectUnits()
     ClearLinks(Inputs);
     UnitKinds kinds{};
     if (KindsOf(DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = Owner->GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = Owner->GetDecoderUnits();
+        const std::vector<CSDevice*> encoders = Owner->Devices().GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = Owner->Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
         BindToUnits(*this, Inputs, encoders, kinds.encoders, {false, false});
@@ -456,5 +456,5 @@ void CSDevice::SyncIoFromScan()
     if (!changed)
         return;
     RefreshGui();
-    Owner->InvalidateCanvas();
+    Owner->Canvas().InvalidateCanvas();
 }

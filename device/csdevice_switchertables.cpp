@@ -152,7 +152,7 @@ bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
 {
     if (!sw.Owner)
         return false;
-    CDeviceOwner& owner = *sw.Owner;
+    CScanRecordsOwner& owner = sw.Owner->Records();
     Table& table = outputs ? sw.Outputs : sw.Inputs;
     IODeviceInfo& e = EntryForBinding(table, slot, outputs ? sw.NumOutputs : sw.NumInputs,
                                       outputs ? u"Output %d" : u"Input %d", 3);
@@ -179,13 +179,13 @@ bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
 }
 
 template <class Record>
-Record* FirstRecordWithMac(CDeviceOwner& owner, const CString& mac, int& index);
+Record* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& mac, int& index);
 
 template <>
-ScannedTxRecord* FirstRecordWithMac(CDeviceOwner& owner, const CString& mac, int& index)
+ScannedTxRecord* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& mac, int& index)
 {
-    for (int i = 0; i < owner.GetScannedTxCount(); ++i) {
-        ScannedTxRecord* r = owner.GetScannedTxRecord(i);
+    for (int i = 0; i < owner.Records().GetScannedTxCount(); ++i) {
+        ScannedTxRecord* r = owner.Records().GetScannedTxRecord(i);
         if (r && CompareExact(r->MacAddr, mac)) {
             index = i;
             return r;
@@ -195,10 +195,10 @@ ScannedTxRecord* FirstRecordWithMac(CDeviceOwner& owner, const CString& mac, int
 }
 
 template <>
-ScannedRxRecord* FirstRecordWithMac(CDeviceOwner& owner, const CString& mac, int& index)
+ScannedRxRecord* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& mac, int& index)
 {
-    for (int i = 0; i < owner.GetScannedRxCount(); ++i) {
-        ScannedRxRecord* r = owner.GetScannedRxRecord(i);
+    for (int i = 0; i < owner.Records().GetScannedRxCount(); ++i) {
+        ScannedRxRecord* r = owner.Records().GetScannedRxRecord(i);
         if (r && CompareExact(r->MacAddr, mac)) {
             index = i;
             return r;
@@ -337,9 +337,9 @@ bool CSDevice::RemoveInput(int slot)
         return false;
     if (const IODeviceInfo* e = Inputs[static_cast<size_t>(slot)].get(); e && Owner) {
         if (IsFourK(DeviceType)) {
-            if (CSDevice* unit = UnitAt(Owner->GetEncoderUnits(), e->Index))
+            if (CSDevice* unit = UnitAt(Owner->Devices().GetEncoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedTxRecord* r = Owner->GetScannedTxRecord(e->Index)) {
+        } else if (ScannedTxRecord* r = Owner->Records().GetScannedTxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
@@ -357,9 +357,9 @@ bool CSDevice::RemoveOutput(int slot)
         return false;
     if (const IODeviceInfo* e = Outputs[static_cast<size_t>(slot)].get(); e && Owner) {
         if (IsFourK(DeviceType)) {
-            if (CSDevice* unit = UnitAt(Owner->GetDecoderUnits(), e->Index))
+            if (CSDevice* unit = UnitAt(Owner->Devices().GetDecoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedRxRecord* r = Owner->GetScannedRxRecord(e->Index)) {
+        } else if (ScannedRxRecord* r = Owner->Records().GetScannedRxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
@@ -393,7 +393,7 @@ void CSDevice::RenumberInputs()
 {
     const bool fourK = IsFourK(DeviceType);
     const std::vector<CSDevice*> encoders =
-        fourK && Owner ? Owner->GetEncoderUnits() : std::vector<CSDevice*>();
+        fourK && Owner ? Owner->Devices().GetEncoderUnits() : std::vector<CSDevice*>();
     for (int i = static_cast<int>(Inputs.size()) - 1; i >= 0; --i) {
         IODeviceInfo* e = Inputs[static_cast<size_t>(i)].get();
         if (!e)
@@ -407,7 +407,7 @@ void CSDevice::RenumberInputs()
         } else {
             if (e->Input != id)
                 e->Input = id;
-            if (const ScannedTxRecord* r = Owner ? Owner->GetScannedTxRecord(e->Index) : nullptr)
+            if (const ScannedTxRecord* r = Owner ? Owner->Records().GetScannedTxRecord(e->Index) : nullptr)
                 e->Input = r->Id;
         }
     }
@@ -417,12 +417,12 @@ void CSDevice::RenumberInputs()
 
 bool CSDevice::LinkInputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(*this, false, slot, recordIndex, &CDeviceOwner::GetScannedTxRecord, FreeInput);
+    return LinkToScanRecord(*this, false, slot, recordIndex, &CScanRecordsOwner::GetScannedTxRecord, FreeInput);
 }
 
 bool CSDevice::LinkOutputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(*this, true, slot, recordIndex, &CDeviceOwner::GetScannedRxRecord, FreeOutput);
+    return LinkToScanRecord(*this, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
 }
 
 bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
@@ -430,7 +430,7 @@ bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
     if (!Owner || !unit)
         return false;
     IODeviceInfo& e = EntryForBinding(Inputs, slot, NumInputs, u"Input %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> encoders = Owner->GetEncoderUnits();
+    const std::vector<CSDevice*> encoders = Owner->Devices().GetEncoderUnits();
     const int first = FirstRowNumber;
     FreeOtherHolders(Inputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
     if (CSDevice* old = UnitAt(encoders, e.Index))
@@ -452,7 +452,7 @@ bool CSDevice::LinkOutputToDevice(int slot, CSDevice* unit)
     if (!Owner || !unit)
         return false;
     IODeviceInfo& e = EntryForBinding(Outputs, slot, NumOutputs, u"Output %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> decoders = Owner->GetDecoderUnits();
+    const std::vector<CSDevice*> decoders = Owner->Devices().GetDecoderUnits();
     const int first = FirstRowNumber;
     FreeOtherHolders(Outputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
     if (CSDevice* old = UnitAt(decoders, e.Index))
@@ -587,19 +587,19 @@ void CSDevice::AssignInputAddress(IODeviceInfo* entry)
             entry->Index = index;
         }
     }
-    if (ScannedTxRecord* r = entry->Index >= 0 ? Owner->GetScannedTxRecord(entry->Index) : nullptr) {
+    if (ScannedTxRecord* r = entry->Index >= 0 ? Owner->Records().GetScannedTxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
         if (r->Id != entry->Input && ScanLinked > 0) {
             r->Id = r->Reported.RepId = entry->Input;
-            Owner->QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"TX");
         }
-        Owner->RefreshProjectTree(1);
-        Owner->SelectScanRecordAlt(r, 1, 0);
+        Owner->Panes().RefreshProjectTree(1);
+        Owner->Selection().SelectScanRecordAlt(r, 1, 0);
     } else {
-        Owner->ShowObjectPanel16(entry, 0);
+        Owner->Selection().ShowObjectPanel16(entry, 0);
     }
-    Owner->ColorIoLists(this);
+    Owner->Canvas().ColorIoLists(this);
 }
 
 void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
@@ -622,14 +622,14 @@ void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
             entry->Index = index;
         }
     }
-    if (ScannedRxRecord* r = entry->Index >= 0 ? Owner->GetScannedRxRecord(entry->Index) : nullptr) {
+    if (ScannedRxRecord* r = entry->Index >= 0 ? Owner->Records().GetScannedRxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
-        Owner->RefreshProjectTree(1);
-        Owner->SelectScanRecord(r, 1, 0);
+        Owner->Panes().RefreshProjectTree(1);
+        Owner->Selection().SelectScanRecord(r, 1, 0);
     } else {
-        Owner->ShowObjectPanel17(entry, 0);
+        Owner->Selection().ShowObjectPanel17(entry, 0);
     }
-    Owner->ColorIoLists(this);
+    Owner->Canvas().ColorIoLists(this);
 }
 
 // ---- look-ups ----------------------------------------------------------------------

@@ -77,8 +77,8 @@ void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
         const CString text = BufferText(buffer.get());
         if (TextCaptureFlag)
             AppendReceivedText(text);
-        if (Owner->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
-            Owner->AppendLog(Owner->MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
+        if (Owner->LogSwitches().GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
     }
     buffer.reset();
 
@@ -113,9 +113,9 @@ void CSDevice::ApplyBaudFallback(bool updateScanDialog)
     BaudFallbackCountdown = 0;
     BaudRate = 57600;
     if (Owner)
-        Owner->LogTimed(u"Reopen USB with 57600 baudrate\r\n");
+        Owner->Log().LogTimed(u"Reopen USB with 57600 baudrate\r\n");
     if (updateScanDialog && Owner) {
-        if (CScanProgressView* dialog = Owner->GetUsbScanDialog()) {
+        if (CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog()) {
             const int ports = SearchPortCount > 0 ? SearchPortCount : 1;
             UsbScanProgress = ComPortIndex * 100 / ports + 100 / (ports * 2);
             dialog->SetProgress(UsbScanProgress);

@@ -61,7 +61,7 @@ bool CSDevice::ConnectTcp()
         RsbModeSet = 0;  // a fresh session: the audio mode is set again
         return true;
     }
-    const bool connected = Owner->ConnectTcp(MainIPAddress, MainIPPort, 0);
+    const bool connected = Owner->Link().ConnectTcp(MainIPAddress, MainIPPort);
     if (connected) {
         RsbModeSet = 0;
         SharedLinkAddress = MainIPAddress;
@@ -77,7 +77,7 @@ void CSDevice::DisconnectTcp()
         TcpClient->Disconnect();
         DeviceUi().Wait(100);
     } else if (Owner) {
-        Owner->DisconnectTcp(0);
+        Owner->Link().DisconnectTcp();
     }
 }
 
@@ -93,7 +93,7 @@ bool CSDevice::IsConnected()
     }
     if (TcpClient)
         return TcpClient->IsConnected();
-    return Owner && Owner->IsTcpConnected();
+    return Owner && Owner->Link().IsTcpConnected();
 }
 
 int CSDevice::SendSessionOpen()
@@ -298,7 +298,7 @@ void CSDevice::ShowReadStatusImage(bool visible)
 void CSDevice::RepaintWindow()
 {
     if (Owner)
-        Owner->RepaintWindow();
+        Owner->Canvas().RepaintWindow();
 }
 
 bool CSDevice::CheckNewAddresses(const McChangeList& sent)
@@ -363,7 +363,7 @@ bool CSDevice::SettingsWriteReadyOrTell(bool all)
                                    : u"They stay as edited; choose Update Changed again once it is connected."),
                           MB_OK | MB_ICONWARNING);
     if (Owner)
-        Owner->LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
+        Owner->Log().LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
                              u": no controller link.\r\n");
     return false;
 }

@@ -107,7 +107,7 @@ void ShiftNames(CSDevice& d)
         } else {
             row->Name.Format(u"Input %d", i + 1);
             if (d.Owner)
-                NameFromUnit(*row, d.Owner->GetEncoderUnits());
+                NameFromUnit(*row, d.Owner->Devices().GetEncoderUnits());
         }
     }
     const int outputs = std::min<int>(no, static_cast<int>(d.Outputs.size()));
@@ -121,7 +121,7 @@ void ShiftNames(CSDevice& d)
         } else {
             row->Name.Format(u"Output %d", i + 1);
             if (d.Owner)
-                NameFromUnit(*row, d.Owner->GetDecoderUnits());
+                NameFromUnit(*row, d.Owner->Devices().GetDecoderUnits());
         }
     }
 }
@@ -218,7 +218,7 @@ void CSDevice::ParseIoInfoReply(CString text, CString)
     }
 
     if (Owner) {
-        MatchNameCase(Inputs, NumInputs, Owner->GetEncoderUnits());
-        MatchNameCase(Outputs, NumOutputs, Owner->GetDecoderUnits());
+        MatchNameCase(Inputs, NumInputs, Owner->Devices().GetEncoderUnits());
+        MatchNameCase(Outputs, NumOutputs, Owner->Devices().GetDecoderUnits());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/loglines.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "comm/devicelogowner.h"
@@ -673,7 +674,7 @@ bool OnSourcePrioritySelected(CSDevice* d, int source, int priority, SourcePrior
     d->Sw_ScreenSettings[4] = r.code;
     // The unit's command for the window priorities is not agreed yet: the
     // order is kept here and the log tells that the unit was not told.
-    if (CDeviceLogOwner* log = d->LinkLog())
+    if (CLogLines* log = d->LinkLog())
         log->AppendLog(log->MakeLogTimestamp() +
                        CString::Formatted(u"Screen priority %04d kept; not sent to the unit\r\n", r.code));
     if (result)

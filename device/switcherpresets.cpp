@@ -15,7 +15,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/deviceguipages.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
@@ -327,7 +327,7 @@ void CSDevice::RenamePreset()
     if (!preset || !Owner)
         return;
     CString name = preset->Name;
-    if (!Owner->AskPresetName(name))
+    if (!Owner->Prompts().AskPresetName(name))
         return;
     if (CompareExact(name, NewPresetName) || IsPresetNameUsed(Presets, name)) {
         AfxMessageBox(NAME_USED, MB_OK);
@@ -344,7 +344,7 @@ void CSDevice::EditNewPresetName()
     if (!Owner)
         return;
     CString name = NewPresetName;
-    if (!Owner->AskPresetName(name))
+    if (!Owner->Prompts().AskPresetName(name))
         return;
     if (IsPresetNameUsed(Presets, name)) {
         AfxMessageBox(NAME_USED, MB_OK);

@@ -14,7 +14,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -451,8 +451,8 @@ bool CSDevice::ReadSwitchFile(CString name)
         return false;
     int txCount = 0;
     int rxCount = 0;
-    ScannedTxTable* tx = Owner->GetScannedTxTable(txCount);
-    ScannedRxTable* rx = Owner->GetScannedRxTable(rxCount);
+    ScannedTxTable* tx = Owner->Records().GetScannedTxTable(txCount);
+    ScannedRxTable* rx = Owner->Records().GetScannedRxTable(rxCount);
     LinkSwitchFileEntries(*this, tx, txCount, rx, rxCount);
     Modified = 0;
     return true;

@@ -55,7 +55,7 @@ CString PlaceholderMac(bool output, int slot)
     return CString::Formatted(output ? u"3a:c4:17:FF:FE:%02X" : u"3a:c4:17:FF:FF:%02X", (slot + 1) & 0xFF);
 }
 
-void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwner* frame, bool output, int row, unsigned base,
+void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceSessionRoles* frame, bool output, int row, unsigned base,
                     int firstId)
 {
     if (!slot)

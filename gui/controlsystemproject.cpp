@@ -2,7 +2,7 @@
 
 #include "device/csdevice.h"
 #include "device/neighbours/archive.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "library/cslibrarymanager.h"
 
 ControlSystemProject::ControlSystemProject() : m_strName(u"New CS Project")
@@ -40,7 +40,7 @@ void ControlSystemProject::OnMinuteTick()
     if (active)
         ++m_nActiveMinutes;
     if (m_pOwner)
-        m_pOwner->UpdateTitle(1);
+        m_pOwner->Panes().UpdateTitle(1);
 }
 
 void ControlSystemProject::Serialize(CArchive& ar)

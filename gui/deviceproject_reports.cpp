@@ -1,21 +1,21 @@
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 
-void LogPressedButtonLine(CDeviceOwner* frame, const CString& element, bool release)
+void LogPressedButtonLine(CDeviceSessionRoles* roles, const CString& element, bool release)
 {
-    if (!frame || !frame->IsServiceMode())
+    if (!roles || !roles->LogSwitches().IsServiceMode())
         return;
-    CSDevice* shown = frame->GetCurrentGuiDevice();
+    CSDevice* shown = roles->Devices().GetCurrentGuiDevice();
     if (!shown)
         return;
-    CString line = frame->MakeLogTimestamp();
+    CString line = roles->Log().MakeLogTimestamp();
     line += u"Device:\"";
     line += shown->DeviceName;
     line += release ? u"\" Pressed Button2:\"" : u"\" Pressed Button:\"";
     line += element;
     line += u"\"\r\n";
-    frame->AppendLog(line);
+    roles->Log().AppendLog(line);
 }
 
 // Every report runs as a dispatch of the scene: what the device's handler

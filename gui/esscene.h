@@ -19,7 +19,7 @@
 #include "platform/cstring.h"
 
 class CElement;
-class CDeviceOwner;
+class CDeviceSessionRoles;
 class CGuiCanvas;
 class ESScene;
 class ESTexture;
@@ -171,8 +171,8 @@ public:
     CGuiRect GetGrabbedRect() const;
     float GetResizeRatio() const;
     int ResizeGrabbed(const int deltas[4], int flag, int mode);
-    // Commits the grabbed object's move or resize and records it in the frame's history.
-    int EditPointerUp(const int deltas[4], CDeviceOwner* frame, int flag, int mode);
+    // Commits the grabbed object's move or resize and records it in the session's history.
+    int EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode);
     int EditCancel(int flag);
 
     // Dispatch of pointer input and element timers. Elements that a device

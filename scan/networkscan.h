@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include "device/neighbours/devicesessionroles.h"
 
 #include "shell/loglines.h"
 #include "platform/cstring.h"
@@ -58,7 +59,7 @@ constexpr UINT NETWORK_SCAN_TICK_MS = 30;
 // The tick counter counts up to this + 1 and stays there.
 constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
-class CNetworkScan : public CNetworkScanCalls {
+class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
@@ -68,7 +69,7 @@ public:
     CNetworkScan& operator=(const CNetworkScan&) = delete;
 
     // Commands 492 "Network Scan" and 493 "Add to Scan".
-    void OnNetworkScan();
+    void OnNetworkScan() override;
     void OnAddToScan();
     // Called once by the scan dialog when it opens.
     void StartNetworkScanTimers();

@@ -72,7 +72,7 @@ bool CSharedTcpLink::IsTcpConnectedTo(const CString& host, const CString& port) 
     return IsTcpConnected() && m_client.GetPort() == PortNumber(port) && m_client.IsHostAddress(parts);
 }
 
-int CSharedTcpLink::ConnectTcp(const CString& host, const CString& port)
+bool CSharedTcpLink::ConnectTcp(const CString& host, const CString& port)
 {
     if (IsTcpConnected()) {
         DisconnectTcp();
@@ -87,16 +87,16 @@ int CSharedTcpLink::ConnectTcp(const CString& host, const CString& port)
     // A port that does not fit would wrap to some other port.
     if (portNumber == 0 || !m_client.Connect()) {
         m_client.Disconnect();
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int CSharedTcpLink::ConnectTcp(const CString& host, const CString& port, int timeoutMs)
+bool CSharedTcpLink::ConnectTcpWithin(const CString& host, const CString& port, int timeoutMs)
 {
     const int usual = m_client.GetConnectTimeoutMs();
     m_client.SetConnectTimeoutMs(timeoutMs);
-    const int connected = ConnectTcp(host, port);
+    const bool connected = ConnectTcp(host, port);
     m_client.SetConnectTimeoutMs(usual);
     return connected;
 }
@@ -157,6 +157,19 @@ int CSharedTcpLink::GetTcpRxCount() const
 int CSharedTcpLink::ReadTcpRxByte(BYTE& out)
 {
     return m_client.Ring().ReadByte(out) ? 1 : 0;
+}
+
+CSDevice* CSharedTcpLink::GetTcpLinkDevice() const
+{
+    return m_ctx.m_pConnectedDevice;
+}
+
+void CSharedTcpLink::HoldTcpRxRing(bool hold)
+{
+    if (hold && m_nReceiveBusy == 0)
+        m_nReceiveBusy = HOLD_FOR_READER;
+    else if (!hold && m_nReceiveBusy == HOLD_FOR_READER)
+        m_nReceiveBusy = 0;
 }
 
 bool CSharedTcpLink::StripsTelnet() const

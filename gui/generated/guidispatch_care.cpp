@@ -1,7 +1,7 @@
 // Keys of the 4K switcher systems' care templates (courtroom, patient-room
 // monitoring, and the TV template's source and display keys) and the section
 // entry of types 43 and 44. Nearly every command goes to one AV-over-IP unit
-// of the system over the frame's borrowed link (guiunitrelay.h).
+// of the system over the session's borrowed link (guiunitrelay.h).
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "common/irdrivers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"
@@ -39,7 +39,7 @@ void WriteSwitcher(GuiPress& p, const CString& element, const char16_t* property
 void LogLine(GuiPress& p, const CString& text)
 {
     if (p.dev.Owner)
-        p.dev.Owner->LogTimed(text);
+        p.dev.Owner->Log().LogTimed(text);
 }
 
 // A command of the switcher's own link that went nowhere (offline): the fields
@@ -89,14 +89,14 @@ CameraForm CareCameraForm(GuiPress& p)
 // The live preview feeds of the units, on or off.
 void ToggleLiveFeeds(GuiPress& p)
 {
-    CDeviceOwner* frame = p.dev.Owner;
-    const bool capturing = frame->GetPreviewCapturesRunning() != 0;
-    const int on = frame->GetLiveFeedsOn() == 1 ? 0 : 1;
+    CDeviceSessionRoles* roles = p.dev.Owner;
+    const bool capturing = roles->Records().GetPreviewCapturesRunning() != 0;
+    const int on = roles->Panels().GetLiveFeedsOn() == 1 ? 0 : 1;
     if (on == 0 && capturing)
-        frame->StopPreviewCaptures();
+        roles->Previews().StopPreviewCaptures();
     if (on == 1 && !capturing)
-        frame->SyncSelectedController();
-    frame->SetLiveFeedsOn(on);
+        roles->Selection().SyncSelectedController();
+    roles->Panels().SetLiveFeedsOn(on);
     p.dev.LiveFeedsFlag = on;
 }
 
@@ -269,11 +269,11 @@ struct Courtroom {
         for (int r = 1; r <= rows; ++r) {
             if (!p.Is(CString::Formatted(u"AlarmButton_%d", r)))
                 continue;
-            CDeviceOwner* frame = p.dev.Owner;
+            CDeviceSessionRoles* roles = p.dev.Owner;
             IODeviceInfo* row = In(r);
-            if (!frame || !row)
+            if (!roles || !row)
                 return true;
-            if (p.f.MonitoringEnabled && frame->GetLiveFeedsOn() == 1) {
+            if (p.f.MonitoringEnabled && roles->Panels().GetLiveFeedsOn() == 1) {
                 row->MmsResetRequest = 1;  // the next capture resets it
                 return true;
             }
@@ -402,7 +402,7 @@ struct Monitoring {
 
     void RouteTile(int k, int input) const
     {
-        CSDevice* mv = p.dev.Owner->FindNthMultiviewer(k);
+        CSDevice* mv = p.dev.Owner->Lookup().FindNthMultiviewer(k);
         if (!mv)
             return;
         GuiFields(*mv).ModeDisplay2 = MV_MODE_TILE;
@@ -503,12 +503,12 @@ struct Monitoring {
         if (!p.Is(u"Alarm_Button"))
             return false;
         const int n = p.f.SelectedOutput;
-        CDeviceOwner* frame = p.dev.Owner;
-        if (n < 1 || p.dev.NumOutputs < n || !frame)
+        CDeviceSessionRoles* roles = p.dev.Owner;
+        if (n < 1 || p.dev.NumOutputs < n || !roles)
             return true;
         IODeviceInfo* room = GuiRow(p.dev.Inputs, n);
         if (room) {
-            if (!nx5700 && p.f.MonitoringEnabled && frame->GetLiveFeedsOn() == 1) {
+            if (!nx5700 && p.f.MonitoringEnabled && roles->Panels().GetLiveFeedsOn() == 1) {
                 room->MmsResetRequest = 1;
             } else {
                 room->MmsMode = 0;
@@ -529,19 +529,19 @@ struct Monitoring {
 
     bool RunTypeKeys()
     {
-        CDeviceOwner* frame = p.dev.Owner;
+        CDeviceSessionRoles* roles = p.dev.Owner;
         if (!nx5700) {
             if (p.Is(u"LiveFeeds_Button")) {
-                if (p.f.MonitoringEnabled && frame) {
+                if (p.f.MonitoringEnabled && roles) {
                     ToggleLiveFeeds(p);
                     p.changed = true;
                 }
                 return true;
             }
             if (p.Is(u"Detailed_Button")) {
-                if (p.f.MonitoringEnabled && p.dev.NumInputs >= 5 && frame) {
+                if (p.f.MonitoringEnabled && p.dev.NumInputs >= 5 && roles) {
                     p.f.DetailedView = p.f.DetailedView ? 0 : 1;
-                    frame->SetDetailedViewOn(p.f.DetailedView);
+                    roles->Panels().SetDetailedViewOn(p.f.DetailedView);
                     p.changed = true;
                 }
                 return true;

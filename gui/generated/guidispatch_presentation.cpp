@@ -7,7 +7,7 @@
 
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guidispatch_pageset.h"
 #include "gui/generated/sharedlinklease.h"
 
@@ -51,7 +51,7 @@ class SwitcherRoutes : public CPageSetSender {
 public:
     explicit SwitcherRoutes(GuiPress& p) : m_p(p)
     {
-        m_box = p.dev.Owner ? p.dev.Owner->FindPresentationModeBox() : nullptr;
+        m_box = p.dev.Owner ? p.dev.Owner->Lookup().FindPresentationModeBox() : nullptr;
         if (m_box) {
             GuiFields box(*m_box);
             audioToBox = box.CX_Amp_Control == 1;

@@ -2,7 +2,7 @@
 // the family section and the writer the sections share.
 #include "gui/generated/guirefresh_internal.h"
 
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 
 namespace guirefresh {
 
@@ -102,7 +102,7 @@ void CSDevice::RefreshGui()
         const bool tvBefore = SpecControl == 4 || SrcControl > 0;
         RefreshStandard4k(*this, w);
         if (tvBefore != (SpecControl == 4 || SrcControl > 0))
-            Owner->RequestTemplateReload(this);
+            Owner->Canvas().RequestTemplateReload(this);
         break;
     }
     case Section::Matrix:

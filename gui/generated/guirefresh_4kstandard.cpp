@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/irdrivers.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guirefresh_internal.h"
 
 namespace guirefresh {
@@ -33,7 +33,7 @@ struct Standard4k {
     void DisplayControlChanged()
     {
         if (d.Owner)
-            d.Owner->OnDisplayControl();
+            d.Owner->Canvas().OnDisplayControl();
     }
 
     // The input number routed to the output row on the layer shown; 0 none.
@@ -132,7 +132,7 @@ struct Standard4k {
         SourceControl();
 
         // 6. Live feeds.
-        w.Button(MAIN, u"LiveFeeds_Button", d.Owner && d.Owner->GetPreviewCapturesRunning() != 0);
+        w.Button(MAIN, u"LiveFeeds_Button", d.Owner && d.Owner->Records().GetPreviewCapturesRunning() != 0);
 
         // 7. Output rows.
         bool localSwitch = false;

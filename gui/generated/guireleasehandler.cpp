@@ -8,7 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"
@@ -83,7 +83,7 @@ void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
     if (DeviceType >= 17 && DeviceType <= 27) {
         if (stop == STOP_NONE)
             return;
-        CSDevice* box = Owner ? Owner->FindPresentationModeBox() : nullptr;
+        CSDevice* box = Owner ? Owner->Lookup().FindPresentationModeBox() : nullptr;
         if (box && GuiFields(*box).CX_Control_Type == 2) {
             const std::vector<BYTE> packet = ViscaStop(stop, camera);
             CSharedLinkLease lease(*this);

@@ -6,7 +6,7 @@
 #include "common/addresshelpers.h"
 #include "common/palettecolors.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/guisetup4k_steps.h"
@@ -254,7 +254,7 @@ std::vector<const VideoWallInfo*> OrderedVideoWalls(const CSDevice& device, bool
         const int displays = wall->MainHor * wall->MainVer;
         if (wall->MainFirst < nextFree || displays < 1 || wall->MainHor < 1 || wall->MainVer < 1) {
             if (logLeftOut && device.Owner)
-                device.Owner->LogTimed(u"Video wall \"" + wall->Name +
+                device.Owner->Log().LogTimed(u"Video wall \"" + wall->Name +
                                             CString::Formatted(u"\" (first output %d, %dx%d) overlaps an earlier "
                                                                u"wall or spans no output: left out of the GUI\r\n",
                                                                wall->MainFirst, wall->MainHor, wall->MainVer));

@@ -7,7 +7,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guirefresh_internal.h"
 #include "gui/generated/sharedlinklease.h"
@@ -228,7 +228,7 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
     }
 
     if (type >= 17 && type <= 27) {
-        CSDevice* box = Owner ? Owner->FindPresentationModeBox() : nullptr;
+        CSDevice* box = Owner ? Owner->Lookup().FindPresentationModeBox() : nullptr;
         const bool master = CompareExact(name, u"MasterVolume_Slider");
         if (!master && !CompareExact(name, u"MicVolume_Slider"))
             return;

@@ -6,7 +6,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/svwpacket.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guirefresh_internal.h"
@@ -86,12 +86,12 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
     if (!project || !Dragging(f) || (DeviceType != 43 && DeviceType != 44))
         return;
     if (Owner)
-        Owner->BeginWaitCursor();
+        Owner->Panes().BeginWaitCursor();
     int c = 0, r = 0;
     if (CompareExact(name, u"VideoWall_TouchPad")) {
         if (!HitCell(f, x, y, c, r)) {
             if (Owner)
-                Owner->EndWaitCursor();
+                Owner->Panes().EndWaitCursor();
             return;  // the drag stays pending
         }
         const int c0 = std::min(f.DragStartColumn, f.DragEndColumn), c1 = std::max(f.DragStartColumn, f.DragEndColumn);
@@ -101,7 +101,7 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
                                   ? VideoWalls[static_cast<size_t>(wallIndex)].get()
                                   : nullptr;
         const IODeviceInfo* source = GuiRow(Inputs, f.VideoWallSource);
-        const std::vector<CSDevice*> units = Owner ? Owner->GetDecoderUnits() : std::vector<CSDevice*>();
+        const std::vector<CSDevice*> units = Owner ? Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
         int k = 0;
         for (int row = r0; wall && source && row <= r1 && row <= f.TouchPadRows; ++row) {
             for (int col = c0; col <= c1 && col <= f.TouchPadColumns; ++col) {
@@ -156,7 +156,7 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
         HighlightVideoWallDisplay();
     }
     if (Owner)
-        Owner->EndWaitCursor();
+        Owner->Panes().EndWaitCursor();
 }
 
 bool CSDevice::SendSwitchCommand(int input, int output)
@@ -167,7 +167,7 @@ bool CSDevice::SendSwitchCommand(int input, int output)
             return true;
         // A route no link took is said in the log, not shown as switched.
         if (Owner)
-            Owner->LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
+            Owner->Log().LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
         return false;
     }
     IODeviceInfo* in = GuiRow(Inputs, input);
@@ -180,18 +180,18 @@ bool CSDevice::SendSwitchCommand(int input, int output)
         return true;
     // The row keeps the route either way; a press that queues nothing says why.
     const auto notSent = [&](const CString& why) {
-        Owner->LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
+        Owner->Log().LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
                              why + u"\r\n");
         return true;
     };
     const int link = out->Index;
-    if (link < 0 || link >= Owner->GetScannedRxCount())
+    if (link < 0 || link >= Owner->Records().GetScannedRxCount())
         return notSent(u"no scanned decoder is assigned to it");
     // The switcher is linked to the units when a scan built it, or in the
     // I/O-link mode.
     if (ScanLinked < 1 && GuiFields(*this).Linked < 1)
         return notSent(u"the switcher is not linked to the scanned units");
-    ScannedRxRecord* record = Owner->GetScannedRxRecord(link);
+    ScannedRxRecord* record = Owner->Records().GetScannedRxRecord(link);
     const CString unit = record ? FormatIp3Digit(record->IpAddr) : CString(u"of the row");
     if (!(out->Link & GUI_ROW_FOUND))
         return notSent(u"decoder " + unit + u" is not marked usable (not found by the scan)");
@@ -202,13 +202,13 @@ bool CSDevice::SendSwitchCommand(int input, int output)
     const CString address = FormatIpPlain(record->IpAddr);
     // The record shows the new group only once the queue took the command.
     if (record->IpAddr.IsEmpty() || address == CString(u"0.0.0.0") ||
-        !Owner->QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
-        Owner->LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
+        !Owner->IpCommands().QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
+        Owner->Log().LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
         return false;
     }
     record->Id = group;
     record->Reported.RepId = group;
-    if (Owner->GetSelectedRxRecord() == link)
-        Owner->SelectScanRecord(record, 1, 0);
+    if (Owner->Records().GetSelectedRxRecord() == link)
+        Owner->Selection().SelectScanRecord(record, 1, 0);
     return true;
 }

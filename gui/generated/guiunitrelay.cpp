@@ -4,7 +4,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/sharedlinklease.h"
 
 void RelayTextToUnit(CSDevice& switcher, const IODeviceInfo* row, const CString& text)
@@ -44,7 +44,7 @@ void RelayFramedToUnit(CSDevice& switcher, const IODeviceInfo* row, const std::v
 
 std::string SerialTextEnvelope(const CSDevice& switcher, const IODeviceInfo& row, const CString& text)
 {
-    const CSDevice* unit = switcher.Owner ? switcher.Owner->FindIpUnitByIp(FormatIpPlain(row.IP)) : nullptr;
+    const CSDevice* unit = switcher.Owner ? switcher.Owner->Lookup().FindIpUnitByIp(FormatIpPlain(row.IP)) : nullptr;
     const bool nx370 = unit && (unit->DeviceType == 41 || unit->DeviceType == 42);
     return std::string(nx370 ? "/#RSS96N02*" : "/#RSS96N03*") + ToStdString(text) + "#/";
 }

@@ -21,7 +21,7 @@ struct RelayPayload {
     int waitMs = UNIT_RELAY_PAUSE_MS;
 };
 
-// One text to the row's unit, then 50 ms. Nothing without a row or an owner frame.
+// One text to the row's unit, then 50 ms. Nothing without a row or an owner.
 void RelayTextToUnit(CSDevice& switcher, const IODeviceInfo* row, const CString& text);
 // Wake text, the payloads, sleep text, each followed by its pause.
 void RelayFramedToUnit(CSDevice& switcher, const IODeviceInfo* row, const std::vector<RelayPayload>& payloads);

@@ -223,18 +223,17 @@ private:
 class BenchFrame : public CMainFrame {
 public:
     explicit BenchFrame(platform::TimerHost& host) : timers(host) {}
-    CDeviceOwner* DeviceOwner() override { return &owner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &owner; }
 
     // The bench's USB port, the log and the scan's encoders; the rest the
     // real session's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(BenchFrame& frame, CDeviceOwner& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        Owner(BenchFrame& frame, CDeviceSessionRoles& inner) : ForwardingDeviceOwner(inner), f(frame) {}
         std::vector<CString> GetUsbPortList() const override { return {CString::Formatted(u"COM%d", PTY_PORT)}; }
         int GetTrafficLogLevel() const override { return 1; }
         void AppendLog(const CString& text) override { f.log += text.ToUtf8(); }
         CString MakeLogTimestamp() override { return u"[ts] "; }
-        void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
         void SetCurrentDevice(CSDevice* device) override
         {
             f.current = device;
@@ -254,7 +253,7 @@ public:
     private:
         BenchFrame& f;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, m_session.m_deviceRoles};
 
     CDevicePollTimers timers;
     std::vector<CSDevice*> found;  // the encoders the last scan found
@@ -302,7 +301,7 @@ struct OverIpBench : ::testing::Test {
     void TearDown() override
     {
         if (frame)
-            frame->DeviceOwner()->DisconnectTcp(0);
+            frame->DeviceOwner()->Link().DisconnectTcp();
         tcp.reset();
         usb.reset();
     }
@@ -322,11 +321,11 @@ struct OverIpBench : ::testing::Test {
     {
         if (!tcp->Connected())
             return;
-        const int had = frame->DeviceOwner()->GetTcpRxCount();
+        const int had = frame->DeviceOwner()->Link().GetTcpRxCount();
         int quiet = 0;
         zvtest::WaitFor(
             [&] {
-                if (ms <= 10 && frame->DeviceOwner()->GetTcpRxCount() > had)
+                if (ms <= 10 && frame->DeviceOwner()->Link().GetTcpRxCount() > had)
                     return true;
                 // Checks a millisecond apart bridge the program's receive
                 // thread from the socket to its ring.

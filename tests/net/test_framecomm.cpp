@@ -147,7 +147,7 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     device->MainIPAddress = CString(unit.Addr());
     frame->m_session.m_scan.m_pSelectedDevice = device.get();
     frame->m_bGuiEventLog = 1;
-    ASSERT_TRUE(frame->DeviceOwner()->ConnectTcp(CString(unit.Addr()), u"23", 0));
+    ASSERT_TRUE(frame->DeviceOwner()->Link().ConnectTcp(CString(unit.Addr()), u"23"));
     EXPECT_TRUE(frame->m_session.m_tcpLink.IsTcpConnected());
     EXPECT_EQ(frame->m_session.m_tcpLink.SendToDevice(u"STA\r"), 1);
     ASSERT_TRUE(PumpUntil([&] { return !device->Controller->PromptText.IsEmpty(); }, 5000));
@@ -155,7 +155,7 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
     ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
     frame->m_session.m_scan.m_pSelectedDevice = nullptr;
-    frame->DeviceOwner()->DisconnectTcp(0);
+    frame->DeviceOwner()->Link().DisconnectTcp();
     EXPECT_FALSE(frame->m_session.m_tcpLink.IsTcpConnected());
 }
 

@@ -209,7 +209,7 @@ TEST_F(CareNet, CourtroomCameraRoutingAndAlarmReachTheirUnits)
     Press(u"AlarmButton_1");
     EXPECT_EQ(WaitConnections(records[3], 1).back(), "SPCMMSRST\\r");
     EXPECT_EQ(sw.Inputs[0]->MmsMode, 0);
-    EXPECT_FALSE(frame->DeviceOwner()->IsTcpConnected());  // nothing held the link before
+    EXPECT_FALSE(frame->DeviceOwner()->Link().IsTcpConnected());  // nothing held the link before
 }
 
 TEST_F(CareNet, MonitoringRowsTilesAndTheFilesOfTheOutsideProgram)
@@ -316,5 +316,5 @@ TEST_F(CareNet, SourceRemoteAndProjectorKeys)
         }
         sims.pop_back();
     }
-    EXPECT_FALSE(frame->DeviceOwner()->IsTcpConnected());
+    EXPECT_FALSE(frame->DeviceOwner()->Link().IsTcpConnected());
 }

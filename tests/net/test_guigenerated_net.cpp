@@ -436,8 +436,8 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         // The unit may take the new connection before it sees the old one end.
         EXPECT_TRUE(zvtest::PumpUntil(
             [&] { return zvtest::RecordedConnectionClosed(ownerUnit, ownerConnections - 1); }, 5000));
-        EXPECT_EQ(frame->DeviceOwner()->GetTcpLinkDevice(), owner);
-        EXPECT_TRUE(frame->DeviceOwner()->IsTcpConnected());
+        EXPECT_EQ(frame->DeviceOwner()->Link().GetTcpLinkDevice(), owner);
+        EXPECT_TRUE(frame->DeviceOwner()->Link().IsTcpConnected());
     }
 
     // The courtroom's volume sliders: the value goes to the row and, as a
@@ -931,7 +931,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
                            Press{{u"Display3_Button", u"Source2_Button"}, "SPO 03 SI 02"}}) {
         SCOPED_TRACE(p.sent);
         // The idle rule has closed the link (or it was never open).
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->IsTcpConnected(); }, 5000));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->Link().IsTcpConnected(); }, 5000));
         const size_t before = zvtest::ConsoleLogLines(log).size();
         for (const char16_t* name : p.names)
             mv.OnGuiPress(name, project);

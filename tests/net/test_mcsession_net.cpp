@@ -15,7 +15,7 @@
 #include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/messages.h"
 #include "tests/support/tcpconsoleunit.h"
 #include "tests/support/linkticks.h"

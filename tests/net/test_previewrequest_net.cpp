@@ -60,5 +60,5 @@ TEST(PreviewRequestNet, EncoderAnnouncesItsPictureOverTheFramesLink)
     sent << in.rdbuf();
     EXPECT_NE(sent.str().find("preview 0012"), std::string::npos) << sent.str();
     // The link was given back: nothing was selected, so it stays closed.
-    EXPECT_FALSE(frame->DeviceOwner()->IsTcpConnected());
+    EXPECT_FALSE(frame->DeviceOwner()->Link().IsTcpConnected());
 }

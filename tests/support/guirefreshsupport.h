@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/listelement.h"

@@ -21,7 +21,7 @@ namespace zvtest {
 
 // `Unit::Start(CSDevice&, args...)` shapes the console and links the device;
 // a fixture opens it with the arguments its tests need (a type code, a
-// model), `Frame` is the owner frame the device reports into.
+// model), `Frame` is the owner the device reports into.
 template <class Unit, class Panel, class Frame = RecordingFrame>
 class PanelOnSimUnitOf : public ::testing::Test {
 protected:

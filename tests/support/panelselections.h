@@ -72,7 +72,7 @@ inline void PrintTo(const PanelSelection& c, std::ostream* os) { *os << c.name; 
 
 // What a case selects; the objects live as long as the holder.
 struct PanelSelectionObjects {
-    void* Make(const PanelSelection& c, CDeviceOwner* owner)
+    void* Make(const PanelSelection& c, CDeviceSessionRoles* owner)
     {
         switch (c.kind) {
         case PANEL_DEVICE:

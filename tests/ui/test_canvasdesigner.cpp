@@ -48,12 +48,12 @@ public:
         ++pushes;
         history.Push(std::move(entry));
     }
-    CDeviceOwner* GetOwner() override { return owner; }
+    CDeviceSessionRoles* GetOwner() override { return owner; }
 
     bool emulating = false;
     CElement* selected = nullptr;
     int editState = 15;
-    CDeviceOwner* owner = nullptr;
+    CDeviceSessionRoles* owner = nullptr;
     std::vector<std::string> calls;
     int pushes = 0;
     EditHistory history{64};

@@ -45,20 +45,20 @@ public:
         answers.erase(answers.begin());
         return a;
     }
-    CDeviceOwner* DeviceOwner() override { return &owner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &owner; }
 
     // The TCP link recorded, the rest the real frame's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(PromptFrame& frame, CDeviceOwner& inner) : ForwardingDeviceOwner(inner), f(frame) {}
-        bool ConnectTcp(const CString& address, const CString& port, int) override
+        Owner(PromptFrame& frame, CDeviceSessionRoles& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        bool ConnectTcp(const CString& address, const CString& port) override
         {
             f.events.push_back("connect " + address.ToUtf8() + ":" + port.ToUtf8());
             f.connected = f.connectSucceeds;
             m_link = address;
             return f.connectSucceeds;
         }
-        void DisconnectTcp(int) override
+        void DisconnectTcp() override
         {
             f.events.push_back("disconnect");
             f.connected = false;
@@ -80,7 +80,7 @@ public:
         PromptFrame& f;
         CString m_link;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, m_session.m_deviceRoles};
 
     std::vector<int> answers;
     std::vector<StepPromptRequest> prompts;

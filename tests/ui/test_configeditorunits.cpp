@@ -56,7 +56,7 @@ private:
 
 class TestEditor : public CDialogConfigEditor {
 public:
-    CDeviceOwner* UnitFrame() const override { return frame; }
+    CDeviceSessionRoles* UnitFrame() const override { return frame; }
     bool AskUnitChoice(EditorUnitChoice& choice) override
     {
         asked.push_back(choice);

@@ -162,10 +162,10 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
     }
 
     // The same through the frame's selection.
-    frame->DeviceOwner()->ShowObjectPanel17(&output, 1);
+    frame->DeviceOwner()->Selection().ShowObjectPanel17(&output, 1);
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_VIRTUAL_RX);
     auto camera = MakeDevice(47);
-    frame->DeviceOwner()->ShowDevicePanel(camera.get());
+    frame->DeviceOwner()->Selection().ShowDevicePanel(camera.get());
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_ZVCAM);
     EXPECT_EQ(DevicePanel(Host::PANEL_ZVCAM)->GetDevice(), camera.get());
     EXPECT_EQ(PaneHost().GetBoundObject(Host::PANEL_VIRTUAL_RX), nullptr);

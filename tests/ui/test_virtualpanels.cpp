@@ -67,7 +67,7 @@ struct PlaceholderInTheFrame : ::testing::Test {
         frame->resize(1366, 900);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Tree() && Tree()->isVisible() && Tree()->viewport()->height() > 100; }));
-        ASSERT_EQ(frame->DeviceOwner()->GetIpSystemSwitcher(), system);
+        ASSERT_EQ(frame->DeviceOwner()->Devices().GetIpSystemSwitcher(), system);
         frame->m_wndIpSystemView.RefreshTree(0);
         system->Modified = 0;  // as a switch file just read leaves it
     }

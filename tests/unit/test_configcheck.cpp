@@ -349,7 +349,7 @@ TEST(ConfigCheck, OneToOneModeSwitchesTheUnitsAndAsksTheDecoder)
                 logs.push_back(line);
         EXPECT_EQ(logs, k.logs);
         if (k.reachable && !k.sent.empty()) {
-            EXPECT_EQ(r.frame.connects.back(), u"192.168.001.101:23/0");
+            EXPECT_EQ(r.frame.connects.back(), u"192.168.001.101:23");
         }
         // The test never changes the unit's result.
         EXPECT_EQ(r.tool.events.back(), "run step");

@@ -50,8 +50,8 @@ public:
         return true;
     }
     void StopDeviceTimer(CSDevice*) override { m_log.push_back("stop timer"); }
-    void DisconnectTcp(int) override { m_log.push_back("disconnect"); }
-    bool ConnectTcp(const CString& address, const CString& port, int) override
+    void DisconnectTcp() override { m_log.push_back("disconnect"); }
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
         m_log.push_back("connect " + (address + u":" + port).ToUtf8());
         return connectResult;

@@ -184,7 +184,7 @@ TEST_F(ConfigConnect, EditorOverIpConnectsToTheAsReadAddressOrEndsTheUnitOnce)
         EXPECT_EQ(frame.current, &d);
         EXPECT_TRUE(Logged(frame, u"EditConfig: Connect IP\r\n"));
         EXPECT_FALSE(Logged(frame, u"AutoConfig: Connect USB\r\n"));
-        EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.060:23/0"});
+        EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.060:23"});
         EXPECT_TRUE(d.ReceivedText.IsEmpty());
         EXPECT_EQ(d.SerialThread, nullptr);
         EXPECT_EQ(owner.calls, c.calls);

@@ -179,7 +179,7 @@ TEST_F(ConfigVerify, OneToOneToolReconnectsAtTheNewAddressAndOpensTheCheck)
     AcknowledgeWrite();
 
     EXPECT_EQ(ui.waits, (std::vector<int>{2000, 3000, 8000, 8000, 8000, 50}));
-    EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.071:23/0"});
+    EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.071:23"});
     EXPECT_EQ(unit.MainIPAddress, u"192.168.001.071");
     EXPECT_EQ(unit.MainIPPort, u"23");
     EXPECT_EQ(unit.NewMainIPPort, u"23");
@@ -232,7 +232,7 @@ TEST_F(ConfigVerify, OneToOneToolWithAnUnreachableUnitIsPromptedUntilItAnswersOr
         frame.connectResult = false;
         d.OnAutoConfigStep();
 
-        EXPECT_EQ(frame.connects, std::vector<CString>(static_cast<size_t>(c.connects), u"192.168.001.071:23/0"));
+        EXPECT_EQ(frame.connects, std::vector<CString>(static_cast<size_t>(c.connects), u"192.168.001.071:23"));
         ASSERT_FALSE(frame.prompts.empty());
         const StepPromptRequest& p = frame.prompts.front();
         EXPECT_EQ(p.lines[0], u"TCPIP connection with Device failed.");

@@ -51,7 +51,7 @@ TEST(DeviceLink, ConnectTcpRoutes)
     frame.connectResult = false;
     EXPECT_FALSE(shared.ConnectTcp());
     ASSERT_EQ(frame.connects.size(), 1u);
-    EXPECT_EQ(frame.connects[0], u"10.0.0.9:23/0");
+    EXPECT_EQ(frame.connects[0], u"10.0.0.9:23");
     shared.DisconnectTcp();
     EXPECT_EQ(frame.disconnects, 1);
     alone.DisconnectTcp();  // neither client nor frame: nothing
@@ -80,7 +80,7 @@ TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
     EXPECT_EQ(d.DeviceType, 0);
     EXPECT_EQ(d.ConnectionKind, 3);
     ASSERT_FALSE(frame.connects.empty());  // Connect opened the link to the address
-    EXPECT_EQ(frame.connects.back(), u"10.1.1.1:24/0");
+    EXPECT_EQ(frame.connects.back(), u"10.1.1.1:24");
     EXPECT_EQ(d.GetLinkState(), 2);
 }
 

@@ -21,9 +21,9 @@ namespace {
 // The shared TCP link knows the unit it is open to.
 class PeerFrame : public RecordingFrame {
 public:
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        const bool ok = RecordingFrame::ConnectTcp(address, port, flag);
+        const bool ok = RecordingFrame::ConnectTcp(address, port);
         peer = ok ? address + u":" + port : CString();
         return ok;
     }
@@ -125,7 +125,7 @@ TEST_F(CommandRoute, EachRouteReachesItsPeer)
              t.frame.peer = d.MainIPAddress + u":" + d.MainIPPort;
          },
          FRAME_TCP, 1},
-        {"host without owner frame: own serial link",
+        {"host without owner: own serial link",
          [](CommandRoute& t, CSDevice& d, CSDevice& host) {
              host.DeviceType = 38;
              d.HostDevice = &host;
@@ -133,7 +133,7 @@ TEST_F(CommandRoute, EachRouteReachesItsPeer)
              t.GiveSerial(d);
          },
          SERIAL, 5},
-        {"host without owner frame and no link",
+        {"host without owner and no link",
          [](CommandRoute&, CSDevice& d, CSDevice& host) {
              host.DeviceType = 38;
              d.HostDevice = &host;

@@ -19,10 +19,10 @@ namespace {
 // for the address the link is open to.
 class StatusFrame : public RecordingFrame {
 public:
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
         host = address.ToUtf8();
-        return RecordingFrame::ConnectTcp(address, port, flag);
+        return RecordingFrame::ConnectTcp(address, port);
     }
     int SendTcp(const BYTE* data, int count) override
     {

@@ -188,7 +188,7 @@ std::vector<GuiContractRow> SelectionRows()
 // first page, then the second page with the unit picked there.
 void ShowSelection(CSDevice& d, CDeviceProject& project)
 {
-    auto* frame = dynamic_cast<ContractFrame*>(d.Owner);
+    auto* frame = static_cast<ContractFrame*>(d.Owner);
     ASSERT_NE(frame, nullptr);
     CDeviceSelectList& list = frame->selectList;
     for (int i = 0; i < 8; ++i)

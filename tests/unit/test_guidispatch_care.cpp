@@ -45,9 +45,9 @@ public:
     {
         return n >= 1 && n <= static_cast<int>(multiviewers.size()) ? multiviewers[n - 1] : nullptr;
     }
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        const bool ok = RefreshFrame::ConnectTcp(address, port, flag);
+        const bool ok = RefreshFrame::ConnectTcp(address, port);
         if (ok && port == CString(u"4352"))
             tcpRx.insert(tcpRx.end(), greeting.begin(), greeting.end());
         return ok;

@@ -81,7 +81,7 @@ std::string ResText(const CString& file)
 
 // A device set up on the template the loader would choose for it.
 struct SetupRun {
-    explicit SetupRun(int type, CDeviceOwner* owner = nullptr) : frame(owner ? owner : &ownFrame)
+    explicit SetupRun(int type, CDeviceSessionRoles* owner = nullptr) : frame(owner ? owner : &ownFrame)
     {
         device.DeviceType = type;
         device.Owner = frame;
@@ -118,7 +118,7 @@ struct SetupRun {
         return n;
     }
     GuiFrame ownFrame;
-    CDeviceOwner* frame;
+    CDeviceSessionRoles* frame;
     CSDevice device;
     RecordingProject* project = nullptr;
 };

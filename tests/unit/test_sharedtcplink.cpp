@@ -502,7 +502,7 @@ TEST_F(SharedTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualO
     ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     const CString portText = CString::Formatted(u"%d", holePort);
 
-    EXPECT_EQ(link.ConnectTcp(u"127.0.0.1", portText, 1000), 0);
+    EXPECT_EQ(link.ConnectTcpWithin(u"127.0.0.1", portText, 1000), 0);
     EXPECT_FALSE(link.IsTcpConnected());
     EXPECT_EQ(link.ConnectTcp(u"127.0.0.1", portText), 0);
     EXPECT_EQ(WaitLengths(waiter), (std::vector<UINT>{1000, CTcpClient::DEFAULT_CONNECT_TIMEOUT_MS}));

@@ -36,7 +36,7 @@ public:
         calls.push_back("save question");
         return saveAnswer;
     }
-    CDeviceOwner* GetOwner() override { return &frame; }
+    CDeviceSessionRoles* GetOwner() override { return &frame; }
     void ShowObjectProperties(int kind, void* object) override
     {
         RecordingScanHost::ShowObjectProperties(kind, object);

@@ -248,7 +248,7 @@ TEST_F(SwitcherLinks, ADecoderHostTitlesTheSwitcherAndTheLinkModeGuardsTheNames)
     EXPECT_EQ(sw.Outputs[0]->Name, u"Wall left");
     EXPECT_TRUE(project->writes.empty());
     EXPECT_EQ(sw.Modified, 1);
-    // Without an owner frame nothing happens.
+    // Without an owner nothing happens.
     CSDevice orphan;
     orphan.DeviceType = 44;
     orphan.InitSwitcher(u"X", 1, 1, 1);

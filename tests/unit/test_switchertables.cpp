@@ -15,7 +15,7 @@ namespace {
 
 const char16_t* const Zero = u"00:00:00:00:00:00";
 
-// A switcher of the given kind with its owner frame, `in` inputs and `out`
+// A switcher of the given kind with its owner, `in` inputs and `out`
 // outputs, start ID 1. Waits are recorded in the frame's event list.
 class SwitcherTables : public ::testing::Test {
 protected:
@@ -550,8 +550,8 @@ TEST_F(SwitcherTables, StaleLinkIndexesTouchNoUnitOrRecord)
 
             // Binding slot 0 anew clears no old unit's bit.
             if (type == 43) {
-                ASSERT_TRUE(sw.LinkInputToDevice(0, sw.Owner->GetEncoderUnits()[1]));
-                ASSERT_TRUE(sw.LinkOutputToDevice(0, sw.Owner->GetDecoderUnits()[1]));
+                ASSERT_TRUE(sw.LinkInputToDevice(0, sw.Owner->Devices().GetEncoderUnits()[1]));
+                ASSERT_TRUE(sw.LinkOutputToDevice(0, sw.Owner->Devices().GetDecoderUnits()[1]));
             } else {
                 ASSERT_TRUE(sw.LinkInputToScanRecord(0, 1));
                 ASSERT_TRUE(sw.LinkOutputToScanRecord(0, 1));

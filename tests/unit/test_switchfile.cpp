@@ -19,7 +19,7 @@
 #include "device/advancedconfigfile.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
@@ -327,7 +327,7 @@ TEST_F(SwitchFileTest, FilledSystemsRoundTripThroughTheSwitchFileAndTheAdvancedF
         ASSERT_EQ(read.size(), size_t{1 + FilledSystem::IN + FilledSystem::OUT});
         const CSDevice& sw = *read[0];
         EXPECT_EQ(sw.DeviceType, c.type);
-        EXPECT_EQ(sw.Owner, static_cast<CDeviceOwner*>(&frame));
+        EXPECT_EQ(sw.Owner, static_cast<CDeviceSessionRoles*>(&frame));
         EXPECT_EQ(sw.NumInputs, FilledSystem::IN);
         ASSERT_EQ(sw.Outputs.size(), size_t{FilledSystem::OUT});
         EXPECT_EQ(sw.Outputs[6]->VW_ID, 2);
@@ -706,7 +706,7 @@ TEST_F(SwitchFileTest, ReadEntriesBindToScannedUnitsByExactMac)
     EXPECT_EQ(x.Name, CString(u"unit X"));
     EXPECT_EQ(frame.rx[0].FileFlag, 1);
 
-    // Without an owner frame nothing is read.
+    // Without an owner nothing is read.
     CSDevice orphan;
     orphan.DeviceType = 45;
     EXPECT_FALSE(orphan.ReadSwitchFile(u"Scan.swt"));

@@ -11,7 +11,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -160,7 +160,7 @@ void CAvoipPanel::OnUpdate2(int index)
 
 bool IsAvoipMacEditOn(const CSDevice& device)
 {
-    return device.Owner && device.Owner->IsServiceMacEdit();
+    return device.Owner && device.Owner->Panels().IsServiceMacEdit();
 }
 
 void CAvoipPanel::BindDevice(CSDevice& device)
@@ -181,7 +181,7 @@ void CAvoipPanel::BindServiceState(CSDevice& device)
     m_bServiceFirmware = false;
     if (device.Owner) {
         SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
-        m_bServiceFirmware = device.Owner->IsServiceFirmware();
+        m_bServiceFirmware = device.Owner->Panels().IsServiceFirmware();
     }
     m_wndVideoFile.EnableButtons(m_bServiceFirmware ? TRUE : FALSE);
 }

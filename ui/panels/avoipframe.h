@@ -257,8 +257,8 @@ protected:
 
 private:
     // The device and its owning frame, or null when the PJLink handlers have no main frame.
-    CDeviceOwner* PjLinkFrame() const;
-    void MirrorPjLinkIp(CDeviceOwner& frame, const CSDevice& device) const;
+    CDeviceSessionRoles* PjLinkFrame() const;
+    void MirrorPjLinkIp(CDeviceSessionRoles& frame, const CSDevice& device) const;
 
 protected:
 

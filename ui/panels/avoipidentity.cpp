@@ -8,7 +8,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/avoipunitfinders.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "ui/panels/avoipframe.h"
@@ -124,7 +124,7 @@ bool CAvoipPanel::ConfirmNoDuplicates(unsigned writes)
     CSDevice& d = *GetDevice();
     if (!d.Owner)
         return true;
-    const CDeviceOwner& frame = *d.Owner;
+    const CDeviceSessionRoles& frame = *d.Owner;
     bool allKept = true;
     for (const DuplicateItem& item : DuplicateItems) {
         if (!(writes & item.write))
@@ -194,7 +194,7 @@ void CAvoipPanel::RestartWait(int kind, int seconds)
     CSDevice& d = *GetDevice();
     d.CloseSerialLink();
     if (d.Owner)
-        d.Owner->RunWaitCountdown(kind, seconds, false);
+        d.Owner->Waits().RunWaitCountdown(kind, seconds, false);
 }
 
 CAvoipPanel::WritePass::WritePass(CAvoipPanel& panel) : m_panel(panel)
@@ -237,7 +237,7 @@ void CAvoipPanel::SendSystemIdAndWait(const CString& text, int kind)
     d.CloseSerialLink();
     d.SystemID = d.NewSystemID;
     if (d.Owner)
-        d.Owner->RunWaitCountdown(kind, RESTART_WAIT_S, false);
+        d.Owner->Waits().RunWaitCountdown(kind, RESTART_WAIT_S, false);
     d.OpenLinkForSettings();
 }
 
@@ -323,7 +323,7 @@ void CAvoipPanel::ReshowAfterWrite(CSDevice* treeDevice)
 {
     CSDevice* d = GetDevice();
     if (d->Owner)
-        d->Owner->RefreshDeviceTree(treeDevice);
+        d->Owner->Selection().RefreshDeviceTree(treeDevice);
     SetDevice(d);
 }
 

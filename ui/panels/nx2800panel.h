@@ -97,7 +97,7 @@ protected:
     // modified check. `keepWithoutFrame`: the unit is kept even when the host
     // has no main frame.
     void ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
-                    CDeviceOwner* frame, bool keepWithoutFrame);
+                    CDeviceSessionRoles* frame, bool keepWithoutFrame);
     virtual void OnShowRecord() {}
     // No unit on show any more: the commands and handlers do nothing.
     void ForgetRecord();
@@ -144,7 +144,7 @@ protected:
     void PrepareUpgrade(CUpgradeDialog& dialog) const;
 
     const Nx2800Family m_family;
-    CDeviceOwner* m_pFrame = nullptr;
+    CDeviceSessionRoles* m_pFrame = nullptr;
     ScannedUnitCommon* m_pUnit = nullptr;
     ScannedUnitReported* m_pEdited = nullptr;
     int* m_pConnFlag = nullptr;

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "device/mosaiclayoutfile.h"
-#include "device/neighbours/deviceowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/modal.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
@@ -101,9 +101,9 @@ void CTaskMosaicProperties::OnImportMosaicFile()
     if (!result.switcherShown)
         return;
     SetDevice(device);
-    if (CDeviceOwner* frame = device->Owner) {
-        frame->RefreshIpSystemTree();
-        frame->RefreshProjectTree(1);
+    if (CDeviceSessionRoles* frame = device->Owner) {
+        frame->Panes().RefreshIpSystemTree();
+        frame->Panes().RefreshProjectTree(1);
     }
     // Told once the panel and the trees show what was stored.
     if (!result.unreached.empty())
