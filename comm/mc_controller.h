@@ -14,7 +14,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CDeviceLogOwner;
+class CDeviceLogSwitches;
 class CLogLines;
 class CLinkUnit;
 struct StepPromptRequest;
@@ -168,7 +168,7 @@ public:
 
     // ---- members ------------------------------------------------------------
     CLogLines* LogOwner = nullptr;  // not owned; null: nothing is logged, the tick does nothing
-    CDeviceLogOwner* LogSwitches = nullptr;  // not owned; null: no service mode
+    CDeviceLogSwitches* LogSwitches = nullptr;  // not owned; null: no service mode
     CLinkUnit* Device = nullptr;       // not owned; null: nothing is queued
     int SavedRetryPortFlag = 0;
     int TypeCode = 0;

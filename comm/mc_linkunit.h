@@ -9,7 +9,7 @@
 
 class CConfigEditorTarget;
 class CConfigToolTarget;
-class CDeviceLogOwner;
+class CDeviceLogSwitches;
 class CLogLines;
 class CScanProgressView;
 class DeviceController;
@@ -315,7 +315,7 @@ public:
     // The status log the session writes to (null: nothing is logged) and the
     // switches that decide what it writes (null: none).
     virtual CLogLines* LinkLog() = 0;
-    virtual CDeviceLogOwner* LinkLogSwitches() = 0;
+    virtual CDeviceLogSwitches* LinkLogSwitches() = 0;
     virtual void ShowReadStatusImage(bool visible) = 0;
     virtual void RepaintWindow() = 0;
     virtual void RefreshGui() = 0;

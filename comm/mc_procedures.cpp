@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "comm/mc_consolewords.h"
-#include "comm/devicelogowner.h"
+#include "comm/devicelogswitches.h"
 #include "shell/loglines.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "comm/mc_consolewords.h"
-#include "comm/devicelogowner.h"
 #include "shell/loglines.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"

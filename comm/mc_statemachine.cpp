@@ -11,7 +11,6 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
-#include "comm/devicelogowner.h"
 #include "shell/loglines.h"
 #include "comm/mc_linkunit.h"
 #include "comm/scanprogress.h"

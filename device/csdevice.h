@@ -185,7 +185,7 @@ public:
     void OnStatusAllReply(const CString& reply) override;
     bool TakeSwitchFileAfterStatusAll() override;
     CLogLines* LinkLog() override;
-    CDeviceLogOwner* LinkLogSwitches() override;
+    CDeviceLogSwitches* LinkLogSwitches() override;
     void ShowCurrentGuiReadStatus(bool visible) override;
     void RefreshPanelIfCurrent() override;
     void ShowLoadProgress(int percent) override;

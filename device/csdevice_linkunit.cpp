@@ -161,7 +161,7 @@ CLogLines* CSDevice::LinkLog()
     return Owner ? Owner->pLog : nullptr;
 }
 
-CDeviceLogOwner* CSDevice::LinkLogSwitches()
+CDeviceLogSwitches* CSDevice::LinkLogSwitches()
 {
     return Owner ? Owner->pLogSwitches : nullptr;
 }

@@ -5,7 +5,6 @@
 #include "shell/loglines.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "comm/devicelogowner.h"
 #include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
 

@@ -171,7 +171,7 @@ public:
     CGuiRect GetGrabbedRect() const;
     float GetResizeRatio() const;
     int ResizeGrabbed(const int deltas[4], int flag, int mode);
-    // Commits the grabbed object's move or resize and records it in the session's history.
+    // Commits the grabbed object's move or resize and records it in the frame's history.
     int EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode);
     int EditCancel(int flag);
 

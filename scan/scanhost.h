@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "comm/devicelogowner.h"
+#include "comm/devicelogswitches.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -40,8 +40,8 @@ public:
     virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
 };
 
-// The log switches are the devices' too (CDeviceLogOwner).
-class CScanHost : public CDeviceLogOwner {
+// The log switches are the devices' too (CDeviceLogSwitches).
+class CScanHost : public CDeviceLogSwitches {
 public:
     virtual ~CScanHost() = default;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "comm/devicelogowner.h"
+#include "comm/devicelogswitches.h"
 #include "shell/loglines.h"
 #include "comm/stepprompt.h"
 #include "device/scannedunits.h"
@@ -407,7 +407,7 @@ public:
     CUsbPortsOwner* pUsbPorts = nullptr;
     CUpgradeCommandSink* pUpgradeSink = nullptr;
     CLogLines* pLog = nullptr;
-    CDeviceLogOwner* pLogSwitches = nullptr;
+    CDeviceLogSwitches* pLogSwitches = nullptr;
     CScanRecordsOwner* pRecords = nullptr;
     CSessionDevicesOwner* pDevices = nullptr;
     CPreviewCapturesOwner* pPreviews = nullptr;
@@ -429,7 +429,7 @@ public:
     // The command traffic the NX2800 firmware upload dialogs send through; null: none.
     CUpgradeCommandSink* GetUpgradeCommandSink() const { return pUpgradeSink; }
     CLogLines& Log() const { return *pLog; }
-    CDeviceLogOwner& LogSwitches() const { return *pLogSwitches; }
+    CDeviceLogSwitches& LogSwitches() const { return *pLogSwitches; }
     CScanRecordsOwner& Records() const { return *pRecords; }
     CSessionDevicesOwner& Devices() const { return *pDevices; }
     CPreviewCapturesOwner& Previews() const { return *pPreviews; }

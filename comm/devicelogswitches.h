@@ -2,9 +2,9 @@
 // write to the status log (the lines themselves go to a CLogLines).
 #pragma once
 
-class CDeviceLogOwner {
+class CDeviceLogSwitches {
 public:
-    virtual ~CDeviceLogOwner() = default;
+    virtual ~CDeviceLogSwitches() = default;
     // The traffic log level (Ctrl+Alt+P): traffic lines are written while it is above 0.
     virtual int GetTrafficLogLevel() const = 0;
     // The service mode (its service mode command).
