@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 class CDesignerHost;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceWindowOwner;
 class CFrameZoom;
 class CScanSession;
@@ -21,7 +21,7 @@ public:
     // A frame timer key the canvas's timers run for the frame.
     virtual void OnFrameTimer(UINT key) = 0;
     virtual CScanSession& Session() = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
     virtual CDesignerHost& DesignerHost() = 0;

@@ -4,13 +4,13 @@
 #pragma once
 
 class CConfigToolCommands;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CScanSession;
 class ControlSystemProject;
 
 class CConfigToolHostNeeds {
 public:
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     virtual CScanSession& Session() = 0;
     virtual CConfigToolCommands& ConfigTool() = 0;
     // The control-system project (null while none is open).

@@ -15,7 +15,7 @@
 #include "app/framecommands.h"
 #include "app/framecontrollergui.h"
 #include "app/framepaneids.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
 #include "ui/cmdui.h"
@@ -131,7 +131,7 @@ constexpr NewElementKind kNewElementKinds[] = {
 };
 
 // A designer record (target 15) that owns the copies it holds.
-std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceOwnerFrame* owner)
+std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceSessionRoles* owner)
 {
     auto entry = std::make_unique<arrange::EditCopiesEntry>();
     entry->m_nActionKind = action;
@@ -434,7 +434,7 @@ void CDesignerCommands::ArrangeSelection(int mode)
 
 bool CDesignerCommands::IsEmulationMode() const { return m_host.DeviceWindow().IsEmulationMode(); }
 
-CDeviceOwnerFrame* CDesignerCommands::GetOwnerFrame() { return m_host.DeviceOwner(); }
+CDeviceSessionRoles* CDesignerCommands::GetOwner() { return m_host.DeviceOwner(); }
 
 void CDesignerCommands::OnDesignerCommand(UINT id)
 {

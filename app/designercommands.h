@@ -104,7 +104,7 @@ public:
         ShowElementMenu();
     }
     void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
-    CDeviceOwnerFrame* GetOwnerFrame() override;
+    CDeviceSessionRoles* GetOwner() override;
 
     int m_nEditState = 0;
     int m_nLastEditState = 0;

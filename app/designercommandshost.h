@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 class CChildView;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceWindowOwner;
 class CFrameControllerGui;
 class CScanSession;
@@ -19,7 +19,7 @@ public:
     virtual CScanSession& Session() = 0;
     virtual CFrameControllerGui& ControllerGui() = 0;
     virtual CDeviceWindowOwner& DeviceWindow() = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The window: the dialogs' and menus' parent.
     virtual QWidget& Window() = 0;
     virtual bool OnCmdMsg(UINT id) = 0;

@@ -1,7 +1,7 @@
 #include "app/framecanvashost.h"
 
 #include "app/framezoom.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "scan/scansession.h"
 
 // ---- the canvas view's owner and the designer's host ----
@@ -12,7 +12,7 @@ void CFrameCanvasHost::SetZoom(int percent, int apply) { m_needs.Zoom().SetZoom(
 void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_needs.Zoom().SetFitToWindow(fit, apply); }
 void CFrameCanvasHost::OnFrameTimer(UINT key) { m_needs.OnFrameTimer(key); }
 void CFrameCanvasHost::LogTimed(const CString& text) { m_needs.Session().m_log.LogTimed(text); }
-CDeviceOwnerFrame* CFrameCanvasHost::DeviceOwner() { return m_needs.DeviceOwner(); }
+CDeviceSessionRoles* CFrameCanvasHost::DeviceOwner() { return m_needs.DeviceOwner(); }
 ControlSystemProject* CFrameCanvasHost::Project() { return m_needs.Project(); }
 void CFrameCanvasHost::StopPreviewCaptures() { m_needs.Session().m_previewCaptures.StopPreviewCaptures(); }
 

@@ -20,7 +20,7 @@ public:
     void SetFitToWindow(int fit, int apply) override;
     void OnFrameTimer(UINT key) override;
     void LogTimed(const CString& text) override;
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
     ControlSystemProject* Project() override;
     void StopPreviewCaptures() override;
     CDesignerHost& Designer() override;

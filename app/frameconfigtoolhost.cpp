@@ -1,14 +1,14 @@
 #include "app/frameconfigtoolhost.h"
 
 #include "app/configtoolcommands.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "scan/scansession.h"
 
 // ---- the configuration dialogs' hosts ----
 
-CDeviceOwnerFrame* CFrameConfigToolHost::DeviceOwner() { return m_needs.DeviceOwner(); }
+CDeviceSessionRoles* CFrameConfigToolHost::DeviceOwner() { return m_needs.DeviceOwner(); }
 void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_needs.Session().m_selection.SelectDevice(device, force); }
-int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_needs.DeviceOwner()->RunStepPrompt(request); }
+int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_needs.DeviceOwner()->Prompts().RunStepPrompt(request); }
 void CFrameConfigToolHost::StartEditorTimer() { m_needs.ConfigTool().StartEditorTimer(); }
 ControlSystemProject* CFrameConfigToolHost::Project() { return m_needs.Project(); }
 void CFrameConfigToolHost::StartWizardTimer() { m_needs.ConfigTool().StartWizardTimer(); }

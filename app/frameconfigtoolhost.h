@@ -10,7 +10,7 @@ class CFrameConfigToolHost final : public CConfigEditorHost, public CConfigWizar
 public:
     explicit CFrameConfigToolHost(CConfigToolHostNeeds& needs) : m_needs(needs) {}
 
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
     void SelectDevice(CSDevice* device, int force) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
     void StartEditorTimer() override;

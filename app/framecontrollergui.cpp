@@ -2,7 +2,7 @@
 // the window's preview flag kept together with the canvas's preview mode.
 #include "app/framecontrollergui.h"
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
 #include "scan/systemfiles.h"

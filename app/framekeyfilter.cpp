@@ -9,7 +9,7 @@
 #include "app/framecontrollergui.h"
 #include "app/framemodes.h"
 #include "app/framezoom.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
 #include "shell/controlmodes.h"

@@ -10,7 +10,7 @@
 #include "app/framemisccommands.h"
 #include "app/framesystemcommands.h"
 #include "app/framethemes.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/view/childview.h"
 #include "scan/scanhost.h"
 #include "scan/scansession.h"
@@ -38,7 +38,7 @@ void CFramePaneHost::AppendLog(const CString& text) { m_needs.Session().m_log.Ap
 
 void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_needs.PropertiesView().SetPropertyButtonState(index, state); }
 int CFramePaneHost::GetTaskPanelTheme() const { return m_needs.Themes().GetTaskPanelTheme(); }
-CDeviceOwnerFrame* CFramePaneHost::DeviceOwner() { return m_needs.DeviceOwner(); }
+CDeviceSessionRoles* CFramePaneHost::DeviceOwner() { return m_needs.DeviceOwner(); }
 
 void CFramePaneHost::SetEditState(int state, bool showProperties) { m_needs.DesignerCommands().SetEditState(state, showProperties); }
 

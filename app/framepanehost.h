@@ -31,7 +31,7 @@ public:
 
     void SetPropertiesButtonState(int index, int state) override;
     int GetTaskPanelTheme() const override;
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
 
     void SetEditState(int state, bool showProperties) override;
 

@@ -9,7 +9,7 @@
 #include "app/framemisccommands.h"
 #include "app/framesystemcommands.h"
 #include "comm/avoipcmdport.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
 #include "gui/texturecache.h"
 #include "gui/view/childview.h"
@@ -33,11 +33,13 @@
 
 int CFrameScanHost::GetGuiEventLog() const { return m_needs.Service().m_bTrafficDetail; }
 
+int CFrameScanHost::GetTrafficLogLevel() const { return m_needs.Service().m_bTrafficDetail; }
+
 bool CFrameScanHost::IsServiceMode() const { return m_needs.Service().m_bServiceMode != 0; }
 
 int CFrameScanHost::GetPreviewSetting() const { return m_needs.MmsPreviewSetting(); }
 
-CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_needs.DeviceOwner(); }
+CDeviceSessionRoles* CFrameScanHost::GetOwner() { return m_needs.DeviceOwner(); }
 
 // ---- panes, properties panel, ribbon -------------------------------------------------
 

@@ -19,9 +19,10 @@ public:
 
     // ---- status log and modes --------------------------------------------------------
     int GetGuiEventLog() const override;
+    int GetTrafficLogLevel() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;
-    CDeviceOwnerFrame* GetOwnerFrame() override;
+    CDeviceSessionRoles* GetOwner() override;
 
     // ---- panes, properties panel, ribbon ---------------------------------------------------
     void ShowObjectProperties(int kind, void* object) override;

@@ -13,7 +13,7 @@
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
 #include "app/framemisccommands.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "scan/scanhost.h"
 #include "ui/controllerview.h"
 #include "ui/sprojectview.h"
@@ -76,7 +76,7 @@ CFrameSystemCommands::CFrameSystemCommands(CSystemCommandsHost& host)
 
 // ---- CSystemFilesHost ------------------------------------------------------
 
-CDeviceOwnerFrame* CFrameSystemCommands::SystemDeviceOwner() { return m_host.DeviceOwner(); }
+CDeviceSessionRoles* CFrameSystemCommands::SystemDeviceOwner() { return m_host.DeviceOwner(); }
 
 void CFrameSystemCommands::BeginWaitCursor() { m_host.SelectionHost().BeginWaitCursor(); }
 

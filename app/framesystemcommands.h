@@ -26,7 +26,7 @@ public:
     explicit CFrameSystemCommands(CSystemCommandsHost& host);
 
     // CSystemFilesHost
-    CDeviceOwnerFrame* SystemDeviceOwner() override;
+    CDeviceSessionRoles* SystemDeviceOwner() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void ClearObjectProperties() override;

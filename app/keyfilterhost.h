@@ -8,7 +8,7 @@
 
 class CChildView;
 class CDesignerCommands;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceWindowOwner;
 class CFrameControllerGui;
 class CFrameModes;
@@ -28,7 +28,7 @@ public:
     virtual ServiceState& Service() = 0;
     virtual CScanSession& Session() = 0;
     virtual CDeviceWindowOwner& DeviceWindow() = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
     // The properties pane shows the object on show again (its options changed).

@@ -47,7 +47,7 @@
 #include "common/datafilecipher.h"
 #include "device/devicetreesink.h"
 #include "device/firmwarerecord.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/scannedunits.h"
 #include "gui/controlsystemproject.h"
 #include "gui/elementtimers.h"
@@ -151,7 +151,7 @@ public:
     // What devices ask of their owner: the scan session's device context,
     // whose window roles m_deviceWindow takes. A test's frame may hand out
     // its own that fakes the link.
-    CDeviceOwnerFrame* DeviceOwner() override { return &m_session.m_deviceOwner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &m_session.m_deviceRoles; }
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
     LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);

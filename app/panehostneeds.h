@@ -9,7 +9,7 @@
 
 class CChildView;
 class CDesignerCommands;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceWindowOwner;
 class CFrameControllerGui;
 class CFrameLayouts;
@@ -33,7 +33,7 @@ public:
     virtual CSelectionHost& SelectionHost() = 0;
     virtual CPropertiesView& PropertiesView() = 0;
     virtual CFrameThemes& Themes() = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CDesignerCommands& DesignerCommands() = 0;
     virtual CFrameLayouts& Layouts() = 0;

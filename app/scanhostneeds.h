@@ -14,7 +14,7 @@
 class CAvoipCmdPort;
 class CChildView;
 class CControllerView;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceWindowOwner;
 class CFrameControllerGui;
 class CFrameLayouts;
@@ -36,7 +36,7 @@ public:
     virtual ServiceState& Service() = 0;
     // The [Project] "mms_preview" setting.
     virtual int MmsPreviewSetting() const = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CPropertiesView& PropertiesView() = 0;
     virtual CSProjectView& DevicesView() = 0;

@@ -7,7 +7,7 @@
 #include "platform/types.h"
 
 class CControllerView;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceWindowOwner;
 class CFrameMiscCommands;
 class CScanSession;
@@ -23,7 +23,7 @@ class TimerHost;
 
 class CSystemCommandsHost {
 public:
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CScanSession& Session() = 0;
     // The session's window work (the system download's host).

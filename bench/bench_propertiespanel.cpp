@@ -60,7 +60,7 @@ void BM_PropertiesPanel_SwitchOverSameDevice(benchmark::State& state)
     for (const int type : types) {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = type;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = u"Bench";
         d->NewDeviceName = u"Bench";
         d->MainIPAddress = d->NewMainIPAddress = u"010.077.000.001";

@@ -317,7 +317,7 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     }
     auto* system = new CSDevice();
     system->DeviceType = 43;
-    system->OwnerFrame = frame.DeviceOwner();
+    system->Owner = frame.DeviceOwner();
     system->InitSwitcher(u"Bench", 128, 128, 1);
     s.m_arrSwitchers.push_back(system);  // the list owns it
 

@@ -25,7 +25,7 @@ class Value;
 }
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CXmlNode;
 class CDeviceTreeSink;
 class CArchive;
@@ -48,9 +48,9 @@ struct ScannedRxRecord;
 struct StepPromptRequest;
 
 // The object a device is created for (none in this program); it carries the
-// frame the new device takes as its owner.
+// roles the new device takes from its owner.
 struct CDeviceCreator {
-    CDeviceOwnerFrame* OwnerFrame = nullptr;
+    CDeviceSessionRoles* Owner = nullptr;
 };
 
 // One call of a controller GUI handler, as the device recorded it.
@@ -103,7 +103,7 @@ public:
     // ---- record -------------------------------------------------------------
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
-    void SetOwnerFrame(CDeviceOwnerFrame* frame);
+    void SetOwner(CDeviceSessionRoles* owner);
     int64_t StampReplyTime();
     void ClearIoLists(int ignored = 0);
 
@@ -184,7 +184,8 @@ public:
     void OnStatusReply(int linkModelCode, const CString& reply) override;
     void OnStatusAllReply(const CString& reply) override;
     bool TakeSwitchFileAfterStatusAll() override;
-    CDeviceLogOwner* LinkLog() override;
+    CLogLines* LinkLog() override;
+    CDeviceLogSwitches* LinkLogSwitches() override;
     void ShowCurrentGuiReadStatus(bool visible) override;
     void RefreshPanelIfCurrent() override;
     void ShowLoadProgress(int percent) override;
@@ -197,8 +198,8 @@ public:
     void CollectConfigByMac(int argument) override;
     // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
     void ShowReadStatusImage(bool visible) override;
-    // Repaints the owner frame's window.
-    void RepaintFrame() override;
+    // Repaints the owner's window.
+    void RepaintWindow() override;
     // Opens the unit's session for a firmware download and tells the frame
     // that the boot loader started.
     void StartBootloaderLoading() override;
@@ -355,8 +356,8 @@ public:
     // Where this device last had the frame's shared TCP link connect it
     // (its as-read address and port then): the link stays the unit's own when
     // a planned address is applied to the unit while the link is open.
-    CString FrameLinkAddress;
-    CString FrameLinkPort;
+    CString SharedLinkAddress;
+    CString SharedLinkPort;
     int NdValue = 0;
     int Control_Mode = 3;
     int RcValue = 1;
@@ -480,7 +481,7 @@ public:
     int ExpOutputsNum = 0;
     int ExpDevicesNum = 0;
     int SystemID = 0;
-    CDeviceOwnerFrame* OwnerFrame = nullptr;  // not owned
+    CDeviceSessionRoles* Owner = nullptr;  // not owned
     DeviceController* Controller = nullptr;   // owned
     CCommThread* SerialThread = nullptr;      // owned
     int SerialWork[2] = {0, 0};
@@ -630,7 +631,7 @@ public:
     // while it is above 0 the switcher copies names from its units and tells
     // them about changes; the tables change either way and set Modified.
     // (device/csdevice_switchertables.cpp)
-    // Slot -1 or past the end appends. InsertInput needs the owner frame.
+    // Slot -1 or past the end appends. InsertInput needs the owner.
     bool InsertInput(int slot);
     bool InsertOutput(int slot);
     // The entry lands before the one that was at `to`; a slot moved onto itself
@@ -712,10 +713,10 @@ public:
     // The firmware the unit would be loaded with: the main image and, for the
     // AV-over-IP units (37 to 42), the video image, each with the texts the
     // property panels show (FirmwareFile/Version/Release/Device and their
-    // VideoFirmware... twins). The images are views into the owner frame's
+    // VideoFirmware... twins). The images are views into the owner's
     // firmware table, which allocates, replaces and frees them; the device
     // only copies pointer and length out of a record. Length 0: none held.
-    // Every operation does nothing without an owner frame.
+    // Every operation does nothing without an owner.
     const BYTE* FirmwareImage = nullptr;
     int FirmwareImageLength = 0;
     const BYTE* VideoFirmwareImage = nullptr;
@@ -746,7 +747,7 @@ public:
     // the name is refused or the file cannot be written (the old file stays).
     bool WriteSwitchFile(CString name);
     // Replaces the switcher's tables with the file's and binds the entries to
-    // the owner frame's scanned units. False when there is no owner frame, the
+    // the owner's scanned units. False when there is no owner, the
     // name is refused, the file cannot be opened or has no "switcher" (all
     // silent), or is not JSON or is damaged ("Unknown format of '...'"); the
     // device is then unchanged.
@@ -845,7 +846,7 @@ public:
     void OnAutoConfigStep() override;
     // ---- controller GUI project (device/csdevice_guisetup.cpp, gui/generated/) ----
     // The generated GUI follows the device's state; nothing without a GUI
-    // project or an owner frame (gui/generated/guirefresh.cpp).
+    // project or an owner (gui/generated/guirefresh.cpp).
     void RefreshGui() override;
     // Makes the freshly loaded template the device's GUI project and adapts
     // it to the device (gui/generated/guisetup.cpp).
@@ -864,7 +865,7 @@ public:
     // (gui/generated/guiiolists.cpp).
     void ColorIoLists();
     void FillIoLists();
-    // Deletes the GUI project after telling the owner frame, whose canvas
+    // Deletes the GUI project after telling the owner, whose canvas
     // may show it.
     void DeleteGuiProject();
     // The frame shows the device's property panel again.
@@ -1006,7 +1007,7 @@ public:
     bool HasAvoipHost() const;
     // True when the frame's shared TCP link is open to this device's as-read
     // address and port, or still to where this device had it connected.
-    bool IsFrameLinkOnThisUnit() const;
+    bool IsSharedLinkOnThisUnit() const;
     // Port search state. The detection pending flag is PortSearchStepFlag and
     // the list search flag RetryNextPortFlag (the tick's 57600 fallback
     // restores it and moves to the next port); ComPortPath, ComPortIndex,
@@ -1164,7 +1165,7 @@ public:
     // MAC of output 1 (type codes 43, 44) or MainMAC (any other); false when
     // that MAC is empty.
     bool MakePresetsFileName();
-    // Replaces the table with the file's. False without an owner frame, when
+    // Replaces the table with the file's. False without an owner, when
     // the name cannot be made, the file cannot be opened or has no "presets"
     // (all silent), or is not JSON or is damaged ("Unknown format of '...'");
     // the table is then unchanged.
@@ -1179,7 +1180,7 @@ public:
     // The current preset's routes into the device's routing (no unit is told).
     void ApplyPreset();
     void DeletePreset();
-    // Ask a name (the owner frame's preset-name dialog); a name in use is refused.
+    // Ask a name (the owner's preset-name dialog); a name in use is refused.
     void RenamePreset();
     void EditNewPresetName();
     // Makes preset `number` current (none for a number outside the table)

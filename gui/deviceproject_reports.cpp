@@ -1,21 +1,21 @@
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 
-void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release)
+void LogPressedButtonLine(CDeviceSessionRoles* roles, const CString& element, bool release)
 {
-    if (!frame || !frame->IsServiceMode())
+    if (!roles || !roles->LogSwitches().IsServiceMode())
         return;
-    CSDevice* shown = frame->GetCurrentGuiDevice();
+    CSDevice* shown = roles->Devices().GetCurrentGuiDevice();
     if (!shown)
         return;
-    CString line = frame->MakeLogTimestamp();
+    CString line = roles->Log().MakeLogTimestamp();
     line += u"Device:\"";
     line += shown->DeviceName;
     line += release ? u"\" Pressed Button2:\"" : u"\" Pressed Button:\"";
     line += element;
     line += u"\"\r\n";
-    frame->AppendLog(line);
+    roles->Log().AppendLog(line);
 }
 
 // Every report runs as a dispatch of the scene: what the device's handler
@@ -24,7 +24,7 @@ void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool
 void CDeviceProject::ReportButtonPressed(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
-    LogPressedButtonLine(m_pOwnerFrame, element, false);
+    LogPressedButtonLine(m_pOwner, element, false);
     if (m_pOwnerDevice)
         m_pOwnerDevice->OnGuiPress(element, this);
 }
@@ -32,7 +32,7 @@ void CDeviceProject::ReportButtonPressed(const CString& element)
 void CDeviceProject::ReportButtonReleased(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
-    LogPressedButtonLine(m_pOwnerFrame, element, true);
+    LogPressedButtonLine(m_pOwner, element, true);
     if (m_pOwnerDevice)
         m_pOwnerDevice->OnGuiRelease(element, this);
 }

@@ -16,7 +16,7 @@
 #include "scan/foundunits.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/singleconnection.h"
 #include "comm/scanprogress.h"
 #include "scan/scanrelease.h"
@@ -77,7 +77,7 @@ CString PrefixOf(const CString& address)
 CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue,
                            CAvoipReplyParser& parser, CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort,
                            CScanDiscoveryPort& discoveryPort, CScanProbePool& probes, platform::TimerHost& timers,
-                           CFrameTcpLink& tcpLink, CSingleConnection& singleConn)
+                           CSharedTcpLink& tcpLink, CSingleConnection& singleConn)
     : m_ctx(context),
       m_host(host),
       m_log(log),
@@ -169,7 +169,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
     if (!m_discoveryPort.IsOpen())
         m_discoveryPort.Open();
 
-    m_ctx.RecreateSwitchers(m_host.GetOwnerFrame(), 1);
+    m_ctx.RecreateSwitchers(m_host.GetOwner(), 1);
     m_host.OnSwitchersRecreated();
     m_bStartAddToScan = addToScan;
     m_startStep = StartStep::Probe;

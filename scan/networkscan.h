@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include "device/neighbours/devicesessionroles.h"
 
 #include "shell/loglines.h"
 #include "platform/cstring.h"
@@ -31,7 +32,7 @@ class CAvoipReplyParser;
 class CAvoipCmdTransport;
 class CFoundUnitProcessor;
 class CScanProgressView;
-class CFrameTcpLink;
+class CSharedTcpLink;
 class CSingleConnection;
 
 // The discovery port as the scan uses it (CUdpScanPort provides it).
@@ -66,17 +67,17 @@ constexpr UINT SCAN_PROBE_PAUSE_MS = 100;
 // The tick counter counts up to this + 1 and stays there.
 constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
-class CNetworkScan : public CNetworkScanCalls {
+class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
-                 CScanProbePool& probes, platform::TimerHost& timers, CFrameTcpLink& tcpLink,
+                 CScanProbePool& probes, platform::TimerHost& timers, CSharedTcpLink& tcpLink,
                  CSingleConnection& singleConn);
     CNetworkScan(const CNetworkScan&) = delete;
     CNetworkScan& operator=(const CNetworkScan&) = delete;
 
     // Commands 492 "Network Scan" and 493 "Add to Scan".
-    void OnNetworkScan();
+    void OnNetworkScan() override;
     void OnAddToScan();
     // Called once by the scan dialog when it opens.
     void StartNetworkScanTimers();
@@ -155,7 +156,7 @@ private:
     CScanDiscoveryPort& m_discoveryPort;
     CScanProbePool& m_probes;
     platform::TimerHost& m_timers;
-    CFrameTcpLink& m_tcpLink;
+    CSharedTcpLink& m_tcpLink;
     CSingleConnection& m_singleConn;
 
     CScanProgressView* m_pScanDialog = nullptr;

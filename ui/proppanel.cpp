@@ -1524,7 +1524,7 @@ void CPropPanel::BindDevice(CSDevice& device)
 
 bool CPropPanel::CheckModified()
 {
-    if (m_pDevice && m_pDevice->OwnerFrame)
+    if (m_pDevice && m_pDevice->Owner)
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!m_pDevice || IsBootloaderMode())
         return false;

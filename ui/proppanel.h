@@ -115,7 +115,7 @@
 #include "ui/proptaskpanel.h"
 #include "ui/taskpanelicons.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CFileTaskPanelDlg;
 class QLabel;
 class QLineEdit;
@@ -816,7 +816,7 @@ public:
     // The host's selection of kind 29 or 30: a scanned encoder or decoder
     // record (an entry of the frame's tables, owned by the frame) and the
     // frame that sends its commands. Panels that show devices ignore it.
-    virtual void SetScanRecord(void* record, CDeviceOwnerFrame* frame) { (void)record, (void)frame; }
+    virtual void SetScanRecord(void* record, CDeviceSessionRoles* frame) { (void)record, (void)frame; }
 
 protected:
     // The scan record whose members the rows' record places name (the unit

@@ -8,9 +8,9 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"
 
 namespace {
@@ -83,13 +83,13 @@ void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
     if (DeviceType >= 17 && DeviceType <= 27) {
         if (stop == STOP_NONE)
             return;
-        CSDevice* box = OwnerFrame ? OwnerFrame->FindPresentationModeBox() : nullptr;
+        CSDevice* box = Owner ? Owner->Lookup().FindPresentationModeBox() : nullptr;
         if (box && GuiFields(*box).CX_Control_Type == 2) {
             const std::vector<BYTE> packet = ViscaStop(stop, camera);
-            CFrameLinkLease lease(*this);
+            CSharedLinkLease lease(*this);
             if (lease.Open(box->MainIPAddress, u"23") &&
                 lease.Send(packet.data(), static_cast<int>(packet.size())))
-                CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
+                CSharedLinkLease::Wait(EXCHANGE_PAUSE_MS);
             return;
         }
         SendCommand(DeviceType == 23 && SpecControl == 1 ? ForwardedStop(stop, camera) : PlainStop(stop, camera));
@@ -117,7 +117,7 @@ void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
         return;
     }
     if ((DeviceType == 43 || DeviceType == 44) && (SpecControl == 2 || SpecControl == 1)) {
-        if (stop == STOP_NONE || !OwnerFrame)
+        if (stop == STOP_NONE || !Owner)
             return;
         const auto& rows = SpecControl == 2 ? Outputs : Inputs;
         const IODeviceInfo* row = GuiRow(rows, f.SelectedOutput);
@@ -136,9 +136,9 @@ void CSDevice::SendTextToUnit(CSDevice& unit, const CString& text)
 
 void CSDevice::SendBytesToUnit(CSDevice& unit, const BYTE* data, int length)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    CFrameLinkLease lease(*this);
+    CSharedLinkLease lease(*this);
     if (lease.Open(unit.MainIPAddress, unit.MainIPPort) && lease.Send(data, length))
-        CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
+        CSharedLinkLease::Wait(EXCHANGE_PAUSE_MS);
 }

@@ -7,10 +7,10 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guirefresh_internal.h"
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 
 namespace {
 
@@ -122,9 +122,9 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
             if (!row || !target || v < 0 || v > 99)
                 return;  // a missing row or a volume the command cannot carry
             row->Volume = v;
-            CFrameLinkLease lease(*this);
+            CSharedLinkLease lease(*this);
             if (lease.Open(target->IP, u"23") && lease.SendText(CString::Formatted(CString(s.form), v)))
-                CFrameLinkLease::Wait(COURTROOM_PAUSE_MS);
+                CSharedLinkLease::Wait(COURTROOM_PAUSE_MS);
             return;
         }
         return;
@@ -228,7 +228,7 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
     }
 
     if (type >= 17 && type <= 27) {
-        CSDevice* box = OwnerFrame ? OwnerFrame->FindPresentationModeBox() : nullptr;
+        CSDevice* box = Owner ? Owner->Lookup().FindPresentationModeBox() : nullptr;
         const bool master = CompareExact(name, u"MasterVolume_Slider");
         if (!master && !CompareExact(name, u"MicVolume_Slider"))
             return;
@@ -238,9 +238,9 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
         const CString forwarded =
             CString::Formatted(master ? u"FWD(_SPO01AV%02d\r\n)\r" : u"FWD(_SPI01AV%02d\r\n)\r", v);
         if (box && GuiFields(*box).CX_Amp_Control == 1) {
-            CFrameLinkLease lease(*this);
+            CSharedLinkLease lease(*this);
             if (lease.Open(box->MainIPAddress, u"23") && lease.SendText(forwarded))
-                CFrameLinkLease::Wait(BOX_PAUSE_MS);
+                CSharedLinkLease::Wait(BOX_PAUSE_MS);
         } else if (type == 23 && SpecControl == 1) {
             SendCommand(forwarded);
         } else {

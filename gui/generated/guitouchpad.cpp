@@ -6,7 +6,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/svwpacket.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guirefresh_internal.h"
@@ -85,13 +85,13 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
     GuiFields f(*this);
     if (!project || !Dragging(f) || (DeviceType != 43 && DeviceType != 44))
         return;
-    if (OwnerFrame)
-        OwnerFrame->BeginWaitCursor();
+    if (Owner)
+        Owner->Panes().BeginWaitCursor();
     int c = 0, r = 0;
     if (CompareExact(name, u"VideoWall_TouchPad")) {
         if (!HitCell(f, x, y, c, r)) {
-            if (OwnerFrame)
-                OwnerFrame->EndWaitCursor();
+            if (Owner)
+                Owner->Panes().EndWaitCursor();
             return;  // the drag stays pending
         }
         const int c0 = std::min(f.DragStartColumn, f.DragEndColumn), c1 = std::max(f.DragStartColumn, f.DragEndColumn);
@@ -101,7 +101,7 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
                                   ? VideoWalls[static_cast<size_t>(wallIndex)].get()
                                   : nullptr;
         const IODeviceInfo* source = GuiRow(Inputs, f.VideoWallSource);
-        const std::vector<CSDevice*> units = OwnerFrame ? OwnerFrame->GetDecoderUnits() : std::vector<CSDevice*>();
+        const std::vector<CSDevice*> units = Owner ? Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
         int k = 0;
         for (int row = r0; wall && source && row <= r1 && row <= f.TouchPadRows; ++row) {
             for (int col = c0; col <= c1 && col <= f.TouchPadColumns; ++col) {
@@ -155,8 +155,8 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
         // The displays show their windows again, the rectangle now in them.
         HighlightVideoWallDisplay();
     }
-    if (OwnerFrame)
-        OwnerFrame->EndWaitCursor();
+    if (Owner)
+        Owner->Panes().EndWaitCursor();
 }
 
 bool CSDevice::SendSwitchCommand(int input, int output)
@@ -166,8 +166,8 @@ bool CSDevice::SendSwitchCommand(int input, int output)
         if (SendCommand(text) == 1)
             return true;
         // A route no link took is said in the log, not shown as switched.
-        if (OwnerFrame)
-            OwnerFrame->LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
+        if (Owner)
+            Owner->Log().LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
         return false;
     }
     IODeviceInfo* in = GuiRow(Inputs, input);
@@ -176,22 +176,22 @@ bool CSDevice::SendSwitchCommand(int input, int output)
         return false;
     const int group = in->Input;
     out->Input = group;
-    if (!OwnerFrame)
+    if (!Owner)
         return true;
     // The row keeps the route either way; a press that queues nothing says why.
     const auto notSent = [&](const CString& why) {
-        OwnerFrame->LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
+        Owner->Log().LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
                              why + u"\r\n");
         return true;
     };
     const int link = out->Index;
-    if (link < 0 || link >= OwnerFrame->GetScannedRxCount())
+    if (link < 0 || link >= Owner->Records().GetScannedRxCount())
         return notSent(u"no scanned decoder is assigned to it");
     // The switcher is linked to the units when a scan built it, or in the
     // I/O-link mode.
     if (ScanLinked < 1 && GuiFields(*this).Linked < 1)
         return notSent(u"the switcher is not linked to the scanned units");
-    ScannedRxRecord* record = OwnerFrame->GetScannedRxRecord(link);
+    ScannedRxRecord* record = Owner->Records().GetScannedRxRecord(link);
     const CString unit = record ? FormatIp3Digit(record->IpAddr) : CString(u"of the row");
     if (!(out->Link & GUI_ROW_FOUND))
         return notSent(u"decoder " + unit + u" is not marked usable (not found by the scan)");
@@ -202,13 +202,13 @@ bool CSDevice::SendSwitchCommand(int input, int output)
     const CString address = FormatIpPlain(record->IpAddr);
     // The record shows the new group only once the queue took the command.
     if (record->IpAddr.IsEmpty() || address == CString(u"0.0.0.0") ||
-        !OwnerFrame->QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
-        OwnerFrame->LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
+        !Owner->IpCommands().QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
+        Owner->Log().LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
         return false;
     }
     record->Id = group;
     record->Reported.RepId = group;
-    if (OwnerFrame->GetSelectedRxRecord() == link)
-        OwnerFrame->SelectScanRecord(record, 1, 0);
+    if (Owner->Records().GetSelectedRxRecord() == link)
+        Owner->Selection().SelectScanRecord(record, 1, 0);
     return true;
 }

@@ -116,7 +116,7 @@ TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
     // The frame is destroyed with the port open and its thread running (TearDown).
 }
 
-TEST_F(FrameNet, FrameTcpLinkPostsDataAndIsClosedWithTheFrame)
+TEST_F(FrameNet, SharedTcpLinkPostsDataAndIsClosedWithTheFrame)
 {
     Create();
     SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});
@@ -147,7 +147,7 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     device->MainIPAddress = CString(unit.Addr());
     frame->Session().m_scan.m_pSelectedDevice = device.get();
     frame->Service().m_bTrafficDetail = 1;
-    ASSERT_TRUE(frame->DeviceOwner()->ConnectTcp(CString(unit.Addr()), u"23", 0));
+    ASSERT_TRUE(frame->DeviceOwner()->Link().ConnectTcp(CString(unit.Addr()), u"23"));
     EXPECT_TRUE(frame->Session().m_tcpLink.IsTcpConnected());
     EXPECT_EQ(frame->Session().m_tcpLink.SendToDevice(u"STA\r"), 1);
     ASSERT_TRUE(PumpUntil([&] { return !device->Controller->PromptText.IsEmpty(); }, 5000));
@@ -155,7 +155,7 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().m_log.m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
     frame->Session().m_scan.m_pSelectedDevice = nullptr;
-    frame->DeviceOwner()->DisconnectTcp(0);
+    frame->DeviceOwner()->Link().DisconnectTcp();
     EXPECT_FALSE(frame->Session().m_tcpLink.IsTcpConnected());
 }
 

@@ -349,7 +349,7 @@ protected:
     {
         auto* d = new CSDevice;  // the frame's list owns it
         d->DeviceType = type;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->MainIPAddress = CString::FromUtf8(hosts[host].addr);
         d->MainIPPort = u"23";
         list.push_back(d);
@@ -386,7 +386,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     // The device whose session holds the frame's link.
     auto* owner = new CSDevice;  // the scan context owns it
     owner->DeviceType = 34;
-    owner->SetOwnerFrame(frame->DeviceOwner());
+    owner->SetOwner(frame->DeviceOwner());
     owner->MainIPAddress = CString::FromUtf8(hosts[2].addr);
     owner->MainIPPort = u"23";
     scan.m_pConnectedDevice = owner;
@@ -394,7 +394,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == 2; }, 5000));
 
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.SpecControl = 2;
     for (size_t host : {0u, 1u}) {
@@ -438,8 +438,8 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         // The unit may take the new connection before it sees the old one end.
         EXPECT_TRUE(zvtest::PumpUntil(
             [&] { return zvtest::RecordedConnectionClosed(ownerUnit, ownerConnections - 1); }, 5000));
-        EXPECT_EQ(frame->DeviceOwner()->GetTcpLinkDevice(), owner);
-        EXPECT_TRUE(frame->DeviceOwner()->IsTcpConnected());
+        EXPECT_EQ(frame->DeviceOwner()->Link().GetTcpLinkDevice(), owner);
+        EXPECT_TRUE(frame->DeviceOwner()->Link().IsTcpConnected());
     }
 
     // The courtroom's volume sliders: the value goes to the row and, as a
@@ -556,7 +556,7 @@ protected:
     // A matrix reached over a link of its own, as a found unit is.
     void Online(CSDevice& d, int type, size_t host)
     {
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         d.DeviceType = type;
         d.NumInputs = d.NumOutputs = 8;
         d.ModelName = u"ZV-Matrix";
@@ -774,7 +774,7 @@ TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice dsp;
-    dsp.SetOwnerFrame(frame->DeviceOwner());
+    dsp.SetOwner(frame->DeviceOwner());
     dsp.DeviceType = 10;
     dsp.NumInputs = dsp.NumOutputs = 8;
     dsp.ModelName = u"ZV-Vex8x8D";
@@ -907,7 +907,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice mv;
-    mv.SetOwnerFrame(frame->DeviceOwner());
+    mv.SetOwner(frame->DeviceOwner());
     mv.DeviceType = 29;
     mv.NumInputs = mv.NumOutputs = 4;
     mv.ModelName = u"ZV-QDR4x4Pro";
@@ -933,7 +933,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
                            Press{{u"Display3_Button", u"Source2_Button"}, "SPO 03 SI 02"}}) {
         SCOPED_TRACE(p.sent);
         // The idle rule has closed the link (or it was never open).
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->IsTcpConnected(); }, 5000));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->Link().IsTcpConnected(); }, 5000));
         const size_t before = zvtest::ConsoleLogLines(log).size();
         for (const char16_t* name : p.names)
             mv.OnGuiPress(name, project);
@@ -954,7 +954,7 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.MainIPAddress = CString::FromUtf8(hosts[0].addr);
     sw.MainIPPort = u"23";
@@ -1064,7 +1064,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 18;
     sw.MainIPAddress = CString::FromUtf8(hosts[0].addr);
     sw.MainIPPort = u"23";

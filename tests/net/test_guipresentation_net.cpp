@@ -83,7 +83,7 @@ protected:
         d->MainIPPort = u"23";
         d->NumInputs = 5;
         d->NumOutputs = 2;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->Project = new CDeviceProject(d, frame->DeviceOwner());
         frame->Session().m_scan.m_arrProducts.push_back(d);
         return d;
@@ -119,7 +119,7 @@ TEST_F(GuiPresentationNet, SwitcherRoutesAndTheBoxReachTheirConsoles)
     GuiFields b(*box);
     b.CX_Dev_Type = 18;
     b.CamAmpControl = 3;
-    ASSERT_EQ(frame->DeviceOwner()->FindPresentationModeBox(), box);
+    ASSERT_EQ(frame->DeviceOwner()->Lookup().FindPresentationModeBox(), box);
 
     // The plain route: the preface once, then the commands; inputs, displays
     // and presets go as they are.

@@ -113,7 +113,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     for (size_t host : {1u, 2u}) {
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 38;
-        decoder->SetOwnerFrame(frame->DeviceOwner());
+        decoder->SetOwner(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
         frame->Session().m_scan.m_arrDecoders.push_back(decoder);
         sw->Outputs[host - 1]->IP = Addr(host);

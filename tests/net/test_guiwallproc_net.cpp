@@ -64,7 +64,7 @@ protected:
         Unit(int type, const std::string& address)
         {
             device.DeviceType = type;
-            device.OwnerFrame = &frame;
+            device.Owner = &frame;
             device.Project = &project;
             device.MainIPAddress = CString::FromUtf8(address);
             device.MainIPPort = u"23";

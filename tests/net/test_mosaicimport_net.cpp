@@ -81,7 +81,7 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
 
     CSDevice sw;
     sw.DeviceType = 43;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.MainIPAddress = Addr(0);
     sw.MainIPPort = u"23";
     sw.VideoWalls.push_back(std::make_unique<VideoWallInfo>());
@@ -102,7 +102,7 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
         sw.Outputs.push_back(std::move(out));
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 40;
-        decoder->SetOwnerFrame(frame->DeviceOwner());
+        decoder->SetOwner(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
         decoder->MainMAC = CString::Formatted(u"3a:c4:17:00:00:%02x", 0x20 + n);
         decoder->OwnIo.SysID = 21 + n;

@@ -119,7 +119,7 @@ protected:
         unit->SystemID = 1;
         unit->MainVersion = u"1.0.3";
         unit->BootVersionNumber = bootVersion;
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         auto& scan = frame->Session().m_scan;
         (type % 2 == 1 ? scan.m_arrEncoders : scan.m_arrDecoders).push_back(unit);
         return unit;

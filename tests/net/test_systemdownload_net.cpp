@@ -84,7 +84,7 @@ protected:
         auto* s = new CSDevice();
         s->DeviceType = 43;
         s->DeviceName = u"Hall";
-        s->SetOwnerFrame(frame->DeviceOwner());
+        s->SetOwner(frame->DeviceOwner());
         for (int i = 0; i < 5; ++i) {
             const bool input = i < 2;
             auto e = std::make_unique<IODeviceInfo>();
@@ -102,7 +102,7 @@ protected:
             unit->DeviceName = e->Name;
             unit->SystemID = e->SysID;  // what the unit reports; a link refresh renumbers from it
             unit->OwnIo.VW_BezelWidth = 10 + n;
-            unit->SetOwnerFrame(frame->DeviceOwner());
+            unit->SetOwner(frame->DeviceOwner());
             auto& list = input ? frame->Session().m_scan.m_arrEncoders : frame->Session().m_scan.m_arrDecoders;
             e->Index = static_cast<int>(list.size());
             list.push_back(unit);

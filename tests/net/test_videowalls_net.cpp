@@ -89,7 +89,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     for (size_t host : {1u, 2u}) {
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 40;
-        decoder->SetOwnerFrame(frame->DeviceOwner());
+        decoder->SetOwner(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
         decoder->OwnIo.SysID = static_cast<int>(host) + 1;
         frame->Session().m_scan.m_arrDecoders.push_back(decoder);

@@ -83,7 +83,7 @@ struct PanelInThePane : MainFrameTest {
     P* Select(CSDevice& d, CDialogProperties::Panel slot)
     {
         unit.Start(d);
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         if (PaneHost().GetCurrentPanel() != slot)
             return nullptr;

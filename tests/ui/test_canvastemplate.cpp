@@ -35,7 +35,7 @@
 
 namespace {
 
-// A device whose link is never opened (no owner frame: Connect does nothing)
+// A device whose link is never opened (no owner: Connect does nothing)
 // and that counts the closes of its link.
 class LinklessDevice : public CSDevice {
 public:

@@ -174,7 +174,7 @@ TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 TEST_F(FrameTimers, DevicesPollOnKeyThreeSlotsThatTheirEndFrees)
 {
     auto device = std::make_unique<CountingDevice>();
-    device->OwnerFrame = frame->DeviceOwner();
+    device->Owner = frame->DeviceOwner();
     device->StartPollTimer(0.5);
     ASSERT_TRUE(frame->DeviceWindow().IsDeviceTimerRunning(device.get()));
     const int slot = Canvas().FindTimerSlot(device.get(), DEVICE_POLL_TIMER_KEY);

@@ -26,7 +26,7 @@ TEST_F(CanvasTitles, APaddedNameIsTitledWithoutItsBlanks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        auto* d = new CSDevice();  // the frame's list owns it; no owner frame: no link is opened
+        auto* d = new CSDevice();  // the frame's list owns it; no owner: no link is opened
         d->DeviceType = c.type;
         d->ModelName = CString::FromUtf8(c.model);
         d->DeviceName = d->NewDeviceName = u"Pres42      ";

@@ -81,7 +81,7 @@ struct CareGui {
         device.SpecControl = s.spec;
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = s.name;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.NumInputs = s.inputs;
         device.NumOutputs = s.outputs;
         for (int n = 1; n <= s.inputs; ++n) {

@@ -67,7 +67,7 @@ struct ConfigEditorTables : ::testing::Test {
     {
         const CSDevice& r = output ? *editor->m_arrOutputs[row] : *editor->m_arrInputs[row];
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = output ? 38 : 37;
         d->DeviceName = r.NewDeviceName;
         d->SystemID = r.NewSystemID;

@@ -45,20 +45,20 @@ public:
         answers.erase(answers.begin());
         return a;
     }
-    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &owner; }
 
     // The TCP link recorded, the rest the real frame's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(PromptFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
-        bool ConnectTcp(const CString& address, const CString& port, int) override
+        Owner(PromptFrame& frame, CDeviceSessionRoles& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        bool ConnectTcp(const CString& address, const CString& port) override
         {
             f.events.push_back("connect " + address.ToUtf8() + ":" + port.ToUtf8());
             f.connected = f.connectSucceeds;
             m_link = address;
             return f.connectSucceeds;
         }
-        void DisconnectTcp(int) override
+        void DisconnectTcp() override
         {
             f.events.push_back("disconnect");
             f.connected = false;
@@ -80,7 +80,7 @@ public:
         PromptFrame& f;
         CString m_link;
     };
-    Owner owner{*this, Session().m_deviceOwner};
+    Owner owner{*this, Session().m_deviceRoles};
 
     std::vector<int> answers;
     std::vector<StepPromptRequest> prompts;
@@ -181,7 +181,7 @@ struct ConfigEditorProcedure : ::testing::Test {
     CSDevice* AddRow(bool output, int row, const UnitPlan& plan)
     {
         auto unit = std::make_unique<ScriptedUnit>(plan.ends, order, progress);
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         unit->NewDeviceName = CString::FromUtf8(plan.name);
         unit->DeviceName = unit->NewDeviceName;
         unit->EditorConnectionChoice = plan.usb;
@@ -352,7 +352,7 @@ TEST_F(ConfigEditorProcedure, AConfiguredUnitUpdatesTheFramesRecordOfIt)
     editor->m_nSelected[EDITOR_INPUTS][1] = 0;
     editor->m_nSelected[EDITOR_OUTPUTS][0] = 0;
     auto* known = new CSDevice();
-    known->SetOwnerFrame(frame->DeviceOwner());
+    known->SetOwner(frame->DeviceOwner());
     known->DeviceType = 37;
     known->MainIPAddress = u"192.168.001.051";  // the old address, zero-padded
     for (int i = 0; i < 4; ++i)

@@ -123,7 +123,7 @@ struct ConfigToolCommands : ::testing::Test {
     CSDevice* Unit(int type)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
         return d;

@@ -107,11 +107,11 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         ASSERT_TRUE(tool->ApplyUnitCount(WIZARD_INPUTS, inputs));
         tool->m_nProcedureMode = mode;
         for (int r = 0; r < inputs; ++r) {
-            tool->m_arrInputs[r]->SetOwnerFrame(&frame);
+            tool->m_arrInputs[r]->SetOwner(&frame);
             encoders.push_back(std::make_unique<BenchUnit>(false, r + 1));
         }
         for (int r = 0; r < outputs; ++r) {
-            tool->m_arrOutputs[r]->SetOwnerFrame(&frame);
+            tool->m_arrOutputs[r]->SetOwner(&frame);
             decoders.push_back(std::make_unique<BenchUnit>(true, r + 1));
         }
     }

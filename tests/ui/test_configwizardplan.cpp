@@ -74,7 +74,7 @@ TEST_F(ConfigWizardPlan, TheDefaultPlanNumbersNamesAndAddressesBothTables)
         EXPECT_EQ(Out(i).NewDeviceName, CString::Formatted(u"Output %d", i + 1));
         EXPECT_EQ(In(i).SwitchMAC, CString::Formatted(u"3a:c4:17:FF:FF:%02X", i + 1));
         EXPECT_EQ(Out(i).SwitchMAC, CString::Formatted(u"3a:c4:17:FF:FE:%02X", i + 1));
-        EXPECT_EQ(In(i).OwnerFrame, frame->DeviceOwner());
+        EXPECT_EQ(In(i).Owner, frame->DeviceOwner());
         EXPECT_EQ(t.m_nChecked[WIZARD_INPUTS][i], 1);
         EXPECT_EQ(t.m_nRowState[WIZARD_OUTPUTS][i], WIZARD_ROW_NONE);
     }

@@ -184,7 +184,7 @@ struct ConfigWizardProcedure : ::testing::Test {
     void AddRow(bool output, int row, const Row& plan)
     {
         auto unit = std::make_unique<RecordingUnit>(plan.ends, order, *tool);
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         unit->DeviceType = output ? 38 : 37;
         unit->SystemID = unit->NewSystemID = row + 1;
         // 50 units to a subnet, never 192.168.1.x, whose prohibited

@@ -49,7 +49,7 @@ TEST(DeviceFirmwareFrame, ChosenFileLandsInTheFramesTableAndUpdateAsksThroughIts
     std::fclose(f);
 
     CSDevice unit;
-    unit.SetOwnerFrame(frame->DeviceOwner());
+    unit.SetOwner(frame->DeviceOwner());
     unit.DeviceType = 32;
     unit.SelectFirmwareFile(CString::FromUtf8(path));
     int fromFile = 0;

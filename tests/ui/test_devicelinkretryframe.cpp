@@ -24,7 +24,7 @@ TEST(DeviceLinkRetryFrame, VideoRebootIsAskedByTheFramesDialog)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     CSDevice unit;
-    unit.SetOwnerFrame(frame->DeviceOwner());
+    unit.SetOwner(frame->DeviceOwner());
     unit.DeviceType = 38;
     unit.Controller = new DeviceController(&unit, unit.DeviceType);
     for (int button : {IDCANCEL, IDOK}) {
@@ -44,7 +44,7 @@ TEST(DeviceLinkRetryFrame, StatusPollWritesTheMedicalControlFile)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.SpecControl = 1;
     sw.ControlFileFlag = 1;

@@ -95,7 +95,7 @@ struct DevicesPane : ::testing::Test {
         d->DeviceType = 37;
         d->ModelName = u"ZV-NX470ENC";
         d->MainIPAddress = u"127.0.2.1";
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         Scan().m_arrEncoders.push_back(d);
         return d;
     }
@@ -467,7 +467,7 @@ TEST_F(DevicesPane, ARefreshInPlaceShowsWhatABuildAfreshShowsAndKeepsTheRowsThat
     product->ModelName = u"ZV-MX88";
     product->DeviceName = u"ZV-MX88";
     product->MainIPAddress = u"127.0.3.1";
-    product->OwnerFrame = frame->DeviceOwner();
+    product->Owner = frame->DeviceOwner();
     Scan().m_arrProducts.push_back(product);
     CSDevice* unit = nullptr;
     View().RefreshTree(0);

@@ -349,7 +349,7 @@ TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     names.ClickItem(names.IDC_UPDATE);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
@@ -359,7 +359,7 @@ TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     EXPECT_TRUE(panel.IsControlMarked(stage));
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 1), Strings{"SPO07WNStage Left"});
     EXPECT_EQ(d.Outputs[6]->Name, u"Stage Left");
     EXPECT_FALSE(panel.IsControlMarked(stage));
@@ -464,7 +464,7 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
         GUnit* unit = units.emplace_back(std::make_unique<GUnit>()).get();
         CSDevice d;
         ASSERT_NO_FATAL_FAILURE(unit->Start(d, c.type, c.model));
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         ASSERT_EQ(PaneHost().GetCurrentPanel(), c.slot);
         EXPECT_STREQ(CDialogProperties::PanelClassName(c.slot), c.className);
@@ -508,7 +508,7 @@ TEST_F(GPanelsInThePane, AScannedSecondGenerationUnitShowsTheNamesItHolds)
     }));
     ASSERT_TRUE(unit->Scan(d)) << d.DeviceType;
     ASSERT_EQ(d.SpecControl, 1);
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_FZ8x8G_2);
     auto* panel = dynamic_cast<CTaskFZ8x8G_2Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_FZ8x8G_2));

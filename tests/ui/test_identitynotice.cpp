@@ -56,7 +56,7 @@ struct IdentityNotice : zvtest::MainFrameTest {
     {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = type;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->ConnectionKind = 3;
         d->LinkState = 0;
         d->MainIPAddress = d->NewMainIPAddress = address;

@@ -44,7 +44,7 @@ struct IpSystemPane : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         system = new CSDevice();
         system->DeviceType = 43;
-        system->OwnerFrame = frame->DeviceOwner();
+        system->Owner = frame->DeviceOwner();
         system->InitSwitcher(u"Lobby", 5, 4, 1);
         Scan().m_arrSwitchers.push_back(system);  // the list owns it
         frame->resize(1366, 768);
@@ -104,7 +104,7 @@ struct IpSystemPane : ::testing::Test {
         d->MainIPAddress = CString::FromUtf8("127.0.3." + std::to_string(systemId));
         d->MainMAC = CString::FromUtf8("3A:C4:17:00:03:0" + std::to_string(systemId));
         d->SystemID = systemId;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         (type == 37 ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
         frame->DevicesView().RefreshTree(0);
         return d;

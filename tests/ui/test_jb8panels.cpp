@@ -192,7 +192,7 @@ TEST_P(KeypadVariants, CaptionFileTitleAndWebFirmwareFollowTheVariant)
     CSDevice d;
     d.DeviceType = c.type;
     d.SpecControl = c.spec;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     std::unique_ptr<CSwitcherPanelFrame> panel;
     if (c.type == 28)
         panel = std::make_unique<CTaskJB8Properties>();
@@ -298,7 +298,7 @@ TEST(KeypadFirmwareCheck, UpdateFirmwareLoadsAChosenFileOnlyIntoAUnitOfItsModel)
         CSDevice d;
         d.DeviceType = r.type;
         d.SpecControl = r.spec;
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         d.Controller = new DeviceController(&d, d.DeviceType);
         panel.SetDevice(&d);
         {
@@ -373,7 +373,7 @@ TEST(KeypadFirmwareCheck, AFileOfTheOtherGenerationChosenWithThreeDotsSaysWhyNot
         CSDevice d;
         d.DeviceType = r.type;
         d.SpecControl = r.spec;
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         d.Controller = new DeviceController(&d, d.DeviceType);
         panel.SetDevice(&d);
         frame->StatusView().Edit()->clear();
@@ -451,7 +451,7 @@ TEST(KeypadFirmwareCheck, WebFirmwareOfTheFirstKeypadIsNotLoadedIntoAKeypadNamed
         CSDevice d;
         d.DeviceType = 28;
         d.SpecControl = r.spec;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         AttachController(d);
         panel.SetDevice(&d);
 
@@ -721,7 +721,7 @@ struct KeypadsInThePane : zvtest::MainFrameTest {
     // group open and keeps a picture of the pane.
     void ShowFilled(CSDevice& d, int slot, const char* picture)
     {
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         ASSERT_EQ(PaneHost().GetCurrentPanel(), slot);
         PaneHost().OnReadSettings();

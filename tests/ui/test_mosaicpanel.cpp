@@ -36,10 +36,10 @@ using platform::qt::FromQString;
 
 // A switcher of type 43 whose second video wall is a mosaic of four
 // outputs (2..5), each served by a decoder.
-void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders, CDeviceOwnerFrame* frame)
+void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders, CDeviceSessionRoles* frame)
 {
     sw.DeviceType = 43;
-    sw.OwnerFrame = frame;
+    sw.Owner = frame;
     sw.MainIPAddress = u"127.000.000.001";
     sw.MainIPPort = u"0023";
     sw.VideoWalls.push_back(std::make_unique<VideoWallInfo>());
@@ -188,7 +188,7 @@ TEST_F(MosaicPanel, ImportsAChosenFileAndShowsTheNewName)
     EXPECT_EQ(frame.sends[2], "(SaveUN<Hall            >)\r");
     EXPECT_EQ(frame.sends[8], "SPO0011MVT1,4,4,10000,10000\r\n");
     EXPECT_EQ(frame.connects.front(), u"127.0.0.11:23 within 1000 ms");
-    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023");  // the switcher's link again
     EXPECT_EQ(frame.ipTreeRefreshes, 1);
     EXPECT_EQ(frame.treeRefreshes, 1);
     EXPECT_EQ(prompts.Prompts().size(), 1u);  // the file dialog only
@@ -218,7 +218,7 @@ TEST_F(MosaicPanel, DecodersThatCannotBeReachedAreNamedOnceTheImportIsShown)
     EXPECT_EQ(Text(panel.GetNameEdit()), u"Hall");
     EXPECT_EQ(frame.ipTreeRefreshes, 1);
     EXPECT_EQ(frame.treeRefreshes, 1);
-    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023");  // the switcher's link again
 }
 
 // A good file with another name and count, and coordinates for `displays`.

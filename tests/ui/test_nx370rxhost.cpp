@@ -43,7 +43,7 @@ struct NX370RXHost : zvtest::MainFrameTest {
     {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = 42;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->ModelName = u"ZV-NX370DEC";
         d->DeviceName = d->NewDeviceName = u"Conference";
         d->SystemID = d->NewSystemID = 21;

@@ -41,7 +41,7 @@ struct NX370RXPanel : ::testing::Test {
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         d.DeviceType = AVOIP_NX370_RX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceName = d.NewDeviceName = u"Lobby";
         d.SystemID = d.NewSystemID = 12;
         d.MainVersion = u"1.3.2";

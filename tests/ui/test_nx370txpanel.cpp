@@ -47,7 +47,7 @@ struct NX370TXPanel : ::testing::Test {
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         d.DeviceType = AVOIP_NX370_TX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceName = d.NewDeviceName = u"Rack";
         d.SystemID = d.NewSystemID = 7;
         d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.050";
@@ -136,7 +136,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
 {
     auto d = std::make_unique<CSDevice>();
     d->DeviceType = AVOIP_NX370_TX_TYPE;
-    d->OwnerFrame = frame->DeviceOwner();
+    d->Owner = frame->DeviceOwner();
     d->ModelName = u"ZV-NX370ENC";
     d->DeviceName = d->NewDeviceName = u"Blu-ray";
     d->SystemID = d->NewSystemID = 31;

@@ -65,7 +65,7 @@ protected:
     {
         auto* d = new CSDevice();
         unit.Start(*d);
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         frame->Session().m_scan.m_arrProducts.push_back(d);
         frame->DevicesView().RefreshTree(0);
         EXPECT_TRUE(zvtest::PumpPosted());

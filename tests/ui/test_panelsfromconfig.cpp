@@ -145,7 +145,7 @@ TEST_F(PanelsFromConfig, EachFamilyShowsItsOwnPanelFilledFromTheFile)
         SCOPED_TRACE(c.panelClass);
         std::unique_ptr<CSDevice> d = ReadFromFile(c);
         ASSERT_EQ(d->DeviceType, c.type);
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->Controller = new DeviceController(d.get(), c.type);
         frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
         ASSERT_TRUE(zvtest::PumpPosted());

@@ -60,7 +60,7 @@ TEST_P(WriteWithoutLink, NothingIsSentAndTheUserIsToldWhatAndWhy)
     d->MainIPAddress = d->NewMainIPAddress = u"127.000.000.005";
     d->MainIPMask = d->NewMainIPMask = u"255.255.255.000";
     d->MainIPGateway = d->NewMainIPGateway = u"127.000.000.001";
-    d->SetOwnerFrame(frame->DeviceOwner());
+    d->SetOwner(frame->DeviceOwner());
     frame->Session().m_scan.m_arrProducts.push_back(d);
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d);
     ASSERT_EQ(d->Controller, nullptr);

@@ -142,7 +142,7 @@ protected:
             if (shape)
                 shape(console);
         }));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         host.Window()->resize(340, 900);
@@ -422,11 +422,11 @@ TEST_F(PresentationPanel, AnApplyThatCannotGoOutIsToldAndTheNextApplySendsIt)
         {"no route: no port, no frame to connect through",
          [&] {
              d.SerialThread = nullptr;
-             d.SetOwnerFrame(nullptr);
+             d.SetOwner(nullptr);
          },
          [&] {
              d.SerialThread = port;
-             d.SetOwnerFrame(&frame);
+             d.SetOwner(&frame);
          }},
         {"a status read queued on the link", [&] { d.Controller->QueueStatusRead(); },
          [&] { ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); })); }},
@@ -821,7 +821,7 @@ TEST_F(PresentationUsbPanel, AScalerChoiceThatCannotGoOutIsToldAndChoosingItAgai
             d.Controller->QueueStatusRead();
         } else {
             d.SerialThread = nullptr;
-            d.SetOwnerFrame(nullptr);
+            d.SetOwner(nullptr);
         }
         frame.logLines.clear();
         ASSERT_TRUE(io.ChooseItem(c.id, c.item));
@@ -834,7 +834,7 @@ TEST_F(PresentationUsbPanel, AScalerChoiceThatCannotGoOutIsToldAndChoosingItAgai
             ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
         } else {
             d.SerialThread = port;
-            d.SetOwnerFrame(&frame);
+            d.SetOwner(&frame);
         }
         EXPECT_EQ(Sent([&] { ASSERT_TRUE(io.ChooseItem(c.id, c.item)); }, 1), Strings{c.command});
         EXPECT_EQ(*c.stored, c.storedAs);
@@ -857,7 +857,7 @@ TEST_F(PresentationUsbPanel, AVideoApplyThatFindsNoRouteIsToldAndTheNextApplySen
     video.GetDlgItemAs<QLineEdit>(2947)->setText(QStringLiteral("77"));
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
@@ -866,7 +866,7 @@ TEST_F(PresentationUsbPanel, AVideoApplyThatFindsNoRouteIsToldAndTheNextApplySen
     EXPECT_TRUE(d.Controller->IsQueueEmpty()) << "no read-back";
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     const size_t before = unit.Received().size();
     ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
     EXPECT_EQ(d.UsbValues[4], 77);  // until the read-back brings what the unit reports
@@ -918,9 +918,9 @@ struct PresentationInThePane : zvtest::MainFrameTest {
         }));
         // Detected beside the frame (whose device lists the test's unit never joins).
         RecordingFrame finder;
-        d.SetOwnerFrame(&finder);
+        d.SetOwner(&finder);
         EXPECT_TRUE(Detect(d, unit));
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         EXPECT_EQ(PaneHost().GetCurrentPanel(), slot);
         EXPECT_STREQ(CDialogProperties::PanelClassName(slot), className);

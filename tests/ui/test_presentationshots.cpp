@@ -42,7 +42,7 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         CSDevice device;
         device.DeviceType = c.type;
         device.MainVersionNumber = c.version;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = u"Board Room";
         device.MainIPAddress = device.NewMainIPAddress = u"192.168.1.40";
@@ -64,6 +64,6 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         // The title bar is drawn.
         const QRgb bar = shot.pixel(8, 10);
         EXPECT_LT(qRed(bar) + qGreen(bar) + qBlue(bar), 120) << file.ToUtf8();
-        device.OwnerFrame = nullptr;
+        device.Owner = nullptr;
     }
 }

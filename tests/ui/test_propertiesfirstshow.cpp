@@ -119,7 +119,7 @@ struct PanelFirstShow : ::testing::TestWithParam<FirstShowCase> {
         d->DeviceType = c.type;
         d->MainVersionNumber = c.version;
         d->SpecControl = c.subType;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = d->NewDeviceName = u"Unit";
         d->MainMAC = d->NewMainMAC = u"00:11:22:33:44:55";
         d->MainIPAddress = d->NewMainIPAddress = u"192.168.001.010";

@@ -50,7 +50,7 @@ struct PropertiesPane : zvtest::MainFrameTest {
         d->DeviceType = type;
         d->MainVersionNumber = version;
         d->SpecControl = subType;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = d->NewDeviceName = u"Unit";
         d->MainMAC = d->NewMainMAC = u"00:11:22:33:44:55";
         d->MainIPAddress = d->NewMainIPAddress = u"192.168.001.010";
@@ -162,10 +162,10 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
     }
 
     // The same through the frame's selection.
-    frame->DeviceOwner()->ShowObjectPanel17(&output, 1);
+    frame->DeviceOwner()->Selection().ShowObjectPanel17(&output, 1);
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_VIRTUAL_RX);
     auto camera = MakeDevice(47);
-    frame->DeviceOwner()->ShowDevicePanel(camera.get());
+    frame->DeviceOwner()->Selection().ShowDevicePanel(camera.get());
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_ZVCAM);
     EXPECT_EQ(DevicePanel(Host::PANEL_ZVCAM)->GetDevice(), camera.get());
     EXPECT_EQ(PaneHost().GetBoundObject(Host::PANEL_VIRTUAL_RX), nullptr);

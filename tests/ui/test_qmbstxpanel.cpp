@@ -285,7 +285,7 @@ TEST_F(QmbstxInThePane, ASelectedTypeFortySixUnitShowsTheFilledPanelAcrossThePan
 {
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_QMBSTX);
     auto* panel = dynamic_cast<CTaskQMBSTxProperties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_QMBSTX));

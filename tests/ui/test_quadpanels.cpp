@@ -249,7 +249,7 @@ TEST_F(MultiviewPanel, ASettingThatFindsNoRouteIsNotKeptAndChoosingItAgainSendsI
     // No route to the unit: no port, no frame to connect through.
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(panel.GetEdidDialog().ChooseItem(Edid::IDC_EDID_FIRST + 1, 9));
     EXPECT_EQ(d.Sw_EDID[1], 6) << "what the unit was last sent or reported";
     EXPECT_EQ(Sel(panel.GetEdidDialog(), Edid::IDC_EDID_FIRST + 1), 6);
@@ -259,7 +259,7 @@ TEST_F(MultiviewPanel, ASettingThatFindsNoRouteIsNotKeptAndChoosingItAgainSendsI
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(Sent([&] { ASSERT_TRUE(panel.GetEdidDialog().ChooseItem(Edid::IDC_EDID_FIRST + 1, 9)); }, 1),
               Strings{"SPCEDID 02 D 02"});
     EXPECT_EQ(d.Sw_EDID[1], 9);
@@ -302,7 +302,7 @@ TEST_F(MultiviewPanel, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     ASSERT_TRUE(names.TypeItemText(names.IDC_INPUT_FIRST + 1, u"Podium"));
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
@@ -312,7 +312,7 @@ TEST_F(MultiviewPanel, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     EXPECT_TRUE(panel.IsControlMarked(podium));
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(Sent([&] { ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE)); }, 1), Strings{"SPI02WNPodium"});
     EXPECT_EQ(d.Inputs[1]->Name, u"Podium");
     EXPECT_FALSE(panel.IsControlMarked(podium));
@@ -423,7 +423,7 @@ TEST_F(VideoWallPanel, AFlipOrBezelsThatFindNoRouteAreNotKept)
     Wall& wall = panel.GetVideoWallDialog();
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(wall.ClickItem(Wall::IDC_FLIP_OFF[1]));
     EXPECT_EQ(d.Outputs[1]->VW_Rotate, 1);
     EXPECT_TRUE(wall.IsDlgButtonChecked(Wall::IDC_FLIP_ON[1]));
@@ -436,7 +436,7 @@ TEST_F(VideoWallPanel, AFlipOrBezelsThatFindNoRouteAreNotKept)
     EXPECT_EQ(ui.messages.size(), 2u);
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     const size_t before = unit.Received().size();
     ASSERT_TRUE(wall.ClickItem(Wall::IDC_APPLY));
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= 16; }));
@@ -467,7 +467,7 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     const auto slot = multiviewer ? CDialogProperties::PANEL_QDR4x4 : CDialogProperties::PANEL_HV4x4PROK;
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d, type, multiviewer ? "ZV-QDR4x4Pro" : "ZV-HV4x4ProK"));
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), slot);
     auto* panel = dynamic_cast<CQuadPanelFrame*>(PaneHost().GetPanelWnd(slot));

@@ -40,7 +40,7 @@ struct SwitcherGui {
         device.SpecControl = spec;
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = u"Conference Room";
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.NumInputs = 8;
         device.NumOutputs = 8;
         for (int n = 1; n <= 8; ++n) {

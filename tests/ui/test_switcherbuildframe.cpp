@@ -36,7 +36,7 @@ struct SwitcherBuildFrame : ::testing::Test {
     CSDevice* Unit(int type, const char16_t* ip, int systemId)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->MainIPAddress = ip;
         d->SystemID = systemId;

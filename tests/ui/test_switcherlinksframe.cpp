@@ -49,13 +49,13 @@ TEST_F(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
 {
     auto* system = new CSDevice;  // the frame's lists own both
     system->DeviceType = 43;
-    system->SetOwnerFrame(f->DeviceOwner());
+    system->SetOwner(f->DeviceOwner());
     ASSERT_TRUE(system->InitSwitcher(u"Lobby", 1, 1, 1));
     system->Inputs[0]->IP = u"10.0.0.11";
     f->Session().m_scan.m_arrSwitchers.push_back(system);
     auto* unit = new CSDevice;
     unit->DeviceType = 37;
-    unit->SetOwnerFrame(f->DeviceOwner());
+    unit->SetOwner(f->DeviceOwner());
     unit->MainIPAddress = u"010.000.000.011";
     f->Session().m_scan.m_arrEncoders.push_back(unit);
 

@@ -57,7 +57,7 @@ struct SystemBuild : ::testing::Test {
     CSDevice* Unit(int type, int systemId, int n)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->DeviceName = d->NewDeviceName = CString::Formatted(u"U%d", n);
         d->MainIPAddress = CString::Formatted(u"10.0.0.%d", n);

@@ -47,7 +47,7 @@ struct LoadToUnitsFrame : ::testing::Test {
     {
         auto* s = new CSDevice();
         s->DeviceType = type;
-        s->SetOwnerFrame(frame->DeviceOwner());
+        s->SetOwner(frame->DeviceOwner());
         auto in = std::make_unique<IODeviceInfo>();
         in->Name = u"Encoder 1";
         in->IP = u"10.77.1.1";

@@ -114,7 +114,7 @@ TEST_F(SystemFiles, AListedSystemBecomesTheCurrentOne)
     EXPECT_EQ(System()->DeviceType, 43);
     EXPECT_EQ(System()->NewDeviceName, CString(u"Hall"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Hall.zsw"));
-    EXPECT_EQ(System()->OwnerFrame, frame->DeviceOwner());
+    EXPECT_EQ(System()->Owner, frame->DeviceOwner());
 
     // "type" 2 makes the 4K system an NX5700 one; a listed "Test.SWT" opens as
     // it is stored.

@@ -52,7 +52,7 @@ struct UnitConfirmations : ::testing::Test {
         unit.ModelName = u"ZV-NX470DEC";
         unit.DeviceName = u"Lobby RX";
         unit.MainIPAddress = u"127.000.004.038";
-        unit.OwnerFrame = frame->DeviceOwner();
+        unit.Owner = frame->DeviceOwner();
         ScannedRxRecord& a = Scan().m_rxRecords[0];
         ScannedRxRecord& b = Scan().m_rxRecords[1];
         FillRecord(a, u"Hall RX", u"127.0.5.60", u"3A:C4:17:00:05:60");
@@ -63,7 +63,7 @@ struct UnitConfirmations : ::testing::Test {
     {
         Show(0, nullptr);
         Scan().m_nRxCount = 0;
-        unit.OwnerFrame = nullptr;
+        unit.Owner = nullptr;
         frame.reset();
         folders.reset();
     }

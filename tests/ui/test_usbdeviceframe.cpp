@@ -129,7 +129,7 @@ protected:
         prompts.DriveDialog(IDD_USB_SCAN, [this, &end, firstStatus](platform::ModalDialog& d) {
             if (firstStatus)
                 *firstStatus = d.GetItemText(IDC_PROGRESS_STATUS0).ToUtf8();
-            auto* dialog = dynamic_cast<CDialogUSBScan*>(frame->DeviceOwner()->GetUsbScanDialog());
+            auto* dialog = dynamic_cast<CDialogUSBScan*>(frame->DeviceOwner()->UsbPorts().GetUsbScanDialog());
             ASSERT_NE(dialog, nullptr);
             end.finished = zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 60000);
             end.found = dialog->GetFound();

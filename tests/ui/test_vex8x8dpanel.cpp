@@ -372,7 +372,7 @@ TEST(Vex8x8DFromConfiguration, ShowsTheFilesValuesAndSendsNothing)
     CSDevice d;
     d.ReadConfigJson(config);
     ASSERT_EQ(d.DeviceType, 10);
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     CTaskVex8x8DProperties panel;
     panel.SetHost(&host);
     ASSERT_TRUE(panel.Create(host.Window()));

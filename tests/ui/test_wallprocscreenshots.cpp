@@ -52,7 +52,7 @@ TEST(WallProcScreenshots, VideoWallAndMultiviewerGuisAfterPresses)
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = u"Conference Room";
         device.MainIPAddress = device.NewMainIPAddress = u"192.168.1.239";
-        device.OwnerFrame = &frame;  // no link: the commands go nowhere
+        device.Owner = &frame;  // no link: the commands go nowhere
         CDeviceProject* project = LoadTemplate(device);
         ASSERT_EQ(device.Project, project);
         for (const char16_t* name : g.presses)

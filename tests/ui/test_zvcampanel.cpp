@@ -71,7 +71,7 @@ protected:
     {
         ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
         ReportedCamera(d);
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         panel.SetDevice(&d);
@@ -220,7 +220,7 @@ struct ReadCamera : ::testing::Test {
                         {"CHP", 40}, {"CWT", 1}, {"CWP", 80}, {"CSP", 6}};
             s.cameraTexts = {"Grand Hall", "Keynote 9:30"};
         }));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         panel.SetDevice(&d);
@@ -406,7 +406,7 @@ TEST_F(CameraInThePane, ASelectedCameraShowsTheFilledPanelAcrossThePane)
     CSDevice d;
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     ReportedCamera(d);
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_ZVCAM);
     EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_ZVCAM), "CTaskZVCamProperties");
@@ -449,7 +449,7 @@ TEST_F(CameraInThePane, ACaptionGoesOutOnlyWhenItDiffersFromTheCameras)
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     ReportedCamera(d);
     d.Cam_Text2 = u"Hall B";
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     CTaskZVCamProperties* panel = SelectCamera(*frame, d);
     ASSERT_NE(panel, nullptr);
     auto* line = panel->GetLowerThirdsDialog().GetDlgItemAs<QLineEdit>(Lower::IDC_TEXT_LINE2);
@@ -494,7 +494,7 @@ TEST_F(CameraInThePane, ACaptionTheConsoleCannotTakeIsRefusedAndNeverCut)
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     ReportedCamera(d);
     d.Cam_Text2 = u"Hall B";
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     CTaskZVCamProperties* panel = SelectCamera(*frame, d);
     ASSERT_NE(panel, nullptr);
     auto* line = panel->GetLowerThirdsDialog().GetDlgItemAs<QLineEdit>(Lower::IDC_TEXT_LINE2);

@@ -58,7 +58,7 @@ struct DispatchFixture {
     explicit DispatchFixture(int type, int inputs = 0, int outputs = 0)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         device.NumInputs = inputs;
@@ -224,7 +224,7 @@ TEST(GuiDispatch, ScanThatFreesThePressedDeviceRunsAfterThePress)
     RecordingGuiProject project;
     auto device = std::make_unique<CSDevice>();
     device->DeviceType = 2;
-    device->OwnerFrame = &frame;
+    device->Owner = &frame;
     device->Project = &project;
     device->OnGuiPress(u"Settings_Scan", &project);
     device->Project = nullptr;
@@ -239,7 +239,7 @@ TEST(GuiDispatch, ScanThatFreesThePressedDeviceRunsAfterThePress)
     EXPECT_EQ(frame.calls, (Lines{"scan"}));
 }
 
-TEST(GuiDispatch, WithoutAnOwnerFrameTheSettingsKeysPassToTheSection)
+TEST(GuiDispatch, WithoutAnOwnerTheSettingsKeysPassToTheSection)
 {
     RecordingGuiProject project;
     CSDevice device;

@@ -24,7 +24,7 @@ struct AudioFixture {
     AudioFixture(int type, int inputs, int outputs)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         device.NumInputs = inputs;

@@ -45,9 +45,9 @@ public:
     {
         return n >= 1 && n <= static_cast<int>(multiviewers.size()) ? multiviewers[n - 1] : nullptr;
     }
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        const bool ok = RefreshFrame::ConnectTcp(address, port, flag);
+        const bool ok = RefreshFrame::ConnectTcp(address, port);
         if (ok && port == CString(u"4352"))
             tcpRx.insert(tcpRx.end(), greeting.begin(), greeting.end());
         return ok;
@@ -88,7 +88,7 @@ struct CareFixture {
     {
         device.DeviceType = type;
         device.SpecControl = spec;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         // No GUI project of its own: the state refresh writes nothing here,
         // the keys' own writes go to the reporting project.
         ui.log = &frame.events;
@@ -166,7 +166,7 @@ TEST(CareCameraKeys, FlipAlsoGoesOutOfTheSwitcherAndTheLinkGoesBack)
 {
     CareFixture f(43, 2, 4, 4);
     CSDevice owner;
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.9";
     f.frame.linkOwner = &owner;
     f.frame.tcpConnected = true;
@@ -296,7 +296,7 @@ TEST(CourtroomRouting, WithoutFrameOrTvRowsNothingIsStoredOrSent)
     EXPECT_NE(events[0].find("fewer than three outputs"), std::string::npos);
 
     CareFixture g(43, 2, 8, 4);
-    g.device.OwnerFrame = nullptr;
+    g.device.Owner = nullptr;
     g.Press(u"CT_Judge_All");
     EXPECT_EQ(g.F().CourtroomRoute, 3);
     EXPECT_EQ(g.Out(1).Input, 102);  // not stored

@@ -40,7 +40,7 @@ struct PresentationFixture {
     {
         device.DeviceType = type;
         device.MainVersionNumber = version;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         device.MainIPPort = u"23";

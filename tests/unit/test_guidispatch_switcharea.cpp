@@ -59,7 +59,7 @@ struct Area {
     Area(int type, int inputs, int outputs)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &own;
         device.MainIPAddress = u"10.0.0.2";
         device.ConnectionWork = 1;
@@ -221,7 +221,7 @@ TEST(GuiSwitchArea, LiveFeedsToggleThePreviewCaptures)
     Area b(43, 1, 1);
     b.Press(u"LiveFeeds_Button");
     EXPECT_EQ(b.device.GuiPressRefreshes, 1);  // the refresh shows the button
-    b.device.OwnerFrame = nullptr;
+    b.device.Owner = nullptr;
     b.Press(u"LiveFeeds_Button");
     EXPECT_EQ(b.device.GuiPressRefreshes, 1);
     EXPECT_EQ(b.Trace(), (Lines{"start-captures"}));

@@ -37,7 +37,7 @@ struct WallFixture {
     explicit WallFixture(int type)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         frame.tcpConnected = true;

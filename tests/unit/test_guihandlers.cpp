@@ -103,7 +103,7 @@ TEST(GuiRelease, ViscaThroughTheBoxGivesTheLinkBackToItsOwner)
     box.DeviceType = 32;
     box.MainIPAddress = u"192.168.001.020";
     GuiFields(box).CX_Control_Type = 2;
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.7";
     f.frame.box = &box;
     f.frame.linkOwner = &owner;
@@ -198,7 +198,7 @@ TEST(GuiRelease, SendsToOtherUnits)
     CSDevice unit, owner;
     unit.MainIPAddress = u"010.000.000.050";
     unit.MainIPPort = u"2323";
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.9";
     f.frame.linkOwner = &owner;
     f.device.SendTextToUnit(unit, u"\r\nSPO02SI03\r\nSPO02SA03\r\n");
@@ -285,7 +285,7 @@ TEST(GuiSlider, CourtroomVolumesGoToTheUnitOfTheirOutput)
     for (int i = 1; i <= 4; ++i)
         f.AddInput(u"I");
     CSDevice owner;
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.9";
     f.frame.linkOwner = &owner;
     f.device.OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"7", &f.project);

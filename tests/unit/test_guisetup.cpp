@@ -81,10 +81,10 @@ std::string ResText(const CString& file)
 
 // A device set up on the template the loader would choose for it.
 struct SetupRun {
-    explicit SetupRun(int type, CDeviceOwnerFrame* owner = nullptr) : frame(owner ? owner : &ownFrame)
+    explicit SetupRun(int type, CDeviceSessionRoles* owner = nullptr) : frame(owner ? owner : &ownFrame)
     {
         device.DeviceType = type;
-        device.OwnerFrame = frame;
+        device.Owner = frame;
     }
     ~SetupRun() { device.DeleteGuiProject(); }
     RecordingProject& Run()
@@ -118,7 +118,7 @@ struct SetupRun {
         return n;
     }
     GuiFrame ownFrame;
-    CDeviceOwnerFrame* frame;
+    CDeviceSessionRoles* frame;
     CSDevice device;
     RecordingProject* project = nullptr;
 };
@@ -456,7 +456,7 @@ struct WallRun {
     WallRun()
     {
         device.DeviceType = 44;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         project = new RecordingProject(&device, &frame);
         EXPECT_TRUE(project->ReadJson(ParseGuiJson(kWallDoc), 0, false));
         device.Project = project;

@@ -11,7 +11,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -132,7 +132,7 @@ int DisplayControlIndex(int code)
 bool CAvoipPanel::CheckModified()
 {
     CSDevice* d = GetDevice();
-    if (d && d->OwnerFrame)
+    if (d && d->Owner)
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!d)
         return false;
@@ -144,7 +144,7 @@ bool CAvoipPanel::CheckModified()
             modified = modified || id != PanelFields::Port.id;
         modified = modified || d->NewVideoValid != d->VideoValid;
     }
-    if (d->OwnerFrame)
+    if (d->Owner)
         SetPaneButton(PANE_BUTTON_UPDATE, modified ? PANE_BUTTON_ENABLED : 0);
     return modified;
 }
@@ -160,7 +160,7 @@ void CAvoipPanel::OnUpdate2(int index)
 
 bool IsAvoipMacEditOn(const CSDevice& device)
 {
-    return device.OwnerFrame && device.OwnerFrame->IsServiceMacEdit();
+    return device.Owner && device.Owner->Panels().IsServiceMacEdit();
 }
 
 void CAvoipPanel::BindDevice(CSDevice& device)
@@ -179,9 +179,9 @@ void CAvoipPanel::BindDevice(CSDevice& device)
 void CAvoipPanel::BindServiceState(CSDevice& device)
 {
     m_bServiceFirmware = false;
-    if (device.OwnerFrame) {
+    if (device.Owner) {
         SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
-        m_bServiceFirmware = device.OwnerFrame->IsServiceFirmware();
+        m_bServiceFirmware = device.Owner->Panels().IsServiceFirmware();
     }
     m_wndVideoFile.EnableButtons(m_bServiceFirmware ? TRUE : FALSE);
 }

@@ -283,8 +283,8 @@ protected:
 
 private:
     // The device and its owning frame, or null when the PJLink handlers have no main frame.
-    CDeviceOwnerFrame* PjLinkFrame() const;
-    void MirrorPjLinkIp(CDeviceOwnerFrame& frame, const CSDevice& device) const;
+    CDeviceSessionRoles* PjLinkFrame() const;
+    void MirrorPjLinkIp(CDeviceSessionRoles& frame, const CSDevice& device) const;
 
 protected:
 

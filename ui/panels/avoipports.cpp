@@ -17,7 +17,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
@@ -622,7 +622,7 @@ void CAvoipPanel::OnApplyControlPort(int n)
 {
     BeforePortChange();
     CSDevice* d = GetDevice();
-    if (!d || !d->OwnerFrame || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
+    if (!d || !d->Owner || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
         return;
     if (n == 3 && (d->DeviceType == AVOIP_NX370_TX_TYPE || d->DeviceType == AVOIP_NX370_RX_TYPE))
         return;
@@ -709,10 +709,10 @@ void CAvoipPanel::OnDisplayControlSelected()
         return;
     }
 
-    CDeviceOwnerFrame* frame = d->OwnerFrame;
+    CDeviceSessionRoles* frame = d->Owner;
     if (!frame)
         return;
-    CSDevice* switcher = frame->GetSelectedDevice();
+    CSDevice* switcher = frame->Devices().GetSelectedDevice();
     if (switcher && (switcher->DeviceType == AVOIP_SWITCHER_TYPE || switcher->DeviceType == AVOIP_NX5700_SWITCHER_TYPE)) {
         const bool decoder = IsDecoderPanel();
         const int row = decoder ? switcher->FindOutputByIp(d->MainIPAddress) : switcher->FindInputByIp(d->MainIPAddress);
@@ -720,8 +720,8 @@ void CAvoipPanel::OnDisplayControlSelected()
         if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)]) {
             rows[static_cast<size_t>(row)]->CtrlDisp = code;
             switcher->RefreshGui();
-            frame->InvalidateCanvas();
+            frame->Canvas().InvalidateCanvas();
         }
     }
-    frame->SaveScanFileForDevice();
+    frame->ScanFile().SaveScanFileForDevice();
 }

@@ -9,7 +9,7 @@
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/confirmprompts.h"
 #include "platform/qt/cdialog.h"
@@ -219,8 +219,8 @@ void CAvoipPanel::ResetControllerOperation()
 
 void CAvoipPanel::RefreshSelectedDeviceGui()
 {
-    if (CSDevice* d = GetDevice(); d && d->OwnerFrame)
-        d->OwnerFrame->UpdateSelectedDeviceGui();
+    if (CSDevice* d = GetDevice(); d && d->Owner)
+        d->Owner->Selection().UpdateSelectedDeviceGui();
 }
 
 int CAvoipPanel::ReadEditNumber(const CDialog& dlg, int id) { return ParseLeadingInt(dlg.GetDlgItemText(id)); }
