@@ -533,6 +533,71 @@ TEST_F(Nx470RxPanel, VideoAudioByModelFirmwareAndVariant)
     EXPECT_TRUE(hidden(VAS::IDC_LABEL_LOCAL_SWITCH));
 }
 
+// Each control shows what the unit last said, not an edit of an earlier
+// showing that was never applied; mono and debugging map the unit's value.
+TEST_F(Nx470RxPanel, VideoAudioControlsShowTheUnitsValuesNotAnUnappliedEdit)
+{
+    using VAS = CNX470VASTaskPanelDlg;
+    CNX470VASTaskPanelDlg& va = panel.GetVideoAudioDlg();
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    d.MainVersionNumber = 10301;
+    IODeviceInfo& own = d.OwnIo;
+    own.Input = 7;
+    own.AudInput = 8;
+    own.USBInput = 9;
+    own.Volume = 31;
+    own.Balance = 12;
+    own.Bass = 13;
+    own.Middle = 14;
+    own.Treble = 15;
+    own.LipSync = 16;
+    own.Enable = 1;
+    own.HPD = 1;
+    own.HDCP = 0;
+    own.Mute = 1;
+    own.Mono = 1;
+    own.Debug = 0;
+    own.AutoVSwitch = 1;
+    own.Local_In = 1;
+    d.Sw_OutMute[0] = 1;
+    d.NewOwnIo = own;
+    for (int IODeviceInfo::*edited : {&IODeviceInfo::Input, &IODeviceInfo::AudInput, &IODeviceInfo::USBInput,
+                                      &IODeviceInfo::Volume, &IODeviceInfo::Balance, &IODeviceInfo::Bass,
+                                      &IODeviceInfo::Middle, &IODeviceInfo::Treble, &IODeviceInfo::LipSync})
+        d.NewOwnIo.*edited = 2;
+    for (int IODeviceInfo::*edited : {&IODeviceInfo::Enable, &IODeviceInfo::HPD, &IODeviceInfo::Mute,
+                                      &IODeviceInfo::AutoVSwitch, &IODeviceInfo::Local_In})
+        d.NewOwnIo.*edited = 0;
+    d.NewOwnIo.HDCP = 1;
+    d.NewSw_OutMute[0] = 0;
+    panel.SetDevice(&d);
+
+    const std::pair<int, const char16_t*> numbers[] = {
+        {VAS::IDC_SWITCH_INPUT_ID, u"7"}, {VAS::IDC_SWITCH_VIDEO_ID, u"7"}, {VAS::IDC_SWITCH_AUDIO_ID, u"8"},
+        {VAS::IDC_SWITCH_USB_ID, u"9"},   {VAS::IDC_VOLUME, u"31"},         {VAS::IDC_BALANCE, u"12"},
+        {VAS::IDC_BASS, u"13"},           {VAS::IDC_MIDDLE, u"14"},         {VAS::IDC_TREBLE, u"15"},
+        {VAS::IDC_DELAY, u"16"},
+    };
+    for (const auto& [id, text] : numbers)
+        EXPECT_EQ(va.GetDlgItemText(id), CString(text)) << "edit " << id;
+    const std::pair<int, UINT> boxes[] = {
+        {VAS::IDC_OUTPUT_ON, BST_CHECKED}, {VAS::IDC_HPD, BST_CHECKED},        {VAS::IDC_HDCP, BST_UNCHECKED},
+        {VAS::IDC_AUDIO_MUTE, BST_CHECKED}, {VAS::IDC_AUDIO_MONO, BST_CHECKED}, {VAS::IDC_VIDEO_MUTE, BST_CHECKED},
+    };
+    for (const auto& [id, check] : boxes)
+        EXPECT_EQ(va.IsDlgButtonChecked(id), check) << "box " << id;
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_LOCAL_SWITCH)), "GUI Button");
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_VIDEO_SOURCE)), "Local");
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "OFF");
+
+    // Mono is ticked for 1 only; any debugging value but 0 is "ON".
+    own.Mono = 2;
+    own.Debug = 3;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.IsDlgButtonChecked(VAS::IDC_AUDIO_MONO), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "ON");
+}
+
 TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
 {
     d.DeviceType = AVOIP_NX470_RX2_TYPE;

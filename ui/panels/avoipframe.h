@@ -630,6 +630,9 @@ protected:
     int SendPassText(const CString& text, unsigned rules);
     // The pass rows attached to their controls of VideoAudioDlg (while building).
     void AttachPassRows(std::span<const PassRow> rows);
+    // Their controls show the unit's reported values: a box ticked for
+    // non-zero, a list at the value's item, an edit the number ("%d").
+    void ShowReportedPassRows(std::span<const PassRow> rows);
     // The four lists of RS-232 sub-dialog i (port i + 1) attached as the
     // port's rows (while building), so that each is marked while its edited
     // value differs from the reported one. The panel's own handlers store

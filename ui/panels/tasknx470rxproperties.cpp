@@ -36,6 +36,37 @@ using MOSAIC = CNX470VWMosaicTaskPanelDlg;
 constexpr int VA_AUDIO_INPUT_LABEL = 1365;
 constexpr int VA_USB_INPUT_LABEL = 1369;
 
+using Rows = std::span<const CAvoipPanel::PassRow>;
+using P = CAvoipPanel;
+
+// The video/audio rows, attached to their controls in this order.
+constexpr Rows VIDEO_AUDIO_ROWS[] = {
+    {&P::OUTPUT_ON_ROW, 1},
+    {&P::VIDEO_MUTE_ROW, 1},
+    {&P::OUTPUT_RESOLUTION_ROW, 1},
+    {&P::NX470_LOCAL_SWITCH_ROW, 1},
+    {&P::NX470_VIDEO_SOURCE_ROW, 1},
+    {&P::NX470_SWITCH_INPUT_ROW, 1},
+    P::SHOWN_BOXES,
+    P::NX470_DECODER_AUDIO_ROWS,
+    P::NX5700_SWITCH_INPUT_ROWS,
+    P::DECODER_LEVEL_ROWS,
+};
+// Those whose control shows the unit's value as it is; hidden ones too, so
+// that an apply can never send what an earlier unit showed. Mono, debugging
+// and the resolution map the value and are shown by hand.
+constexpr Rows REPORTED_VIDEO_AUDIO_ROWS[] = {
+    {&P::VIDEO_MUTE_ROW, 1},
+    {&P::OUTPUT_ON_ROW, 1},
+    P::SHOWN_BOXES,
+    {&P::NX470_SWITCH_INPUT_ROW, 1},
+    P::NX5700_SWITCH_INPUT_ROWS,
+    P::DECODER_LEVEL_ROWS,
+    {&P::NX470_DECODER_AUDIO_ROWS[1], 1},  // mute
+    {&P::NX470_LOCAL_SWITCH_ROW, 1},
+    {&P::NX470_VIDEO_SOURCE_ROW, 1},
+};
+
 QStringList WallRotations()
 {
     return {QStringLiteral("0 degree"), QStringLiteral("180 degree"), QStringLiteral("270 degree")};
@@ -50,12 +81,6 @@ QStringList MosaicRotations()
 QStringList OutputTypes()
 {
     return {QStringLiteral("Fullscreen"), QStringLiteral("Video Wall"), QStringLiteral("Mosaic")};
-}
-
-// A number into a sub-dialog's edit ("%d").
-void SetNumber(platform::qt::CDialog& dlg, int id, int value)
-{
-    dlg.SetDlgItemText(id, CString::Formatted(u"%d", value));
 }
 
 // The six configurations of a port, without "RS232" where the port has none.
@@ -253,13 +278,8 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
-    for (const PassRow* row : {&OUTPUT_ON_ROW, &VIDEO_MUTE_ROW, &OUTPUT_RESOLUTION_ROW, &NX470_LOCAL_SWITCH_ROW,
-                               &NX470_VIDEO_SOURCE_ROW, &NX470_SWITCH_INPUT_ROW})
-        AttachPassRows({row, 1});
-    AttachPassRows(SHOWN_BOXES);
-    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
-    AttachPassRows(NX5700_SWITCH_INPUT_ROWS);
-    AttachPassRows(DECODER_LEVEL_ROWS);
+    for (Rows rows : VIDEO_AUDIO_ROWS)
+        AttachPassRows(rows);
     AddSpacer(m_pVideoAudioGroup);
     AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 
@@ -329,8 +349,6 @@ void CTaskNX470RXProperties::BindDevice(CSDevice& device)
     FillVideoAudio(device);
     FillVideoWall(device);
     FillDisplayControl(device);
-    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, device.OwnIo.AutoVSwitch);
-    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_VIDEO_SOURCE, device.OwnIo.Local_In);
     ShowFirmwareTexts(device);
     OnBindDevice(device);
     CheckModified();
@@ -470,32 +488,17 @@ void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
     for (int id :
          {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
         va.ShowDlgItem(id, variant2 ? FALSE : TRUE);
-    // The box always holds this unit's state, also while hidden, so that an
-    // apply can never send what an earlier unit showed.
     va.ShowDlgItem(VAS::IDC_VIDEO_MUTE, d.MainVersionNumber >= NX5700_FIRMWARE_VIDEO_MUTE || variant2 ? TRUE : FALSE);
-    va.CheckDlgButton(VAS::IDC_VIDEO_MUTE, d.Sw_OutMute[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
-    va.CheckDlgButton(VAS::IDC_OUTPUT_ON, own.Enable != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.EnableDlgItem(VAS::IDC_HPD, FALSE);
-    va.CheckDlgButton(VAS::IDC_HPD, own.HPD != 0 ? BST_CHECKED : BST_UNCHECKED);
-    va.CheckDlgButton(VAS::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
-
     const bool nx5700 = d.DeviceType == AVOIP_NX470_RX2_TYPE;
     va.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, nx5700 ? u"Switch.Input V :" : u"Switch.Input ID:");
     va.ShowDlgItem(VAS::IDC_SWITCH_INPUT_ID, nx5700 ? FALSE : TRUE);
     for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL,
                    VAS::IDC_SWITCH_USB_ID})
         va.ShowDlgItem(id, nx5700 ? TRUE : FALSE);
-    const std::pair<int, int> numbers[] = {
-        {VAS::IDC_SWITCH_INPUT_ID, own.Input}, {VAS::IDC_SWITCH_VIDEO_ID, own.Input},
-        {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput}, {VAS::IDC_SWITCH_USB_ID, own.USBInput},
-        {VAS::IDC_VOLUME, own.Volume}, {VAS::IDC_BALANCE, own.Balance},
-        {VAS::IDC_BASS, own.Bass}, {VAS::IDC_MIDDLE, own.Middle},
-        {VAS::IDC_TREBLE, own.Treble}, {VAS::IDC_DELAY, own.LipSync},
-    };
-    for (const auto& [id, value] : numbers)
-        SetNumber(va, id, value);
+    for (Rows rows : REPORTED_VIDEO_AUDIO_ROWS)
+        ShowReportedPassRows(rows);
     va.ItemSetCurSel(VAS::IDC_AUDIO_SOURCE, own.Debug != 0 ? 1 : 0);
-    va.CheckDlgButton(VAS::IDC_AUDIO_MUTE, own.Mute != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.CheckDlgButton(VAS::IDC_AUDIO_MONO, own.Mono == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION)) {
         // 1 is "1080P"; 2 has no entry and shows as the text of the edit field alone.
