@@ -451,6 +451,32 @@ TEST_F(Nx470RxPanel, VideoWallOrMosaicByTypeAndOutput)
     }
 }
 
+// The rotation list shows the entry of the unit's code; a code the list
+// lacks (one of the other list's) shows "0 degree".
+TEST_F(Nx470RxPanel, RotationShownByCodeInTheWallAndTheMosaic)
+{
+    struct Case {
+        int isVW, rotate;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 0, "0 degree"},   {1, 1, "180 degree"}, {1, 2, "270 degree"}, {1, 3, "0 degree"},
+        {1, 6, "0 degree"},   {2, 0, "0 degree"},   {2, 5, "90 degree"},  {2, 3, "180 degree"},
+        {2, 6, "270 degree"}, {2, 1, "0 degree"},   {2, 2, "0 degree"},
+    };
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.isVW) + "/" + std::to_string(c.rotate));
+        d.OwnIo.isVW = c.isVW;
+        d.OwnIo.VW_Rotate = c.rotate;
+        panel.SetDevice(&d);
+        platform::qt::CDialog& shown = c.isVW == 2 ? static_cast<platform::qt::CDialog&>(panel.GetMosaicDlg())
+                                                   : panel.GetVideoWallDlg();
+        EXPECT_EQ(ComboText(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_ROTATION)), c.shown);
+        EXPECT_EQ(d.OwnIo.VW_Rotate, c.rotate) << "showing stores nothing";
+    }
+}
+
 TEST_F(Nx470RxPanel, MosaicShowsEdgesInCanvasUnitsAndLocksFixedLayouts)
 {
     d.DeviceType = AVOIP_NX470_RX2_TYPE;

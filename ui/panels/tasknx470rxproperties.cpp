@@ -67,15 +67,21 @@ constexpr Rows REPORTED_VIDEO_AUDIO_ROWS[] = {
     {&P::NX470_VIDEO_SOURCE_ROW, 1},
 };
 
-QStringList WallRotations()
+QStringList RotationEntries(std::span<const Nx470Rotation> rotations)
 {
-    return {QStringLiteral("0 degree"), QStringLiteral("180 degree"), QStringLiteral("270 degree")};
+    QStringList entries;
+    for (const Nx470Rotation& r : rotations)
+        entries << ToQString(r.text);
+    return entries;
 }
 
-QStringList MosaicRotations()
+// The entry of a rotation code; the first ("0 degree") for a code the list lacks.
+const char16_t* RotationEntry(std::span<const Nx470Rotation> rotations, int code)
 {
-    return {QStringLiteral("0 degree"), QStringLiteral("90 degree"), QStringLiteral("180 degree"),
-            QStringLiteral("270 degree")};
+    for (const Nx470Rotation& r : rotations)
+        if (r.code == code)
+            return r.text;
+    return rotations.front().text;
 }
 
 QStringList OutputTypes()
@@ -288,14 +294,14 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     m_wndVideoWall.m_nIndex = 0;
     m_wndVideoWall.SetOwner(GetOwnerSlot(), this);
     m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
-    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, RotationEntries(NX470_WALL_ROTATIONS), 0);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     AttachWallRows();
     m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
     m_wndMosaic.m_nIndex = 0;
     m_wndMosaic.SetOwner(GetOwnerSlot(), this);
     m_pMosaicItem = m_wndMosaic.AddToGroup(m_pVideoWallGroup);
-    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, MosaicRotations(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, RotationEntries(NX470_MOSAIC_ROTATIONS), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_MOSAIC,
                  {QStringLiteral("Custom"), QStringLiteral("Frame"), QStringLiteral("Pinwheel"),
@@ -549,11 +555,8 @@ void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
     if (auto* type = m.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE))
         SelectIndex(type, own.isVW == 1 || own.isVW == 2 ? own.isVW : 0);
     if (auto* rotation = m.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
-        FillCombo(rotation, MosaicRotations());
-        SelectComboPrefix(rotation, own.VW_Rotate == 3   ? u"180 degree"
-                              : own.VW_Rotate == 5 ? u"90 degree"
-                              : own.VW_Rotate == 6 ? u"270 degree"
-                                                   : u"0 degree");
+        FillCombo(rotation, RotationEntries(NX470_MOSAIC_ROTATIONS));
+        SelectComboPrefix(rotation, RotationEntry(NX470_MOSAIC_ROTATIONS, own.VW_Rotate));
     }
     // A fixed layout sets the number of windows and their turn itself. Type 0
     // shows as "Custom", the type the unit takes for it.
@@ -590,9 +593,8 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
         SelectComboPrefix(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
     }
     if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
-        FillCombo(rotation, WallRotations());
-        const int turn = own.VW_Rotate;
-        SelectComboPrefix(rotation, turn == 1 ? u"180 degree" : turn == 2 ? u"270 degree" : u"0 degree");
+        FillCombo(rotation, RotationEntries(NX470_WALL_ROTATIONS));
+        SelectComboPrefix(rotation, RotationEntry(NX470_WALL_ROTATIONS, own.VW_Rotate));
     }
     ShowWallRows(d);
 }
