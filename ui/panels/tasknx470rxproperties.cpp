@@ -14,7 +14,6 @@
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
-using platform::qt::FromQString;
 using platform::qt::ToQString;
 
 namespace {
@@ -92,32 +91,11 @@ QStringList OutputTypes()
 // The six configurations of a port, without "RS232" where the port has none.
 QStringList ConfigurationEntries(bool withRs232)
 {
-    QStringList entries{QStringLiteral("None"), QStringLiteral("IR Input"), QStringLiteral("IR Output")};
-    if (withRs232)
-        entries << QStringLiteral("RS232");
-    entries << QStringLiteral("Trigger Input") << QStringLiteral("Trigger Output");
+    QStringList entries;
+    for (const CAvoipPanel::PortListEntry& e : CAvoipPanel::CONFIGURATION_ENTRIES)
+        if (withRs232 || e.value != CAvoipPanel::PORT_RS232)
+            entries << ToQString(e.text);
     return entries;
-}
-
-// The entry of a configuration in the six-entry list; "None" for a value outside it.
-QString ConfigurationEntry(int portMode)
-{
-    const QStringList entries = ConfigurationEntries(true);
-    return portMode >= 0 && portMode < entries.size() ? entries[portMode] : entries[0];
-}
-
-// The control modes 1 to 4 in list order.
-QStringList ControlModeEntries()
-{
-    return {QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"), QStringLiteral("Trilink Open API"),
-            QStringLiteral("Control Extension")};
-}
-
-// The entry of a control mode; "NX470 Control" for any mode but 2 to 4.
-QString ControlModeEntry(int apiMode)
-{
-    const QStringList entries = ControlModeEntries();
-    return apiMode >= 2 && apiMode <= 4 ? entries[apiMode - 1] : entries[0];
 }
 
 // The control modes whose configuration list the user chooses from freely;
@@ -407,7 +385,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     if (port == 1)
         modes << QStringLiteral("MMS Control");
     FillCombo(c.controlMode, modes);
-    SelectComboPrefix(c.controlMode, mms ? CString(u"MMS Control") : FromQString(ControlModeEntry(mode)));
+    SelectComboPrefix(c.controlMode, ControlModeText(d, port));
 
     for (CXTPTaskPanelGroupItem* item :
          {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
@@ -439,7 +417,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup[S::Configuration])));
+    SelectComboPrefix(c.configuration, ConfigurationText(setup[S::Configuration]));
 
     ShowPortLevel(i, d);
 
