@@ -240,6 +240,13 @@ TEST_F(NX370RXPanel, PortGroupsFollowTheConfiguration)
     panel.SetDevice(&d);
     EXPECT_EQ(Current(Combo(1540)), "MMS Control");
     EXPECT_EQ(Current(Combo(1541)), "Tessaro Control");
+
+    // A mode the list lacks shows as "NX470 Control".
+    for (int mode : {0, 7}) {
+        d.NewAPIMode[2] = mode;
+        panel.SetDevice(&d);
+        EXPECT_EQ(Current(Combo(1541)), "NX470 Control") << mode;
+    }
 }
 
 TEST_F(NX370RXPanel, SerialListsOfTheSecondVariantAndUnknownSettings)

@@ -436,6 +436,20 @@ public:
     static constexpr int MODE_TESSARO = 2;
     static constexpr int MODE_OPEN_API = 3;
     static constexpr int MODE_EXTENSION = 4;
+    // An entry of a control port's list and the value it stands for.
+    struct PortListEntry {
+        const char16_t* text;
+        int value;
+    };
+    // The control modes in list order, "MMS Control" last (mode 2 with the
+    // MMS flag), and the six configurations in list order.
+    static const PortListEntry CONTROL_MODE_ENTRIES[5];
+    static const PortListEntry CONFIGURATION_ENTRIES[6];
+    // The entry a port's list shows for its edited control mode ("MMS
+    // Control" on port 1 in MMS mode, "NX470 Control" for a mode the list
+    // lacks) and for a configuration ("None" for one the list lacks).
+    static const char16_t* ControlModeText(const CSDevice& device, int port);
+    static const char16_t* ConfigurationText(int configuration);
     // The highest control TCP port and group ID a port command carries.
     static constexpr int MAX_CONTROL_TCP_PORT = 65535;
     static constexpr int MAX_CONTROL_GROUP_ID = 9999;
@@ -630,6 +644,9 @@ protected:
     int SendPassText(const CString& text, unsigned rules);
     // The pass rows attached to their controls of VideoAudioDlg (while building).
     void AttachPassRows(std::span<const PassRow> rows);
+    // Their controls show the unit's reported values: a box ticked for
+    // non-zero, a list at the value's item, an edit the number ("%d").
+    void ShowReportedPassRows(std::span<const PassRow> rows);
     // The four lists of RS-232 sub-dialog i (port i + 1) attached as the
     // port's rows (while building), so that each is marked while its edited
     // value differs from the reported one. The panel's own handlers store

@@ -37,31 +37,6 @@ void KeepFaceColours(CColorEdit* edit)
 }
 
 // The control mode a port shows: "MMS Control" on port 1 in MMS mode, else by the edited mode.
-const char16_t* ControlModeText(int port, const CSDevice& d)
-{
-    if (port == 1 && d.MMS_Mode == 1)
-        return u"MMS Control";
-    switch (d.NewAPIMode[port]) {
-    case 2: return u"Tessaro Control";
-    case 3: return u"Trilink Open API";
-    case 4: return u"Control Extension";
-    default: return u"NX470 Control";
-    }
-}
-
-// Port 1 lists "RS232 (Not Supported)", which "RS232" selects.
-const char16_t* ConfigurationText(int mode)
-{
-    switch (mode) {
-    case 1: return u"IR Input";
-    case 2: return u"IR Output";
-    case 3: return u"RS232";
-    case 4: return u"Trigger Input";
-    case 5: return u"Trigger Output";
-    default: return u"None";
-    }
-}
-
 }  // namespace
 
 const CAvoipPanel::GroupRow CAvoipPanel::NX370_IDENTITY_ROWS[] = {{PanelFields::Name}, {PanelFields::SystemId, true}};
@@ -209,8 +184,9 @@ void CAvoipPanel::ShowNx370Port(int i, CSDevice& device)
 {
     const int port = i + 1;
     AvoipPortControls& c = m_ports[i];
-    SelectComboPrefix(c.controlMode, ControlModeText(port, device));
+    SelectComboPrefix(c.controlMode, ControlModeText(device, port));
     ShowPortNumbers(i, device, false);
+    // Port 1 lists "RS232 (Not Supported)", which "RS232" selects.
     SelectComboPrefix(c.configuration, ConfigurationText(device.NewPortMode[port]));
     ShowPortLevel(i, device);
     PlacePortTail(i, device, false);

@@ -14,7 +14,6 @@
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
-using platform::qt::FromQString;
 using platform::qt::ToQString;
 
 namespace {
@@ -36,15 +35,52 @@ using MOSAIC = CNX470VWMosaicTaskPanelDlg;
 constexpr int VA_AUDIO_INPUT_LABEL = 1365;
 constexpr int VA_USB_INPUT_LABEL = 1369;
 
-QStringList WallRotations()
+using Rows = std::span<const CAvoipPanel::PassRow>;
+using P = CAvoipPanel;
+
+// The video/audio rows, attached to their controls in this order.
+constexpr Rows VIDEO_AUDIO_ROWS[] = {
+    {&P::OUTPUT_ON_ROW, 1},
+    {&P::VIDEO_MUTE_ROW, 1},
+    {&P::OUTPUT_RESOLUTION_ROW, 1},
+    {&P::NX470_LOCAL_SWITCH_ROW, 1},
+    {&P::NX470_VIDEO_SOURCE_ROW, 1},
+    {&P::NX470_SWITCH_INPUT_ROW, 1},
+    P::SHOWN_BOXES,
+    P::NX470_DECODER_AUDIO_ROWS,
+    P::NX5700_SWITCH_INPUT_ROWS,
+    P::DECODER_LEVEL_ROWS,
+};
+// Those whose control shows the unit's value as it is; hidden ones too, so
+// that an apply can never send what an earlier unit showed. Mono, debugging
+// and the resolution map the value and are shown by hand.
+constexpr Rows REPORTED_VIDEO_AUDIO_ROWS[] = {
+    {&P::VIDEO_MUTE_ROW, 1},
+    {&P::OUTPUT_ON_ROW, 1},
+    P::SHOWN_BOXES,
+    {&P::NX470_SWITCH_INPUT_ROW, 1},
+    P::NX5700_SWITCH_INPUT_ROWS,
+    P::DECODER_LEVEL_ROWS,
+    {&P::NX470_DECODER_AUDIO_ROWS[1], 1},  // mute
+    {&P::NX470_LOCAL_SWITCH_ROW, 1},
+    {&P::NX470_VIDEO_SOURCE_ROW, 1},
+};
+
+QStringList RotationEntries(std::span<const Nx470Rotation> rotations)
 {
-    return {QStringLiteral("0 degree"), QStringLiteral("180 degree"), QStringLiteral("270 degree")};
+    QStringList entries;
+    for (const Nx470Rotation& r : rotations)
+        entries << ToQString(r.text);
+    return entries;
 }
 
-QStringList MosaicRotations()
+// The entry of a rotation code; the first ("0 degree") for a code the list lacks.
+const char16_t* RotationEntry(std::span<const Nx470Rotation> rotations, int code)
 {
-    return {QStringLiteral("0 degree"), QStringLiteral("90 degree"), QStringLiteral("180 degree"),
-            QStringLiteral("270 degree")};
+    for (const Nx470Rotation& r : rotations)
+        if (r.code == code)
+            return r.text;
+    return rotations.front().text;
 }
 
 QStringList OutputTypes()
@@ -52,41 +88,14 @@ QStringList OutputTypes()
     return {QStringLiteral("Fullscreen"), QStringLiteral("Video Wall"), QStringLiteral("Mosaic")};
 }
 
-// A number into a sub-dialog's edit ("%d").
-void SetNumber(platform::qt::CDialog& dlg, int id, int value)
-{
-    dlg.SetDlgItemText(id, CString::Formatted(u"%d", value));
-}
-
 // The six configurations of a port, without "RS232" where the port has none.
 QStringList ConfigurationEntries(bool withRs232)
 {
-    QStringList entries{QStringLiteral("None"), QStringLiteral("IR Input"), QStringLiteral("IR Output")};
-    if (withRs232)
-        entries << QStringLiteral("RS232");
-    entries << QStringLiteral("Trigger Input") << QStringLiteral("Trigger Output");
+    QStringList entries;
+    for (const CAvoipPanel::PortListEntry& e : CAvoipPanel::CONFIGURATION_ENTRIES)
+        if (withRs232 || e.value != CAvoipPanel::PORT_RS232)
+            entries << ToQString(e.text);
     return entries;
-}
-
-// The entry of a configuration in the six-entry list; "None" for a value outside it.
-QString ConfigurationEntry(int portMode)
-{
-    const QStringList entries = ConfigurationEntries(true);
-    return portMode >= 0 && portMode < entries.size() ? entries[portMode] : entries[0];
-}
-
-// The control modes 1 to 4 in list order.
-QStringList ControlModeEntries()
-{
-    return {QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"), QStringLiteral("Trilink Open API"),
-            QStringLiteral("Control Extension")};
-}
-
-// The entry of a control mode; "NX470 Control" for any mode but 2 to 4.
-QString ControlModeEntry(int apiMode)
-{
-    const QStringList entries = ControlModeEntries();
-    return apiMode >= 2 && apiMode <= 4 ? entries[apiMode - 1] : entries[0];
 }
 
 // The control modes whose configuration list the user chooses from freely;
@@ -253,13 +262,8 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
-    for (const PassRow* row : {&OUTPUT_ON_ROW, &VIDEO_MUTE_ROW, &OUTPUT_RESOLUTION_ROW, &NX470_LOCAL_SWITCH_ROW,
-                               &NX470_VIDEO_SOURCE_ROW, &NX470_SWITCH_INPUT_ROW})
-        AttachPassRows({row, 1});
-    AttachPassRows(SHOWN_BOXES);
-    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
-    AttachPassRows(NX5700_SWITCH_INPUT_ROWS);
-    AttachPassRows(DECODER_LEVEL_ROWS);
+    for (Rows rows : VIDEO_AUDIO_ROWS)
+        AttachPassRows(rows);
     AddSpacer(m_pVideoAudioGroup);
     AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 
@@ -268,14 +272,14 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     m_wndVideoWall.m_nIndex = 0;
     m_wndVideoWall.SetOwner(GetOwnerSlot(), this);
     m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
-    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, RotationEntries(NX470_WALL_ROTATIONS), 0);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     AttachWallRows();
     m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
     m_wndMosaic.m_nIndex = 0;
     m_wndMosaic.SetOwner(GetOwnerSlot(), this);
     m_pMosaicItem = m_wndMosaic.AddToGroup(m_pVideoWallGroup);
-    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, MosaicRotations(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, RotationEntries(NX470_MOSAIC_ROTATIONS), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_MOSAIC,
                  {QStringLiteral("Custom"), QStringLiteral("Frame"), QStringLiteral("Pinwheel"),
@@ -329,8 +333,6 @@ void CTaskNX470RXProperties::BindDevice(CSDevice& device)
     FillVideoAudio(device);
     FillVideoWall(device);
     FillDisplayControl(device);
-    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, device.OwnIo.AutoVSwitch);
-    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_VIDEO_SOURCE, device.OwnIo.Local_In);
     ShowFirmwareTexts(device);
     OnBindDevice(device);
     CheckModified();
@@ -383,7 +385,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     if (port == 1)
         modes << QStringLiteral("MMS Control");
     FillCombo(c.controlMode, modes);
-    SelectComboPrefix(c.controlMode, mms ? CString(u"MMS Control") : FromQString(ControlModeEntry(mode)));
+    SelectComboPrefix(c.controlMode, ControlModeText(d, port));
 
     for (CXTPTaskPanelGroupItem* item :
          {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
@@ -415,7 +417,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup[S::Configuration])));
+    SelectComboPrefix(c.configuration, ConfigurationText(setup[S::Configuration]));
 
     ShowPortLevel(i, d);
 
@@ -470,32 +472,17 @@ void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
     for (int id :
          {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
         va.ShowDlgItem(id, variant2 ? FALSE : TRUE);
-    // The box always holds this unit's state, also while hidden, so that an
-    // apply can never send what an earlier unit showed.
     va.ShowDlgItem(VAS::IDC_VIDEO_MUTE, d.MainVersionNumber >= NX5700_FIRMWARE_VIDEO_MUTE || variant2 ? TRUE : FALSE);
-    va.CheckDlgButton(VAS::IDC_VIDEO_MUTE, d.Sw_OutMute[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
-    va.CheckDlgButton(VAS::IDC_OUTPUT_ON, own.Enable != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.EnableDlgItem(VAS::IDC_HPD, FALSE);
-    va.CheckDlgButton(VAS::IDC_HPD, own.HPD != 0 ? BST_CHECKED : BST_UNCHECKED);
-    va.CheckDlgButton(VAS::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
-
     const bool nx5700 = d.DeviceType == AVOIP_NX470_RX2_TYPE;
     va.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, nx5700 ? u"Switch.Input V :" : u"Switch.Input ID:");
     va.ShowDlgItem(VAS::IDC_SWITCH_INPUT_ID, nx5700 ? FALSE : TRUE);
     for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL,
                    VAS::IDC_SWITCH_USB_ID})
         va.ShowDlgItem(id, nx5700 ? TRUE : FALSE);
-    const std::pair<int, int> numbers[] = {
-        {VAS::IDC_SWITCH_INPUT_ID, own.Input}, {VAS::IDC_SWITCH_VIDEO_ID, own.Input},
-        {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput}, {VAS::IDC_SWITCH_USB_ID, own.USBInput},
-        {VAS::IDC_VOLUME, own.Volume}, {VAS::IDC_BALANCE, own.Balance},
-        {VAS::IDC_BASS, own.Bass}, {VAS::IDC_MIDDLE, own.Middle},
-        {VAS::IDC_TREBLE, own.Treble}, {VAS::IDC_DELAY, own.LipSync},
-    };
-    for (const auto& [id, value] : numbers)
-        SetNumber(va, id, value);
+    for (Rows rows : REPORTED_VIDEO_AUDIO_ROWS)
+        ShowReportedPassRows(rows);
     va.ItemSetCurSel(VAS::IDC_AUDIO_SOURCE, own.Debug != 0 ? 1 : 0);
-    va.CheckDlgButton(VAS::IDC_AUDIO_MUTE, own.Mute != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.CheckDlgButton(VAS::IDC_AUDIO_MONO, own.Mono == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION)) {
         // 1 is "1080P"; 2 has no entry and shows as the text of the edit field alone.
@@ -546,11 +533,8 @@ void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
     if (auto* type = m.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE))
         SelectIndex(type, own.isVW == 1 || own.isVW == 2 ? own.isVW : 0);
     if (auto* rotation = m.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
-        FillCombo(rotation, MosaicRotations());
-        SelectComboPrefix(rotation, own.VW_Rotate == 3   ? u"180 degree"
-                              : own.VW_Rotate == 5 ? u"90 degree"
-                              : own.VW_Rotate == 6 ? u"270 degree"
-                                                   : u"0 degree");
+        FillCombo(rotation, RotationEntries(NX470_MOSAIC_ROTATIONS));
+        SelectComboPrefix(rotation, RotationEntry(NX470_MOSAIC_ROTATIONS, own.VW_Rotate));
     }
     // A fixed layout sets the number of windows and their turn itself. Type 0
     // shows as "Custom", the type the unit takes for it.
@@ -587,9 +571,8 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
         SelectComboPrefix(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
     }
     if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
-        FillCombo(rotation, WallRotations());
-        const int turn = own.VW_Rotate;
-        SelectComboPrefix(rotation, turn == 1 ? u"180 degree" : turn == 2 ? u"270 degree" : u"0 degree");
+        FillCombo(rotation, RotationEntries(NX470_WALL_ROTATIONS));
+        SelectComboPrefix(rotation, RotationEntry(NX470_WALL_ROTATIONS, own.VW_Rotate));
     }
     ShowWallRows(d);
 }

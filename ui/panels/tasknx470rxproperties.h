@@ -44,6 +44,16 @@ bool Nx470StoreShownPortSetup(CSDevice& device, int index);
 // holds them in 1/10000 of the canvas.
 int Nx470MosaicEdgeToCanvas(int value, int canvasSize);
 
+// An entry of a rotation list and the code the unit takes for it.
+struct Nx470Rotation {
+    const char16_t* text;
+    int code;
+};
+// The rotation lists of the mosaic and the video wall, in list order.
+inline constexpr Nx470Rotation NX470_MOSAIC_ROTATIONS[] = {
+    {u"0 degree", 0}, {u"90 degree", 5}, {u"180 degree", 3}, {u"270 degree", 6}};
+inline constexpr Nx470Rotation NX470_WALL_ROTATIONS[] = {{u"0 degree", 0}, {u"180 degree", 1}, {u"270 degree", 2}};
+
 class CTaskNX470RXProperties : public CAvoipPanel, public CAvoipMosaicOwner {
 public:
     // Control ids of this panel's own controls.
