@@ -37,12 +37,10 @@ void CFrameThemes::SetPaneBorderStyle(int style)
 {
     m_nPaneBorderStyle = style;
     const bool thin = style == 0, staticEdge = style == 1, clientEdge = style == 4;
-    for (int index : {16, 17}) {
-        CEditPane& pane = m_host.EditPanes()[index];
-        if (!pane.HasWindow() && !pane.Create(&m_host.Window(), FIRST_PANE + index))
-            m_host.Trace("Error creating pane edit control.\n");
-        pane.SetBorderStyle(thin, staticEdge, clientEdge);
-    }
+    // The edit panes are never shown at start: while the panes' views are
+    // held for the first paint they wait with them (MakeEditPanes).
+    if (!m_host.PaneViewsHeld())
+        MakeEditPanes();
     for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
         CPaneView* view = m_host.ViewOfPane(id);
         QDockWidget* dock = m_host.PaneManager().FindPane(id);
@@ -54,6 +52,17 @@ void CFrameThemes::SetPaneBorderStyle(int style)
     m_host.LinkTreeDropPartners();
     m_host.RxView().m_bReceivers = 1;
     m_host.TxView().m_bReceivers = 0;
+}
+
+void CFrameThemes::MakeEditPanes()
+{
+    const int style = m_nPaneBorderStyle;
+    for (int index : {16, 17}) {
+        CEditPane& pane = m_host.EditPanes()[index];
+        if (!pane.HasWindow() && !pane.Create(&m_host.Window(), FIRST_PANE + index))
+            m_host.Trace("Error creating pane edit control.\n");
+        pane.SetBorderStyle(style == 0, style == 1, style == 4);
+    }
 }
 
 void CFrameThemes::SetPaneTheme(int dockingTheme)

@@ -17,6 +17,8 @@ public:
     // The ribbon's and the panes' colours of Office 2007 scheme `id` (2789..2792).
     void ApplyOffice2007Colours(UINT id);
     void SetPaneBorderStyle(int style);
+    // The two hidden edit panes, made if they are not yet, in the current border style.
+    void MakeEditPanes();
     void SetPaneTheme(int dockingTheme);
     void SetCommandBarsTheme(int theme);
     int GetTaskPanelTheme() const;

@@ -1,8 +1,8 @@
 // The views of the panes that are hidden when the frame is made (the
 // auto-hidden receivers, transmitters and tool panes of the default layout)
-// are not needed for the first paint: they are made in the event-loop turn
-// after it, as the docking manager's show notification makes a pane's view
-// when the pane is shown first.
+// and the two hidden edit panes are not needed for the first paint: they are
+// made in the event-loop turn after it, as the docking manager's show
+// notification makes a pane's view when the pane is shown first.
 #include "app/mainfrm.h"
 
 #include <QDockWidget>
@@ -20,6 +20,7 @@ void CMainFrame::MakeHeldPaneViews()
     m_bPaneViewsHeld = false;
     for (int id = ID_PANE_DEVICES; id <= ID_PANE_TOOL8; ++id)
         m_layouts.OnDockingPaneNotify(1, id);
+    m_themes.MakeEditPanes();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -309,6 +310,54 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
         EXPECT_TRUE(f.PaneManager().FindPane(CMainFrame::ID_PANE_RECEIVERS)->isVisible());
         EXPECT_NE(view(f, CMainFrame::ID_PANE_RECEIVERS), nullptr);
         EXPECT_EQ(view(f, CMainFrame::ID_PANE_TOOL8), nullptr);
+    }
+}
+
+// The frame's two edit panes, which the window never shows: each by its name.
+std::vector<QPlainTextEdit*> EditPanes(CMainFrame& f)
+{
+    std::vector<QPlainTextEdit*> panes;
+    for (const char* name : {"EditPane146", "EditPane147"})
+        panes.push_back(f.findChild<QPlainTextEdit*>(QString::fromLatin1(name)));
+    return panes;
+}
+
+TEST(StartupCost, TheHiddenEditPanesAreMadeAfterTheFirstPaint)
+{
+    QTemporaryDir dir;
+    ProgramStyleScope style;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    {
+        // Shown: made after the first paint, hidden, in the panes' border
+        // style (the Office 2007 theme's static edge), and the pane size
+        // limits write their tracking sizes into them.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        for (QPlainTextEdit* pane : EditPanes(f))
+            EXPECT_EQ(pane, nullptr);
+        f.show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !f.PaneViewsHeld(); }));
+        for (QPlainTextEdit* pane : EditPanes(f)) {
+            ASSERT_NE(pane, nullptr);
+            EXPECT_FALSE(pane->isVisible());
+            EXPECT_EQ(pane->frameStyle(), QFrame::Box | QFrame::Plain);
+        }
+        ASSERT_TRUE(f.OnCmdMsg(ID_PANE_SIZE_LIMITS));
+        for (QPlainTextEdit* pane : EditPanes(f))
+            EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("Tracking Size:"))) << pane->objectName().toStdString();
+        ASSERT_TRUE(f.OnCmdMsg(ID_PANE_SIZE_LIMITS));
+    }
+    {
+        // Never shown: at the first event-loop turn; a theme command after it
+        // gives them its border.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        QApplication::processEvents();
+        for (QPlainTextEdit* pane : EditPanes(f))
+            ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(f.OnCmdMsg(2774));  // "Win XP Theme": the client edge
+        for (QPlainTextEdit* pane : EditPanes(f))
+            EXPECT_EQ(pane->frameStyle(), QFrame::StyledPanel | QFrame::Sunken);
     }
 }
 
