@@ -305,8 +305,17 @@ CListElement::LayoutHold::~LayoutHold()
     if (!m_pList || --m_pList->m_nLayoutHolds > 0 || !m_pList->m_bLayoutDue)
         return;
     m_pList->m_bLayoutDue = false;
-    m_pList->Layout();
-    m_pList->ScrollToValue();
+    m_pList->LayoutThenScroll();
+}
+
+void CListElement::LayoutThenScroll()
+{
+    // A scroll places every row again: the rows are measured, and placed
+    // where the layout alone would put them only when no scroll follows.
+    ++m_nLayoutPasses;
+    MeasureRows(false);
+    if (!ScrollToValue())
+        MeasureRows(true);
 }
 
 void CListElement::Layout()
@@ -316,6 +325,11 @@ void CListElement::Layout()
         return;
     }
     ++m_nLayoutPasses;
+    MeasureRows(true);
+}
+
+void CListElement::MeasureRows(bool place)
+{
     CGuiRect r = m_pElement ? m_pElement->m_rect : CGuiRect{};
     CGuiPoint running;
     m_rectContent = {r.left, r.top, r.left, r.top};
@@ -323,8 +337,10 @@ void CListElement::Layout()
         if (!row)
             continue;
         row->SetPageOrigin(running.x, running.y);
-        row->SetOffset(m_rectClip);
-        row->SetOrigin(r.left, r.top);
+        if (place) {
+            row->SetOffset(m_rectClip);
+            row->SetOrigin(r.left, r.top);
+        }
         if (!IsShown(row))
             continue;
         CGuiPoint size = row->GetSize();
@@ -397,22 +413,23 @@ void CListElement::LayoutChildren()
     }
 }
 
-void CListElement::ScrollToValue()
+bool CListElement::ScrollToValue()
 {
     if (m_nLayoutHolds > 0) {
         m_bLayoutDue = true;
-        return;
+        return false;
     }
     int count = static_cast<int>(m_rows.size());
     if (m_nCurrentValue <= 0 || m_nCurrentValue > count)
-        return;
+        return false;
     for (int i = m_nCurrentValue - 1; i < count; ++i) {
         if (IsShown(m_rows[i])) {
             m_ptScroll = {-m_rows[i]->m_ptPageOrigin.x, -m_rows[i]->m_ptPageOrigin.y};
             LayoutChildren();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void CListElement::SetScroll(const CGuiPoint& scroll)

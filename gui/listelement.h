@@ -26,7 +26,8 @@ public:
 
     // ---- called by the element node ----
     void Layout();
-    void ScrollToValue();
+    // True when it scrolled to the value's row, which places every row.
+    bool ScrollToValue();
     // Adds a row at index (negative: the end); false for an index past the row count.
     bool InsertElement(CElement* element, int index);
     // While a hold lasts, Layout and ScrollToValue only note that they are due; the last hold to
@@ -162,6 +163,10 @@ private:
     bool m_bLayoutDue = false;
     int m_nLayoutPasses = 0;
     void ApplyLayoutType(int row);
+    // The rows' page origins and the content extent; with `place`, each row
+    // is also put at the list's origin and clipped to it.
+    void MeasureRows(bool place);
+    void LayoutThenScroll();
     void DeleteChildren();
     // The coordinate along the list's direction (y for vertical, x otherwise).
     int Along(const CGuiPoint& point) const { return m_nDirection == 1 ? point.y : point.x; }

@@ -152,12 +152,12 @@ public:
     int m_nIndexInParent = -1;
 
     // ---- Name index of SetElementProperty ----
-    // Element name -> every element a named write on this page can reach, in
-    // the order the walk tries them (the page's elements in list order, each
-    // followed by the children its body searches). Built on first use and
+    // Element name -> the first element of that name a named write on this
+    // page reaches, in the order the walk tries them (the page's elements in
+    // list order, each followed by the children its body searches). Built on first use and
     // rebuilt after any structure change; unusable (empty, walk instead) when
     // a container body cannot list its children.
-    std::unordered_map<CString, std::vector<CElement*>> m_nameIndex;
+    std::unordered_map<CString, CElement*> m_nameIndex;
     uint64_t m_nNameIndexGeneration = 0;
     bool m_bNameIndexComplete = false;
 

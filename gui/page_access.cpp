@@ -176,8 +176,9 @@ bool CPage::RefreshNameIndex()
             return false;
         }
     }
+    m_nameIndex.reserve(targets.size());
     for (CElement* target : targets)
-        m_nameIndex[IndexKey(target->m_strName)].push_back(target);
+        m_nameIndex.try_emplace(IndexKey(target->m_strName), target);  // the first in search order stays
     m_bNameIndexComplete = true;
     return true;
 }
@@ -187,7 +188,7 @@ CElement* CPage::FindPropertyTarget(const CString& element)
     if (!RefreshNameIndex())
         return nullptr;
     const auto it = m_nameIndex.find(IndexKey(element));
-    return it == m_nameIndex.end() || it->second.empty() ? nullptr : it->second.front();
+    return it == m_nameIndex.end() ? nullptr : it->second;
 }
 
 bool CPage::SetElementProperty(int mode, const CString& subPage, const CString& lastPage, const CString& element,
@@ -209,9 +210,9 @@ bool CPage::SetElementProperty(int mode, const CString& subPage, const CString& 
     // A row number narrows a list's search to one row: only the walk knows that.
     if (extra == 0 && g_nameIndexEnabled.load(std::memory_order_relaxed) && RefreshNameIndex()) {
         const auto it = m_nameIndex.find(IndexKey(element));
-        if (it == m_nameIndex.end() || it->second.empty())
+        if (it == m_nameIndex.end())
             return false;
-        CElement* target = it->second.front();
+        CElement* target = it->second;
         // A name set behind the index's back: rebuild once and look again.
         if (!CompareExact(target->m_strName, element)) {
             NoteStructureChanged();

@@ -209,31 +209,56 @@ struct CScanFile::ReadCheck {
     // Names every part of `value` the read neither took nor told of.
     void TellUntaken(const Json::Value& value, const CString& path)
     {
-        auto visit = [&](const Json::Value& part, const CString& partPath) {
-            if (told.count(&part))
+        const PartPath root{nullptr, &path, false, nullptr, nullptr, 0};
+        TellUntakenBelow(value, root);
+    }
+    // A line about a whole list, always logged.
+    void Always(const CString& line) { lines.push_back(line); }
+    bool AnyLeft() const { return !lines.empty() || untold > 0; }
+
+    // Where a part sits, made into its text only for a line that names it:
+    // a file whose every part was read names none, and builds no paths.
+    struct PartPath {
+        const PartPath* parent;
+        const CString* text;  // the root's path
+        bool member;          // a member of an object, else an entry of a list
+        const char* key;
+        const char* keyEnd;
+        Json::ArrayIndex index;
+        CString Text() const
+        {
+            if (text)
+                return *text;
+            return member ? MemberPath(parent->Text(), key, keyEnd) : ElementPath(parent->Text(), index);
+        }
+    };
+    void TellUntakenBelow(const Json::Value& value, const PartPath& path)
+    {
+        auto visit = [&](const Json::Value& part, const PartPath& partPath) {
+            if (!told.empty() && told.count(&part))
                 return;
             if (!marks.WasTaken(part)) {
-                Note(partPath + (marks.WasRefused(part) ? u" is of the wrong kind; it is not read."
-                                                        : u" is not read."));
+                if (named < MAX_TOLD)
+                    Note(partPath.Text() + (marks.WasRefused(part) ? u" is of the wrong kind; it is not read."
+                                                                    : u" is not read."));
+                else
+                    ++untold;
                 return;
             }
             if (part.isObject() || part.isArray())
-                TellUntaken(part, partPath);
+                TellUntakenBelow(part, partPath);
         };
         if (value.isObject()) {
             for (auto it = value.begin(); it != value.end(); ++it) {
                 const char* end = nullptr;
                 const char* key = it.memberName(&end);
-                visit(*it, MemberPath(path, key, end));
+                visit(*it, PartPath{&path, nullptr, true, key, end, 0});
             }
         } else if (value.isArray()) {
             for (Json::ArrayIndex i = 0; i < value.size(); ++i)
-                visit(value[i], ElementPath(path, i));
+                visit(value[i], PartPath{&path, nullptr, false, nullptr, nullptr, i});
         }
     }
-    // A line about a whole list, always logged.
-    void Always(const CString& line) { lines.push_back(line); }
-    bool AnyLeft() const { return !lines.empty() || untold > 0; }
 
     CString name;
     strictjson::ReadMarks marks;
@@ -481,6 +506,13 @@ bool CScanFile::LoadScanFile(const CString& name)
         return false;
     }
     m_singleConn.ResetForScanFile();
+    // The selections the read makes leave the Devices tree alone: the
+    // caller rebuilds it once, with the other views, after the read.
+    struct TreeHold {
+        CDeviceSelection& selection;
+        explicit TreeHold(CDeviceSelection& s) : selection(s) { selection.HoldTreeRefresh(true); }
+        ~TreeHold() { selection.HoldTreeRefresh(false); }
+    } treeHold(m_selection);
     bool ok = false;
     ReadCheck check(used);
     try {
@@ -690,20 +722,14 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
                                                           u" is a switcher without inputs; it is not kept.");
     }
     CopyVideoWallMarks();
-    m_host.RefreshDevicesTree(1);
     m_netScan.BuildSelectableDeviceList();
     RestoreSelection(savedIp);
     return true;
 }
 
-void CScanFile::Select(CSDevice* switcher)
-{
-    m_selection.SelectController(switcher, 1);
-    if (CSDevice* controller = m_ctx.m_pSelectedController) {
-        m_host.RefreshDeviceSelectPage(controller);
-        m_host.RefreshGui(controller);
-    }
-}
+// The selection loads the controller's GUI, and the load refreshes it and
+// its device-selection page.
+void CScanFile::Select(CSDevice* switcher) { m_selection.SelectController(switcher, 1); }
 
 void CScanFile::OpenGui(CSDevice* device)
 {

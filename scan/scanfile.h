@@ -69,6 +69,8 @@ public:
     // and third local adapters); reports through the status log. True when
     // the device lists and tables were replaced (read, or emptied after a
     // damaged file); false when no file could be read and nothing changed.
+    // After a read that replaced them the caller rebuilds the Devices tree:
+    // the read itself leaves it empty.
     bool LoadScanFile(const CString& name);
 
     int IndexOfEncoder(const CSDevice* device) const;

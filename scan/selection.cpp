@@ -304,7 +304,8 @@ void CDeviceSelection::SelectController(CSDevice* device, int force)
         m_host.LoadDeviceTemplate(nullptr);
         m_waits.StopStatusPolling();
     }
-    m_host.RefreshDevicesTree(1);
+    if (!m_bTreeHeld)
+        m_host.RefreshDevicesTree(1);
 }
 
 void CDeviceSelection::SelectDeviceForGui(CSDevice* device)

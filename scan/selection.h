@@ -122,6 +122,9 @@ public:
     // file's read selects the scanned switcher when it builds it and again
     // when it restores the saved selection). Null forgets it.
     void DeferTemplateLoad(CSDevice* device) { m_pTemplateDeferred = device; }
+    // While held, a selection leaves the Devices tree as it is: a scan file's
+    // read selects up to twice and the tree is rebuilt once at its end.
+    void HoldTreeRefresh(bool hold) { m_bTreeHeld = hold; }
     // The lighter form used while a unit of a switcher is being selected.
     void SelectDeviceForGui(CSDevice* device);
     // A row of the decoder table (panel 30) / of the encoder table (panel 29);
@@ -190,4 +193,5 @@ private:
     CPreviewCaptures& m_previews;
     CScanFileCalls& m_scanFile;
     CSDevice* m_pTemplateDeferred = nullptr;  // DeferTemplateLoad
+    bool m_bTreeHeld = false;                 // HoldTreeRefresh
 };

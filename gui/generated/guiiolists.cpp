@@ -1,6 +1,8 @@
 // The input and output lists of the generated GUI: row colours by the link
 // state of each row's unit, and the rows' names and addresses.
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,16 +21,20 @@ using guirefresh::Named;
 // A list's child-property search narrowed to the row it ends in: the first
 // row that holds an element of the name answers, as the search over all rows
 // would, without walking the rows before it for every name (a list of a
-// thousand rows is set row by row). Other containers, and rows that cannot
-// list what they hold, are searched as a whole.
+// thousand rows is set row by row). Only names that begin with one of the
+// two prefixes are indexed, and only such names are searched. Other
+// containers, and rows that cannot list what they hold, are searched as a
+// whole.
 class ChildSearch {
 public:
-    explicit ChildSearch(CElement* list) : m_list(list)
+    ChildSearch(CElement* list, const char16_t* prefix1, const char16_t* prefix2)
+        : m_list(list), m_prefix1(prefix1), m_prefix2(prefix2)
     {
         if (!list || list->m_nKind != GUI_KIND_LIST || !list->m_pListBody)
             return;
         const std::vector<CElement*>& rows = list->m_pListBody->m_rows;
         std::vector<CElement*> targets;
+        m_rowOf.reserve(2 * rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i])
                 continue;
@@ -38,9 +44,21 @@ public:
                 m_rowOf.clear();
                 return;
             }
-            for (CElement* target : targets)
-                if (target)
-                    m_rowOf.emplace(Key(target->m_strName), static_cast<int>(i) + 1);  // the first row stays
+            for (CElement* target : targets) {
+                if (!target)
+                    continue;
+                // The index holds views of the names, which outlive it.
+                const std::u16string& name = target->m_strName.str();
+                if (!Searched(name))
+                    continue;
+                // A name with a NUL in it compares only up to it: such a
+                // list is searched as a whole.
+                if (name.find(u'\0') != std::u16string::npos) {
+                    m_rowOf.clear();
+                    return;
+                }
+                m_rowOf.try_emplace(std::u16string_view(name), static_cast<int>(i) + 1);  // the first row stays
+            }
         }
         m_indexed = true;
     }
@@ -54,26 +72,24 @@ public:
             return;
         }
         // No row holds the name: the whole search would find nothing either.
-        const auto it = m_rowOf.find(Key(element));
+        const std::u16string& name = element.str();
+        const size_t nul = name.find(u'\0');
+        const auto it = m_rowOf.find(std::u16string_view(name).substr(0, nul));
         if (it != m_rowOf.end())
             m_list->SetChildProperty(0, element, property, value, it->second);
     }
 
 private:
-    // Names compare up to an embedded NUL (CompareExact): the key blanks what follows it.
-    static CString Key(const CString& name)
+    bool Searched(std::u16string_view name) const
     {
-        std::u16string text = name.str();
-        const size_t nul = text.find(u'\0');
-        if (nul == std::u16string::npos)
-            return name;
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(nul), text.end(), u'\0');
-        return CString(text);
+        return name.starts_with(m_prefix1) || name.starts_with(m_prefix2);
     }
 
     CElement* m_list;
+    std::u16string_view m_prefix1;
+    std::u16string_view m_prefix2;
     bool m_indexed = false;
-    std::unordered_map<CString, int> m_rowOf;
+    std::unordered_map<std::u16string_view, int> m_rowOf;
 };
 
 // Red: unlinked, not found or not answering; blue: linked; grey while the
@@ -91,7 +107,7 @@ void ColorList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevi
     CElement* e = project.FindElement(list, u"Main_Page", u"", u"");
     if (!e)
         return;
-    ChildSearch search(e);
+    ChildSearch search(e, namePrefix, numberPrefix);
     for (int i = 0; i < count && i < static_cast<int>(table.size()); ++i) {
         const IODeviceInfo* row = table[static_cast<size_t>(i)].get();
         if (!row)
@@ -109,7 +125,7 @@ void FillList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevic
     CElement* e = project.FindElement(list, u"Main_Page", u"Switcher_Page", u"");
     if (!e)
         return;
-    ChildSearch search(e);
+    ChildSearch search(e, namePrefix, addressPrefix);
     for (int i = 0; i < static_cast<int>(table.size()) && i < count; ++i) {
         const IODeviceInfo* row = table[static_cast<size_t>(i)].get();
         if (!row)

@@ -2,6 +2,7 @@
 // the rows of inputs and outputs, the list and slider ranges, the set-ups of
 // the 4K switcher systems, and the device-selection list.
 #include <algorithm>
+#include <climits>
 
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
@@ -26,7 +27,60 @@ void SelectInDeviceList(CSDevice& device)
         }
 }
 
+// The device takes the project; one it still held is not on show (the
+// loader frees the one it replaces): it goes, so that none is left without
+// an owner.
+void AdoptProject(CSDevice& device, CDeviceProject& project)
+{
+    if (device.Project && device.Project != &project)
+        device.DeleteGuiProject();
+    device.Project = &project;
+}
+
+// What follows the rows of a switcher whose rows are grown.
+void FinishRowSetup(CSDevice& device, CDeviceProject& project)
+{
+    AdoptProject(device, project);
+    SetupListRanges(device, project);
+    project.SetElementProperty(0, u"Main_Page", CString(), CString(), u"Title_Text", u"value",
+                               ComposeSetupTitle(device));
+    SelectInDeviceList(device);
+    device.RefreshDeviceSelectPage(&project);
+}
+
 }  // namespace
+
+bool GrowsInputOutputRows(const CSDevice& device)
+{
+    return device.DeviceType == 34 || device.DeviceType == 45 ||
+           (device.DeviceType == 32 && !IsJackAndDeliverBox(device));
+}
+
+CGuiSetupSteps::CGuiSetupSteps(CSDevice& device, CDeviceProject& project, RowCopies copies)
+    : m_device(device), m_project(project), m_copies(copies)
+{
+}
+
+CGuiSetupSteps::~CGuiSetupSteps() = default;
+
+bool CGuiSetupSteps::Step(int rows)
+{
+    if (m_bDone)
+        return true;
+    if (!GrowsInputOutputRows(m_device)) {
+        m_device.SetupGuiTemplate(&m_project, m_copies);
+        m_bDone = true;
+        return true;
+    }
+    if (!m_rows)
+        m_rows = std::make_unique<CInputOutputRowGrowth>(m_device, m_project, m_copies);
+    if (!m_rows->Grow(rows))
+        return false;
+    m_rows.reset();
+    FinishRowSetup(m_device, m_project);
+    m_bDone = true;
+    return true;
+}
 
 void CSDevice::SetupGuiTemplate(CDeviceProject* project)
 {
@@ -37,11 +91,14 @@ void CSDevice::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
 {
     if (!project)
         return;
-    // A project the device still held is not on show (the loader frees the
-    // one it replaces): it goes, so that none is left without an owner.
-    if (Project && Project != project)
-        DeleteGuiProject();
-    Project = project;
+    if (GrowsInputOutputRows(*this)) {
+        // The loader refreshes these after the set-up.
+        CGuiSetupSteps steps(*this, *project, copies);
+        while (!steps.Step(INT_MAX)) {
+        }
+        return;
+    }
+    AdoptProject(*this, *project);
 
     CString title;
     switch (DeviceType) {
@@ -53,18 +110,9 @@ void CSDevice::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
         title = Setup4kSwitcherSystem(*this, *project, copies);
         RefreshGui();
         break;
-    case 32:
+    case 32:  // the Jack & Deliver box
         title = ComposeSetupTitle(*this);
-        if (IsJackAndDeliverBox(*this))
-            RefreshGui();
-        else
-            SetupInputOutputRows(*this, *project, copies);
-        break;
-    case 34:
-    case 45:
-        // The loader refreshes these after the set-up.
-        title = ComposeSetupTitle(*this);
-        SetupInputOutputRows(*this, *project, copies);
+        RefreshGui();
         break;
     default:
         if (DeviceType == 5 || DeviceType == 6)
@@ -82,12 +130,6 @@ void CSDevice::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
         title = ComposeSetupTitle(*this);
         RefreshGui();
         break;
-    case 32:
-        if (!IsJackAndDeliverBox(*this))
-            SetupListRanges(*this, *project);
-        break;
-    case 34:
-    case 45:
     case 10:
     case 2:
     case 33:

@@ -2,6 +2,7 @@
 // row of each list is filled with inputs (outputs) 1 and 2, a copy of it is
 // appended for every further pair, and every element of a row is renamed
 // after the input or output number it shows.
+#include <climits>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -130,42 +131,74 @@ void FillCell(CElement& line, const RowSide& side, bool second, const CellData& 
     }
 }
 
-void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, int count, RowCopies copies)
-{
-    CElement* line = project.FindElement(side.line, u"Main_Page", CString(), CString());
-    CElement* parent = line ? line->m_pParent : nullptr;
-    if (count <= 0)
-        project.SetElementProperty(0, u"Main_Page", CString(), CString(), side.group, u"visible", u"0");
-    // The list is laid out once when every row is in, not once per inserted row.
-    CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);
-    const InputPositions inputs(device);
-    // Each copy is taken from the unfilled row before it; once an unfilled
-    // row is written as the one before it, the rest are read from that
-    // document instead of each row being written again.
-    CRowCopier copier;
-    int remaining = count;
-    while (remaining > 0 && line && parent) {
+// The rows of one list grown a number of rows at a time; the list is laid
+// out once, when its last row is in.
+class CSideGrowth {
+public:
+    CSideGrowth(CSDevice& device, CDeviceProject& project, const RowSide& side, int count, RowCopies copies)
+        : m_device(device), m_side(side), m_count(count), m_remaining(count), m_copies(copies), m_inputs(device)
+    {
+        m_line = project.FindElement(side.line, u"Main_Page", CString(), CString());
+        m_parent = m_line ? m_line->m_pParent : nullptr;
+        if (count <= 0)
+            project.SetElementProperty(0, u"Main_Page", CString(), CString(), side.group, u"visible", u"0");
+        m_hold = std::make_unique<CListElement::LayoutHold>(m_parent ? m_parent->m_pListBody : nullptr);
+        if (!Growing())
+            m_hold.reset();
+    }
+    bool Done() const { return !m_hold; }
+    // Fills at most `rows` more rows (two cells each); true once the list is complete.
+    bool Grow(int rows)
+    {
+        for (int n = 0; n < rows && Growing(); ++n)
+            if (!GrowOne())
+                m_line = nullptr;
+        if (!Growing())
+            m_hold.reset();
+        return Done();
+    }
+
+private:
+    bool Growing() const { return m_remaining > 0 && m_line && m_parent; }
+    // Fills the current row and appends the copy that follows it; false when no copy could be appended.
+    bool GrowOne()
+    {
+        // Each copy is taken from the unfilled row before it; once an unfilled
+        // row is written as the one before it, the rest are read from that
+        // document instead of each row being written again.
         // Copied before it is filled: the copy still bears the template names.
         std::unique_ptr<CElement> copy;
-        if (remaining > 2 && parent->m_pListBody)
-            copy.reset(copies == RowCopies::FromSettledDocument ? copier.CopyOf(*line) : line->CloneViaJson());
-        CellData cell = ReadCell(device, inputs, side, count - remaining);
-        --remaining;
-        line->SetName(side.lineName, side.line, u"Main_Page", CString(), CString());
-        FillCell(*line, side, false, cell);
-        if (remaining > 0) {
-            cell = ReadCell(device, inputs, side, count - remaining);
-            --remaining;
-            line->SetChildProperty(0, side.evenGroup, u"visible", u"1", 0);
-            FillCell(*line, side, true, cell);
+        if (m_remaining > 2 && m_parent->m_pListBody)
+            copy.reset(m_copies == RowCopies::FromSettledDocument ? m_copier.CopyOf(*m_line) : m_line->CloneViaJson());
+        CellData cell = ReadCell(m_device, m_inputs, m_side, m_count - m_remaining);
+        --m_remaining;
+        m_line->SetName(m_side.lineName, m_side.line, u"Main_Page", CString(), CString());
+        FillCell(*m_line, m_side, false, cell);
+        if (m_remaining > 0) {
+            cell = ReadCell(m_device, m_inputs, m_side, m_count - m_remaining);
+            --m_remaining;
+            m_line->SetChildProperty(0, m_side.evenGroup, u"visible", u"1", 0);
+            FillCell(*m_line, m_side, true, cell);
         } else {
-            line->SetChildProperty(0, side.evenGroup, u"visible", u"0", 0);
+            m_line->SetChildProperty(0, m_side.evenGroup, u"visible", u"0", 0);
         }
-        if (!copy || !parent->m_pListBody->InsertElement(copy.get(), -1))
-            break;
-        line = copy.release();
+        if (!copy || !m_parent->m_pListBody->InsertElement(copy.get(), -1))
+            return false;
+        m_line = copy.release();
+        return true;
     }
-}
+
+    CSDevice& m_device;
+    const RowSide& m_side;
+    const int m_count;
+    int m_remaining;
+    const RowCopies m_copies;
+    const InputPositions m_inputs;
+    CElement* m_line = nullptr;
+    CElement* m_parent = nullptr;
+    CRowCopier m_copier;
+    std::unique_ptr<CListElement::LayoutHold> m_hold;
+};
 
 constexpr RowSide kInputSide{u"Inputs_Group", u"Inputs_Line", u"LineOfInputs", u"InputEven_Group", u"Input %d",
                              kInputRoles, static_cast<int>(std::size(kInputRoles)), false};
@@ -174,8 +207,40 @@ constexpr RowSide kOutputSide{u"Outputs_Group", u"Outputs_Line", u"LineOfOutputs
 
 }  // namespace
 
+struct CInputOutputRowGrowth::Sides {
+    Sides(CSDevice& d, CDeviceProject& p, RowCopies c) : device(d), project(p), copies(c) {}
+    CSDevice& device;
+    CDeviceProject& project;
+    RowCopies copies;
+    std::unique_ptr<CSideGrowth> inputs, outputs;
+};
+
+CInputOutputRowGrowth::CInputOutputRowGrowth(CSDevice& device, CDeviceProject& project, RowCopies copies)
+    : m_sides(std::make_unique<Sides>(device, project, copies))
+{
+}
+
+CInputOutputRowGrowth::~CInputOutputRowGrowth() = default;
+
+bool CInputOutputRowGrowth::Grow(int rows)
+{
+    Sides& s = *m_sides;
+    // The output list is begun only when the input list is complete, as one
+    // growth of both lists does.
+    if (!s.inputs)
+        s.inputs = std::make_unique<CSideGrowth>(s.device, s.project, kInputSide, s.device.NumInputs, s.copies);
+    if (!s.inputs->Done()) {
+        s.inputs->Grow(rows);
+        return false;
+    }
+    if (!s.outputs)
+        s.outputs = std::make_unique<CSideGrowth>(s.device, s.project, kOutputSide, s.device.NumOutputs, s.copies);
+    return s.outputs->Grow(rows);
+}
+
 void SetupInputOutputRows(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
-    GrowRows(device, project, kInputSide, device.NumInputs, copies);
-    GrowRows(device, project, kOutputSide, device.NumOutputs, copies);
+    CInputOutputRowGrowth growth(device, project, copies);
+    while (!growth.Grow(INT_MAX)) {
+    }
 }

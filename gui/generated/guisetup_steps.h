@@ -2,6 +2,8 @@
 // output rows, and the list and slider ranges.
 #pragma once
 
+#include <memory>
+
 #include "platform/cstring.h"
 
 class CSDevice;
@@ -28,6 +30,54 @@ enum class RowCopies { FromSettledDocument, WrittenPerRow };
 // 32 below the Jack & Deliver firmware, 45).
 void SetupInputOutputRows(CSDevice& device, CDeviceProject& project,
                           RowCopies copies = RowCopies::FromSettledDocument);
+
+// The rows of SetupInputOutputRows grown a number of rows at a time (two
+// cells a row), the inputs' list first: once Grow has returned true the
+// project is as SetupInputOutputRows leaves it. Each list is laid out once,
+// when its last row is in. The device and the project outlive the growth.
+class CInputOutputRowGrowth {
+public:
+    CInputOutputRowGrowth(CSDevice& device, CDeviceProject& project,
+                          RowCopies copies = RowCopies::FromSettledDocument);
+    ~CInputOutputRowGrowth();
+    CInputOutputRowGrowth(const CInputOutputRowGrowth&) = delete;
+    CInputOutputRowGrowth& operator=(const CInputOutputRowGrowth&) = delete;
+
+    // Grows at most `rows` more rows of one list; true once both lists are complete.
+    bool Grow(int rows);
+
+private:
+    struct Sides;
+    std::unique_ptr<Sides> m_sides;
+};
+
+// The set-up of CSDevice::SetupGuiTemplate in steps, into a project the
+// device does not hold yet: a switcher whose rows are grown (types 34, 45,
+// and 32 below the Jack & Deliver firmware) grows at most `rows` rows a step
+// and its last step finishes the set-up; any other type is set up whole in
+// its first step. Once Step has returned true the device holds the project,
+// and both are as SetupGuiTemplate leaves them. The device and the project
+// outlive the steps.
+class CGuiSetupSteps {
+public:
+    CGuiSetupSteps(CSDevice& device, CDeviceProject& project, RowCopies copies = RowCopies::FromSettledDocument);
+    ~CGuiSetupSteps();
+    CGuiSetupSteps(const CGuiSetupSteps&) = delete;
+    CGuiSetupSteps& operator=(const CGuiSetupSteps&) = delete;
+
+    bool Step(int rows);
+    bool Done() const { return m_bDone; }
+
+private:
+    CSDevice& m_device;
+    CDeviceProject& m_project;
+    RowCopies m_copies;
+    std::unique_ptr<CInputOutputRowGrowth> m_rows;
+    bool m_bDone = false;
+};
+
+// True for the types whose set-up grows input and output rows.
+bool GrowsInputOutputRows(const CSDevice& device);
 
 // The list values and the slider ranges of the scrolled input and output
 // lists (second pass of types 34, 32 below the Jack & Deliver firmware, 45,

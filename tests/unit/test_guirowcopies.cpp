@@ -110,8 +110,9 @@ struct Unit {
 
 // The unit's template read as the loader reads it and set up as the loader
 // does (the set-up, the pages active, "Main_Page" shown, the state refresh),
-// with the rows copied the given way.
-Built LoadAndSetUp(const Unit& u, RowCopies copies)
+// with the rows copied the given way; with `stepRows` the set-up runs in
+// steps of so many rows, and `steps` counts them.
+Built LoadAndSetUp(const Unit& u, RowCopies copies, int stepRows = 0, int* steps = nullptr)
 {
     GuiFrame frame;
     CSDevice device;
@@ -130,7 +131,17 @@ Built LoadAndSetUp(const Unit& u, RowCopies copies)
     EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << file.ToUtf8();
     auto* project = new CDeviceProject(&device, &frame);
     EXPECT_TRUE(project->ReadJson(ParseGuiJson(text), 0, false));
-    device.SetupGuiTemplate(project, copies);
+    if (stepRows > 0) {
+        CGuiSetupSteps setup(device, *project, copies);
+        int taken = 1;
+        for (; !setup.Step(stepRows); ++taken)
+            EXPECT_EQ(device.Project, nullptr) << "the device holds the project before its set-up is complete";
+        EXPECT_EQ(device.Project, project);
+        if (steps)
+            *steps = taken;
+    } else {
+        device.SetupGuiTemplate(project, copies);
+    }
     project->ActivatePages(0x0F);
     project->GoToPage(u"Main_Page", CString(), CString());
     device.RefreshGui();
@@ -250,5 +261,41 @@ TEST(GuiRowCopies, RowsReadFromOneSettledDocumentAreTheRowsCopiedOneByOne)
         for (size_t i = 0; i < read.elements.size(); ++i)
             ASSERT_EQ(read.elements[i], reference.elements[i]) << "element " << i;
         EXPECT_EQ(read.saved, reference.saved);
+    }
+}
+
+// The set-up in steps of a few rows each (as the window builds a large
+// switcher's GUI in turns of its event loop) leaves the project the set-up in
+// one go leaves, for every switcher template and the 4K systems' variants
+// (set up whole in their first step), the 200x9 IP switcher included.
+TEST(GuiSetUpInSteps, EverySwitcherTemplateSetUpInStepsIsTheSetUpInOneGo)
+{
+    const Unit units[] = {
+        {45, 0, 0, 200, 9, {}},
+        {45, 0, 0, 1, 2, {}},
+        {45, 0, 0, 0, 5, {}},
+        {34, 0, 0, 33, 17, {}},
+        {32, 0, 0, 16, 9, {}},
+        {43, 0, 0, 20, 24, {{3, 2, 2}, {9, 3, 1}}},
+        {43, 4, 0, 9, 12, {{1, 2, 1}}},
+        {44, 0, 0, 17, 10, {{5, 2, 2}}},
+        {44, 1, 0, 13, 2, {}},
+        {43, 0, 0, 0, 0, {}},
+    };
+    for (const Unit& u : units) {
+        for (int stepRows : {1, 7}) {
+            SCOPED_TRACE(testing::Message() << "type " << u.type << " spec " << u.spec << ", " << u.inputs << "x"
+                                            << u.outputs << ", " << stepRows << " rows a step");
+            int steps = 0;
+            const Built stepped = LoadAndSetUp(u, RowCopies::FromSettledDocument, stepRows, &steps);
+            const Built whole = LoadAndSetUp(u, RowCopies::FromSettledDocument);
+            if ((u.type == 45 || u.type == 34 || u.type == 32) && (u.inputs + 1) / 2 > stepRows) {
+                EXPECT_GT(steps, (u.inputs + 1) / 2 / stepRows) << "the rows did not grow in steps";
+            }
+            ASSERT_EQ(stepped.elements.size(), whole.elements.size());
+            for (size_t i = 0; i < stepped.elements.size(); ++i)
+                ASSERT_EQ(stepped.elements[i], whole.elements[i]) << "element " << i;
+            EXPECT_EQ(stepped.saved, whole.saved);
+        }
     }
 }

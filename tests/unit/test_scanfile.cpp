@@ -22,11 +22,14 @@ class ScanFileHost : public RecordingScanHost {
 public:
     // The single connections' reset before a read makes the switchers again.
     void OnSwitchersRecreated() override { ++resets; }
-    // A controller the read selects shows its template on the canvas.
+    // A controller the read selects shows its template on the canvas; the
+    // frame's load refreshes the GUI's device-selection page.
     void LoadDeviceTemplate(CSDevice* device) override
     {
-        if (device)
+        if (device) {
             selections.push_back(device);
+            ++selectPageRefreshes;
+        }
     }
     void OpenDeviceGui(CSDevice* device, int) override
     {
@@ -742,17 +745,16 @@ TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
     struct Case {
         const char* what;
         const char* saved;  // the saved selection, none when null
-        int pageRefreshes;  // the restored selection refreshes the selection page
     };
     const Case cases[] = {
-        {"no saved selection", nullptr, 0},
-        {"an encoder", "192.168.1.5", 1},
-        {"the decoder", "192.168.1.40", 1},
-        {"an address no unit has", "192.168.1.99", 0},
+        {"no saved selection", nullptr},
+        {"an encoder", "192.168.1.5"},
+        {"the decoder", "192.168.1.40"},
+        {"an address no unit has", "192.168.1.99"},
         // The first entry of a system the start does not open again (Manual
         // Build): its free address is no unit's, not even the address-less
         // scanned switcher's record read back as a project device.
-        {"a free entry's address", "0.0.0.0", 0},
+        {"a free entry's address", "0.0.0.0"},
     };
     std::string reference;
     for (const Case& c : cases) {
@@ -767,7 +769,7 @@ TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
         EXPECT_EQ(host.selections, std::vector<CSDevice*>{ctx.GetSwitcher(0)});
         EXPECT_EQ(ctx.m_pSelectedController, ctx.GetSwitcher(0));
         EXPECT_EQ(host.guiDevice, nullptr);
-        EXPECT_EQ(host.selectPageRefreshes, c.pageRefreshes);
+        EXPECT_EQ(host.selectPageRefreshes, 1) << "the GUI's selection page is refreshed once";
         const std::string written = file.BuildScanDocument(false);
         if (reference.empty())
             reference = written;

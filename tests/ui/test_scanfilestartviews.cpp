@@ -1,0 +1,137 @@
+// The real main frame started in a folder whose last session left a scan of
+// encoders and decoders: the Devices, IP Receivers and IP Transmitters trees
+// are built once for the file's units, and the scanned switcher's GUI is
+// shown with them.
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+// Loopback addresses only: nothing here may reach a network.
+std::string Address(int table, int i) { return "127.0." + std::to_string(table) + "." + std::to_string(i + 1); }
+
+std::string UnitList(int table, int count, const char* prefix)
+{
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            list += ",";
+        list += R"({"name":")" + std::string(prefix) + std::to_string(i) + R"(","ip_addr":")" + Address(table, i) +
+                R"("})";
+    }
+    return list + "]";
+}
+
+std::vector<std::string> TreeTexts(QTreeWidget* tree)
+{
+    std::vector<std::string> texts;
+    if (tree)
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            texts.push_back((*it)->text(0).toStdString());
+    return texts;
+}
+
+struct ScanFileStartViews : ::testing::Test {
+    static constexpr int UNITS = 24;
+    zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override { folders.emplace(dir.Path()); }
+    void TearDown() override
+    {
+        frame.reset();
+        folders.reset();
+    }
+    int Rebuilds() const
+    {
+        return frame->m_wndDevicesView.m_nRefreshCount + frame->m_wndRxView.m_nRefreshCount +
+               frame->m_wndTxView.m_nRefreshCount;
+    }
+    // Starts a frame in the folder and closes it: the tree rebuilds of a
+    // start without a scan file, and the file name the next start reads.
+    int EmptyStart(std::string& scanName)
+    {
+        frame = std::make_unique<CMainFrame>();
+        EXPECT_EQ(frame->OnCreate(), 0);
+        scanName = "Scan_" + FormatIp3Digit(frame->m_session.m_scan.m_strScannedNetwork).ToUtf8() + ".js";
+        const int rebuilds = Rebuilds();
+        frame.reset();
+        return rebuilds;
+    }
+    void WriteScanFile(const std::string& name, const std::string& selected)
+    {
+        const std::filesystem::path scans = std::filesystem::path(dir.Utf8()) / "Scans";
+        std::filesystem::create_directories(scans);
+        std::ofstream(scans / name, std::ios::binary)
+            << "{" << (selected.empty() ? "" : R"("SelectedDeviceIP":")" + selected + "\",")
+            << R"("nx2800tx_num":)" << UNITS << R"(,"nx2800tx_devs":)" << UnitList(0, UNITS, "Enc")
+            << R"(,"nx2800rx_num":)" << UNITS << R"(,"nx2800rx_devs":)" << UnitList(1, UNITS, "Dec")
+            << R"(,"Devices":[]})";
+    }
+};
+
+}  // namespace
+
+// With and without a saved selection at a scanned unit (which selects the
+// scanned switcher twice in one read): the trees are rebuilt once beyond the
+// empty start's (the read's reset empties them first), they list every unit,
+// and the canvas shows the scanned switcher with a tile for each unit.
+TEST_F(ScanFileStartViews, TheStartBuildsTheUnitTreesOnceAndShowsTheScannedSwitcher)
+{
+    std::string scanName;
+    const int emptyRebuilds = EmptyStart(scanName);
+    for (const std::string& selected : {std::string(), FormatIp3Digit(CString::FromUtf8(Address(0, 3))).ToUtf8()}) {
+        SCOPED_TRACE(selected.empty() ? "no saved selection" : "the saved selection at an encoder");
+        WriteScanFile(scanName, selected);
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        CScanContext& scan = frame->m_session.m_scan;
+        ASSERT_EQ(scan.m_nTxCount, UNITS);
+        ASSERT_EQ(scan.m_nRxCount, UNITS);
+        // The reset's rebuild of empty trees, then the one of the read's units.
+        EXPECT_EQ(Rebuilds() - emptyRebuilds, 2 * 3) << "each of the three trees is rebuilt once for the units";
+
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpPosted());
+        const struct {
+            QTreeWidget* tree;
+            const char* unit;
+        } shown[] = {{frame->m_wndDevicesView.Tree(), "Enc0"}, {frame->m_wndDevicesView.Tree(), "Dec0"},
+                     {frame->m_wndRxView.Tree(), "Dec0"}, {frame->m_wndTxView.Tree(), "Enc0"}};
+        for (const auto& s : shown) {
+            const std::vector<std::string> texts = TreeTexts(s.tree);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const std::string& t) { return t.find(s.unit) != std::string::npos; }))
+                << s.unit << " is not in a tree";
+        }
+        ASSERT_EQ(scan.m_pSelectedController, scan.GetSwitcher(0));
+        CDeviceProject* project = frame->m_wndCanvas.m_pProject;
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->m_pOwnerDevice, scan.GetSwitcher(0));
+        for (const char16_t* tile : {u"AddressInput_%d", u"AddressOutput_%d"})
+            EXPECT_NE(project->FindElement(CString::Formatted(tile, UNITS), u"Main_Page", u"", u""), nullptr)
+                << CString(tile).ToUtf8();
+        frame.reset();
+    }
+}
