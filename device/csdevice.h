@@ -876,12 +876,6 @@ public:
     // "Switcher_Page" and "VideoWall_Page", or on "VideoWall_Page" only.
     void SetPreviewImage(const CString& element, const CString& image);
     void SetVideoWallPreviewImage(const CString& element, const CString& image);
-    // Builds the touch pad for a wall of so many columns and rows: one display
-    // rectangle per display, sized to the pad (WallDrawValues).
-    void DrawVideoWallLayout(int columns, int rows);
-    // Paints every display rectangle from the current wall's windows and the
-    // dragged block.
-    void HighlightVideoWallDisplay();
     // Rotation of the current wall's displays on the video-wall page: 1 is
     // 180 degrees, 2 is 270 degrees (portrait cells), other values 0 degrees.
     int VideoWallRotation = 0;

@@ -32,6 +32,13 @@ public:
     void SendTextToUnit(CSDevice& unit, const CString& text);
     void SendBytesToUnit(CSDevice& unit, const BYTE* data, int length);
 
+    // Builds the video-wall touch pad for a wall of so many columns and rows:
+    // one display rectangle per display, sized to the pad (WallDrawValues).
+    void DrawVideoWallLayout(int columns, int rows);
+    // Paints every display rectangle from the current wall's windows and the
+    // dragged block.
+    void HighlightVideoWallDisplay();
+
 private:
     CSDevice& m_device;
 };

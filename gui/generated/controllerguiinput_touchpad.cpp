@@ -66,7 +66,7 @@ void CControllerGuiInput::OnGuiImagePress(const CString& name, int x, int y, CDe
         return;
     f.DragStartColumn = f.DragEndColumn = c;
     f.DragStartRow = f.DragEndRow = r;
-    d.HighlightVideoWallDisplay();
+    HighlightVideoWallDisplay();
 }
 
 void CControllerGuiInput::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
@@ -79,7 +79,7 @@ void CControllerGuiInput::OnGuiImageDrag(const CString& name, int x, int y, CDev
         return;
     f.DragEndColumn = c;
     f.DragEndRow = r;
-    d.HighlightVideoWallDisplay();
+    HighlightVideoWallDisplay();
 }
 
 void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
@@ -157,7 +157,7 @@ void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, C
         }
         f.DragStartColumn = f.DragStartRow = f.DragEndColumn = f.DragEndRow = 0;
         // The displays show their windows again, the rectangle now in them.
-        d.HighlightVideoWallDisplay();
+        HighlightVideoWallDisplay();
     }
     if (d.Owner)
         d.Owner->Panes().EndWaitCursor();

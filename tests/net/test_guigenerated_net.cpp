@@ -982,7 +982,7 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     ASSERT_TRUE(sw.ConnectTcp());
     CDeviceProject* project = LoadTemplate(sw);
     ASSERT_NE(project, nullptr);
-    sw.DrawVideoWallLayout(2, 1);
+    CControllerGuiInput(sw).DrawVideoWallLayout(2, 1);
     GuiFields f(sw);
     ASSERT_EQ(f.TouchPadColumns, 2);
     f.SelectedVideoWall = 0;
