@@ -870,28 +870,12 @@ public:
     void DeleteGuiProject();
     // The frame shows the device's property panel again.
     void ShowPropertyPanel() override;
-    // Key states of the type-4 switcher page, written to `project`
-    // (gui/generated/guidispatch_wallproc.cpp): the layout keys with one
-    // down and the layout list's value; the format and flip keys of source
-    // 1..4; the source keys (the one numbered `value` down); the display
-    // keys (0 all down, 1..4 one down, other values all up).
-    void ShowVideoWallLayoutKeys(CDeviceProject* project, const CString& key, const CString& listValue);
-    void ShowVideoWallFormatKeys(CDeviceProject* project, int source);
-    void ShowVideoWallFlipKeys(CDeviceProject* project, int source);
-    void ShowVideoWallSourceKeys(CDeviceProject* project, int value);
-    void ShowVideoWallDisplayKeys(CDeviceProject* project, int display);
 
     // ---- video-wall page graphics and preview images ----
     // Point a preview image element at a freshly captured picture: on
     // "Switcher_Page" and "VideoWall_Page", or on "VideoWall_Page" only.
     void SetPreviewImage(const CString& element, const CString& image);
     void SetVideoWallPreviewImage(const CString& element, const CString& image);
-    // Builds the touch pad for a wall of so many columns and rows: one display
-    // rectangle per display, sized to the pad (WallDrawValues).
-    void DrawVideoWallLayout(int columns, int rows);
-    // Paints every display rectangle from the current wall's windows and the
-    // dragged block.
-    void HighlightVideoWallDisplay();
     // Rotation of the current wall's displays on the video-wall page: 1 is
     // 180 degrees, 2 is 270 degrees (portrait cells), other values 0 degrees.
     int VideoWallRotation = 0;
@@ -1230,31 +1214,11 @@ public:
     int GuiControlUsed = 0;      // a camera or audio key was pressed
 
     // ---- controller GUI handlers ----
-    // What the emulated controller GUI reports to its device: a press, a
-    // release after a reported press, a changed slider value (decimal text),
-    // and a touch on an image that starts, moves and ends (x and y relative
-    // to the image's origin). The device keeps each call, in order, in its
-    // GUI event list. The press's actions come with the device's GUI
-    // dispatcher; release, slider and touch-pad handlers act in
-    // gui/generated/ (guireleasehandler.cpp, guisliderhandler.cpp,
-    // guitouchpad.cpp).
-    // Routes input n to output m: type 45 sets the decoder's group ID over
-    // the AV-over-IP command queue, the others send "SPO%02dSI%02d\r\n"
-    // (gui/generated/guitouchpad.cpp).
-    bool SendSwitchCommand(int input, int output);
-    // A short exchange with another unit over the frame's TCP link (its
-    // MainIPAddress and MainIPPort); the link goes back to its previous owner
-    // (gui/generated/guireleasehandler.cpp).
-    void SendTextToUnit(CSDevice& unit, const CString& text);
-    void SendBytesToUnit(CSDevice& unit, const BYTE* data, int length);
-    virtual void OnGuiPress(const CString& name, CDeviceProject* project);
+    // The controller GUI's input (gui/generated/controllerguiinput.h) tells
+    // the watcher of each call, in order, before acting on it.
+    void NoteGuiEvent(const CSDeviceGuiEvent& event) const;
     // How often the press dispatcher asked for RefreshGui (read by tests).
     int GuiPressRefreshes = 0;
-    virtual void OnGuiRelease(const CString& name, CDeviceProject* project);
-    virtual void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
-    virtual void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
-    virtual void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
-    virtual void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project);
     // The one watcher of every device's GUI events (null: none).
     static void SetGuiEventWatcher(CGuiEventWatcher* watcher);
 
@@ -1292,6 +1256,5 @@ private:
     bool CheckNewAddresses(const McChangeList& sent);
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
-    void NoteGuiEvent(const CSDeviceGuiEvent& event) const;
     static CGuiEventWatcher* s_guiEventWatcher;
 };

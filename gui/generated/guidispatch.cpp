@@ -12,7 +12,7 @@
 #include "gui/generated/guidispatch_internal.h"
 
 GuiPress::GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting)
-    : dev(device), f(device), name(pressed), project(reporting)
+    : dev(device), input(device), f(device), name(pressed), project(reporting)
 {
     if (dev.Owner && dev.Owner->Panels().IsDirectSwitchMode())
         throughController = false;
@@ -211,7 +211,9 @@ const std::array<Section, 17> kSections = {{
     {[](const CSDevice& d) { return d.DeviceType == 10 || d.DeviceType == 9; }, PressDspMatrix},
 }};
 
-void Dispatch(GuiPress& press)
+}  // namespace
+
+void DispatchGuiPress(GuiPress& press)
 {
     if (press.dev.Owner && PressSettingsKeys(press))
         return;
@@ -224,17 +226,6 @@ void Dispatch(GuiPress& press)
     }
 }
 
-}  // namespace
-
-void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
-{
-    NoteGuiEvent({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
-    if (!project)
-        return;
-    GuiPress press(*this, name, project);
-    Dispatch(press);
-}
-
 std::vector<GuiPressKey> GuiPressKeys(CSDevice& device, CDeviceProject* project)
 {
     std::vector<GuiPressKey> keys;
@@ -242,6 +233,6 @@ std::vector<GuiPressKey> GuiPressKeys(CSDevice& device, CDeviceProject* project)
         return keys;
     GuiPress press(device, CString(), project);
     press.listing = &keys;
-    Dispatch(press);
+    DispatchGuiPress(press);
     return keys;
 }

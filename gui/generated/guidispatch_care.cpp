@@ -406,7 +406,7 @@ struct Monitoring {
         if (!mv)
             return;
         GuiFields(*mv).ModeDisplay2 = MV_MODE_TILE;
-        p.dev.SendTextToUnit(*mv, CString::Formatted(u"\r\nSPO02SI%02d\r\nSPO02SA%02d\r\n", input, input));
+        p.input.SendTextToUnit(*mv, CString::Formatted(u"\r\nSPO02SI%02d\r\nSPO02SA%02d\r\n", input, input));
     }
 
     void Tile(int n, bool cascade)

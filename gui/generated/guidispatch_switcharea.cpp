@@ -446,7 +446,7 @@ void OpenVideoWall(Area& a)
     a.Write(VIDEOWALL, u"VWRotationNumber", u"value", RotationLabel(a.f.VideoWallRotation));
     ClearWallHighlight(a);
     a.Write(VIDEOWALL, u"VideoWallSettings_Text", u"value", u"Video Wall: " + wall.Name);
-    d.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
+    a.p.input.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
     ShowTab(a, u"VideoWall_Button", VIDEOWALL);
 }
 
@@ -470,7 +470,7 @@ void RotateWall(Area& a)
     int& rotation = a.f.VideoWallRotation;
     rotation = rotation + 1 >= 3 || rotation < 0 ? 0 : rotation + 1;
     a.Write(VIDEOWALL, u"VWRotationNumber", u"value", RotationLabel(rotation));
-    d.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
+    a.p.input.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
     const int outputs = Count(d.Outputs);
     for (int k = 0; k < outputs && k < wall.MainHor * wall.MainVer; ++k) {
         IODeviceInfo* out = GuiRow(d.Outputs, wall.MainFirst + k);

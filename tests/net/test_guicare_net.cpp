@@ -16,6 +16,7 @@
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/neighbours/deviceui.h"
 #include "gui/deviceproject.h"
@@ -146,7 +147,7 @@ protected:
         table.back()->IP = FormatIp3Digit(CString(hosts[h].addr));
         return *table.back();
     }
-    void Press(const char16_t* name) { sw.OnGuiPress(name, project.get()); }
+    void Press(const char16_t* name) { CControllerGuiInput(sw).OnGuiPress(name, project.get()); }
     std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
 
     QTemporaryDir dir;

@@ -33,6 +33,7 @@
 #include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/svwpacket.h"
 #include "device/switcherrecords.h"
@@ -311,8 +312,8 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     EXPECT_EQ(ip->IoLinkFlag, 0);
     frame->Session().m_log.m_strLog.Empty();
 
-    ip->OnGuiPress(u"ButtonOutput_1", project);
-    ip->OnGuiPress(u"ButtonInput_2", project);
+    CControllerGuiInput(*ip).OnGuiPress(u"ButtonOutput_1", project);
+    CControllerGuiInput(*ip).OnGuiPress(u"ButtonInput_2", project);
     auto recorded = [&] {
         std::ifstream in(record);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -421,7 +422,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         fields.SelectedOutput = c.output;
         const size_t before = zvtest::RecordedConnections(*c.unit).size();
         const size_t waitsBefore = waiter.Waits().size();
-        sw.OnGuiRelease(c.button, nullptr);
+        CControllerGuiInput(sw).OnGuiRelease(c.button, nullptr);
         // One connection of its own, closed once the exchange ended.
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnectionClosed(*c.unit, before + 1); }, 5000));
         const std::vector<std::string> got = zvtest::RecordedConnections(*c.unit);
@@ -463,7 +464,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         SCOPED_TRACE(CString(c.slider).ToUtf8());
         const size_t waitsBefore = waiter.Waits().size();
         const size_t before = c.unit ? zvtest::RecordedConnections(*c.unit).size() : 0;
-        sw.OnGuiSliderChanged(c.slider, c.value, sliderProject.get());
+        CControllerGuiInput(sw).OnGuiSliderChanged(c.slider, c.value, sliderProject.get());
         if (!c.unit) {
             EXPECT_EQ(waiter.Waits().size(), waitsBefore);
             continue;
@@ -482,7 +483,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
 
     // No unit at the selected output's row: nothing is sent, the link stays.
     fields.SelectedOutput = 3;
-    sw.OnGuiRelease(u"Cam_ZoomOut", nullptr);
+    CControllerGuiInput(sw).OnGuiRelease(u"Cam_ZoomOut", nullptr);
     zvtest::PumpFor(200);
     EXPECT_EQ(zvtest::RecordedConnections(ownerUnit).size(), ownerConnections);
     // The owner's session still goes out on its link.
@@ -593,7 +594,7 @@ TEST_F(GuiPressNet, RoutingPressesReachTheMatrixConsolesAndTheRefreshShowsThem)
         for (const Press& p : presses) {
             SCOPED_TRACE(CString(p.name).ToUtf8());
             const size_t before = zvtest::ConsoleLogLines(log).size();
-            d.OnGuiPress(p.name, project);
+            CControllerGuiInput(d).OnGuiPress(p.name, project);
             if (p.sent.empty())
                 continue;
             ASSERT_TRUE(zvtest::PumpUntil(
@@ -667,7 +668,7 @@ TEST_F(GuiPressNet, AudioMatrixAndCameraKeysReachTheirConsoles)
         for (const auto& [name, sent] : presses) {
             SCOPED_TRACE(CString(name).ToUtf8());
             const size_t before = zvtest::ConsoleLogLines(log).size();
-            d.OnGuiPress(name, project);
+            CControllerGuiInput(d).OnGuiPress(name, project);
             if (!*sent)
                 continue;
             ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
@@ -699,7 +700,7 @@ TEST_F(GuiPressNet, AudioMatrixAndCameraKeysReachTheirConsoles)
     run(cam, camProject, camLog, {{u"Cam_PowerOn", "_ZV2CAMON_"}, {u"Cam_FocusFar", "_ZV2CAMFF_"}});
     // The release stops the focus.
     const size_t before = zvtest::ConsoleLogLines(camLog).size();
-    cam.OnGuiRelease(u"Cam_FocusFar", camProject);
+    CControllerGuiInput(cam).OnGuiRelease(u"Cam_FocusFar", camProject);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(camLog).size() > before; }, 5000));
     EXPECT_EQ(zvtest::ConsoleLogLines(camLog).back(), "_ZV2CAMFS_");
 }
@@ -738,7 +739,7 @@ TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
         EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         scanned = true;
     });
-    matrix.OnGuiPress(u"Settings_Scan", project);
+    CControllerGuiInput(matrix).OnGuiPress(u"Settings_Scan", project);
     EXPECT_FALSE(scanned);  // not inside the press
     ASSERT_TRUE(zvtest::PumpUntil([&] { return scanned; }, 150000));
     zvtest::PumpFor(100);
@@ -751,8 +752,8 @@ TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
     // The pressed device and its project live on.
     EXPECT_EQ(matrix.Project, project);
     const size_t before = zvtest::ConsoleLogLines(log).size();
-    matrix.OnGuiPress(u"ButtonOutput_1", project);
-    matrix.OnGuiPress(u"ButtonInput_2", project);
+    CControllerGuiInput(matrix).OnGuiPress(u"ButtonOutput_1", project);
+    CControllerGuiInput(matrix).OnGuiPress(u"ButtonInput_2", project);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
     EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), "SPO01SI02");
 }
@@ -805,7 +806,7 @@ TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
         SCOPED_TRACE(CString(p.name).ToUtf8());
         if (p.name == std::u16string_view(u"VolumePlus_Button"))
             GuiFields(dsp).Out_Volume.Set(4, 0);
-        dsp.OnGuiPress(p.name, project);
+        CControllerGuiInput(dsp).OnGuiPress(p.name, project);
         expected += p.sent;
         ASSERT_TRUE(zvtest::PumpUntil(
             [&] {
@@ -848,7 +849,7 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     auto press = [&](const char16_t* name, const std::vector<std::string>& sent) {
         SCOPED_TRACE(CString(name).ToUtf8());
         const size_t before = zvtest::ConsoleLogLines(log).size();
-        controller.OnGuiPress(name, project);
+        CControllerGuiInput(controller).OnGuiPress(name, project);
         if (sent.empty())
             return;
         ASSERT_TRUE(zvtest::PumpUntil(
@@ -936,7 +937,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
         ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->Link().IsTcpConnected(); }, 5000));
         const size_t before = zvtest::ConsoleLogLines(log).size();
         for (const char16_t* name : p.names)
-            mv.OnGuiPress(name, project);
+            CControllerGuiInput(mv).OnGuiPress(name, project);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000))
             << frame->Session().m_log.m_strLog.ToUtf8();
         EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), p.sent);
@@ -981,15 +982,15 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     ASSERT_TRUE(sw.ConnectTcp());
     CDeviceProject* project = LoadTemplate(sw);
     ASSERT_NE(project, nullptr);
-    sw.DrawVideoWallLayout(2, 1);
+    CControllerGuiInput(sw).DrawVideoWallLayout(2, 1);
     GuiFields f(sw);
     ASSERT_EQ(f.TouchPadColumns, 2);
     f.SelectedVideoWall = 0;
     f.VideoWallSource = 2;  // input 2, unit ID 8
 
-    sw.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, project);
-    sw.OnGuiImageDrag(u"VideoWall_TouchPad", 700, 20, project);
-    sw.OnGuiImageDragEnd(u"VideoWall_TouchPad", 700, 20, project);
+    CControllerGuiInput(sw).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, project);
+    CControllerGuiInput(sw).OnGuiImageDrag(u"VideoWall_TouchPad", 700, 20, project);
+    CControllerGuiInput(sw).OnGuiImageDragEnd(u"VideoWall_TouchPad", 700, 20, project);
     std::string expected;
     for (int n = 1; n <= 2; ++n) {
         const IODeviceInfo& out = *sw.Outputs[static_cast<size_t>(n - 1)];
@@ -1031,7 +1032,7 @@ TEST_F(GuiPressNet, DistributionAmpKeysReachItsConsole)
     for (const auto& p : presses) {
         SCOPED_TRACE(CString(p.name).ToUtf8());
         const size_t before = zvtest::ConsoleLogLines(log).size();
-        amp.OnGuiPress(p.name, project);
+        CControllerGuiInput(amp).OnGuiPress(p.name, project);
         if (p.sent.empty())
             continue;
         ASSERT_TRUE(zvtest::PumpUntil(
@@ -1045,8 +1046,8 @@ TEST_F(GuiPressNet, DistributionAmpKeysReachItsConsole)
     // the console's next line.
     amp.NumInputs = 1;
     const size_t before = zvtest::ConsoleLogLines(log).size();
-    amp.OnGuiPress(u"RShift_Button", project);
-    amp.OnGuiPress(u"ButtonInput_1", project);
+    CControllerGuiInput(amp).OnGuiPress(u"RShift_Button", project);
+    CControllerGuiInput(amp).OnGuiPress(u"ButtonInput_1", project);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
     zvtest::PumpFor(100);
     const std::vector<std::string> all = zvtest::ConsoleLogLines(log);
@@ -1076,10 +1077,10 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     ASSERT_TRUE(sw.ConnectTcp());
     auto project = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
 
-    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
-    sw.OnGuiSliderChanged(u"MicVolume_Slider", u"12", project.get());
-    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"61", project.get());
-    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"60", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MicVolume_Slider", u"12", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"61", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"60", project.get());
     const std::string first = "SPC RSB 3\r_SPO01AV30\r_SPI01AV12\r_SPO01AV60\r";
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= first.size(); }, 5000));
     EXPECT_EQ(zvtest::RecordedConnections(unit).back(), first);
@@ -1090,7 +1091,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     const size_t sessions = zvtest::RecordedConnections(unit).size();
     ASSERT_TRUE(sw.ConnectTcp());
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).size() == sessions + 1; }, 5000));
-    sw.OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
     const std::string second = "SPC RSB 3\r_SPI01AV07\r";
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= second.size(); }, 5000));
     EXPECT_EQ(zvtest::RecordedConnections(unit).back(), second);

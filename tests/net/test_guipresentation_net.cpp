@@ -17,6 +17,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "tests/support/netguard.h"
@@ -91,7 +92,7 @@ protected:
     static void Press(CSDevice* d, std::initializer_list<const char16_t*> names)
     {
         for (const char16_t* name : names)
-            d->OnGuiPress(name, d->Project);
+            CControllerGuiInput(*d).OnGuiPress(name, d->Project);
     }
     // Waits until the console has the bytes, then returns its connections.
     static Texts Heard(const std::string& log, const Texts& expected)

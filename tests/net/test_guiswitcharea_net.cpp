@@ -19,6 +19,7 @@
 #include "app/mainfrm.h"
 #include "comm/tcpclient.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
@@ -65,7 +66,7 @@ protected:
         return log;
     }
     CString Addr(size_t host) const { return CString::FromUtf8(hosts[host].addr); }
-    void Press(const char16_t* name) { sw->OnGuiPress(name, project.get()); }
+    void Press(const char16_t* name) { CControllerGuiInput(*sw).OnGuiPress(name, project.get()); }
     // The console's lines once it has logged `count` of them.
     Lines Logged(const std::string& log, size_t count)
     {

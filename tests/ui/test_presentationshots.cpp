@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "gui/templatechoice.h"
@@ -56,7 +57,7 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         CDeviceProject* project = zvtest::LoadDefaultGui(device, &frame);
         ASSERT_NE(project, nullptr) << c.type;
         for (const char16_t* name : c.presses)
-            device.OnGuiPress(name, project);
+            CControllerGuiInput(device).OnGuiPress(name, project);
         device.RefreshGui();
         const QImage shot = zvtest::RenderGuiPage(*project);
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("pressed_" + file.ToUtf8() + ".png").ToUtf8()),

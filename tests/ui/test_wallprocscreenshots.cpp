@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "gui/templatechoice.h"
@@ -56,7 +57,7 @@ TEST(WallProcScreenshots, VideoWallAndMultiviewerGuisAfterPresses)
         CDeviceProject* project = LoadTemplate(device);
         ASSERT_EQ(device.Project, project);
         for (const char16_t* name : g.presses)
-            device.OnGuiPress(name, project);
+            CControllerGuiInput(device).OnGuiPress(name, project);
         device.RefreshGui();
         const QImage shot = zvtest::RenderGuiPage(*project);
         const CString file = ChooseTemplateFile(g.type, 0, 0, 0);

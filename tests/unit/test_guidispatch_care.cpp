@@ -10,6 +10,7 @@
 #include "comm/mc_consolewords.h"
 #include "common/programfolders.h"
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/pjlink.h"
 #include "platform/files.h"
 #include "tests/support/tempfolder.h"
@@ -98,7 +99,7 @@ struct CareFixture {
         for (auto& row : device.Outputs)
             row->IP.Replace(u"10.0.2.", u"10.2.0.");
     }
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
     Lines Events()
     {
         Lines out;
@@ -699,10 +700,10 @@ void PressCareKeys(CSDevice& d, CDeviceProject& project)
                                     u"MakeSure_Yes"};
     if (d.SpecControl == 2)
         for (const char16_t* name : courtroom)
-            d.OnGuiPress(name, &project);
+            CControllerGuiInput(d).OnGuiPress(name, &project);
     else
         for (const char16_t* name : monitoring)
-            d.OnGuiPress(name, &project);
+            CControllerGuiInput(d).OnGuiPress(name, &project);
     d.Project = own;
 }
 
