@@ -9,9 +9,12 @@
 #include <memory>
 #include <system_error>
 
-#include "app/frameconfigtoolhost.h"
 #include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "app/framelayouts.h"
+#include "device/neighbours/deviceui.h"
+#include "gui/view/childview.h"
+#include "scan/scansession.h"
+#include "scan/systemfiles.h"
 #include "common/devicemodels.h"
 #include "common/filenames.h"
 #include "common/programfolders.h"
@@ -65,10 +68,10 @@ bool CanReadSwitchFile(const CString& name)
 }
 
 // A dialog whose template cannot be loaded ends its modal run with -1.
-void ReportUnopened(CMainFrame& f, const platform::qt::CDialog& dlg, INT_PTR result)
+void ReportUnopened(CConfigToolCommandsHost& f, const platform::qt::CDialog& dlg, INT_PTR result)
 {
     if (result == -1)
-        f.m_session.m_log.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
+        f.Session().m_log.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
 }
 
 // What the System Editor's choice dialog is offered, from the found units
@@ -114,9 +117,9 @@ SwitchChoiceTexts MakeSwitchChoiceTexts(const CScanContext& scan)
 // The name of a new .asc file in the switchers folder, asked for with the
 // save dialog; made safe to be one file name there (and a switcher's name).
 // Empty when cancelled.
-CString AskNewAscFile(CMainFrame& f)
+CString AskNewAscFile(CConfigToolCommandsHost& f)
 {
-    CFileDialog dlg(FALSE, u"asc", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kAscFilter, &f);
+    CFileDialog dlg(FALSE, u"asc", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kAscFilter, &f.Window());
     dlg.SetTitle(u"Save Scan AVOIP Matrix System Configuration As");
     dlg.SetInitialDir(ProgramFolders().SwitchersFolder);
     if (dlg.DoModal() != IDOK)
@@ -126,9 +129,9 @@ CString AskNewAscFile(CMainFrame& f)
 
 // Choice 1: an .asc file anywhere, copied into the switchers folder unless it
 // is the copy there already. The name of the file there, empty when refused.
-CString BrowseAscFile(CMainFrame& f)
+CString BrowseAscFile(CConfigToolCommandsHost& f)
 {
-    CFileDialog dlg(TRUE, u"asc", u"", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, kAscFilter, &f);
+    CFileDialog dlg(TRUE, u"asc", u"", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, kAscFilter, &f.Window());
     dlg.SetTitle(u"Select Advanced Switcher Configuration file");
     if (dlg.DoModal() != IDOK)
         return CString();
@@ -144,7 +147,7 @@ CString BrowseAscFile(CMainFrame& f)
     std::string data;
     if (!platform::ReadWholeFile(path, data)) {
         const CString message = u"Can not Open Configuration File \"" + name + u"\".";
-        f.m_session.m_log.LogTimed(message);
+        f.Session().m_log.LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return CString();
     }
@@ -158,13 +161,13 @@ CString BrowseAscFile(CMainFrame& f)
 
 // Steps 2 and 3 of the System Editor: the switch file to edit, made or
 // copied into the switchers folder; false when the command stops.
-bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
+bool ChooseSwitchFile(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int& family)
 {
-    CScanContext& scan = f.m_session.m_scan;
+    CScanContext& scan = f.Session().m_scan;
     const SwitchChoiceTexts texts = MakeSwitchChoiceTexts(scan);
     family = texts.family;
 
-    CDialogSelectSwEdit dlg(&f);
+    CDialogSelectSwEdit dlg(&f.Window());
     dlg.m_strNetworkText = texts.network;
     dlg.m_strSwitchText = texts.scanned;
     dlg.m_strLastFile = tool.m_strLastSwEditFile;
@@ -184,7 +187,7 @@ bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
         const CString switchName = name.Left(name.GetLength() - 4);
         controller->NewDeviceName = switchName;
         controller->DeviceName = switchName;
-        f.m_systemFiles.WriteAscFile(controller, name, true);
+        f.SystemFiles().WriteAscFile(controller, name, true);
         tool.m_strLastSwEditFile = name;
         return true;
     }
@@ -207,7 +210,7 @@ bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
             return false;
         const int dot = name.ReverseFind(u'.');
         const CString base = dot > 0 ? name.Left(dot) : name;
-        if (!f.m_systemFiles.BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
+        if (!f.SystemFiles().BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
             return false;
         tool.m_strLastSwEditFile = base + u".asc";  // the file the builder wrote
         return true;
@@ -218,19 +221,19 @@ bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
 }
 
 // Step 6: every unit of the family reads its switch data before the editor opens.
-void CollectUnitsSwitchData(CMainFrame& f, CConfigToolCommands& tool, int family)
+void CollectUnitsSwitchData(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int family)
 {
     delete tool.m_pAllSwReadingDlg.data();
-    auto* reading = new CDialogAllSwReading(&f);
+    auto* reading = new CDialogAllSwReading(&f.Window());
     tool.m_pAllSwReadingDlg = reading;
-    reading->m_pFrame = &f.m_configToolHost;
+    reading->m_pFrame = &f.LogSaveHost();
     reading->m_strSwitchName = tool.m_strLastSwEditFile.Left(tool.m_strLastSwEditFile.GetLength() - 4);
     reading->m_arrUnits.clear();
     const SwitcherFamily kind = FamilyOf(family);
-    for (CSDevice* d : f.m_session.m_scan.m_arrEncoders)
+    for (CSDevice* d : f.Session().m_scan.m_arrEncoders)
         if (IsFamilyEncoder(kind, d->DeviceType))
             reading->m_arrUnits.push_back(d);
-    for (CSDevice* d : f.m_session.m_scan.m_arrDecoders)
+    for (CSDevice* d : f.Session().m_scan.m_arrDecoders)
         if (IsFamilyDecoder(kind, d->DeviceType))
             reading->m_arrUnits.push_back(d);
     if (!reading->m_arrUnits.empty())
@@ -239,16 +242,16 @@ void CollectUnitsSwitchData(CMainFrame& f, CConfigToolCommands& tool, int family
 }
 
 // Steps 2 to 7 of the System Editor; true when the editor ended with OK.
-bool RunSystemEditor(CMainFrame& f, CConfigToolCommands& tool)
+bool RunSystemEditor(CConfigToolCommandsHost& f, CConfigToolCommands& tool)
 {
     int family = DEVTYPE_NX470_SWITCHER;
     if (!ChooseSwitchFile(f, tool, family))
         return false;
 
     delete tool.m_pConfigEditorDlg.data();
-    auto* editor = new CDialogConfigEditor(&f);
+    auto* editor = new CDialogConfigEditor(&f.Window());
     tool.m_pConfigEditorDlg = editor;
-    editor->m_pFrame = &f.m_configToolHost;
+    editor->m_pFrame = &f.EditorHost();
     editor->m_strFileName = tool.m_strLastSwEditFile;
     // A name that is not one plain file name (an edited settings file) reads nothing.
     if (!IsPlainFileName(tool.m_strLastSwEditFile) ||
@@ -287,8 +290,8 @@ private:
 // ---------------------------------------------------------------------------
 // Configuration tool
 
-CConfigToolCommands::CConfigToolCommands(CMainFrame& frame)
-    : m_rescanAfterConfig([&frame] { frame.m_session.m_netScan.OnNetworkScan(); }), m_frame(frame)
+CConfigToolCommands::CConfigToolCommands(CConfigToolCommandsHost& host)
+    : m_rescanAfterConfig([&host] { host.Session().m_netScan.OnNetworkScan(); }), m_host(host)
 {
 }
 
@@ -300,24 +303,24 @@ void CConfigToolCommands::OnBuildAndVerify() { RunConfigTool(ID_BUILD_AND_VERIFY
 
 void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return;
-    m_frame.m_layouts.OnProjectLayout(2);
-    m_frame.CheckCommand(id, true);
+    m_host.Layouts().OnProjectLayout(2);
+    m_host.CheckCommand(id, true);
 
     delete m_pConfigToolDlg.data();
-    auto* tool = new CDialogConfigWizard(&m_frame);
+    auto* tool = new CDialogConfigWizard(&m_host.Window());
     m_pConfigToolDlg = tool;
-    tool->m_pFrame = &m_frame.m_configToolHost;
+    tool->m_pFrame = &m_host.WizardHost();
     tool->m_strExistingFile = m_strLastConfigFile;
     tool->m_nProcedureMode = mode;
     const INT_PTR result = tool->DoModal();
-    ReportUnopened(m_frame, *tool, result);
+    ReportUnopened(m_host, *tool, result);
     m_strLastConfigFile = tool->m_strExistingFile;
     m_nConfigToolMode = tool->m_nProcedureMode;
     delete tool;
 
-    m_frame.CheckCommand(id, false);
+    m_host.CheckCommand(id, false);
     if (rescan && result == IDOK)
         m_rescanAfterConfig();
 }
@@ -327,12 +330,12 @@ void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 
 void CConfigToolCommands::OnSystemEditor()
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return;
-    m_frame.m_layouts.OnProjectLayout(2);
-    m_frame.CheckCommand(ID_SYSTEM_EDITOR, true);
-    const bool rescan = RunSystemEditor(m_frame, *this);
-    m_frame.CheckCommand(ID_SYSTEM_EDITOR, false);
+    m_host.Layouts().OnProjectLayout(2);
+    m_host.CheckCommand(ID_SYSTEM_EDITOR, true);
+    const bool rescan = RunSystemEditor(m_host, *this);
+    m_host.CheckCommand(ID_SYSTEM_EDITOR, false);
     if (rescan)
         m_rescanAfterConfig();
 }
@@ -340,13 +343,13 @@ void CConfigToolCommands::OnSystemEditor()
 void CConfigToolCommands::StartWizardTimer()
 {
     if (m_pConfigToolDlg)
-        m_frame.m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+        m_host.Canvas().StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
 void CConfigToolCommands::StartEditorTimer()
 {
     if (m_pConfigEditorDlg)
-        m_frame.m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+        m_host.Canvas().StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
 void CConfigToolCommands::CloseDialogs()
@@ -366,13 +369,13 @@ int CConfigToolCommands::RunFirmwarePrompt(const FirmwarePromptRequest& request,
         step = std::make_unique<UnitFirmwareStep>(*device);
     std::unique_ptr<CFirmwarePromptDlg> dlg;
     if (request.kind == FirmwarePromptRequest::UPDATE_REQUEST) {
-        auto second = std::make_unique<CDialogFWGUIStep2>(&m_frame);
+        auto second = std::make_unique<CDialogFWGUIStep2>(&m_host.Window());
         if (device)
             second->m_strRelease = device->FirmwareRelease;
         second->m_nButtons = 1;  // "Update FW" and "Skip Update"
         dlg = std::move(second);
     } else {
-        dlg = std::make_unique<CDialogFWGUIStep>(&m_frame);
+        dlg = std::make_unique<CDialogFWGUIStep>(&m_host.Window());
         dlg->m_nButtons = 7;  // "Update FW", "Skip" and "Cancel"
     }
     dlg->m_pDevice = step.get();

@@ -12,15 +12,15 @@
 #include <functional>
 
 #include "platform/cstring.h"
+#include "app/configtoolcommandshost.h"
 #include "platform/types.h"
 
-class CMainFrame;
 class CSDevice;
 struct FirmwarePromptRequest;
 
 class CConfigToolCommands {
 public:
-    explicit CConfigToolCommands(CMainFrame& frame);
+    explicit CConfigToolCommands(CConfigToolCommandsHost& host);
 
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.
@@ -54,5 +54,5 @@ public:
     QPointer<QWidget> m_pAllSwReadingDlg;
 
 private:
-    CMainFrame& m_frame;
+    CConfigToolCommandsHost& m_host;
 };

@@ -13,7 +13,12 @@
 #include <algorithm>
 
 #include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "app/framecontrollergui.h"
+#include "app/framepaneids.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "gui/view/childview.h"
+#include "scan/scansession.h"
+#include "ui/cmdui.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/nameprompts.h"
 #include "gui/arrange.h"
@@ -126,7 +131,7 @@ constexpr NewElementKind kNewElementKinds[] = {
 };
 
 // A designer record (target 15) that owns the copies it holds.
-std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceOwnerFrame* owner)
+std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceSessionRoles* owner)
 {
     auto entry = std::make_unique<arrange::EditCopiesEntry>();
     entry->m_nActionKind = action;
@@ -155,13 +160,10 @@ void SetTextBodyTexts(CElement* element, const CString& text)
 // ---------------------------------------------------------------------------
 // The rows of the frame's command table
 
-std::vector<FrameCommand> CDesignerCommands::CommandRows()
+std::vector<FrameCommand> CDesignerCommands::CommandRows(const RowHandlers& to)
 {
-    using F = CMainFrame;
-    static constexpr FrameCommand::Handler element = [](F& f, UINT id) { f.m_designer.OnElementCommand(id); };
-    static constexpr FrameCommand::UpdateRule elementRule = [](F& f, CCmdUI& c) { f.m_designer.OnUpdateElementCommand(c); };
-    static constexpr FrameCommand::Handler newElement = [](F& f, UINT id) { f.m_designer.OnNewElement(id); };
-    static constexpr FrameCommand::UpdateRule enabled = [](F&, CCmdUI& c) { c.Enable(true); };
+    static constexpr FrameCommand::UpdateRule enabled = [](auto&, CCmdUI& c) { c.Enable(true); };
+    static constexpr FrameCommand::Handler nothing = [](auto&, UINT) {};
     std::vector<FrameCommand> rows;
     auto add = [&rows](UINT id, FrameCommand::Handler run, FrameCommand::UpdateRule update) {
         rows.push_back({.id = id, .caption = CaptionOf(id),
@@ -169,25 +171,20 @@ std::vector<FrameCommand> CDesignerCommands::CommandRows()
                         .update = update});
     };
     for (UINT id = ID_DESELECT; id <= ID_ELEMENT_REDO; ++id)
-        add(id, element, elementRule);
-    add(ID_DEFAULT_DEPTH, element, elementRule);
-    add(ID_EDIT_MODULE, element, elementRule);
+        add(id, to.element, to.elementRule);
+    add(ID_DEFAULT_DEPTH, to.element, to.elementRule);
+    add(ID_EDIT_MODULE, to.element, to.elementRule);
     for (UINT id = ID_NEW_ELEMENT_FIRST; id <= ID_NEW_ELEMENT_LAST; ++id)
-        add(id, newElement, id <= 647 ? enabled : nullptr);
-    rows.push_back({.id = ID_UNDO_GALLERY, .caption = "Undo", .run = [](F&, UINT) {},
-                    .update = [](F& f, CCmdUI& c) {
-                        f.m_designer.OnUpdateUndoGallery(c, qobject_cast<CControlGalleryUndo*>(f.FindAction(ID_UNDO_GALLERY)));
-                    }});
+        add(id, to.newElement, id <= 647 ? enabled : nullptr);
+    rows.push_back({.id = ID_UNDO_GALLERY, .caption = "Undo", .run = nothing, .update = to.undoGalleryRule});
     // "Save as Module" is taken elsewhere; it needs a page being edited.
-    rows.push_back({.id = ID_SAVE_AS_MODULE, .caption = "Save as Module", .run = [](F&, UINT) {},
-                    .update = [](F& f, CCmdUI& c) {
-                        c.Enable(f.m_designer.m_nEditState == EDIT_STATE_PAGE && f.m_designer.m_pDesignerPage != nullptr);
-                    }});
-    static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.m_designer.OnDesignerCommand(id); };
-    rows.push_back({.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer", .run = designer, .update = enabled});
-    rows.push_back({.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer", .run = designer, .update = enabled});
+    rows.push_back({.id = ID_SAVE_AS_MODULE, .caption = "Save as Module", .run = nothing, .update = to.saveAsModuleRule});
+    rows.push_back({.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer", .run = to.designer, .update = enabled});
+    rows.push_back({.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer", .run = to.designer, .update = enabled});
     return rows;
 }
+
+bool CDesignerCommands::CanSaveAsModule() const { return m_nEditState == EDIT_STATE_PAGE && m_pDesignerPage != nullptr; }
 
 // ---------------------------------------------------------------------------
 // Update rules
@@ -197,7 +194,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
     const UINT id = cmd.m_nID;
     CElement* selected = m_nEditState == EDIT_STATE_ELEMENTS ? m_pSelectedElement : nullptr;
     const bool element = selected != nullptr;
-    const int arrange = m_frame.m_wndCanvas.m_nArrangeMode;
+    const int arrange = m_host.Canvas().m_nArrangeMode;
     if (id >= ID_ARRANGE_FIRST && id <= ID_ARRANGE_LAST) {
         cmd.Enable(true);
         cmd.SetCheck(arrange == static_cast<int>(id - ID_ARRANGE_FIRST) + 1);
@@ -205,7 +202,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
     }
     if (id >= ID_ROWS_AUTODETECT && id <= ID_ROWS_LAST) {
         cmd.Enable(true);
-        cmd.SetCheck(m_frame.m_wndCanvas.m_nMatrixRows == static_cast<int>(id - ID_ROWS_AUTODETECT) + 1);
+        cmd.SetCheck(m_host.Canvas().m_nMatrixRows == static_cast<int>(id - ID_ROWS_AUTODETECT) + 1);
         return;
     }
     switch (id) {
@@ -230,7 +227,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
         break;
     case ID_ELEMENT_DUPLICATE: {
         const int state = m_nEditState;
-        const bool guiShown = m_frame.m_session.m_scan.m_pGuiDevice != nullptr;
+        const bool guiShown = m_host.Session().m_scan.m_pGuiDevice != nullptr;
         cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && guiShown) ||
                    (state == 5 && m_pDesignerObject != nullptr));
         break;
@@ -249,7 +246,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
 
 void CDesignerCommands::OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery)
 {
-    if (m_frame.IsInPrintPreview())
+    if (m_host.IsInPrintPreview())
         return;
     cmd.Enable(true);
     if (!gallery)
@@ -271,20 +268,20 @@ void CDesignerCommands::OnElementCommand(UINT id)
         return;
     }
     if (id >= ID_ROWS_AUTODETECT && id <= ID_ROWS_LAST) {
-        m_frame.m_wndCanvas.m_nMatrixRows = static_cast<int>(id - ID_ROWS_AUTODETECT) + 1;
-        m_frame.m_wndCanvas.Invalidate(id != ID_ROWS_AUTODETECT);
+        m_host.Canvas().m_nMatrixRows = static_cast<int>(id - ID_ROWS_AUTODETECT) + 1;
+        m_host.Canvas().Invalidate(id != ID_ROWS_AUTODETECT);
         return;
     }
     switch (id) {
     case ID_DESELECT:
         if (m_pSelectedElement)
             SelectElement(nullptr, true);
-        if (m_frame.m_wndCanvas.m_nArrangeMode != 0)
-            m_frame.m_wndCanvas.ClearSelection();
+        if (m_host.Canvas().m_nArrangeMode != 0)
+            m_host.Canvas().ClearSelection();
         break;
     case ID_ELEMENT_VISIBLE:
         if (selected) {
-            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, m_frame.DeviceOwner());
+            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, m_host.DeviceOwner());
             CElement* copy = selected->CreateSibling();
             if (copy)
                 copy->m_fVisible = selected->m_fVisible != 0.0 ? 0.0 : 1.0;
@@ -294,14 +291,14 @@ void CDesignerCommands::OnElementCommand(UINT id)
         break;
     case ID_DEFAULT_DEPTH:
         if (selected) {
-            CDialogIsCustom dlg(&m_frame);
+            CDialogIsCustom dlg(&m_host.Window());
             // Only "Yes" sets the depth: "No" and closing the box leave it.
             if (dlg.DoModal() == IDOK && !dlg.m_nNo)
                 selected->SetDepth(100);
         }
         break;
     case ID_ARRANGE_ESCAPE:
-        m_frame.m_wndCanvas.SetArrangeMode(0, true);
+        m_host.Canvas().SetArrangeMode(0, true);
         break;
     case ID_CHANGE_ELEMENT_TEXT:
         OnChangeElementText();
@@ -321,7 +318,7 @@ void CDesignerCommands::OnElementCommand(UINT id)
         }
         break;
     case ID_ELEMENT_DELETE:
-        if (selected && !m_frame.m_bEditFocus)
+        if (selected && !m_host.HasEditFocus())
             DeleteSelection();
         break;
     case ID_ELEMENT_PASTE:
@@ -394,13 +391,13 @@ void CDesignerCommands::OnChangeElementText()
         graphic = nullptr;
     if (!button && !text && !graphic)
         return;
-    CDialogParam1 dlg(&m_frame);
+    CDialogParam1 dlg(&m_host.Window());
     dlg.m_strCaption = u"Change Element Text";
     dlg.m_strValue = selected->GetDisplayText();
     if (dlg.DoModal() != IDOK)
         return;
     const CString value = dlg.m_strValue;
-    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, m_frame.DeviceOwner());
+    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, m_host.DeviceOwner());
     if (button) {
         for (CElement* state : button->m_pTexts) {
             if (!state)
@@ -426,24 +423,24 @@ void CDesignerCommands::OnChangeElementText()
 
 void CDesignerCommands::ArrangeSelection(int mode)
 {
-    if (m_frame.m_controllerGui.m_nPreviewState)
-        m_frame.m_controllerGui.LeavePreviewMode();
+    if (m_host.ControllerGui().m_nPreviewState)
+        m_host.ControllerGui().LeavePreviewMode();
     if (m_pSelectedElement) {
         SelectElement(nullptr, true);
-        m_frame.m_wndCanvas.ClearSelection();
+        m_host.Canvas().ClearSelection();
     }
-    m_frame.m_wndCanvas.SetArrangeMode(mode, false);
+    m_host.Canvas().SetArrangeMode(mode, false);
 }
 
-bool CDesignerCommands::IsEmulationMode() const { return m_frame.m_deviceWindow.IsEmulationMode(); }
+bool CDesignerCommands::IsEmulationMode() const { return m_host.DeviceWindow().IsEmulationMode(); }
 
-CDeviceOwnerFrame* CDesignerCommands::GetOwnerFrame() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CDesignerCommands::GetOwner() { return m_host.DeviceOwner(); }
 
 void CDesignerCommands::OnDesignerCommand(UINT id)
 {
     EndCanvasModes();
     const bool shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
-    m_frame.m_wndCanvas.OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
+    m_host.Canvas().OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
 }
 
 void CDesignerCommands::SelectElement(CElement* element, bool notify)
@@ -465,18 +462,18 @@ void CDesignerCommands::ListSelectedElementVariables(CGuiComboBox* combo, uint16
 
 namespace {
 
-QAction* AddCommand(CMainFrame& frame, QMenu* menu, UINT id)
+QAction* AddCommand(CDesignerCommandsHost& host, QMenu* menu, UINT id)
 {
     auto* action = menu->addAction(QString::fromLatin1(CaptionOf(id)));
     action->setData(static_cast<int>(id));
     action->setCheckable(IsCheckCommand(id));
     CCmdUI cmd;
     cmd.m_nID = id;
-    frame.OnUpdateCmdUI(cmd);
+    host.OnUpdateCmdUI(cmd);
     action->setEnabled(cmd.m_bEnabled);
     if (cmd.m_bCheckSet)
         action->setChecked(cmd.m_bChecked);
-    QObject::connect(action, &QAction::triggered, &frame, [&frame, id] { frame.OnCmdMsg(id); });
+    QObject::connect(action, &QAction::triggered, &host.Window(), [&host, id] { host.OnCmdMsg(id); });
     return action;
 }
 
@@ -494,13 +491,13 @@ QMenu* CDesignerCommands::BuildElementMenu(QWidget* parent)
         } else if (c.id >= ID_ARRANGE_FIRST && c.id <= ID_ARRANGE_LAST) {
             if (!arrange)
                 arrange = menu->addMenu(QStringLiteral("Arrange"));
-            AddCommand(m_frame, arrange, c.id);
+            AddCommand(m_host, arrange, c.id);
         } else if (c.id >= ID_ROWS_AUTODETECT && c.id <= ID_ROWS_LAST) {
             if (!rows)
                 rows = menu->addMenu(QStringLiteral("Matrix Rows"));
-            AddCommand(m_frame, rows, c.id);
+            AddCommand(m_host, rows, c.id);
         } else {
-            AddCommand(m_frame, menu, c.id);
+            AddCommand(m_host, menu, c.id);
         }
     }
     return menu;
@@ -511,24 +508,24 @@ QMenu* CDesignerCommands::BuildNewElementMenu(QWidget* parent)
     auto* menu = new QMenu(QStringLiteral("New Element"), parent);
     menu->setObjectName(QStringLiteral("Menu4110"));
     for (const Caption& c : kNewElementCaptions)
-        AddCommand(m_frame, menu, c.id);
+        AddCommand(m_host, menu, c.id);
     return menu;
 }
 
 void CDesignerCommands::ShowElementMenu()
 {
-    if (m_frame.m_controllerGui.m_nPreviewState)
+    if (m_host.ControllerGui().m_nPreviewState)
         return;
-    QMenu* menu = BuildElementMenu(&m_frame);
+    QMenu* menu = BuildElementMenu(&m_host.Window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
 }
 
 void CDesignerCommands::ShowNewElementMenu()
 {
-    if (m_frame.m_controllerGui.m_nPreviewState)
+    if (m_host.ControllerGui().m_nPreviewState)
         return;
-    QMenu* menu = BuildNewElementMenu(&m_frame);
+    QMenu* menu = BuildNewElementMenu(&m_host.Window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
 }
@@ -538,10 +535,10 @@ void CDesignerCommands::ShowNewElementMenu()
 
 void CDesignerCommands::EndCanvasModes()
 {
-    if (m_frame.m_controllerGui.m_nPreviewState)
-        m_frame.m_controllerGui.LeavePreviewMode();
-    if (m_frame.m_wndCanvas.m_nArrangeMode != 0)
-        m_frame.m_wndCanvas.SetArrangeMode(0, true);
+    if (m_host.ControllerGui().m_nPreviewState)
+        m_host.ControllerGui().LeavePreviewMode();
+    if (m_host.Canvas().m_nArrangeMode != 0)
+        m_host.Canvas().SetArrangeMode(0, true);
 }
 
 void CDesignerCommands::SetEditState(int state, bool showProperties)
@@ -557,5 +554,5 @@ void CDesignerCommands::SetEditState(int state, bool showProperties)
     }
     m_nEditState = state;
     if (showProperties)
-        m_frame.OnCmdMsg(CMainFrame::ID_PANE_PROPERTIES);
+        m_host.OnCmdMsg(FramePaneIds::ID_PANE_PROPERTIES);
 }

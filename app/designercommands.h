@@ -15,9 +15,10 @@
 
 #include "gui/arrange.h"
 #include "gui/edithistory.h"
+#include "app/designercommandshost.h"
+#include "app/framecommands.h"
 #include "platform/types.h"
 
-class CMainFrame;
 class CControlGalleryUndo;
 class CElement;
 class CGuiComboBox;
@@ -26,15 +27,25 @@ class CSDevice;
 class QMenu;
 class QWidget;
 struct CCmdUI;
-struct FrameCommand;
 
 class CDesignerCommands : public CDesignerHost {
 public:
-    explicit CDesignerCommands(CMainFrame& frame) : m_frame(frame) {}
+    explicit CDesignerCommands(CDesignerCommandsHost& host) : m_host(host) {}
 
     // The rows of the Element (401..438, 448, 479) and New Element (630..651)
     // commands, 468, 820, 821 and 822; the frame's table appends them.
-    static std::vector<FrameCommand> CommandRows();
+    // `to`: the frame's handlers and rules that reach this object.
+    struct RowHandlers {
+        FrameCommand::Handler element;
+        FrameCommand::UpdateRule elementRule;
+        FrameCommand::Handler newElement;
+        FrameCommand::UpdateRule undoGalleryRule;
+        FrameCommand::UpdateRule saveAsModuleRule;
+        FrameCommand::Handler designer;
+    };
+    static std::vector<FrameCommand> CommandRows(const RowHandlers& to);
+    // "Save as Module" needs a page being edited.
+    bool CanSaveAsModule() const;
     void OnElementCommand(UINT id);
     // One rule for 401..438, 448 and 479: most need a selected element in state 15.
     void OnUpdateElementCommand(CCmdUI& cmd);
@@ -93,7 +104,7 @@ public:
         ShowElementMenu();
     }
     void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
-    CDeviceOwnerFrame* GetOwnerFrame() override;
+    CDeviceSessionRoles* GetOwner() override;
 
     int m_nEditState = 0;
     int m_nLastEditState = 0;
@@ -105,5 +116,5 @@ public:
     EditClipboard m_clipboard;
 
 private:
-    CMainFrame& m_frame;
+    CDesignerCommandsHost& m_host;
 };

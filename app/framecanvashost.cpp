@@ -1,17 +1,19 @@
 #include "app/framecanvashost.h"
 
-#include "app/mainfrm.h"
+#include "app/framezoom.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "scan/scansession.h"
 
 // ---- the canvas view's owner and the designer's host ----
 
-bool CFrameCanvasHost::IsEmulationMode() const { return m_frame.m_deviceWindow.IsEmulationMode(); }
-int CFrameCanvasHost::CanvasMode() const { return m_frame.m_nCanvasMode; }
-void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.m_zoom.SetZoom(percent, apply); }
-void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.m_zoom.SetFitToWindow(fit, apply); }
-void CFrameCanvasHost::OnFrameTimer(UINT key) { m_frame.OnFrameTimer(key); }
-void CFrameCanvasHost::LogTimed(const CString& text) { m_frame.m_session.m_log.LogTimed(text); }
-CDeviceOwnerFrame* CFrameCanvasHost::DeviceOwner() { return m_frame.DeviceOwner(); }
-ControlSystemProject* CFrameCanvasHost::Project() { return m_frame.m_pCsProject; }
-void CFrameCanvasHost::StopPreviewCaptures() { m_frame.m_session.m_previewCaptures.StopPreviewCaptures(); }
+bool CFrameCanvasHost::IsEmulationMode() const { return m_needs.DeviceWindow().IsEmulationMode(); }
+int CFrameCanvasHost::CanvasMode() const { return m_needs.CanvasMode(); }
+void CFrameCanvasHost::SetZoom(int percent, int apply) { m_needs.Zoom().SetZoom(percent, apply); }
+void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_needs.Zoom().SetFitToWindow(fit, apply); }
+void CFrameCanvasHost::OnFrameTimer(UINT key) { m_needs.OnFrameTimer(key); }
+void CFrameCanvasHost::LogTimed(const CString& text) { m_needs.Session().m_log.LogTimed(text); }
+CDeviceSessionRoles* CFrameCanvasHost::DeviceOwner() { return m_needs.DeviceOwner(); }
+ControlSystemProject* CFrameCanvasHost::Project() { return m_needs.Project(); }
+void CFrameCanvasHost::StopPreviewCaptures() { m_needs.Session().m_previewCaptures.StopPreviewCaptures(); }
 
-CDesignerHost& CFrameCanvasHost::Designer() { return m_frame.m_designer; }
+CDesignerHost& CFrameCanvasHost::Designer() { return m_needs.DesignerHost(); }

@@ -1,18 +1,17 @@
 // The canvas view's owner and the designer's host as the frame fills them
 // (gui/view/canvasowner.h, gui/arrange.h): every operation is one call on
-// the frame or on an object it owns. Implemented in app/framecanvashost.cpp.
+// what the window hands it. Implemented in app/framecanvashost.cpp.
 #pragma once
 
 #include <memory>
 
 #include "gui/arrange.h"
+#include "app/canvashostneeds.h"
 #include "gui/view/canvasowner.h"
-
-class CMainFrame;
 
 class CFrameCanvasHost final : public CCanvasOwner {
 public:
-    explicit CFrameCanvasHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameCanvasHost(CCanvasHostNeeds& needs) : m_needs(needs) {}
 
     // The canvas owner.
     bool IsEmulationMode() const override;
@@ -21,11 +20,11 @@ public:
     void SetFitToWindow(int fit, int apply) override;
     void OnFrameTimer(UINT key) override;
     void LogTimed(const CString& text) override;
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
     ControlSystemProject* Project() override;
     void StopPreviewCaptures() override;
     CDesignerHost& Designer() override;
 
 private:
-    CMainFrame& m_frame;
+    CCanvasHostNeeds& m_needs;
 };

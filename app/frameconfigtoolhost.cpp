@@ -1,14 +1,16 @@
 #include "app/frameconfigtoolhost.h"
 
-#include "app/mainfrm.h"
+#include "app/configtoolcommands.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "scan/scansession.h"
 
 // ---- the configuration dialogs' hosts ----
 
-CDeviceOwnerFrame* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
-void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.m_session.m_selection.SelectDevice(device, force); }
-int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.DeviceOwner()->RunStepPrompt(request); }
-void CFrameConfigToolHost::StartEditorTimer() { m_frame.m_configTool.StartEditorTimer(); }
-ControlSystemProject* CFrameConfigToolHost::Project() { return m_frame.m_pCsProject; }
-void CFrameConfigToolHost::StartWizardTimer() { m_frame.m_configTool.StartWizardTimer(); }
-CScanContext& CFrameConfigToolHost::ScanRecords() { return m_frame.m_session.m_scan; }
-bool CFrameConfigToolHost::SaveLogToFile() { return m_frame.m_session.m_log.SaveLogToFile(); }
+CDeviceSessionRoles* CFrameConfigToolHost::DeviceOwner() { return m_needs.DeviceOwner(); }
+void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_needs.Session().m_selection.SelectDevice(device, force); }
+int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_needs.DeviceOwner()->Prompts().RunStepPrompt(request); }
+void CFrameConfigToolHost::StartEditorTimer() { m_needs.ConfigTool().StartEditorTimer(); }
+ControlSystemProject* CFrameConfigToolHost::Project() { return m_needs.Project(); }
+void CFrameConfigToolHost::StartWizardTimer() { m_needs.ConfigTool().StartWizardTimer(); }
+CScanContext& CFrameConfigToolHost::ScanRecords() { return m_needs.Session().m_scan; }
+bool CFrameConfigToolHost::SaveLogToFile() { return m_needs.Session().m_log.SaveLogToFile(); }

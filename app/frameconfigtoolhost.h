@@ -1,17 +1,16 @@
 // The configuration dialogs' hosts as the frame fills them
-// (dialogs/configtoolhosts.h): every operation is one call on the frame or on
-// an object it owns. Implemented in app/frameconfigtoolhost.cpp.
+// (dialogs/configtoolhosts.h): every operation is one call on what the window
+// hands it. Implemented in app/frameconfigtoolhost.cpp.
 #pragma once
 
+#include "app/configtoolhostneeds.h"
 #include "dialogs/configtoolhosts.h"
-
-class CMainFrame;
 
 class CFrameConfigToolHost final : public CConfigEditorHost, public CConfigWizardHost, public CLogSaveHost {
 public:
-    explicit CFrameConfigToolHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameConfigToolHost(CConfigToolHostNeeds& needs) : m_needs(needs) {}
 
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
     void SelectDevice(CSDevice* device, int force) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
     void StartEditorTimer() override;
@@ -21,5 +20,5 @@ public:
     bool SaveLogToFile() override;
 
 private:
-    CMainFrame& m_frame;
+    CConfigToolHostNeeds& m_needs;
 };

@@ -2,22 +2,27 @@
 // the window's preview flag kept together with the canvas's preview mode.
 #include "app/framecontrollergui.h"
 
-#include "app/mainfrm.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "gui/view/childview.h"
+#include "scan/scansession.h"
+#include "scan/systemfiles.h"
+#include "ui/commandids.h"
+#include "ui/sprojectview.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "scan/scanhost.h"
 
 void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
 {
-    CMainFrame& f = m_frame;
-    CScanContext& scan = f.m_session.m_scan;
+    CControllerGuiHost& f = m_host;
+    CScanContext& scan = f.Session().m_scan;
     if (CSDevice* controller = scan.m_pSelectedController; controller && device) {
         switch (controller->SpecControl) {
         case 1:
-            f.m_modes.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+            f.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
             break;
         case 2:
-            f.m_modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+            f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
             break;
         default:
             if (f.FindAction(ID_UI_MEDICAL_BUTTON) && f.FindAction(ID_UI_COURTROOM_BUTTON) &&
@@ -36,14 +41,13 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         usb->CloseConnection();
 
     if (device && device == scan.m_pSelectedDevice) {
-        f.m_wndDevicesView.RefreshTree(0);
-        f.m_commands.m_nDeviceFilter = 255;
-        f.m_commands.UpdateDeviceFilterButtons();
+        f.DevicesView().RefreshTree(0);
+        f.ShowAllDeviceKinds();
     }
 
     if (device == scan.m_pGuiDevice) {
         if (device && flag)
-            f.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
+            f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
     CSDevice* previous = scan.m_pGuiDevice;
@@ -60,23 +64,23 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         scan.m_nRxPendingMask = 0;
         scan.m_nTxChangedMask = 0;
         scan.m_nRxChangedMask = 0;
-        f.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
-        device->Connect(0, f.m_session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
-        f.m_session.m_scanFile.SaveScanFileForDevice();
-        f.m_wndCanvas.LoadDeviceTemplate(device);
+        f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, device);
+        device->Connect(0, f.Session().m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
+        f.Session().m_scanFile.SaveScanFileForDevice();
+        f.Canvas().LoadDeviceTemplate(device);
     } else {
         // The GUI of the device whose link was just closed does not stay
         // live on the canvas.
-        if (previous && f.m_wndCanvas.m_pProject && f.m_wndCanvas.m_pProject->m_pOwnerDevice == previous)
-            f.m_wndCanvas.LoadDeviceTemplate(nullptr);
+        if (previous && f.Canvas().m_pProject && f.Canvas().m_pProject->m_pOwnerDevice == previous)
+            f.Canvas().LoadDeviceTemplate(nullptr);
         if (flag)
-            f.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 
 void CFrameControllerGui::OpenFirstControllerGui()
 {
-    for (CSDevice* d : m_frame.m_session.m_scan.m_arrProducts) {
+    for (CSDevice* d : m_host.Session().m_scan.m_arrProducts) {
         if (d->DeviceType < 35 || d->DeviceType > 45) {
             OpenDeviceGui(d, 0);
             return;
@@ -86,10 +90,10 @@ void CFrameControllerGui::OpenFirstControllerGui()
 
 void CFrameControllerGui::EnterPreviewMode()
 {
-    m_frame.m_systemFiles.ClearSequenceNumber();
+    m_host.SystemFiles().ClearSequenceNumber();
     m_bPreviewEnding = 1;
     m_nPreviewState = 1;
-    const bool set = m_frame.m_wndCanvas.SetPreviewMode(true);
+    const bool set = m_host.Canvas().SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!set)
         LeavePreviewMode();
@@ -99,7 +103,7 @@ void CFrameControllerGui::TogglePreviewMode()
 {
     m_bPreviewEnding = 1;
     m_nPreviewState = m_nPreviewState ? 0 : 1;
-    const bool set = m_frame.m_wndCanvas.SetPreviewMode(m_nPreviewState != 0);
+    const bool set = m_host.Canvas().SetPreviewMode(m_nPreviewState != 0);
     m_bPreviewEnding = 0;
     if (!set)
         LeavePreviewMode();
@@ -109,16 +113,16 @@ void CFrameControllerGui::LeavePreviewMode()
 {
     if (!m_bPreviewEnding) {
         m_nPreviewState = 0;
-        m_frame.m_wndCanvas.SetPreviewMode(false);
+        m_host.Canvas().SetPreviewMode(false);
     }
-    m_frame.m_systemFiles.ClearSequenceNumber();
+    m_host.SystemFiles().ClearSequenceNumber();
 }
 
 void CFrameControllerGui::OnToggleEmulator()
 {
     m_nPreviewState = 1;
     m_bPreviewEnding = 1;
-    const bool entered = m_frame.m_wndCanvas.SetPreviewMode(true);
+    const bool entered = m_host.Canvas().SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!entered)
         LeavePreviewMode();
@@ -130,7 +134,7 @@ void CFrameControllerGui::EndPreviewMode()
         return;
     m_bPreviewEnding = 1;
     m_nPreviewState = 0;
-    const bool switched = m_frame.m_wndCanvas.SetPreviewMode(false);
+    const bool switched = m_host.Canvas().SetPreviewMode(false);
     m_bPreviewEnding = 0;
     if (!switched)
         LeavePreviewMode();

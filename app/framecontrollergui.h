@@ -4,12 +4,13 @@
 // app/framecontrollergui.cpp.
 #pragma once
 
-class CMainFrame;
+#include "app/controllerguihost.h"
+
 class CSDevice;
 
 class CFrameControllerGui {
 public:
-    explicit CFrameControllerGui(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameControllerGui(CControllerGuiHost& host) : m_host(host) {}
 
     // The device's GUI on the canvas (null: none); `flag` shows the device's
     // panel also when its GUI is shown already.
@@ -31,5 +32,5 @@ public:
     int m_bPreviewEnding = 0;
 
 private:
-    CMainFrame& m_frame;
+    CControllerGuiHost& m_host;
 };

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/texturecache.h"
 #include "platform/cstring.h"
 #include "platform/types.h"

@@ -5,7 +5,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/mainfrm.h"
+#include "app/designercommands.h"
+#include "app/framecontrollergui.h"
+#include "app/framemodes.h"
+#include "app/framezoom.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "gui/view/childview.h"
+#include "scan/scansession.h"
+#include "shell/controlmodes.h"
+#include "ui/commandids.h"
 #include "comm/mc_controller.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -28,87 +36,87 @@ struct KeyRow {
     Chord chord;
     Need need;
     bool swallow;
-    void (*run)(CMainFrame&);
+    void (*run)(CFrameKeyFilter&, CKeyFilterHost&);
 };
 
 // F5..F9: the previous arrange mode when it lies in the key's group, else the
 // group's default; the key goes on to the window.
 template <int First, int Last, int Default>
-void ArrangeByFunctionKey(CMainFrame& f)
+void ArrangeByFunctionKey(CFrameKeyFilter&, CKeyFilterHost& f)
 {
-    const int previous = f.m_wndCanvas.m_nPrevArrangeMode;
-    f.m_designer.ArrangeSelection(previous >= First && previous <= Last ? previous : Default);
+    const int previous = f.Canvas().m_nPrevArrangeMode;
+    f.DesignerCommands().ArrangeSelection(previous >= First && previous <= Last ? previous : Default);
 }
 
-void ApplyMode(CMainFrame& f, int mode)
+void ApplyMode(CKeyFilterHost& f, int mode)
 {
-    f.m_modes.m_nControlMode = mode;
-    f.m_modes.ApplyControlMode();
-    f.m_modes.UpdateSpecializedUiButtons();
+    f.Modes().m_nControlMode = mode;
+    f.Modes().ApplyControlMode();
+    f.Modes().UpdateSpecializedUiButtons();
 }
 
 const KeyRow kKeys[] = {
-    {Qt::Key_Backspace, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.m_designer.DeleteSelection(); }},
-    {Qt::Key_Delete, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.m_designer.DeleteSelection(); }},
+    {Qt::Key_Backspace, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().DeleteSelection(); }},
+    {Qt::Key_Delete, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().DeleteSelection(); }},
     {Qt::Key_Escape, Chord::Plain, Need::CanvasFocus, true,
-     [](CMainFrame& f) {
-         f.m_designer.EndCanvasModes();
-         if (f.m_wndCanvas.m_nArrangeMode != 0)
-             f.m_wndCanvas.SetArrangeMode(0, true);
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         f.DesignerCommands().EndCanvasModes();
+         if (f.Canvas().m_nArrangeMode != 0)
+             f.Canvas().SetArrangeMode(0, true);
      }},
-    {Qt::Key_A, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_keys.m_bOptionFlag4 = f.m_keys.m_bOptionFlag4 ? 0 : 1; }},
-    {Qt::Key_C, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.m_designer.CopySelection(); }},
+    {Qt::Key_A, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter& keys, CKeyFilterHost&) { keys.m_bOptionFlag4 = keys.m_bOptionFlag4 ? 0 : 1; }},
+    {Qt::Key_C, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().CopySelection(); }},
     {Qt::Key_D, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CMainFrame& f) {
-         f.m_designer.CopySelection();
-         f.m_designer.PasteElements(f.m_designer.GetClipboardValue(0));
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         f.DesignerCommands().CopySelection();
+         f.DesignerCommands().PasteElements(f.DesignerCommands().GetClipboardValue(0));
      }},
-    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.m_controllerGui.TogglePreviewMode(); }},
+    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.ControllerGui().TogglePreviewMode(); }},
     {Qt::Key_I, Chord::Ctrl, Need::Nothing, true,
-     [](CMainFrame& f) {
-         if (!f.m_pCsProject)
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         if (!f.Project())
              return;
-         f.m_deviceWindow.BeginWaitCursor();
+         f.DeviceWindow().BeginWaitCursor();
          f.OnCmdMsg(ID_REDRAW_VIEW);
-         f.m_deviceWindow.EndWaitCursor();
+         f.DeviceWindow().EndWaitCursor();
      }},
     {Qt::Key_J, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordJ(f.m_modes.m_nControlMode)); }},
+     [](CFrameKeyFilter&, CKeyFilterHost& f) { ApplyMode(f, ControlModes::ChordJ(f.Modes().m_nControlMode)); }},
     {Qt::Key_K, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) {
-         f.m_service.ChordOptionsA();
-         f.m_wndPropertiesView.ShowObjectProperties(f.m_deviceWindow.m_nCurObjectKind, f.m_deviceWindow.m_pCurObject);
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         f.Service().ChordOptionsA();
+         f.ShowCurrentObjectAgain();
      }},
-    {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_session.m_audioLoopback.ListAudioEndpoints(1); }},
+    {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.Session().m_audioLoopback.ListAudioEndpoints(1); }},
     {Qt::Key_M, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) {
-         f.m_service.ChordOptionsB();
-         f.m_wndPropertiesView.ShowObjectProperties(f.m_deviceWindow.m_nCurObjectKind, f.m_deviceWindow.m_pCurObject);
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         f.Service().ChordOptionsB();
+         f.ShowCurrentObjectAgain();
      }},
     {Qt::Key_N, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordN(f.m_modes.m_nControlMode, f.m_modes.IsSwitcherSelected())); }},
-    {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_keys.ToggleConsoleService(); }},
-    {Qt::Key_P, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_service.ChordTrafficDetail(); }},
-    {Qt::Key_Q, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame&) {}},
-    {Qt::Key_S, Chord::Ctrl, Need::Nothing, true, [](CMainFrame&) {}},
+     [](CFrameKeyFilter&, CKeyFilterHost& f) { ApplyMode(f, ControlModes::ChordN(f.Modes().m_nControlMode, f.Modes().IsSwitcherSelected())); }},
+    {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter& keys, CKeyFilterHost&) { keys.ToggleConsoleService(); }},
+    {Qt::Key_P, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.Service().ChordTrafficDetail(); }},
+    {Qt::Key_Q, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&) {}},
+    {Qt::Key_S, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&) {}},
     {Qt::Key_T, Chord::Ctrl, Need::Nothing, true,
-     [](CMainFrame& f) {
-         if (f.m_designer.m_nEditState == 15 && f.m_designer.m_pSelectedElement &&
-             f.m_designer.m_pSelectedElement->m_nKind == GUI_KIND_BUTTON && f.m_designer.m_pSelectedElement->m_pButtonBody)
-             f.m_designer.OnChangeElementText();
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         if (f.DesignerCommands().m_nEditState == 15 && f.DesignerCommands().m_pSelectedElement &&
+             f.DesignerCommands().m_pSelectedElement->m_nKind == GUI_KIND_BUTTON && f.DesignerCommands().m_pSelectedElement->m_pButtonBody)
+             f.DesignerCommands().OnChangeElementText();
      }},
     {Qt::Key_U, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordU(f.m_modes.m_nControlMode)); }},
+     [](CFrameKeyFilter&, CKeyFilterHost& f) { ApplyMode(f, ControlModes::ChordU(f.Modes().m_nControlMode)); }},
     {Qt::Key_V, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CMainFrame& f) { f.m_designer.PasteElements(f.m_designer.GetClipboardValue(0)); }},
-    {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.m_zoom.OnFitToWindow(); }},
+     [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().PasteElements(f.DesignerCommands().GetClipboardValue(0)); }},
+    {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.Zoom().OnFitToWindow(); }},
     {Qt::Key_X, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CMainFrame& f) {
-         f.m_designer.CopySelection();
-         f.m_designer.DeleteSelection();
+     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+         f.DesignerCommands().CopySelection();
+         f.DesignerCommands().DeleteSelection();
      }},
-    {Qt::Key_Y, Chord::Ctrl, Need::CanvasFocus, true, [](CMainFrame& f) { f.m_designer.Redo(); }},
-    {Qt::Key_Z, Chord::Ctrl, Need::CanvasFocus, true, [](CMainFrame& f) { f.m_designer.Undo(); }},
+    {Qt::Key_Y, Chord::Ctrl, Need::CanvasFocus, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().Redo(); }},
+    {Qt::Key_Z, Chord::Ctrl, Need::CanvasFocus, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().Undo(); }},
     {Qt::Key_F5, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<1, 3, 2>},
     {Qt::Key_F6, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<4, 6, 5>},
     {Qt::Key_F7, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<7, 9, 8>},
@@ -149,7 +157,7 @@ bool ChordMatches(Chord chord, bool ctrl, bool alt, bool shift)
 
 bool CFrameKeyFilter::CanvasHasFocus() const
 {
-    const QWidget* canvas = m_frame.m_wndCanvas.GetWindow();
+    const QWidget* canvas = m_host.Canvas().GetWindow();
     const QWidget* focus = QApplication::focusWidget();
     return canvas && focus && (focus == canvas || canvas->isAncestorOf(focus));
 }
@@ -158,14 +166,14 @@ void CFrameKeyFilter::ToggleConsoleService()
 {
     // Like the other service options, it comes on only in service mode; outside
     // it the chord can only turn it off.
-    ConsoleServiceFlag = m_frame.m_service.m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
-    m_frame.m_deviceWindow.UpdateTitle(1);
+    ConsoleServiceFlag = m_host.Service().m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
+    m_host.DeviceWindow().UpdateTitle(1);
 }
 
 void CFrameKeyFilter::LeaveConsoleService()
 {
     ConsoleServiceFlag = 0;
-    m_frame.m_deviceWindow.UpdateTitle(1);
+    m_host.DeviceWindow().UpdateTitle(1);
 }
 
 bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
@@ -184,7 +192,7 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
     const bool shift = modifiers & Qt::ShiftModifier;
 
     const int arrow = ArrowIndex(key);
-    CChildView& canvas = m_frame.m_wndCanvas;
+    CChildView& canvas = m_host.Canvas();
     if (arrow >= 0 && !ctrl && !alt && !canvas.m_bPressed && canvas.m_pProject) {
         if (canvas.m_nArrangeMode != 0 && canvas.m_bPointerInside) {
             const int mode = canvas.m_nArrangeMode;
@@ -192,9 +200,9 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
                 canvas.SetArrangeMode(kArrowSteps[mode - 1][arrow], false);
             return true;
         }
-        if ((m_frame.m_designer.m_nEditState == 15 || canvas.m_bPointerInside) && m_frame.m_designer.m_pSelectedElement && !m_frame.m_designer.m_pSelectedElement->m_nLock) {
+        if ((m_host.DesignerCommands().m_nEditState == 15 || canvas.m_bPointerInside) && m_host.DesignerCommands().m_pSelectedElement && !m_host.DesignerCommands().m_pSelectedElement->m_nLock) {
             static constexpr int kNudges[4][4] = {{-1, 0, -1, 0}, {0, -1, 0, -1}, {1, 0, 1, 0}, {0, 1, 0, 1}};
-            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], m_frame.DeviceOwner(), 0, 0)) {
+            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], m_host.DeviceOwner(), 0, 0)) {
                 canvas.Invalidate(true);
                 return true;
             }
@@ -207,9 +215,9 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
             continue;
         if (row.need != Need::Nothing && !CanvasHasFocus())
             return false;
-        if (row.need == Need::CanvasFocusNoTextEdit && m_frame.m_bEditFocus)
+        if (row.need == Need::CanvasFocusNoTextEdit && m_host.HasEditFocus())
             return false;
-        row.run(m_frame);
+        row.run(*this, m_host);
         return row.swallow;
     }
     return false;
@@ -221,7 +229,7 @@ bool CFrameKeyFilter::FilterKeyEvent(QObject* watched, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != &m_frame)
+    if (!widget || widget->window() != &m_host.Window())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat())

@@ -8,13 +8,14 @@
 
 #include <Qt>
 
-class CMainFrame;
+#include "app/keyfilterhost.h"
+
 class QEvent;
 class QObject;
 
 class CFrameKeyFilter {
 public:
-    explicit CFrameKeyFilter(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameKeyFilter(CKeyFilterHost& host) : m_host(host) {}
 
     // True when the key is swallowed.
     bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
@@ -36,5 +37,5 @@ public:
     int m_nKeyTakenAtOverride = 0;
 
 private:
-    CMainFrame& m_frame;
+    CKeyFilterHost& m_host;
 };

@@ -8,7 +8,16 @@
 
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
-#include "app/mainfrm.h"
+#include "app/designercommands.h"
+#include "app/editpane.h"
+#include "app/framemodes.h"
+#include "app/framepaneids.h"
+#include "app/framestatusbar.h"
+#include "app/framethemes.h"
+#include "gui/view/childview.h"
+#include "scan/scansession.h"
+#include "ui/dockingpanemanager.h"
+#include "ui/paneview.h"
 #include "app/ribbonbar.h"
 #include "common/programfolders.h"
 #include "platform/files.h"
@@ -20,8 +29,8 @@ int g_bPaneSizeLimits = 0;
 
 namespace {
 
-constexpr int FIRST_PANE = CMainFrame::ID_PANE_DEVICES;
-constexpr int LAST_PANE = CMainFrame::ID_PANE_TOOL8;
+constexpr int FIRST_PANE = FramePaneIds::ID_PANE_DEVICES;
+constexpr int LAST_PANE = FramePaneIds::ID_PANE_TOOL8;
 
 bool IsFileReadable(const CString& path)
 {
@@ -43,7 +52,7 @@ CString CFrameLayouts::ShippedLayoutFile(const CString& name) const
 
 bool CFrameLayouts::LoadLayout(const CString& file, const CString& section)
 {
-    CDockingPaneManager& panes = m_frame.m_paneManager;
+    CDockingPaneManager& panes = m_host.PaneManager();
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     DockLayout loaded;
@@ -56,10 +65,10 @@ bool CFrameLayouts::LoadLayout(const CString& file, const CString& section)
     for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
         if (!loaded.Find(id))
             continue;
-        const QString title = m_frame.LoadQString(id).left(255);
+        const QString title = m_host.LoadQString(id).left(255);
         if (!title.isEmpty())
             panes.SetPaneTitle(id, title);
-        panes.SetPaneOptions(id, m_frame.m_bPanesFloatable ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
+        panes.SetPaneOptions(id, m_host.PanesFloatable() ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
     }
     return true;
 }
@@ -68,42 +77,42 @@ bool CFrameLayouts::SaveLayout(const CString& file, const CString& section)
 {
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
-    *m_pLayout = m_frame.m_paneManager.CaptureLayout();
+    *m_pLayout = m_host.PaneManager().CaptureLayout();
     if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
         return true;
-    m_frame.m_session.m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
+    m_host.Session().m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
     return false;
 }
 
 void CFrameLayouts::LoadSpecLayout()
 {
-    m_frame.m_designer.EndCanvasModes();
-    m_frame.m_systemCommands.SetActiveSystemCommand(0);
-    m_frame.m_wndCanvas.m_nTool = 0;
+    m_host.DesignerCommands().EndCanvasModes();
+    m_host.SetActiveSystemCommand(0);
+    m_host.Canvas().m_nTool = 0;
     LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
     m_bStoreLayoutArmed = 0;
-    m_frame.m_wndStatusBar.SetStoreLayoutChecked(false);
+    m_host.StatusBar().SetStoreLayoutChecked(false);
 }
 
 void CFrameLayouts::OnDefaultLayout()
 {
-    if (ControlModes::LocksLayoutCommands(m_frame.m_modes.m_nControlMode))
+    if (ControlModes::LocksLayoutCommands(m_host.Modes().m_nControlMode))
         return;
-    m_frame.m_designer.EndCanvasModes();
-    m_frame.m_wndCanvas.m_nTool = 0;
-    m_frame.m_systemCommands.SetActiveSystemCommand(0);
+    m_host.DesignerCommands().EndCanvasModes();
+    m_host.Canvas().m_nTool = 0;
+    m_host.SetActiveSystemCommand(0);
     LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
-    m_frame.m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
-    m_frame.m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
+    m_host.StatusBar().SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    m_host.StatusBar().MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
 }
 
 void CFrameLayouts::OnProjectLayout(int n)
 {
-    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_frame.m_modes.m_nControlMode))
+    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_host.Modes().m_nControlMode))
         return;
-    m_frame.m_designer.EndCanvasModes();
-    m_frame.m_wndCanvas.m_nTool = 0;
-    m_frame.m_systemCommands.SetActiveSystemCommand(0);
+    m_host.DesignerCommands().EndCanvasModes();
+    m_host.Canvas().m_nTool = 0;
+    m_host.SetActiveSystemCommand(0);
     const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
     const CString section = CString::Formatted(u"ProjectLayout%d", n);
     if (m_bStoreLayoutArmed)
@@ -111,39 +120,39 @@ void CFrameLayouts::OnProjectLayout(int n)
     else
         LoadLayout(file, section);
     m_bStoreLayoutArmed = 0;
-    m_frame.m_wndStatusBar.SetStoreLayoutChecked(false);
-    m_frame.m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
+    m_host.StatusBar().SetStoreLayoutChecked(false);
+    m_host.StatusBar().MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
 }
 
 void CFrameLayouts::OnStoreLayout()
 {
-    if (ControlModes::LocksLayoutCommands(m_frame.m_modes.m_nControlMode)) {
-        m_frame.m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    if (ControlModes::LocksLayoutCommands(m_host.Modes().m_nControlMode)) {
+        m_host.StatusBar().SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
         return;
     }
-    m_frame.m_designer.EndCanvasModes();
+    m_host.DesignerCommands().EndCanvasModes();
     m_bStoreLayoutArmed = m_bStoreLayoutArmed ? 0 : 1;
-    m_frame.m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    m_host.StatusBar().SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
 }
 
 void CFrameLayouts::OnStatusLayoutCommand(UINT id)
 {
     if (id >= ID_STATUS_DEFAULT_LAYOUT && id <= ID_STATUS_DEFAULT_LAYOUT + 8)
-        m_frame.m_wndStatusBar.MarkLayoutButton(static_cast<int>(id));
+        m_host.StatusBar().MarkLayoutButton(static_cast<int>(id));
 }
 
 int CFrameLayouts::OnDockingPaneNotify(int notification, int paneId)
 {
     if (notification == 1) {
-        QDockWidget* dock = m_frame.m_paneManager.FindPane(paneId == 160 ? CMainFrame::ID_PANE_DEVICES : paneId);
+        QDockWidget* dock = m_host.PaneManager().FindPane(paneId == 160 ? FramePaneIds::ID_PANE_DEVICES : paneId);
         if (!dock || dock->widget())
             return 1;
-        if (CPaneView* view = m_frame.ViewOfPane(paneId)) {
-            const int style = m_frame.m_themes.GetPaneBorderStyle();
-            dock->setWidget(view->CreatePaneWindow(&m_frame.m_paneServices, dock));
+        if (CPaneView* view = m_host.ViewOfPane(paneId)) {
+            const int style = m_host.Themes().GetPaneBorderStyle();
+            dock->setWidget(view->CreatePaneWindow(&m_host.PaneServices(), dock));
             view->SetBorderStyle(style == 0, style == 1, style == 4);
-            view->SetServices(&m_frame.m_paneServices);
-            m_frame.m_systemCommands.LinkTreeDropPartners();
+            view->SetServices(&m_host.PaneServices());
+            m_host.LinkTreeDropPartners();
         }
         return 1;
     }
@@ -156,8 +165,8 @@ void CFrameLayouts::OnPaneSizeLimits()
 {
     m_bPaneSizeLimits = !m_bPaneSizeLimits;
     g_bPaneSizeLimits = m_bPaneSizeLimits ? 1 : 0;
-    QDockWidget* devices = m_frame.m_paneManager.FindPane(CMainFrame::ID_PANE_DEVICES);
-    QDockWidget* ipSystem = m_frame.m_paneManager.FindPane(CMainFrame::ID_PANE_IPSYSTEM);
+    QDockWidget* devices = m_host.PaneManager().FindPane(FramePaneIds::ID_PANE_DEVICES);
+    QDockWidget* ipSystem = m_host.PaneManager().FindPane(FramePaneIds::ID_PANE_IPSYSTEM);
     if (m_bPaneSizeLimits) {
         if (devices) {
             devices->setMinimumSize(100, 100);
@@ -175,45 +184,45 @@ void CFrameLayouts::OnPaneSizeLimits()
             }
         }
     }
-    for (CEditPane& pane : m_frame.m_wndEditPanes)
+    for (CEditPane& pane : m_host.EditPanes())
         if (pane.HasWindow())
             pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
     // The window may not become smaller than the docked panes' least sizes.
-    m_frame.setMinimumSize(MinimumTrackingSize());
+    m_host.Window().setMinimumSize(MinimumTrackingSize());
 }
 
 QSize CFrameLayouts::MinimumTrackingSize() const
 {
-    if (!m_bPaneSizeLimits || !m_frame.layout())
+    if (!m_bPaneSizeLimits || !m_host.Window().layout())
         return QSize(0, 0);
     // Qt keeps the window frame apart from the widget's size: the layout's
     // least size is the client area's, the frame is added by the window system.
-    return m_frame.layout()->minimumSize();
+    return m_host.Window().layout()->minimumSize();
 }
 
-void CFrameLayouts::SetRightToLeft(bool on) { m_frame.setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); }
-bool CFrameLayouts::IsRightToLeft() const { return m_frame.layoutDirection() == Qt::RightToLeft; }
+void CFrameLayouts::SetRightToLeft(bool on) { m_host.Window().setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); }
+bool CFrameLayouts::IsRightToLeft() const { return m_host.Window().layoutDirection() == Qt::RightToLeft; }
 void CFrameLayouts::OnRightToLeft() { SetRightToLeft(!IsRightToLeft()); }
 
 // The kit's command-bar state: here the ribbon's current tab.
 void CFrameLayouts::SaveCommandBarsState()
 {
-    if (CRibbonBar* ribbon = m_frame.GetRibbonBar())
+    if (CRibbonBar* ribbon = m_host.GetRibbonBar())
         platform::WriteProfileInt(u"CommandBars", u"CurrentTab", ribbon->TabBar()->currentIndex());
 }
 
 void CFrameLayouts::LoadCommandBarsState()
 {
     const int tab = static_cast<int>(platform::GetProfileInt(u"CommandBars", u"CurrentTab", 0));
-    CRibbonBar* ribbon = m_frame.GetRibbonBar();
+    CRibbonBar* ribbon = m_host.GetRibbonBar();
     if (ribbon && tab >= 0 && tab < ribbon->TabCount())
         ribbon->TabBar()->setCurrentIndex(tab);
 }
 
 void CFrameLayouts::ReadDockingSettings()
 {
-    CDockingPaneManager& panes = m_frame.m_paneManager;
-    const CString ini = m_frame.SettingsFile();
+    CDockingPaneManager& panes = m_host.PaneManager();
+    const CString ini = m_host.SettingsFile();
     auto get = [&ini](const char16_t* key) { return frameplatform::ProfileInt(u"Docking", key, -1, ini); };
     const int side = get(u"side");
     const int opacity = get(u"opacity");
@@ -237,9 +246,9 @@ void CFrameLayouts::ReadDockingSettings()
         SetRightToLeft(rtl >= 1);
     // Only a value that names a theme command is sent as one.
     if (theme >= 0 && Themes::IsThemeCommand(theme)) {
-        m_frame.m_themes.m_nThemeCommand = theme;
-        m_frame.OnCmdMsg(static_cast<UINT>(theme));
+        m_host.Themes().m_nThemeCommand = theme;
+        m_host.OnCmdMsg(static_cast<UINT>(theme));
     }
     if (floatable >= 0)
-        m_frame.m_bPanesFloatable = floatable > 0 ? 1 : 0;
+        m_host.SetPanesFloatable(floatable > 0);
 }

@@ -11,15 +11,14 @@
 
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "app/layoutshost.h"
 #include "shell/docklayout.h"
 
-class CMainFrame;
-
 class CFrameLayouts {
-    CMainFrame& m_frame;
+    CLayoutsHost& m_host;
 
 public:
-    explicit CFrameLayouts(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameLayouts(CLayoutsHost& host) : m_host(host) {}
 
     // Paths of the layout files: the program's own (beside it) and the
     // shipped ones (beside the program when present there, else in res/).

@@ -7,7 +7,10 @@
 #include <string_view>
 
 #include "app/frameplatform.h"
-#include "app/mainfrm.h"
+#include "scan/selection.h"
+#include "scan/scansession.h"
+#include "ui/controllerview.h"
+#include "ui/sprojectview.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/confirmprompts.h"
@@ -25,9 +28,9 @@ CString GatewayOf(const CString& address) { return FormatIp3Digit(address).Left(
 
 void CFrameMiscCommands::UpdateDeviceFilterButtons()
 {
-    m_frame.CheckCommand(607, (m_nDeviceFilter & 1) != 0);
-    m_frame.CheckCommand(608, (m_nDeviceFilter & 2) != 0);
-    m_frame.CheckCommand(609, (m_nDeviceFilter & 4) != 0);
+    m_host.CheckCommand(607, (m_nDeviceFilter & 1) != 0);
+    m_host.CheckCommand(608, (m_nDeviceFilter & 2) != 0);
+    m_host.CheckCommand(609, (m_nDeviceFilter & 4) != 0);
 }
 
 void CFrameMiscCommands::OnShowNetworkTree()
@@ -35,9 +38,9 @@ void CFrameMiscCommands::OnShowNetworkTree()
     if (m_nTreeMode == 0)
         return;
     m_nTreeMode = 0;
-    m_frame.CheckCommand(252, true);
-    m_frame.CheckCommand(253, false);
-    m_frame.m_wndDevicesView.RefreshTree(0);
+    m_host.CheckCommand(252, true);
+    m_host.CheckCommand(253, false);
+    m_host.DevicesView().RefreshTree(0);
 }
 
 void CFrameMiscCommands::OnShowDeviceIcons()
@@ -45,18 +48,18 @@ void CFrameMiscCommands::OnShowDeviceIcons()
     if (m_nTreeMode == 1)
         return;
     m_nTreeMode = 1;
-    m_frame.CheckCommand(252, false);
-    m_frame.CheckCommand(253, true);
-    m_frame.m_wndDevicesView.RefreshTree(0);
+    m_host.CheckCommand(252, false);
+    m_host.CheckCommand(253, true);
+    m_host.DevicesView().RefreshTree(0);
 }
 
 void CFrameMiscCommands::OnQuickSetup()
 {
-    CSDevice* device = m_frame.m_session.m_scan.m_pSelectedDevice;
+    CSDevice* device = m_host.Session().m_scan.m_pSelectedDevice;
     if (!device)
         return;
-    CDialogQuickSetup dlg(&m_frame);
-    dlg.m_pOwner = &m_frame.m_session;
+    CDialogQuickSetup dlg(&m_host.Window());
+    dlg.m_pOwner = &m_host.Session();
     dlg.m_pDevice = device;
     dlg.m_strName = device->DeviceName;
     dlg.m_nSystemID = device->SystemID;
@@ -75,50 +78,50 @@ void CFrameMiscCommands::OnQuickSetup()
 
 bool CFrameMiscCommands::IsIoLinkModeOn() const
 {
-    const CSDevice* system = m_frame.m_session.m_scan.GetSwitcher(3);
+    const CSDevice* system = m_host.Session().m_scan.GetSwitcher(3);
     return system && system->IoLinkFlag == 1;
 }
 
 void CFrameMiscCommands::OnLinkIoAssignments()
 {
-    CScanSession& session = m_frame.m_session;
+    CScanSession& session = m_host.Session();
     CSDevice* system = session.m_scan.GetSwitcher(3);
     const bool turnOn = system && system->IoLinkFlag != 1;
-    m_frame.CheckCommand(250, system && turnOn);
+    m_host.CheckCommand(250, system && turnOn);
     if (!system)
         return;
     system->IoLinkFlag = turnOn ? 1 : 0;
     if (turnOn) {
-        m_frame.m_scanHost.RefreshSwitcherLinks(system);  // the system's entries meet the found units
+        m_host.SelectionHost().RefreshSwitcherLinks(system);  // the system's entries meet the found units
     } else {
         system->SelectedUnit = nullptr;
-        m_frame.m_scanHost.ColorIoLists(system);
+        m_host.SelectionHost().ColorIoLists(system);
     }
     if (session.m_scan.m_pSelectedController == system)
         session.m_selection.SelectController(system, 1);
-    m_frame.m_wndDevicesView.RefreshTree(1);
-    m_frame.m_wndIpSystemView.RefreshTree(1);
+    m_host.DevicesView().RefreshTree(1);
+    m_host.IpSystemView().RefreshTree(1);
 }
 
 void CFrameMiscCommands::ResetIoLinkMode()
 {
-    CScanSession& session = m_frame.m_session;
-    m_frame.CheckCommand(250, false);
+    CScanSession& session = m_host.Session();
+    m_host.CheckCommand(250, false);
     if (CSDevice* system = session.m_scan.GetSwitcher(3)) {
         system->IoLinkFlag = 0;
         if (session.m_scan.m_pSelectedController == system)
             session.m_selection.SelectController(system, 1);
         else
-            m_frame.m_scanHost.ColorIoLists(system);
+            m_host.SelectionHost().ColorIoLists(system);
     }
-    m_frame.m_wndIpSystemView.RefreshTree(1);
+    m_host.IpSystemView().RefreshTree(1);
 }
 
 // The maker's web site is the setting [Project] web_site (http or https and a
 // host, as the download server); nothing is opened without a valid one.
 void CFrameMiscCommands::OnOpenWebPage(const char* path)
 {
-    const CString site = frameplatform::ProfileString(u"Project", u"web_site", u"", m_frame.SettingsFile());
+    const CString site = frameplatform::ProfileString(u"Project", u"web_site", u"", m_host.SettingsFile());
     std::string base, url;
     bool ok = ParseDownloadServer(site, &base);
     if (ok && std::string_view(path) == "/")
@@ -126,13 +129,13 @@ void CFrameMiscCommands::OnOpenWebPage(const char* path)
     else if (ok)
         ok = BuildDownloadUrl(base, path, &url);
     if (!ok) {
-        m_frame.m_session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        m_host.Session().m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")) ||
         address.host().isEmpty()) {
-        m_frame.m_session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        m_host.Session().m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
     if (m_openUrl)
@@ -144,7 +147,7 @@ void CFrameMiscCommands::OnOpenWebPage(const char* path)
 void CFrameMiscCommands::OnExportLibraries()
 {
     platform::qt::CFileDialog dlg(FALSE, u".ldx", u"", OFN_OVERWRITEPROMPT, u"Library Export file (*.ldx)|*.ldx||",
-                                  &m_frame);
+                                  &m_host.Window());
     dlg.SetTitle(u"Export Libraries");
     if (dlg.DoModal() != IDOK)
         return;
@@ -165,7 +168,7 @@ void CFrameMiscCommands::OnCheckVersion()
         frameplatform::MessageBoxText(u"Can not recognize Tessaro Suite version on \"Vantrel\" Server.", u"", MB_OK);
         break;
     case 4: {
-        CDialogVersionSame dlg(&m_frame);
+        CDialogVersionSame dlg(&m_host.Window());
         dlg.m_nAutoCheck = m_nAutoCheck;
         dlg.DoModal();
         m_nAutoCheck = dlg.m_nAutoCheck;

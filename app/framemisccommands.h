@@ -7,16 +7,16 @@
 #include <functional>
 
 #include "platform/cstring.h"
+#include "app/misccommandshost.h"
 #include "platform/types.h"
 
-class CMainFrame;
 class QUrl;
 
 class CFrameMiscCommands {
-    CMainFrame& m_frame;
+    CMiscCommandsHost& m_host;
 
 public:
-    explicit CFrameMiscCommands(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameMiscCommands(CMiscCommandsHost& host) : m_host(host) {}
 
     // The check marks of 607..609 after m_nDeviceFilter.
     void UpdateDeviceFilterButtons();

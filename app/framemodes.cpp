@@ -4,7 +4,9 @@
 
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
-#include "app/mainfrm.h"
+#include "scan/selection.h"
+#include "scan/scansession.h"
+#include "ui/commandids.h"
 #include "app/ribbonbar.h"
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
@@ -14,16 +16,16 @@
 
 bool CFrameModes::IsSwitcherSelected() const
 {
-    const CSDevice* device = m_frame.m_session.m_scan.m_pSelectedController;
+    const CSDevice* device = m_host.Session().m_scan.m_pSelectedController;
     return device && (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER);
 }
 
 void CFrameModes::ApplyControlMode()
 {
-    CRibbonBar* ribbon = m_frame.GetRibbonBar();
+    CRibbonBar* ribbon = m_host.GetRibbonBar();
     switch (ControlModes::WhatToApply(m_nControlMode)) {
     case ControlModes::Apply::SpecialLayout:
-        m_frame.m_layouts.LoadSpecLayout();
+        m_host.LoadSpecLayout();
         if (ribbon) {
             ribbon->SetMinimized(true);
             ribbon->hide();
@@ -34,7 +36,7 @@ void CFrameModes::ApplyControlMode()
             ribbon->show();
             ribbon->SetMinimized(false);
         }
-        m_frame.m_layouts.OnDefaultLayout();
+        m_host.OnDefaultLayout();
         break;
     case ControlModes::Apply::Nothing:
         break;
@@ -61,12 +63,12 @@ void CFrameModes::OnCourtControlMode()
 
 void CFrameModes::UpdateSpecializedUiButtons()
 {
-    const CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
+    const CSDevice* controller = m_host.Session().m_scan.m_pSelectedController;
     if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
         return;
-    QAction* medical = m_frame.FindAction(ID_UI_MEDICAL_BUTTON);
-    QAction* court = m_frame.FindAction(ID_UI_COURTROOM_BUTTON);
-    QAction* standard = m_frame.FindAction(ID_UI_DEFAULT_BUTTON);
+    QAction* medical = m_host.FindAction(ID_UI_MEDICAL_BUTTON);
+    QAction* court = m_host.FindAction(ID_UI_COURTROOM_BUTTON);
+    QAction* standard = m_host.FindAction(ID_UI_DEFAULT_BUTTON);
     if (!medical || !court || !standard)
         return;
     const int mode = m_nControlMode;
@@ -77,20 +79,20 @@ void CFrameModes::UpdateSpecializedUiButtons()
 
 void CFrameModes::OnServiceMode()
 {
-    ServiceState& service = m_frame.m_service;
+    ServiceState& service = m_host.Service();
     if (service.m_bServiceMode) {
         service.Leave();
-        m_frame.m_keys.LeaveConsoleService();
-        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_deviceWindow.m_nCurObjectKind, m_frame.m_deviceWindow.m_pCurObject);
+        m_host.LeaveConsoleService();
+        m_host.ShowCurrentObjectAgain();
         return;
     }
     CString entered;
     if (frameplatform::RunPasswordDialog(entered) != IDOK)
         return;
-    const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", m_frame.SettingsFile());
+    const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", m_host.SettingsFile());
     if (ServicePassword::Verify(entered, stored.ToUtf8())) {
         service.Enter();
-        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_deviceWindow.m_nCurObjectKind, m_frame.m_deviceWindow.m_pCurObject);
+        m_host.ShowCurrentObjectAgain();
         frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
     } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
         frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",
@@ -104,7 +106,7 @@ bool CFrameModes::CanSpecialControllerUi(UINT id) const { return SpecialControll
 
 const char* CFrameModes::SpecialControllerUiRefusal(UINT id) const
 {
-    const CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
+    const CSDevice* controller = m_host.Session().m_scan.m_pSelectedController;
     if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
         return SPECIAL_UI_NO_SYSTEM_TIP;
     const size_t inputs = controller->Inputs.size();
@@ -118,18 +120,18 @@ const char* CFrameModes::SpecialControllerUiRefusal(UINT id) const
 
 void CFrameModes::OnSpecialControllerUi(UINT id)
 {
-    CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
+    CSDevice* controller = m_host.Session().m_scan.m_pSelectedController;
     if (!CanSpecialControllerUi(id))
         return;
     const int mode = id == ID_UI_MEDICAL_BUTTON ? 1 : id == ID_UI_COURTROOM_BUTTON ? 2 : 0;
-    if (!m_frame.FindAction(ID_UI_MEDICAL_BUTTON) || !m_frame.FindAction(ID_UI_COURTROOM_BUTTON) ||
-        !m_frame.FindAction(ID_UI_DEFAULT_BUTTON))
+    if (!m_host.FindAction(ID_UI_MEDICAL_BUTTON) || !m_host.FindAction(ID_UI_COURTROOM_BUTTON) ||
+        !m_host.FindAction(ID_UI_DEFAULT_BUTTON))
         return;
     controller->SpecControl = mode;
-    m_frame.CheckCommand(ID_UI_MEDICAL_BUTTON, mode == 1);
-    m_frame.CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
-    m_frame.CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
-    m_frame.m_session.m_selection.SelectController(controller, 1);
-    m_frame.m_scanHost.RefreshGui(controller);
-    m_frame.m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_frame.m_session.m_scan.m_strScannedNetwork) + u".js");
+    m_host.CheckCommand(ID_UI_MEDICAL_BUTTON, mode == 1);
+    m_host.CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
+    m_host.CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
+    m_host.Session().m_selection.SelectController(controller, 1);
+    m_host.SelectionHost().RefreshGui(controller);
+    m_host.Session().m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_host.Session().m_scan.m_strScannedNetwork) + u".js");
 }

@@ -5,15 +5,14 @@
 // selected controller.
 #pragma once
 
+#include "app/modeshost.h"
 #include "platform/types.h"
 
-class CMainFrame;
-
 class CFrameModes {
-    CMainFrame& m_frame;
+    CModesHost& m_host;
 
 public:
-    explicit CFrameModes(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameModes(CModesHost& host) : m_host(host) {}
 
     // The layout and the ribbon of the current control mode.
     void ApplyControlMode();

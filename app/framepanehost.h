@@ -1,11 +1,10 @@
 // The pane views' roles as the frame fills them (ui/paneservices.h): every
-// operation is one call on the frame or on an object it owns. Implemented in
+// operation is one call on what the window hands it. Implemented in
 // app/framepanehost.cpp.
 #pragma once
 
+#include "app/panehostneeds.h"
 #include "ui/paneservices.h"
-
-class CMainFrame;
 
 class CFramePaneHost final : public CPaneCommandHost,
                              public CStatusLogHost,
@@ -18,7 +17,7 @@ class CFramePaneHost final : public CPaneCommandHost,
                              public CLibraryPaneHost,
                              public CIpSystemHost {
 public:
-    explicit CFramePaneHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFramePaneHost(CPaneHostNeeds& needs) : m_needs(needs) {}
 
     bool RunCommand(UINT id) override;
     void UpdateCommand(CCmdUI& cmd) override;
@@ -32,7 +31,7 @@ public:
 
     void SetPropertiesButtonState(int index, int state) override;
     int GetTaskPanelTheme() const override;
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceSessionRoles* DeviceOwner() override;
 
     void SetEditState(int state, bool showProperties) override;
 
@@ -74,5 +73,5 @@ public:
     VideoWallInfo* AddVideoWall(int firstOutput, BOOL family1) override;
 
 private:
-    CMainFrame& m_frame;
+    CPaneHostNeeds& m_needs;
 };

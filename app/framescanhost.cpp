@@ -4,7 +4,20 @@
 #include <QTimer>
 
 #include "app/frameplatform.h"
-#include "app/mainfrm.h"
+#include "app/framecontrollergui.h"
+#include "app/framelayouts.h"
+#include "app/framemisccommands.h"
+#include "app/framesystemcommands.h"
+#include "comm/avoipcmdport.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "gui/controlsystemproject.h"
+#include "gui/texturecache.h"
+#include "gui/view/childview.h"
+#include "shell/controlmodes.h"
+#include "ui/controllerview.h"
+#include "ui/overipview.h"
+#include "ui/propertiesview.h"
+#include "ui/sprojectview.h"
 #include "comm/localaddresses.h"
 #include "device/csdevice.h"
 #include "dialogs/confirmprompts.h"
@@ -19,56 +32,58 @@
 
 // ---- status log and modes ----------------------------------------------------------
 
-int CFrameScanHost::GetGuiEventLog() const { return m_frame.m_bGuiEventLog; }
+int CFrameScanHost::GetGuiEventLog() const { return m_needs.Service().m_bTrafficDetail; }
 
-bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0; }
+int CFrameScanHost::GetTrafficLogLevel() const { return m_needs.Service().m_bTrafficDetail; }
 
-int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
+bool CFrameScanHost::IsServiceMode() const { return m_needs.Service().m_bServiceMode != 0; }
 
-CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_frame.DeviceOwner(); }
+int CFrameScanHost::GetPreviewSetting() const { return m_needs.MmsPreviewSetting(); }
+
+CDeviceSessionRoles* CFrameScanHost::GetOwner() { return m_needs.DeviceOwner(); }
 
 // ---- panes, properties panel, ribbon -------------------------------------------------
 
 void CFrameScanHost::ShowObjectProperties(int kind, void* object)
 {
-    m_frame.m_deviceWindow.ShowObjectProperties(kind, object);
+    m_needs.DeviceWindow().ShowObjectProperties(kind, object);
 }
 
-void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_frame.m_wndPropertiesView.SetPropertyButtonState(position, state); }
+void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_needs.PropertiesView().SetPropertyButtonState(position, state); }
 
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.
 void CFrameScanHost::RefreshDevicesTree(int flag)
 {
-    m_frame.m_wndDevicesView.RefreshTree(flag);
-    m_frame.m_wndRxView.RefreshTree();
-    m_frame.m_wndTxView.RefreshTree();
+    m_needs.DevicesView().RefreshTree(flag);
+    m_needs.RxView().RefreshTree();
+    m_needs.TxView().RefreshTree();
 }
 
 void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
 {
-    m_frame.m_wndDevicesView.RefreshUnitRow(unit);
-    m_frame.m_wndRxView.RefreshUnitRow(unit);
-    m_frame.m_wndTxView.RefreshUnitRow(unit);
+    m_needs.DevicesView().RefreshUnitRow(unit);
+    m_needs.RxView().RefreshUnitRow(unit);
+    m_needs.TxView().RefreshUnitRow(unit);
 }
 
-void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.RefreshTree(flag); }
+void CFrameScanHost::RefreshIpSystemTree(int flag) { m_needs.IpSystemView().RefreshTree(flag); }
 
-void CFrameScanHost::ReloadSystemList() { m_frame.m_systemCommands.ReopenSystem(); }
+void CFrameScanHost::ReloadSystemList() { m_needs.SystemCommands().ReopenSystem(); }
 
-void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_commands.m_nDeviceFilter = filter; }
+void CFrameScanHost::SetDeviceFilter(int filter) { m_needs.Commands().m_nDeviceFilter = filter; }
 
-void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.m_commands.UpdateDeviceFilterButtons(); }
+void CFrameScanHost::UpdateDeviceFilterButtons() { m_needs.Commands().UpdateDeviceFilterButtons(); }
 
-void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
+void CFrameScanHost::OnUpdateScanCommands() { m_needs.UpdateAllCommandUI(); }
 
-void CFrameScanHost::SelectRibbonTab(UINT tabId) { m_frame.SelectRibbonTab(tabId); }
+void CFrameScanHost::SelectRibbonTab(UINT tabId) { m_needs.SelectRibbonTab(tabId); }
 
-bool CFrameScanHost::HasRibbonButton(UINT commandId) const { return m_frame.FindAction(commandId) != nullptr; }
+bool CFrameScanHost::HasRibbonButton(UINT commandId) const { return m_needs.FindAction(commandId) != nullptr; }
 
-void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_frame.CheckCommand(commandId, checked); }
+void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_needs.CheckCommand(commandId, checked); }
 
-void CFrameScanHost::OnUserLayout(int layout) { m_frame.m_layouts.OnProjectLayout(layout); }
+void CFrameScanHost::OnUserLayout(int layout) { m_needs.Layouts().OnProjectLayout(layout); }
 
 void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
@@ -84,7 +99,7 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag)
 {
     RunHeldGuiNow();
-    m_frame.m_controllerGui.OpenDeviceGui(device, flag);
+    m_needs.ControllerGui().OpenDeviceGui(device, flag);
 }
 
 void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
@@ -98,16 +113,16 @@ void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
                 return;
             if (m_bGuiInTurns && device && GrowsInputOutputRows(*device) && device->SpecControl != 1 &&
                 device->SpecControl != 2)
-                m_frame.m_wndCanvas.LoadDeviceTemplateInTurns(device);
+                m_needs.Canvas().LoadDeviceTemplateInTurns(device);
             else
-                m_frame.m_wndCanvas.LoadDeviceTemplate(device);
+                m_needs.Canvas().LoadDeviceTemplate(device);
         },
         mayWait);
 }
 
 void CFrameScanHost::InvalidateCanvas()
 {
-    RunOrHold([this] { m_frame.m_wndCanvas.Repaint(); });
+    RunOrHold([this] { m_needs.Canvas().Repaint(); });
 }
 
 void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
@@ -145,7 +160,7 @@ constexpr int HELD_STEP_MS = 1;
 
 bool CFrameScanHost::IsKnownDevice(const CSDevice* device)
 {
-    CScanContext& scan = m_frame.m_session.m_scan;
+    CScanContext& scan = m_needs.Session().m_scan;
     return device && (device == scan.m_pConnectedDevice || scan.ListOf(device) != nullptr);
 }
 
@@ -177,7 +192,7 @@ void CFrameScanHost::QueueHeldGui()
     m_bHeldGuiQueued = true;
     // A timer, not a posted call: posted calls run ahead of due timers, so a
     // chain of them would still hold the window's timers for the whole chain.
-    QTimer::singleShot(HELD_STEP_MS, &m_frame, [this] { RunNextHeldGui(); });
+    QTimer::singleShot(HELD_STEP_MS, &m_needs.Window(), [this] { RunNextHeldGui(); });
 }
 
 void CFrameScanHost::RunNextHeldGui()
@@ -196,7 +211,7 @@ void CFrameScanHost::RunNextHeldGui()
         // The dialog's end in a turn of its own, after the last held call.
         m_pScanRelay->m_bFinishOwed = false;
         m_bHeldGuiQueued = true;
-        QTimer::singleShot(HELD_STEP_MS, &m_frame, [this] {
+        QTimer::singleShot(HELD_STEP_MS, &m_needs.Window(), [this] {
             m_bHeldGuiQueued = false;
             if (m_pScanRelay)
                 m_pScanRelay->m_dialog.OnScanFinished(0, 0);
@@ -245,7 +260,7 @@ int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
 {
-    m_frame.m_deviceWindow.m_textureCache.SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
+    m_needs.DeviceWindow().GetTextureCache()->SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
@@ -262,33 +277,33 @@ void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CStrin
 
 // ---- the frame's AV-over-IP system side and switch files ------------------------------------
 
-void CFrameScanHost::DownloadSystemConfig() { m_frame.m_systemCommands.m_systemDownload.Step(); }
+void CFrameScanHost::DownloadSystemConfig() { m_needs.SystemCommands().m_systemDownload.Step(); }
 
-void CFrameScanHost::OnSwitchersRecreated() { m_frame.m_systemFiles.SyncSwitcherGlobals(); }
+void CFrameScanHost::OnSwitchersRecreated() { m_needs.SystemFiles().SyncSwitcherGlobals(); }
 
-void CFrameScanHost::LoadSwitchFiles() { m_frame.m_systemFiles.LoadSwitchFiles(); }
+void CFrameScanHost::LoadSwitchFiles() { m_needs.SystemFiles().LoadSwitchFiles(); }
 
-void CFrameScanHost::ResetIoLinkMode() { m_frame.m_commands.ResetIoLinkMode(); }
+void CFrameScanHost::ResetIoLinkMode() { m_needs.Commands().ResetIoLinkMode(); }
 
 // ---- the frame's ports and adapters ------------------------------------------------------
 
 bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
 {
-    m_frame.m_arrAdapters.clear();
-    if (!GetLocalAddresses(m_frame.m_arrAdapters))
+    m_needs.Adapters().clear();
+    if (!GetLocalAddresses(m_needs.Adapters()))
         return false;
-    for (const auto& a : m_frame.m_arrAdapters)
+    for (const auto& a : m_needs.Adapters())
         adapters.push_back(a->IpAddress);
     return true;
 }
 
-void CFrameScanHost::CloseAvoipCmdSockets() { m_frame.m_avoipCmdPort.CloseSockets(); }
+void CFrameScanHost::CloseAvoipCmdSockets() { m_needs.AvoipCmdPort().CloseSockets(); }
 
 // ---- dialogs and prompts --------------------------------------------------------------------------
 
 bool CFrameScanHost::ConfirmSaveProject()
 {
-    ControlSystemProject* project = m_frame.m_pCsProject;
+    ControlSystemProject* project = m_needs.Project();
     if (!project || !project->m_bModified)
         return true;
     const int answer =
@@ -302,7 +317,7 @@ bool CFrameScanHost::ConfirmSaveProject()
 
 INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
 {
-    CDialogNetSelect dlg(&m_frame);
+    CDialogNetSelect dlg(&m_needs.Window());
     dlg.m_arrNetworks = choice.networks;
     dlg.SetSelectedNetwork(choice.selectedNetwork);
     dlg.m_strAdditionalNetwork = choice.additionalNetwork;
@@ -318,14 +333,17 @@ INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
 
 INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
 {
-    CDialogNetScan dlg(&m_frame);
-    dlg.m_pOwner = &m_frame.m_session;
+    CDialogNetScan dlg(&m_needs.Window());
+    dlg.m_pOwner = &m_needs.Session();
     dlg.m_strTarget = networkText;
     ScanDialogRelay relay(*this, dlg);
     m_pScanRelay = &relay;
-    m_frame.m_session.m_netScan.SetScanDialog(&relay);
+    m_needs.Session().m_netScan.SetScanDialog(&relay);
+    // The discovery replies held during the start's pauses are read inside the
+    // dialog, after its opening has filled the probe list.
+    m_needs.PostScanPortData();
     const INT_PTR result = dlg.DoModal();
-    m_frame.m_session.m_netScan.SetScanDialog(nullptr);
+    m_needs.Session().m_netScan.SetScanDialog(nullptr);
     m_pScanRelay = nullptr;
     RunHeldGuiNow();  // before the scan's caller goes on
     return result;
@@ -333,8 +351,8 @@ INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
 
 INT_PTR CFrameScanHost::RunEnterIpDialog(CString& address, int& port)
 {
-    CDialogEnterIP dlg(&m_frame);
-    dlg.m_pOwner = &m_frame;
+    CDialogEnterIP dlg(&m_needs.Window());
+    dlg.m_pOwner = &m_needs.Window();
     dlg.m_strAddress = address;
     dlg.m_nPort = port;
     const INT_PTR result = dlg.DoModal();
@@ -347,7 +365,7 @@ INT_PTR CFrameScanHost::RunEnterIpDialog(CString& address, int& port)
 
 INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
 {
-    CDialogUSBSelect dlg(&m_frame);
+    CDialogUSBSelect dlg(&m_needs.Window());
     dlg.m_arrPorts = choice.rows;
     dlg.SetSelectedPort(choice.preselected);
     dlg.m_nMasterController = choice.masterController;
@@ -361,20 +379,20 @@ INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
 
 int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
 {
-    CDialogUSBScan dlg(&m_frame);
-    dlg.m_pOwner = &m_frame.m_session;
+    CDialogUSBScan dlg(&m_needs.Window());
+    dlg.m_pOwner = &m_needs.Session();
     dlg.m_strTarget.Empty();
     if (!statusLine0.IsEmpty())
         dlg.m_strStatus0 = statusLine0;
-    m_frame.m_session.m_singleConn.SetUsbScanDialog(&dlg);
+    m_needs.Session().m_singleConn.SetUsbScanDialog(&dlg);
     dlg.DoModal();
-    m_frame.m_session.m_singleConn.SetUsbScanDialog(nullptr);
+    m_needs.Session().m_singleConn.SetUsbScanDialog(nullptr);
     return dlg.GetFound();
 }
 
 INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
 {
-    CDialogIsSave dlg(&m_frame);
+    CDialogIsSave dlg(&m_needs.Window());
     dlg.m_nMode = 0;
     const INT_PTR result = dlg.DoModal();
     noFlag = dlg.m_nNo;
@@ -383,7 +401,7 @@ INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
 
 void CFrameScanHost::RunWaitDialog(int kind, int seconds)
 {
-    CDialogWait dlg(&m_frame);
+    CDialogWait dlg(&m_needs.Window());
     dlg.m_nKind = kind;
     dlg.m_nSeconds = seconds;
     CWaitWindow* previous = m_pWaitWindow;
@@ -407,7 +425,7 @@ void CFrameScanHost::EndWaitDialog()
 void CFrameScanHost::RunPopUpWaitDialog(int seconds)
 {
     (void)seconds;
-    CDialogPopUpWait dlg(&m_frame);
+    CDialogPopUpWait dlg(&m_needs.Window());
     CWaitWindow* previous = m_pWaitWindow;
     m_pWaitWindow = &dlg;
     dlg.DoModal();
@@ -416,10 +434,10 @@ void CFrameScanHost::RunPopUpWaitDialog(int seconds)
 
 void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
 
-bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_systemCommands.m_pSwitcherLoadingDlg.isNull(); }
+bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_needs.SystemCommands().m_pSwitcherLoadingDlg.isNull(); }
 
 // A download over a unit's own link collects that unit's bytes instead.
-bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_frame.m_systemCommands.m_systemDownloadHost.HasTarget(); }
+bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_needs.SystemCommands().m_systemDownloadHost.HasTarget(); }
 
 bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 

@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "comm/scanprogress.h"
+#include "app/scanhostneeds.h"
 #include "scan/scansession.h"
 
 class CWaitWindow;
-class CMainFrame;
 
 class CFrameScanHost : public CScanSessionHost {
 public:
-    explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameScanHost(CScanHostNeeds& needs) : m_needs(needs) {}
 
     // ---- status log and modes --------------------------------------------------------
     int GetGuiEventLog() const override;
+    int GetTrafficLogLevel() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;
-    CDeviceOwnerFrame* GetOwnerFrame() override;
+    CDeviceSessionRoles* GetOwner() override;
 
     // ---- panes, properties panel, ribbon ---------------------------------------------------
     void ShowObjectProperties(int kind, void* object) override;
@@ -127,5 +128,5 @@ private:
     bool m_bHeldGuiQueued = false;
     bool m_bGuiInTurns = false;
 
-    CMainFrame& m_frame;
+    CScanHostNeeds& m_needs;
 };

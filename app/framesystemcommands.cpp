@@ -12,7 +12,11 @@
 
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
-#include "app/mainfrm.h"
+#include "app/framemisccommands.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "scan/scanhost.h"
+#include "ui/controllerview.h"
+#include "ui/sprojectview.h"
 #include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
@@ -63,26 +67,26 @@ private:
 
 }  // namespace
 
-CFrameSystemCommands::CFrameSystemCommands(CMainFrame& frame)
-    : m_frame(frame),
-      m_systemDownloadHost(frame.m_session, frame.m_scanHost, frame.m_frameTimers, m_pSwitcherLoadingDlg,
+CFrameSystemCommands::CFrameSystemCommands(CSystemCommandsHost& host)
+    : m_host(host),
+      m_systemDownloadHost(host.Session(), host.SessionHost(), host.FrameTimers(), m_pSwitcherLoadingDlg,
                            m_systemDownload)
 {
 }
 
 // ---- CSystemFilesHost ------------------------------------------------------
 
-CDeviceOwnerFrame* CFrameSystemCommands::SystemDeviceOwner() { return m_frame.DeviceOwner(); }
+CDeviceSessionRoles* CFrameSystemCommands::SystemDeviceOwner() { return m_host.DeviceOwner(); }
 
-void CFrameSystemCommands::BeginWaitCursor() { m_frame.m_scanHost.BeginWaitCursor(); }
+void CFrameSystemCommands::BeginWaitCursor() { m_host.SelectionHost().BeginWaitCursor(); }
 
-void CFrameSystemCommands::EndWaitCursor() { m_frame.m_scanHost.EndWaitCursor(); }
+void CFrameSystemCommands::EndWaitCursor() { m_host.SelectionHost().EndWaitCursor(); }
 
-void CFrameSystemCommands::ClearObjectProperties() { m_frame.m_deviceWindow.ShowObjectProperties(0, nullptr); }
+void CFrameSystemCommands::ClearObjectProperties() { m_host.DeviceWindow().ShowObjectProperties(0, nullptr); }
 
-void CFrameSystemCommands::UnloadControllerGui() { m_frame.m_scanHost.LoadDeviceTemplate(nullptr); }
+void CFrameSystemCommands::UnloadControllerGui() { m_host.SelectionHost().LoadDeviceTemplate(nullptr); }
 
-void CFrameSystemCommands::ResetIoLinkMode() { m_frame.m_commands.ResetIoLinkMode(); }
+void CFrameSystemCommands::ResetIoLinkMode() { m_host.Commands().ResetIoLinkMode(); }
 
 void CFrameSystemCommands::ShowBadSwitchFileName(const CString& name)
 {
@@ -114,13 +118,13 @@ void CFrameSystemCommands::ShowAscWriteResult(const AscWriteResult& result, cons
 
 CString CFrameSystemCommands::OnBuildSystem()
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return CString();
-    CScanSession& session = m_frame.m_session;
-    CDialogAutoSwitcher dlg(&m_frame);
-    dlg.m_pFrame = &m_frame.m_systemFiles;
+    CScanSession& session = m_host.Session();
+    CDialogAutoSwitcher dlg(&m_host.Window());
+    dlg.m_pFrame = &m_host.SystemFiles();
     dlg.m_nFamily = StartingFamily(session.m_scan.m_pSelectedController, m_nSystemFamily);
-    m_frame.m_systemFiles.GetSwitcherIoCounts(COUNTS_FROM_FOUND_UNITS, dlg.m_nFamily, dlg.m_nInputs, dlg.m_nOutputs,
+    m_host.SystemFiles().GetSwitcherIoCounts(COUNTS_FROM_FOUND_UNITS, dlg.m_nFamily, dlg.m_nInputs, dlg.m_nOutputs,
                                               nullptr);
     dlg.m_nStartGroupId = 1;
     if (dlg.DoModal() != IDOK)
@@ -130,19 +134,19 @@ CString CFrameSystemCommands::OnBuildSystem()
         return CString();
     m_nSystemFamily &= FAMILY_MASK;
     std::unique_ptr<CSDevice> system =
-        MakeSystemFromUnits(session.m_scan, m_frame.DeviceOwner(), m_nSystemFamily, dlg.m_strName);
+        MakeSystemFromUnits(session.m_scan, m_host.DeviceOwner(), m_nSystemFamily, dlg.m_strName);
     if (!system)
         return CString();
-    return m_frame.m_systemFiles.InstallSystem(std::move(system), m_nSystemFamily, true);
+    return m_host.SystemFiles().InstallSystem(std::move(system), m_nSystemFamily, true);
 }
 
 CString CFrameSystemCommands::OnCollectSystemFile()
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return CString();
-    CScanSession& session = m_frame.m_session;
-    CSystemFiles& files = m_frame.m_systemFiles;
-    CDialogExistingSwitcher dlg(&m_frame);
+    CScanSession& session = m_host.Session();
+    CSystemFiles& files = m_host.SystemFiles();
+    CDialogExistingSwitcher dlg(&m_host.Window());
     dlg.m_pFrame = &files;
     dlg.m_nFamily = StartingFamily(session.m_scan.m_pSelectedController, m_nSystemFamily);
     files.GetSwitcherIoCounts(COUNTS_FROM_STANDING_SWITCHER, dlg.m_nFamily, dlg.m_nInputs, dlg.m_nOutputs,
@@ -157,7 +161,7 @@ CString CFrameSystemCommands::OnCollectSystemFile()
     int inputs = 0, outputs = 0;
     if (!files.GetSwitcherIoCounts(COUNTS_FROM_STANDING_SWITCHER, m_nSystemFamily, inputs, outputs, nullptr))
         return CString();
-    std::unique_ptr<CSDevice> system = MakeSystemFromStandingSwitcher(session.m_scan, m_frame.DeviceOwner(),
+    std::unique_ptr<CSDevice> system = MakeSystemFromStandingSwitcher(session.m_scan, m_host.DeviceOwner(),
                                                                       m_nSystemFamily, dlg.m_strName,
                                                                       dlg.m_nStartGroupId);
     if (!system)
@@ -171,31 +175,31 @@ CString CFrameSystemCommands::OnCollectSystemFile()
 
 CString CFrameSystemCommands::OnNewSystemFile()
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return CString();
-    CDialogNewSwitcher dlg(&m_frame);
-    dlg.m_pFrame = &m_frame.m_systemFiles;
-    dlg.m_nFamily = StartingFamily(m_frame.m_session.m_scan.m_pSelectedController, m_nSystemFamily);
+    CDialogNewSwitcher dlg(&m_host.Window());
+    dlg.m_pFrame = &m_host.SystemFiles();
+    dlg.m_nFamily = StartingFamily(m_host.Session().m_scan.m_pSelectedController, m_nSystemFamily);
     if (dlg.DoModal() != IDOK)
         return CString();
     // The dialog sets none of the flag bits that would make this a copy or a
     // build from the units.
     m_nSystemFamily = dlg.m_nFamily & FAMILY_MASK;
-    std::unique_ptr<CSDevice> system = MakeEmptySystem(m_frame.DeviceOwner(), m_nSystemFamily, dlg.m_strName,
+    std::unique_ptr<CSDevice> system = MakeEmptySystem(m_host.DeviceOwner(), m_nSystemFamily, dlg.m_strName,
                                                        dlg.m_nInputs, dlg.m_nOutputs, dlg.m_nStartGroupId);
     if (!system)
         return CString();
-    return m_frame.m_systemFiles.InstallSystem(std::move(system), m_nSystemFamily, false);
+    return m_host.SystemFiles().InstallSystem(std::move(system), m_nSystemFamily, false);
 }
 
 CString CFrameSystemCommands::OnOpenSystemFile()
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return CString();
-    CSystemFiles& files = m_frame.m_systemFiles;
-    CScanSession& session = m_frame.m_session;
+    CSystemFiles& files = m_host.SystemFiles();
+    CScanSession& session = m_host.Session();
     SystemListOwner owner(files.m_arrSystems);
-    CDialogOpenSwitcher dlg(&m_frame);
+    CDialogOpenSwitcher dlg(&m_host.Window());
     dlg.m_pFrame = &owner;
     dlg.m_nShow4k = (m_nSysFileKind & 1) ? 1 : 0;
     dlg.m_nShowOther = (m_nSysFileKind & 2) ? 1 : 0;
@@ -206,7 +210,7 @@ CString CFrameSystemCommands::OnOpenSystemFile()
     // pane's name of it, as they were.
     const bool opened = files.LoadSwitchFile(dlg.m_strSystemName);
     if (opened || dlg.m_strSystemName.IsEmpty())
-        m_frame.m_wndIpSystemView.m_strSystemName = dlg.m_strSystemName;
+        m_host.IpSystemView().m_strSystemName = dlg.m_strSystemName;
 
     CSDevice* system = session.m_scan.GetSwitcher(static_cast<int>(CSystemFiles::STANDING_SWITCHERS));
     if (opened && system) {
@@ -215,14 +219,14 @@ CString CFrameSystemCommands::OnOpenSystemFile()
         const CString report = system->CheckIoDuplicates(count);
         if (count > 0) {
             session.m_netScan.SetDuplicateErrorText(report);
-            CDialogShowErrors errors(&m_frame);
+            CDialogShowErrors errors(&m_host.Window());
             errors.m_strErrors = report;
             errors.DoModal();
         } else {
             session.m_netScan.SetDuplicateErrorText(CString());
         }
     }
-    m_frame.m_wndIpSystemView.RefreshTree(0);
+    m_host.IpSystemView().RefreshTree(0);
     return CString();
 }
 
@@ -230,17 +234,17 @@ void CFrameSystemCommands::ShowNewSystem(const CString& displayName, bool link)
 {
     if (displayName.IsEmpty())
         return;
-    CScanContext& scan = m_frame.m_session.m_scan;
+    CScanContext& scan = m_host.Session().m_scan;
     const bool shown = scan.m_pSelectedController && scan.m_pSelectedController == scan.GetSwitcher(3);
-    m_frame.m_wndIpSystemView.m_strSystemName = displayName;
+    m_host.IpSystemView().m_strSystemName = displayName;
     // The pane opens the listed system again from its file, in place of the
     // one shown: the opened one is shown then.
-    m_frame.m_wndIpSystemView.ReloadSystemList();
+    m_host.IpSystemView().ReloadSystemList();
     if (shown && !scan.m_pSelectedController)
         if (CSDevice* system = scan.GetSwitcher(3))
-            m_frame.m_session.m_selection.SelectController(system, 1);
+            m_host.Session().m_selection.SelectController(system, 1);
     if (link)
-        m_frame.m_commands.OnLinkIoAssignments();
+        m_host.Commands().OnLinkIoAssignments();
 }
 
 void CFrameSystemCommands::SetActiveSystemCommand(UINT id)
@@ -252,11 +256,11 @@ void CFrameSystemCommands::SetActiveSystemCommand(UINT id)
 void CFrameSystemCommands::UpdateSystemCommandButtons(UINT id)
 {
     for (UINT button : SYSTEM_CHECK_BUTTONS) {
-        QAction* action = m_frame.FindAction(button);
+        QAction* action = m_host.FindAction(button);
         if (!action)
             continue;
         if (button == id)
-            m_frame.CheckCommand(button, true);
+            m_host.CheckCommand(button, true);
         else if (action->isCheckable())
             action->setChecked(false);
     }
@@ -266,11 +270,11 @@ void CFrameSystemCommands::UpdateSystemCommandButtons(UINT id)
 
 VideoWallInfo* CFrameSystemCommands::OnAddVideoWall(int firstOutput, BOOL family1)
 {
-    const auto& switchers = m_frame.m_session.m_scan.m_arrSwitchers;
+    const auto& switchers = m_host.Session().m_scan.m_arrSwitchers;
     if (switchers.size() < 4 || !switchers[3])
         return nullptr;
-    CDialogNewVideoWall dlg(&m_frame);
-    dlg.m_pFrame = &m_frame.m_systemFiles;
+    CDialogNewVideoWall dlg(&m_host.Window());
+    dlg.m_pFrame = &m_host.SystemFiles();
     dlg.m_nStartDisplay = firstOutput;
     dlg.m_bLargeWallCheck = family1 ? 1 : 0;
     dlg.m_pSwitcher = switchers[3];
@@ -287,17 +291,17 @@ VideoWallInfo* CFrameSystemCommands::OnAddVideoWall(int firstOutput, BOOL family
 
 void CFrameSystemCommands::LinkTreeDropPartners()
 {
-    CDragDropTreeCtrl* devices = m_frame.m_wndDevicesView.Tree();
-    CDragDropTreeCtrl* system = m_frame.m_wndIpSystemView.Tree();
+    CDragDropTreeCtrl* devices = m_host.DevicesView().Tree();
+    CDragDropTreeCtrl* system = m_host.IpSystemView().Tree();
     if (!devices || !system)
         return;
-    devices->SetDropPartner(system, m_frame.m_wndIpSystemView.GetWindow());
-    system->SetDropPartner(devices, m_frame.m_wndDevicesView.GetWindow());
+    devices->SetDropPartner(system, m_host.IpSystemView().GetWindow());
+    system->SetDropPartner(devices, m_host.DevicesView().GetWindow());
 }
 
 void CFrameSystemCommands::SaveIpMatrixConfigAs()
 {
-    CScanSession& session = m_frame.m_session;
+    CScanSession& session = m_host.Session();
     CSDevice* system = session.m_scan.GetSwitcher(3);
     if (!system)
         return;
@@ -313,7 +317,7 @@ void CFrameSystemCommands::SaveIpMatrixConfigAs()
         filter = u"NX5700 IP Matrix System Configuration file (*.zsw)|*.zsw||";
         title = u"Save NX5700 IP Matrix System Configuration As";
     }
-    platform::qt::CFileDialog dlg(FALSE, extension, CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &m_frame);
+    platform::qt::CFileDialog dlg(FALSE, extension, CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &m_host.Window());
     dlg.SetTitle(title);
     dlg.SetInitialDir(ProgramFolders().SwitchersFolder);
     if (dlg.DoModal() != IDOK)
@@ -323,19 +327,19 @@ void CFrameSystemCommands::SaveIpMatrixConfigAs()
     CString name = dlg.GetFileName();
     if (name.Right(4).CompareNoCase(extension) != 0)
         name += extension;
-    if (!m_frame.m_systemFiles.SaveSystemAsc(name))
+    if (!m_host.SystemFiles().SaveSystemAsc(name))
         return;
     if (session.m_scan.m_arrSwitchers.size() > 3)
         session.m_selection.SelectController(system, 1);
-    m_frame.m_wndIpSystemView.m_strSystemName =
+    m_host.IpSystemView().m_strSystemName =
         (extension == u".zsw" ? CString(u"(4K) ") : CString()) + name.Left(name.GetLength() - 4);
-    m_frame.m_wndIpSystemView.ReloadSystemList();
+    m_host.IpSystemView().ReloadSystemList();
 }
 
 void CFrameSystemCommands::ReopenSystem()
 {
-    CSystemFiles& files = m_frame.m_systemFiles;
-    CControllerView& pane = m_frame.m_wndIpSystemView;
+    CSystemFiles& files = m_host.SystemFiles();
+    CControllerView& pane = m_host.IpSystemView();
     files.LoadSwitchFiles();
     const CString name = pane.m_strSystemName;
     if (!name.IsEmpty()) {
@@ -343,7 +347,7 @@ void CFrameSystemCommands::ReopenSystem()
         const bool listed = std::find(names.begin(), names.end(), name) != names.end();
         if (!listed || !files.LoadSwitchFile(name)) {
             pane.m_strSystemName.Empty();
-            m_frame.m_session.m_log.LogTimed(u"IP System \"" + name +
+            m_host.Session().m_log.LogTimed(u"IP System \"" + name +
                                              u"\" could not be opened: its file is missing from the Switchers "
                                              u"folder or cannot be read.\r\n");
         }
@@ -355,15 +359,15 @@ void CFrameSystemCommands::ReopenSystem()
 
 void CFrameSystemCommands::ShowSystemLoadingDialog()
 {
-    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
+    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
         return;
-    CScanSession& session = m_frame.m_session;
+    CScanSession& session = m_host.Session();
     CSDevice* system = session.m_scan.GetSwitcher(3);
     if (!system)
         return;
     delete m_pSwitcherLoadingDlg.data();
-    if (!m_frame.m_commands.IsIoLinkModeOn())
-        m_frame.m_commands.OnLinkIoAssignments();
+    if (!m_host.Commands().IsIoLinkModeOn())
+        m_host.Commands().OnLinkIoAssignments();
     CSystemDownload& d = m_systemDownload;
     session.m_tcpLink.m_strReceivedText.Empty();
     d.m_bUsb = false;

@@ -10,23 +10,23 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/framesystemdownload.h"
+#include "app/framesystemdownloadhost.h"
+#include "app/systemcommandshost.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 #include "scan/systemdownload.h"
 #include "scan/systemfiles.h"
 
-class CMainFrame;
 struct VideoWallInfo;
 
 class CFrameSystemCommands : public CSystemFilesHost {
-    CMainFrame& m_frame;
+    CSystemCommandsHost& m_host;
 
 public:
-    explicit CFrameSystemCommands(CMainFrame& frame);
+    explicit CFrameSystemCommands(CSystemCommandsHost& host);
 
     // CSystemFilesHost
-    CDeviceOwnerFrame* SystemDeviceOwner() override;
+    CDeviceSessionRoles* SystemDeviceOwner() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void ClearObjectProperties() override;

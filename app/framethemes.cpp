@@ -5,19 +5,24 @@
 
 #include <algorithm>
 
-#include "app/mainfrm.h"
+#include "app/editpane.h"
+#include "app/framepaneids.h"
+#include "ui/dockingpanemanager.h"
+#include "ui/overipview.h"
+#include "ui/paneview.h"
+#include "ui/propertiesview.h"
 #include "app/ribbonbar.h"
 #include "shell/themes.h"
 
 namespace {
-constexpr int FIRST_PANE = CMainFrame::ID_PANE_DEVICES;
-constexpr int LAST_PANE = CMainFrame::ID_PANE_TOOL8;
+constexpr int FIRST_PANE = FramePaneIds::ID_PANE_DEVICES;
+constexpr int LAST_PANE = FramePaneIds::ID_PANE_TOOL8;
 }  // namespace
 
 void CFrameThemes::SetCommandBarsTheme(int theme)
 {
     m_nCommandBarsTheme = theme;
-    CRibbonBar* ribbon = m_frame.GetRibbonBar();
+    CRibbonBar* ribbon = m_host.GetRibbonBar();
     if (!ribbon)
         return;
     // Theme 6 is the ribbon look with the Office 2007 frame; the others are flat bars.
@@ -32,36 +37,45 @@ void CFrameThemes::SetPaneBorderStyle(int style)
 {
     m_nPaneBorderStyle = style;
     const bool thin = style == 0, staticEdge = style == 1, clientEdge = style == 4;
-    for (int index : {16, 17}) {
-        CEditPane& pane = m_frame.m_wndEditPanes[index];
-        if (!pane.HasWindow() && !pane.Create(&m_frame, FIRST_PANE + index))
-            m_frame.Trace("Error creating pane edit control.\n");
-        pane.SetBorderStyle(thin, staticEdge, clientEdge);
-    }
+    // The edit panes are never shown at start: while the panes' views are
+    // held for the first paint they wait with them (MakeEditPanes).
+    if (!m_host.PaneViewsHeld())
+        MakeEditPanes();
     for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
-        CPaneView* view = m_frame.ViewOfPane(id);
-        QDockWidget* dock = m_frame.m_paneManager.FindPane(id);
-        if (!view->HasWindow() && dock && !(m_frame.m_bPaneViewsHeld && dock->isHidden()))
-            dock->setWidget(view->CreatePaneWindow(&m_frame.m_paneServices, dock));
+        CPaneView* view = m_host.ViewOfPane(id);
+        QDockWidget* dock = m_host.PaneManager().FindPane(id);
+        if (!view->HasWindow() && dock && !(m_host.PaneViewsHeld() && dock->isHidden()))
+            dock->setWidget(view->CreatePaneWindow(&m_host.PaneServices(), dock));
         view->SetBorderStyle(thin, staticEdge, clientEdge);
-        view->SetServices(&m_frame.m_paneServices);
+        view->SetServices(&m_host.PaneServices());
     }
-    m_frame.m_systemCommands.LinkTreeDropPartners();
-    m_frame.m_wndRxView.m_bReceivers = 1;
-    m_frame.m_wndTxView.m_bReceivers = 0;
+    m_host.LinkTreeDropPartners();
+    m_host.RxView().m_bReceivers = 1;
+    m_host.TxView().m_bReceivers = 0;
+}
+
+void CFrameThemes::MakeEditPanes()
+{
+    const int style = m_nPaneBorderStyle;
+    for (int index : {16, 17}) {
+        CEditPane& pane = m_host.EditPanes()[index];
+        if (!pane.HasWindow() && !pane.Create(&m_host.Window(), FIRST_PANE + index))
+            m_host.Trace("Error creating pane edit control.\n");
+        pane.SetBorderStyle(style == 0, style == 1, style == 4);
+    }
 }
 
 void CFrameThemes::SetPaneTheme(int dockingTheme)
 {
-    m_frame.m_paneManager.SetStyleValue(dockingTheme == 10 ? 3 : 0);
-    m_frame.m_paneManager.SetTheme(dockingTheme);
-    m_frame.m_wndPropertiesView.SetPanelTheme(Themes::TaskPanelThemeFor(dockingTheme));
-    m_frame.update();
+    m_host.PaneManager().SetStyleValue(dockingTheme == 10 ? 3 : 0);
+    m_host.PaneManager().SetTheme(dockingTheme);
+    m_host.PropertiesView().SetPanelTheme(Themes::TaskPanelThemeFor(dockingTheme));
+    m_host.Window().update();
 }
 
 int CFrameThemes::GetTaskPanelTheme() const
 {
-    return Themes::TaskPanelThemeFor(m_frame.m_paneManager.GetCurrentTheme());
+    return Themes::TaskPanelThemeFor(m_host.PaneManager().GetCurrentTheme());
 }
 
 void CFrameThemes::OnThemeCommand(UINT id)
@@ -77,7 +91,7 @@ void CFrameThemes::OnThemeCommand(UINT id)
     if (t->dockObject == Themes::DockObject::None)
         SetPaneTheme(t->dockingTheme);
     else
-        m_frame.m_paneManager.SetThemeObject(t->dockObject);
+        m_host.PaneManager().SetThemeObject(t->dockObject);
     SetPaneBorderStyle(t->borderStyle);
     SetCommandBarsTheme(t->commandBarTheme);
     if (t->storesId)
@@ -91,7 +105,7 @@ void CFrameThemes::OnOffice2007Style(UINT id)
     SetCommandBarsTheme(6);
     OnThemeCommand(Themes::THEME_OFFICE2007);
     ApplyOffice2007Colours(id);
-    m_frame.update();
+    m_host.Window().update();
     m_nOffice2007Style = static_cast<int>(id);
 }
 
@@ -113,12 +127,12 @@ void CFrameThemes::ApplyOffice2007Colours(UINT id)
     for (const Scheme& s : schemes) {
         if (s.id != id)
             continue;
-        if (CRibbonBar* ribbon = m_frame.GetRibbonBar()) {
+        if (CRibbonBar* ribbon = m_host.GetRibbonBar()) {
             QPalette pal = ribbon->palette();
             pal.setColor(QPalette::Window, QColor(QLatin1String(s.ribbon)));
             ribbon->setPalette(pal);
             ribbon->update();
         }
-        m_frame.m_paneManager.SetCaptionColour(QColor(QLatin1String(s.caption)));
+        m_host.PaneManager().SetCaptionColour(QColor(QLatin1String(s.caption)));
     }
 }

@@ -3,21 +3,22 @@
 // the command bars' theme and the properties pane's task panel theme.
 #pragma once
 
+#include "app/themeshost.h"
 #include "platform/types.h"
 
-class CMainFrame;
-
 class CFrameThemes {
-    CMainFrame& m_frame;
+    CThemesHost& m_host;
 
 public:
-    explicit CFrameThemes(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameThemes(CThemesHost& host) : m_host(host) {}
 
     void OnThemeCommand(UINT id);
     void OnOffice2007Style(UINT id);
     // The ribbon's and the panes' colours of Office 2007 scheme `id` (2789..2792).
     void ApplyOffice2007Colours(UINT id);
     void SetPaneBorderStyle(int style);
+    // The two hidden edit panes, made if they are not yet, in the current border style.
+    void MakeEditPanes();
     void SetPaneTheme(int dockingTheme);
     void SetCommandBarsTheme(int theme);
     int GetTaskPanelTheme() const;

@@ -1,7 +1,7 @@
 #include "app/framezoom.h"
 
 #include "app/frameplatform.h"
-#include "app/mainfrm.h"
+#include "gui/view/childview.h"
 #include "shell/zoom.h"
 
 void CFrameZoom::SetZoom(int percent, int apply)
@@ -10,7 +10,7 @@ void CFrameZoom::SetZoom(int percent, int apply)
         return;
     m_nZoom = percent;
     if (apply)
-        m_frame.m_wndCanvas.SetZoom(percent);
+        m_canvas.SetZoom(percent);
 }
 
 void CFrameZoom::SetFitToWindow(int fit, int apply)
@@ -19,7 +19,7 @@ void CFrameZoom::SetFitToWindow(int fit, int apply)
         return;
     m_bFitToWindow = fit;
     if (apply)
-        m_frame.m_wndCanvas.SetFitToWindow(fit);
+        m_canvas.SetFitToWindow(fit);
 }
 
 void CFrameZoom::OnZoomSlider(int code, int pos)
@@ -28,7 +28,7 @@ void CFrameZoom::OnZoomSlider(int code, int pos)
     if (zoom == m_nZoom)
         return;
     m_nZoom = zoom;
-    m_frame.m_wndCanvas.SetZoom(zoom);
+    m_canvas.SetZoom(zoom);
     SetFitToWindow(0, 1);
 }
 
@@ -55,6 +55,6 @@ void CFrameZoom::OnZoomStep(bool in)
 
 void CFrameZoom::OnRedrawView819()
 {
-    m_frame.m_wndCanvas.RequestSnapshot();
-    m_frame.m_wndCanvas.Invalidate(true);
+    m_canvas.RequestSnapshot();
+    m_canvas.Invalidate(true);
 }

@@ -2,13 +2,13 @@
 // zoom commands, the slider and the canvas itself set, and the redraw command.
 #pragma once
 
-class CMainFrame;
+class CChildView;
 
 class CFrameZoom {
-    CMainFrame& m_frame;
+    CChildView& m_canvas;
 
 public:
-    explicit CFrameZoom(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameZoom(CChildView& canvas) : m_canvas(canvas) {}
 
     // The zoom in percent; `apply` hands it to the canvas too.
     void SetZoom(int percent, int apply);

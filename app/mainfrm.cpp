@@ -117,13 +117,13 @@ CMainFrame::CMainFrame()
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
-    m_pCsProject->m_pOwnerFrame = DeviceOwner();
+    m_pCsProject->m_pOwner = DeviceOwner();
     m_designer.m_history.SetLimit(64);
     m_pCurLibrary = &m_libraries[0];
     m_tcpClient.SetFlag(1);
-    m_tcpClient.SetOwnerFrame(this);
+    m_tcpClient.SetOwner(this);
     m_deviceTcpClient.SetFlag(1);
-    m_deviceTcpClient.SetOwnerFrame(this);
+    m_deviceTcpClient.SetOwner(this);
     for (FirmwareRecord& r : m_firmware)
         r.ImageData.reset();
     for (bool& f : m_bFirmwareFromFile)
@@ -913,6 +913,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::OnClose()
 {
+    // A scan start still pausing would open its dialog over the close's prompts.
+    m_session.m_netScan.CancelScanStart();
     m_designer.EndCanvasModes();
     if (!m_session.m_singleConn.ConfirmSaveProject())
         return false;

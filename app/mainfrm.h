@@ -34,6 +34,7 @@
 #include "app/framedevicewindow.h"
 #include "app/framescanhost.h"
 #include "app/framesystemcommands.h"
+#include "app/framepaneids.h"
 #include "app/framestatusbar.h"
 #include "app/splashscreenex.h"
 #include "comm/avoipcmdport.h"
@@ -46,7 +47,7 @@
 #include "common/datafilecipher.h"
 #include "device/devicetreesink.h"
 #include "device/firmwarerecord.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/scannedunits.h"
 #include "gui/controlsystemproject.h"
 #include "gui/elementtimers.h"
@@ -83,18 +84,33 @@ class QMenu;
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
 
-class CMainFrame : public QMainWindow {
+// The frame fills each part's host role itself (private bases): a part
+// sees of the frame only what its role names.
+class CMainFrame : public QMainWindow,
+                   private CCanvasHostNeeds,
+                   private CConfigToolCommandsHost,
+                   private CConfigToolHostNeeds,
+                   private CControllerGuiHost,
+                   private CDesignerCommandsHost,
+                   private CKeyFilterHost,
+                   private CLayoutsHost,
+                   private CMiscCommandsHost,
+                   private CModesHost,
+                   private CPaneHostNeeds,
+                   private CScanHostNeeds,
+                   private CSystemCommandsHost,
+                   private CThemesHost {
     Q_OBJECT
 public:
     // Pane ids and their strings.
-    static constexpr int ID_PANE_DEVICES = 130;
-    static constexpr int ID_PANE_IPSYSTEM = 131;
-    static constexpr int ID_PANE_RECEIVERS = 132;
-    static constexpr int ID_PANE_TRANSMITTERS = 133;
-    static constexpr int ID_PANE_STATUS = 134;
-    static constexpr int ID_PANE_PROPERTIES = 135;
-    static constexpr int ID_PANE_AUTOCONFIG = 136;
-    static constexpr int ID_PANE_TOOL8 = 137;
+    static constexpr int ID_PANE_DEVICES = FramePaneIds::ID_PANE_DEVICES;
+    static constexpr int ID_PANE_IPSYSTEM = FramePaneIds::ID_PANE_IPSYSTEM;
+    static constexpr int ID_PANE_RECEIVERS = FramePaneIds::ID_PANE_RECEIVERS;
+    static constexpr int ID_PANE_TRANSMITTERS = FramePaneIds::ID_PANE_TRANSMITTERS;
+    static constexpr int ID_PANE_STATUS = FramePaneIds::ID_PANE_STATUS;
+    static constexpr int ID_PANE_PROPERTIES = FramePaneIds::ID_PANE_PROPERTIES;
+    static constexpr int ID_PANE_AUTOCONFIG = FramePaneIds::ID_PANE_AUTOCONFIG;
+    static constexpr int ID_PANE_TOOL8 = FramePaneIds::ID_PANE_TOOL8;
     static constexpr const char* VERSION_TEXT = PROGRAM_VERSION_TEXT;
 
     CMainFrame();
@@ -114,59 +130,108 @@ public:
     // The window's size at the first start where the screen has room for it.
     static constexpr int FIRST_START_WIDTH = 1400;
     static constexpr int FIRST_START_HEIGHT = 800;
-    bool OnCmdMsg(UINT id);
-    void OnUpdateCmdUI(CCmdUI& cmd);
-    void UpdateAllCommandUI();
-    QAction* FindAction(UINT id) const;
+    bool OnCmdMsg(UINT id) override;
+    void OnUpdateCmdUI(CCmdUI& cmd) override;
+    void UpdateAllCommandUI() override;
+    QAction* FindAction(UINT id) const override;
 
     // Panes (their layouts and docking options: m_layouts).
     // The views of the panes hidden when the frame is made wait for the first
     // paint (a frame not shown by its first event-loop turn gets them then);
     // a pane shown before, or a list view with rows to show, gets its view at once.
     void MakeHeldPaneViews();
-    bool m_bPaneViewsHeld = false;
 
     // The print-preview state: the command bars and the panes step aside
     // while it is on and come back as they were.
     void OnSetPreviewMode(bool preview);
-    bool IsInPrintPreview() const { return m_bPrintPreview; }
+    bool IsInPrintPreview() const override { return m_bPrintPreview; }
 
     void OnRestoreWindowTimer();
 
     // What devices ask of their owner: the scan session's device context,
     // whose window roles m_deviceWindow takes. A test's frame may hand out
     // its own that fakes the link.
-    virtual CDeviceOwnerFrame* DeviceOwner() { return &m_session.m_deviceOwner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &m_session.m_deviceRoles; }
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
     LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);
     LRESULT OnAvoipCmdError(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanPortData(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanPortError(WPARAM wParam, LPARAM lParam);
-    void OnFrameTimer(UINT key);
+    void OnFrameTimer(UINT key) override;
     // Queued commands or unit reads that "Stop Control" would stop.
     bool HasControlTraffic() const;
-    int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
-    void SelectRibbonTab(UINT tabId);
-    void CheckCommand(UINT id, bool checked);
+    void SelectRibbonTab(UINT tabId) override;
+    void CheckCommand(UINT id, bool checked) override;
     bool ShowInitWarning(const CString& text);
 
     // Paths of the frame's files.
-    CString SettingsFile() const;
+    CString SettingsFile() const override;
 
-    CRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+    CRibbonBar* GetRibbonBar() const override { return m_pRibbonBar; }
     CSplashScreenEx* GetSplash() const { return m_pSplash.data(); }
     const std::vector<CString>& CreationSteps() const { return m_creationSteps; }
 
     // Hooks for start-up tests: make a creation step fail.
     enum class FailAt { None, View, StatusBar, CommandBars, Ribbon };
-    FailAt m_failAt = FailAt::None;
+    void FailCreationAt(FailAt step) { m_failAt = step; }
     // Hook for tests: sees every posted message just before OnFrameMessage does.
-    std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_frameMessageProbe;
+    using MessageProbe = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+    void SetFrameMessageProbe(MessageProbe probe) { m_frameMessageProbe = std::move(probe); }
     // ---- control-system project record ----
     // Stamps the project record's last user input for a key down, a mouse-button
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
+
+    // ---- the frame's parts: what the parts' host roles hand on, and what
+    // the window tests reach ----
+    CChildView& Canvas() override { return m_wndCanvas; }
+    CScanSession& Session() override { return m_session; }
+    CFrameScanHost& SessionHost() override { return m_scanHost; }
+    platform::TimerHost& FrameTimers() override { return m_frameTimers; }
+    CSystemFiles& SystemFiles() override { return m_systemFiles; }
+    CSProjectView& DevicesView() override { return m_wndDevicesView; }
+    CControllerView& IpSystemView() override { return m_wndIpSystemView; }
+    COverIPView& RxView() override { return m_wndRxView; }
+    COverIPView& TxView() override { return m_wndTxView; }
+    CPropertiesView& PropertiesView() override { return m_wndPropertiesView; }
+    CFrameStatusBar& StatusBar() override { return m_wndStatusBar; }
+    CDockingPaneManager& PaneManager() override { return m_paneManager; }
+    CPaneServices& PaneServices() override { return m_paneServices; }
+    CFrameDeviceWindow& DeviceWindow() override { return m_deviceWindow; }
+    CFrameControllerGui& ControllerGui() override { return m_controllerGui; }
+    CDesignerCommands& DesignerCommands() override { return m_designer; }
+    CFrameZoom& Zoom() override { return m_zoom; }
+    CFrameModes& Modes() override { return m_modes; }
+    CFrameThemes& Themes() override { return m_themes; }
+    CFrameMiscCommands& Commands() override { return m_commands; }
+    CFrameLayouts& Layouts() override { return m_layouts; }
+    CFrameSystemCommands& SystemCommands() override { return m_systemCommands; }
+    CConfigToolCommands& ConfigTool() override { return m_configTool; }
+    ServiceState& Service() override { return m_service; }
+    ControlSystemProject* Project() override { return m_pCsProject; }
+    CAvoipCmdPort& AvoipCmdPort() override { return m_avoipCmdPort; }
+    std::vector<std::unique_ptr<CNetworkData>>& Adapters() override { return m_arrAdapters; }
+    bool PaneViewsHeld() const override { return m_bPaneViewsHeld; }
+    CFrameKeyFilter& Keys() { return m_keys; }
+    CStatusView& StatusView() { return m_wndStatusView; }
+    CLibDeviceView& AutoConfigView() { return m_wndAutoConfigView; }
+    CLibGroupView& Tool8View() { return m_wndTool8View; }
+    CFrameConfigToolHost& ConfigToolHost() { return m_configToolHost; }
+    CFrameCanvasHost& CanvasHost() { return m_canvasHost; }
+    CFramePaneHost& PaneHost() { return m_paneHost; }
+    CFrameCommReport& CommReport() { return m_commReport; }
+    platform::qt::QtMessageTarget& MessageTarget() { return m_messageTarget; }
+    platform::qt::QtTimerHost& LogTimers() { return m_logTimers; }
+    CTcpClient& TcpClient() { return m_tcpClient; }
+    CDeviceTcpClient& DeviceTcpClient() { return m_deviceTcpClient; }
+    CUdpScanPort& UdpScanPort() { return m_udpScanPort; }
+    CListComPort& ComPorts() { return m_comPorts; }
+    TftpClient& FirmwareTftp() { return m_tftpFirmware; }
+    std::span<TftpClient, 16> PreviewTftp() { return m_tftpPreview; }
+    CString& ProjectPath() { return m_strProjectPath; }
+    // The window's restored position and size (left, top, width, height).
+    std::span<int, 4> RestoreRect() { return m_rcRestore; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,7 +242,7 @@ protected:
     // The focus goes on to the canvas view.
     void focusInEvent(QFocusEvent* event) override;
 
-public:
+private:
     // ---- members in declaration order -------------------------------------
     int m_nMinMaxState = 0;
     int m_nStatusReadPopup = 0;
@@ -223,7 +288,7 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    CFrameScanHost m_scanHost{*this};
+    CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this)};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.
     CAvoipCmdPortTransport m_avoipTransport{m_avoipCmdPort};
@@ -255,7 +320,7 @@ public:
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     // The canvas's owner and designer host (made before the canvas, gone after it).
-    CFrameCanvasHost m_canvasHost{*this};
+    CFrameCanvasHost m_canvasHost{static_cast<CCanvasHostNeeds&>(*this)};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.
@@ -270,7 +335,7 @@ public:
     CLibGroupView m_wndTool8View;
     // What every pane view is handed: the roles the frame fills and the
     // window-free objects the views work on.
-    CFramePaneHost m_paneHost{*this};
+    CFramePaneHost m_paneHost{static_cast<CPaneHostNeeds&>(*this)};
     CPaneServices m_paneServices;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;
@@ -350,16 +415,44 @@ public:
     // ---- the frame's command groups, each with its state ----
     CFrameLayouts m_layouts{*this};  // layouts and docking options
     CFrameThemes m_themes{*this};
-    CFrameZoom m_zoom{*this};
+    CFrameZoom m_zoom{m_wndCanvas};
     CFrameModes m_modes{*this};  // control modes, service mode, specialized UIs
     CFrameMiscCommands m_commands{*this};  // filters, tree views, quick setup, I/O link, web pages
 
 
 
 private:
-    // The command groups work on the frame's panes and views.
-    friend class CFrameLayouts;
-    friend class CFrameThemes;
+    // ---- the parts' host roles the window tests do not reach ----
+    CSelectionHost& SelectionHost() override { return m_scanHost; }
+    std::span<CEditPane> EditPanes() override { return m_wndEditPanes; }
+    CDesignerHost& DesignerHost() override { return m_designer; }
+    CConfigWizardHost& WizardHost() override { return m_configToolHost; }
+    CConfigEditorHost& EditorHost() override { return m_configToolHost; }
+    CLogSaveHost& LogSaveHost() override { return m_configToolHost; }
+    QWidget& Window() override { return *this; }
+    int CanvasMode() const override { return m_nCanvasMode; }
+    int MmsPreviewSetting() const override { return m_nMmsPreview; }
+    void PostScanPortData() override { m_messageTarget.PostMessage(platform::WM_SCANPORT_DATA, 0, 0); }
+    bool HasEditFocus() const override { return m_bEditFocus != 0; }
+    void SetEditFocus(bool on) override { m_bEditFocus = on ? 1 : 0; }
+    bool PanesFloatable() const override { return m_bPanesFloatable != 0; }
+    void SetPanesFloatable(bool on) override { m_bPanesFloatable = on ? 1 : 0; }
+    // What one part asks of another that stands above it.
+    void ShowCurrentObjectAgain() override
+    {
+        m_wndPropertiesView.ShowObjectProperties(m_deviceWindow.m_nCurObjectKind, m_deviceWindow.m_pCurObject);
+    }
+    void OnSpecialControllerUi(UINT id) override { m_modes.OnSpecialControllerUi(id); }
+    void ShowAllDeviceKinds() override
+    {
+        m_commands.m_nDeviceFilter = 255;
+        m_commands.UpdateDeviceFilterButtons();
+    }
+    void LoadSpecLayout() override { m_layouts.LoadSpecLayout(); }
+    void OnDefaultLayout() override { m_layouts.OnDefaultLayout(); }
+    void LeaveConsoleService() override { m_keys.LeaveConsoleService(); }
+    void SetActiveSystemCommand(UINT id) override { m_systemCommands.SetActiveSystemCommand(id); }
+    void LinkTreeDropPartners() override { m_systemCommands.LinkTreeDropPartners(); }
 
     // Devices (the device lists own their devices).
     void DeleteDevices(std::vector<CSDevice*>& list);
@@ -378,7 +471,7 @@ private:
     QMenu* BuildPanesMenu();
     void CreatePanes();
     void AttachPaneViews();
-    CPaneView* ViewOfPane(int id);
+    CPaneView* ViewOfPane(int id) override;
     void RetitlePanes(bool applyFloatOption);
     void ReadProjectSettings(CString& preferredIp);
     void ReadWindowPosition();
@@ -394,10 +487,12 @@ private:
     void WriteSettings();
     void ChooseLocalAdapter(const CString& preferredIp);
     void SetSplashStatus(const QString& text);
-    void Trace(const char* text);
-    QString LoadQString(UINT id) const;
+    void Trace(const char* text) override;
+    QString LoadQString(UINT id) const override;
     void Step(const char* name) { m_creationSteps.push_back(CString(name)); }
 
+    FailAt m_failAt = FailAt::None;
+    MessageProbe m_frameMessageProbe;
     std::map<UINT, QAction*> m_actions;
     QPointer<CSplashScreenEx> m_pSplash;
     QMenu* m_pPanesMenu = nullptr;
@@ -408,5 +503,10 @@ private:
     FramePlacement m_framePlacement = FramePlacement::Done;  // what waits for the frame
     QRect m_rectPlaced;  // the client area that placement set
     bool m_bPrintPreview = false;
+    bool m_bPaneViewsHeld = false;
+    int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
+
+    // The window tests' view of the frame's state that no role hands on.
+    friend struct CMainFrameTestPeer;
 };
 

@@ -11,6 +11,7 @@
 #include "device/csdevice.h"
 #include "scan/systemduplicates.h"
 #include "shell/themes.h"
+#include "ui/galleryitems.h"
 
 namespace {
 
@@ -450,7 +451,18 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     // The designer's element commands follow (app/designercommands.cpp).
     static const std::vector<FrameCommand> table = [] {
         std::vector<FrameCommand> all = rows;
-        for (const FrameCommand& row : CDesignerCommands::CommandRows())
+        static constexpr CDesignerCommands::RowHandlers designerRows{
+            .element = [](F& f, UINT id) { f.m_designer.OnElementCommand(id); },
+            .elementRule = [](F& f, CCmdUI& c) { f.m_designer.OnUpdateElementCommand(c); },
+            .newElement = [](F& f, UINT id) { f.m_designer.OnNewElement(id); },
+            .undoGalleryRule =
+                [](F& f, CCmdUI& c) {
+                    f.m_designer.OnUpdateUndoGallery(c, qobject_cast<CControlGalleryUndo*>(f.FindAction(c.m_nID)));
+                },
+            .saveAsModuleRule = [](F& f, CCmdUI& c) { c.Enable(f.m_designer.CanSaveAsModule()); },
+            .designer = [](F& f, UINT id) { f.m_designer.OnDesignerCommand(id); },
+        };
+        for (const FrameCommand& row : CDesignerCommands::CommandRows(designerRows))
             all.push_back(row);
         return all;
     }();

@@ -64,6 +64,11 @@ LRESULT CMainFrame::OnAvoipCmdError(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnScanPortData(WPARAM, LPARAM)
 {
+    // While the scan start pauses the replies wait in the ring: the scan's
+    // probe list is filled afresh when its dialog opens, and the scan dialog
+    // reads them then (CFrameScanHost::RunNetworkScanDialog).
+    if (m_session.m_netScan.IsScanStarting())
+        return 1;
     m_probePool.WithList([this](TelnetScanArray& probes) { m_session.m_discovery.OnScanPortData(m_udpScanPort.Ring(), probes); });
     return 1;
 }

@@ -47,12 +47,12 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
     // The picture cache says its problems in the status log, also those it
     // met while the window was made.
     ShellIcons::SetProblemReporter([frame = m_pMainWnd.get()](const QString& line) {
-        frame->m_session.m_log.LogTimed(platform::qt::FromQString(line) + u"\r\n");
+        frame->Session().m_log.LogTimed(platform::qt::FromQString(line) + u"\r\n");
     });
     m_pMainWnd->setAcceptDrops(true);
     m_pMainWnd->show();
     if (!folderProblem.IsEmpty()) {  // said at start, not found out at the first save
-        m_pMainWnd->m_session.m_log.LogTimed(folderProblem + u"\r\n");
+        m_pMainWnd->Session().m_log.LogTimed(folderProblem + u"\r\n");
         frameplatform::MessageBoxText(folderProblem, CString(), MB_OK | MB_ICONWARNING);
     }
     return true;

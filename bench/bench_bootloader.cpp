@@ -102,7 +102,7 @@ Download RunDownload(size_t bytes, bool paced)
     CSDevice d;
     d.DeviceType = 40;
     d.BootVersionNumber = 10008;
-    d.OwnerFrame = &frame;
+    d.Owner = &frame;
     d.SerialThread = new CCommThread;
     d.SerialThread->OpenPort(CString::FromUtf8(sim.pty.SlavePath()), 115200, 1);
     d.FirmwareImage = image.data();

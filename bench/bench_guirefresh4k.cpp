@@ -70,7 +70,7 @@ struct System {
     {
         device.DeviceType = 43;
         device.SpecControl = 0;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.ModelName = u"ZV-NX470";
         device.DeviceName = device.NewDeviceName = u"Bench";
         for (int n = 1; n <= kInputs; ++n) {

@@ -35,6 +35,7 @@
 #include "platform/modal.h"
 #include "platform/resources.h"
 #include "scan/networkscan.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"
 
@@ -171,15 +172,15 @@ void BM_NetworkScan(benchmark::State& state)
         }
         ScanPrompts prompts(additional ? CString(u"10.77.1.0") : CString());
         const auto start = std::chrono::steady_clock::now();
-        frame->OnCmdMsg(492);
+        zvtest::RunScanCommand(*frame, 120000);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         if (!prompts.m_error.empty() || prompts.m_finishedMs < 0) {
             state.SkipWithError(prompts.m_error.empty() ? "the scan dialog did not run" : prompts.m_error.c_str());
             return;
         }
-        found = frame->m_session.m_scan.m_nTxCount + frame->m_session.m_scan.m_nRxCount + static_cast<int>(frame->m_session.m_scan.m_arrEncoders.size() +
-                                                                          frame->m_session.m_scan.m_arrDecoders.size());
+        found = frame->Session().m_scan.m_nTxCount + frame->Session().m_scan.m_nRxCount + static_cast<int>(frame->Session().m_scan.m_arrEncoders.size() +
+                                                                          frame->Session().m_scan.m_arrDecoders.size());
         state.counters["scan_s"] = seconds;
         state.counters["bound_s"] = kTimerBoundSeconds;
         state.counters["over_bound_s"] = seconds - kTimerBoundSeconds;

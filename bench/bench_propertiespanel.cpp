@@ -33,7 +33,7 @@ namespace {
 double ShowMs(CMainFrame& frame, CSDevice* device)
 {
     const auto start = std::chrono::steady_clock::now();
-    frame.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
+    frame.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, device);
     QCoreApplication::processEvents();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -51,7 +51,7 @@ void BM_PropertiesPanel_SwitchOverSameDevice(benchmark::State& state)
     frame->resize(1366, 768);
     frame->show();
     QCoreApplication::processEvents();
-    frame->m_paneManager.ShowPane(CMainFrame::ID_PANE_PROPERTIES);
+    frame->PaneManager().ShowPane(CMainFrame::ID_PANE_PROPERTIES);
     QCoreApplication::processEvents();
 
     // One device per family that has a panel of its own slot.
@@ -60,7 +60,7 @@ void BM_PropertiesPanel_SwitchOverSameDevice(benchmark::State& state)
     for (const int type : types) {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = type;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = u"Bench";
         d->NewDeviceName = u"Bench";
         d->MainIPAddress = d->NewMainIPAddress = u"010.077.000.001";
@@ -78,7 +78,7 @@ void BM_PropertiesPanel_SwitchOverSameDevice(benchmark::State& state)
         sameMs += ShowMs(*frame, device);
         ++n;
     }
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     state.counters["switch_ms"] = n ? switchMs / n : 0;
     state.counters["switch_worst_ms"] = worstSwitchMs;
     state.counters["same_ms"] = n ? sameMs / n : 0;

@@ -1,6 +1,6 @@
 // The UI thread's longest gap at the start of a network scan, while 256
 // simulated units answer on the program's own cores: command 492 "Scan" by
-// the real main frame (offscreen), its two waits, the broadcasts, the scan
+// the real main frame (offscreen), its two pauses, the broadcasts, the scan
 // dialog's opening and the burst of replies and first reads that follows.
 // Each job runs in a fresh process (bench/child_scanstart.cpp), as the
 // installed program meets its first scan: a 10 ms Qt timer stamps every tick

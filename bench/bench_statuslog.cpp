@@ -43,6 +43,7 @@
 #include "platform/modal.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
@@ -105,13 +106,13 @@ void BM_StatusLogAppend(benchmark::State& state)
             return;
         }
         CMainFrame& f = *scratch.frame;
-        f.m_session.m_log.m_strLog.Empty();
+        f.Session().m_log.m_strLog.Empty();
         auto start = std::chrono::steady_clock::now();
         for (const CString& line : lines)
-            f.m_session.m_log.AppendLog(line);
+            f.Session().m_log.AppendLog(line);
         Drain();
         const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (f.m_session.m_log.m_strLog.GetLength() < kLines * 30) {
+        if (f.Session().m_log.m_strLog.GetLength() < kLines * 30) {
             state.SkipWithError("lines went missing from the log");
             return;
         }
@@ -263,7 +264,7 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
         return run;
     }
     CMainFrame& f = *scratch.frame;
-    f.m_session.m_log.m_strLog.Empty();
+    f.Session().m_log.m_strLog.Empty();
     Pump(200);
     const long before = StatusKb("VmRSS");
     if (!ResetPeakMemory()) {
@@ -283,7 +284,7 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
     {
         platform::qt::QtPlatform platform;  // the program's own waits, as it runs them
         ScanPrompts prompts;
-        f.OnCmdMsg(492);
+        zvtest::RunScanCommand(f, 120000);
         if (!prompts.m_error.empty() || !prompts.m_ended) {
             run.error = prompts.m_error.empty() ? "the scan did not end" : prompts.m_error;
             return run;
@@ -293,14 +294,14 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
     const int rest = kFloodSeconds * 1000 - static_cast<int>(elapsed.elapsed());
     Pump(std::max(rest, 0) + static_cast<int>(CLogBursts::QUIET_MS) + 1000);
     flood.reset();
-    run.found = f.m_session.m_scan.m_nTxCount + f.m_session.m_scan.m_nRxCount;
+    run.found = f.Session().m_scan.m_nTxCount + f.Session().m_scan.m_nRxCount;
     run.maxGapMs = static_cast<double>(gaps.MaxMs());
     const long peak = StatusKb("VmHWM");
     run.peakGrowthMb = (peak - before) / 1024.0;
     run.peakMb = peak / 1024.0;
-    for (int at = f.m_session.m_log.m_strLog.Find(u'\n'); at >= 0; at = f.m_session.m_log.m_strLog.Find(u'\n', at + 1))
+    for (int at = f.Session().m_log.m_strLog.Find(u'\n'); at >= 0; at = f.Session().m_log.m_strLog.Find(u'\n', at + 1))
         ++run.logLines;
-    for (int at = f.m_session.m_log.m_strLog.Find(u"... and "); at >= 0; at = f.m_session.m_log.m_strLog.Find(u"... and ", at + 1))
+    for (int at = f.Session().m_log.m_strLog.Find(u"... and "); at >= 0; at = f.Session().m_log.m_strLog.Find(u"... and ", at + 1))
         ++run.summaries;
     return run;
 }

@@ -49,7 +49,7 @@ double SetUpMs(const Json::Value& root, int count)
     Frame frame;
     CSDevice device;
     device.DeviceType = 45;
-    device.OwnerFrame = &frame;
+    device.Owner = &frame;
     device.NumInputs = device.NumOutputs = count;
     for (int n = 1; n <= count; ++n) {
         auto in = std::make_unique<IODeviceInfo>();

@@ -45,6 +45,7 @@
 #include "platform/modal.h"
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
 #include "tests/support/simprocess.h"
@@ -215,7 +216,7 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
         Prompts prompts;
         TickGaps gaps;
         const auto start = std::chrono::steady_clock::now();
-        f.frame->OnCmdMsg(492);
+        zvtest::RunScanCommand(*f.frame, 120000);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gaps.Stop();
         state.SetIterationTime(seconds);
@@ -223,17 +224,17 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
             state.SkipWithError("the scan did not end");
             return;
         }
-        const int found = f.frame->m_session.m_scan.m_nTxCount + f.frame->m_session.m_scan.m_nRxCount +
-                          static_cast<int>(f.frame->m_session.m_scan.m_arrEncoders.size() + f.frame->m_session.m_scan.m_arrDecoders.size());
+        const int found = f.frame->Session().m_scan.m_nTxCount + f.frame->Session().m_scan.m_nRxCount +
+                          static_cast<int>(f.frame->Session().m_scan.m_arrEncoders.size() + f.frame->Session().m_scan.m_arrDecoders.size());
         gaps.Report(state);
         state.counters["scan_s"] = seconds;
         state.counters["found"] = found;
-        const CString duplicates = f.frame->m_session.m_netScan.GetDuplicateErrorText();
+        const CString duplicates = f.frame->Session().m_netScan.GetDuplicateErrorText();
         int lines = 0;
         for (int at = duplicates.Find(u'\n'); at >= 0; at = duplicates.Find(u'\n', at + 1))
             ++lines;
         state.counters["duplicate_lines"] = lines;
-        state.counters["log_chars"] = f.frame->m_session.m_log.m_strLog.GetLength();
+        state.counters["log_chars"] = f.frame->Session().m_log.m_strLog.GetLength();
     }
 }
 BENCHMARK(BM_UiStalls_NetworkScan)->Arg(256)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
@@ -269,19 +270,19 @@ void BM_UiStalls_TftpUpload(benchmark::State& state)
         Prompts prompts;
         TickGaps gaps;
         const auto start = std::chrono::steady_clock::now();
-        if (f.frame->m_session.m_firmwareFiles.SendFirmwareByTftp(CString(host), u"stalls.bin", image.data(),
+        if (f.frame->Session().m_firmwareFiles.SendFirmwareByTftp(CString(host), u"stalls.bin", image.data(),
                                                          static_cast<int>(image.size()), nullptr) != 0) {
             state.SkipWithError("the upload did not start");
             break;
         }
         QElapsedTimer t;
         t.start();
-        while (f.frame->m_tftpFirmware.UploadData && t.elapsed() < 300000)
+        while (f.frame->FirmwareTftp().UploadData && t.elapsed() < 300000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gaps.Stop();
         state.SetIterationTime(seconds);
-        if (f.frame->m_tftpFirmware.UploadData || !f.frame->m_tftpFirmware.Succeeded) {
+        if (f.frame->FirmwareTftp().UploadData || !f.frame->FirmwareTftp().Succeeded) {
             state.SkipWithError("the upload did not end well");
             break;
         }
@@ -328,7 +329,7 @@ void BM_UiStalls_SlowDownload(benchmark::State& state)
             state.SkipWithError("the main frame could not be created");
             return;
         }
-        f.frame->m_session.m_firmwareFiles.SetDownloadServer(CString(server.Url("")));
+        f.frame->Session().m_firmwareFiles.SetDownloadServer(CString(server.Url("")));
         Prompts prompts;
         const FirmwareRecord* record = nullptr;
         TickGaps gaps;
@@ -336,7 +337,7 @@ void BM_UiStalls_SlowDownload(benchmark::State& state)
         // From the event loop, as a button of a loading dialog calls it.
         bool done = false;
         QTimer::singleShot(0, [&] {
-            record = f.frame->m_session.m_firmwareFiles.DownloadFirmwareDescriptor(32, 1, 0);
+            record = f.frame->Session().m_firmwareFiles.DownloadFirmwareDescriptor(32, 1, 0);
             done = true;
         });
         QElapsedTimer t;

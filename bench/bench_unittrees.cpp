@@ -69,9 +69,9 @@ struct Timing {
 template <class Refresh>
 Timing Scan(CMainFrame& f, Refresh&& refresh)
 {
-    CScanContext& s = f.m_session.m_scan;
+    CScanContext& s = f.Session().m_scan;
     s.EmptyTables();
-    f.m_scanHost.RefreshDevicesTree(0);
+    f.SessionHost().RefreshDevicesTree(0);
     QCoreApplication::processEvents();
     Timing t;
     for (int first = 0; first < kUnits; first += kUnitsPerTurn) {
@@ -180,12 +180,12 @@ void BM_UnitTreeRefresh_RowsOverBareTrees(benchmark::State& state)
         return;
     }
     CMainFrame& frame = *f.frame;
-    CScanContext& s = frame.m_session.m_scan;
-    QTreeWidget* shown[] = {frame.m_wndDevicesView.Tree(), frame.m_wndRxView.Tree(), frame.m_wndTxView.Tree()};
+    CScanContext& s = frame.Session().m_scan;
+    QTreeWidget* shown[] = {frame.DevicesView().Tree(), frame.RxView().Tree(), frame.TxView().Tree()};
     BareTree bare[3];
     Timing rows, peer;
     for (auto _ : state) {
-        rows = Scan(frame, [&](const ScannedUnitRef& unit) { frame.m_scanHost.RefreshUnitRow(unit); });
+        rows = Scan(frame, [&](const ScannedUnitRef& unit) { frame.SessionHost().RefreshUnitRow(unit); });
         // The rows the scan left, as the peer's.
         for (int t = 0; t < 3; ++t)
             if (shown[t])
@@ -215,7 +215,7 @@ void BM_UnitTreeRefresh_RowsOverBareTrees(benchmark::State& state)
     state.counters["ratio"] = peer.totalMs > 0 ? rows.totalMs / peer.totalMs : 0;
     state.counters["longest_turn_rows_ms"] = rows.longestMs;
     state.counters["longest_turn_bare_ms"] = peer.longestMs;
-    frame.m_session.m_scan.EmptyTables();
+    frame.Session().m_scan.EmptyTables();
 }
 BENCHMARK(BM_UnitTreeRefresh_RowsOverBareTrees)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
@@ -283,7 +283,9 @@ double Median(std::vector<double> v)
 // each with a text of its own, the top item added, the open ones expanded,
 // the event loop run. The figure
 // to read is ratio, the median of the steps' devices/bare ratios (goal: at
-// most 1.3); devices_ms and bare_ms are the medians of the times.
+// most 1.3); devices_ms and bare_ms are the medians of the times. Each step
+// also refreshes the tree after a unit and a scanned decoder were renamed:
+// changed_ms, and changed_ratio over the same bare build.
 void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
 {
     Frame f;
@@ -292,7 +294,7 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
         return;
     }
     CMainFrame& frame = *f.frame;
-    CScanContext& s = frame.m_session.m_scan;
+    CScanContext& s = frame.Session().m_scan;
     for (int i = 0; i < MAX_SCANNED_TX; ++i) {
         ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
         tx.Name = CString::FromUtf8("Enc" + std::to_string(i + 1));
@@ -315,14 +317,14 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     }
     auto* system = new CSDevice();
     system->DeviceType = 43;
-    system->OwnerFrame = frame.DeviceOwner();
+    system->Owner = frame.DeviceOwner();
     system->InitSwitcher(u"Bench", 128, 128, 1);
     s.m_arrSwitchers.push_back(system);  // the list owns it
 
     // The shape the pane's rebuild makes, taken from the pane itself.
-    frame.m_wndDevicesView.RefreshTree(1);
+    frame.DevicesView().RefreshTree(1);
     QCoreApplication::processEvents();
-    QTreeWidget* devices = frame.m_wndDevicesView.Tree();
+    QTreeWidget* devices = frame.DevicesView().Tree();
     std::vector<ShapeNode> shape;
     int rows = 0;
     for (int i = 0; i < devices->topLevelItemCount(); ++i) {
@@ -344,11 +346,12 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };
-    std::vector<double> devicesMs, bareMs, fillMs, systemMs, ratios;
+    std::vector<double> devicesMs, bareMs, fillMs, systemMs, ratios, changedMs, changedRatios;
+    int step = 0;
     for (auto _ : state) {
         settle();
         auto start = std::chrono::steady_clock::now();
-        frame.m_wndDevicesView.RefreshTree(1);
+        frame.DevicesView().RefreshTree(1);
         fillMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         settle();
         const double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -368,13 +371,25 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
 
         settle();
         start = std::chrono::steady_clock::now();
-        frame.m_wndIpSystemView.RefreshTree(1);
+        frame.IpSystemView().RefreshTree(1);
         settle();
         systemMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+
+        // A refresh after a unit and a scanned decoder were renamed.
+        ++step;
+        s.m_rxRecords[500].Name = CString::FromUtf8(step % 2 ? "Zed" : "Dec501");
+        units[10]->DeviceName = CString::FromUtf8(step % 2 ? "Lobby" : "Unit11");
+        settle();
+        start = std::chrono::steady_clock::now();
+        frame.DevicesView().RefreshTree(1);
+        settle();
+        const double c = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
         devicesMs.push_back(d);
         bareMs.push_back(b);
         ratios.push_back(b > 0 ? d / b : 0);
+        changedMs.push_back(c);
+        changedRatios.push_back(b > 0 ? c / b : 0);
     }
     state.counters["rows"] = rows;
     state.counters["devices_ms"] = Median(devicesMs);
@@ -383,6 +398,8 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     state.counters["ip_system_ms"] = Median(systemMs);
     state.counters["bare_ms"] = Median(bareMs);
     state.counters["ratio"] = Median(ratios);
+    state.counters["changed_ms"] = Median(changedMs);
+    state.counters["changed_ratio"] = Median(changedRatios);
     s.m_arrEncoders.clear();
     s.m_arrDecoders.clear();
     s.EmptyTables();

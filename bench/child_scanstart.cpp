@@ -6,7 +6,8 @@
 //   zv_bench_child_scanstart program|bare PROGRAM_FOLDER RESOURCE_FOLDER
 //
 // program: command 492 "Scan" by the main frame (offscreen), the ticks
-// counted from the press until 3 s after the scan dialog opened, then Stop.
+// counted from the press (through the start's pauses, which the event loop
+// runs) until 3 s after the scan dialog opened, then Stop.
 // bare: a bare event loop sends the same two broadcasts and only reads the
 // replies, for as long.
 #include <arpa/inet.h>
@@ -40,6 +41,7 @@
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
 #include "scan/discoveryreplies.h"
+#include "tests/support/framescan.h"
 
 namespace {
 
@@ -163,7 +165,8 @@ bool ScanStartGap(double& gapMs, double& atS, int& replies, std::string& error)
     }
     Ticks ticks;
     Prompts prompts(ticks);
-    f.frame->OnCmdMsg(492);
+    // The command returns while the start pauses; the scan dialog runs at the last pause's end.
+    zvtest::RunScanCommand(*f.frame, 60000);
     ticks.Stop();
     if (!prompts.m_error.empty() || !prompts.m_opened) {
         error = prompts.m_error.empty() ? "the scan dialog did not open" : prompts.m_error;
@@ -171,7 +174,7 @@ bool ScanStartGap(double& gapMs, double& atS, int& replies, std::string& error)
     }
     gapMs = ticks.MaxGapMs();
     atS = ticks.MaxGapAtS();
-    replies = f.frame->m_session.m_scan.m_nTxCount + f.frame->m_session.m_scan.m_nRxCount;
+    replies = f.frame->Session().m_scan.m_nTxCount + f.frame->Session().m_scan.m_nRxCount;
     return true;
 }
 

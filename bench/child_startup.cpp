@@ -36,7 +36,7 @@ namespace {
 // The session's scan as a scan of `count` encoders and `count` decoders leaves it.
 void TakeScan(CMainFrame& frame, int count)
 {
-    CScanContext& s = frame.m_session.m_scan;
+    CScanContext& s = frame.Session().m_scan;
     s.EmptyTables();
     count = std::min({count, MAX_SCANNED_TX, MAX_SCANNED_RX});
     for (int i = 0; i < count; ++i) {
@@ -57,7 +57,7 @@ void TakeScan(CMainFrame& frame, int count)
         rx.Id = i % 64 + 1;
     }
     s.m_nScanType = 1;
-    frame.m_session.m_units.BuildSwitchersFromScan();  // the IP switcher becomes the controller
+    frame.Session().m_units.BuildSwitchersFromScan();  // the IP switcher becomes the controller
 }
 
 class FirstPaint : public QObject {

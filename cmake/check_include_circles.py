@@ -4,8 +4,11 @@
 Usage: check_include_circles.py <source root> [--write-pending]
 
 A unit is a header with its .cpp (comm/mc_controller.h and comm/mc_controller.cpp
-are the unit comm/mc_controller). Unit A depends on unit B when a file of A
-includes a file of B by a quoted include: "dir/file.h" is looked up from the
+are the unit comm/mc_controller). A .cpp that holds bodies of a class defined
+in another unit's header belongs to that unit as well: its includes are that
+class's includes too, so a class of one folder implemented with another
+folder's headers shows as the circle it is. Unit A depends on unit B when a
+file of A includes a file of B by a quoted include: "dir/file.h" is looked up from the
 root, then from the including file's folder; "file.h" from the including
 file's folder. A circle is a strongly connected set of more than one unit.
 
@@ -22,6 +25,10 @@ import sys
 FOLDERS = ["platform", "common", "shell", "iptv", "comm", "device", "scan", "library", "gui",
            "dialogs", "ui", "app"]
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# A class or struct defined (not only declared) at the start of a line.
+CLASS_DEF = re.compile(r'^(?:class|struct)[ \t]+(?:\[\[[^\]]*\]\][ \t]+)?(\w+)\b(?!::)[^;{()]*\{', re.M)
+# A member body at namespace scope: "Type Class::Member(" from the first column.
+MEMBER_BODY = re.compile(r'^(?![ \t]|return\b)[\w:<>,*& \t]*?\b(\w+)::~?\w+[ \t]*\(', re.M)
 
 
 def unit_of(path):
@@ -37,20 +44,37 @@ def collect(root):
                     files.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
     files.sort()
     known = set(files)
+    texts = {}
+    for f in files:
+        with open(os.path.join(root, f), encoding="utf-8", errors="replace") as text:
+            texts[f] = text.read()
+    # The unit of each class a header defines; a name defined in two units is
+    # left out, since its bodies cannot be told apart.
+    class_unit, doubled = {}, set()
+    for f in files:
+        if f.endswith(".h"):
+            for name in CLASS_DEF.findall(texts[f]):
+                if class_unit.setdefault(name, unit_of(f)) != unit_of(f):
+                    doubled.add(name)
+    for name in doubled:
+        del class_unit[name]
     edges = {}
     for f in files:
-        here = unit_of(f)
-        edges.setdefault(here, set())
-        with open(os.path.join(root, f), encoding="utf-8", errors="replace") as text:
-            for target in INCLUDE.findall(text.read()):
-                beside = os.path.normpath(os.path.join(os.path.dirname(f), target)).replace(os.sep, "/")
-                if "/" in target and target in known:
-                    found = target
-                elif beside in known:
-                    found = beside
-                else:
-                    continue  # a system or third-party header
-                there = unit_of(found)
+        owners = {unit_of(f)}
+        if f.endswith(".cpp"):
+            owners.update(class_unit[name] for name in MEMBER_BODY.findall(texts[f]) if name in class_unit)
+        for here in owners:
+            edges.setdefault(here, set())
+        for target in INCLUDE.findall(texts[f]):
+            beside = os.path.normpath(os.path.join(os.path.dirname(f), target)).replace(os.sep, "/")
+            if "/" in target and target in known:
+                found = target
+            elif beside in known:
+                found = beside
+            else:
+                continue  # a system or third-party header
+            there = unit_of(found)
+            for here in owners:
                 if there != here:
                     edges[here].add(there)
     return edges

@@ -1,6 +1,7 @@
 #include "comm/mc_controller.h"
 
-#include "comm/devicelogowner.h"
+#include "comm/devicelogswitches.h"
+#include "shell/loglines.h"
 #include "comm/mc_linkunit.h"
 #include "platform/systemtime.h"
 
@@ -13,7 +14,10 @@ const char16_t* const QueueFullText = u"Error: MC Controller Queue is Full\r\n";
 }  // namespace
 
 DeviceController::DeviceController(CLinkUnit* device, int typeCode)
-    : Frame(device ? device->LinkLog() : nullptr), Device(device), TypeCode(typeCode)
+    : LogOwner(device ? device->LinkLog() : nullptr),
+      LogSwitches(device ? device->LinkLogSwitches() : nullptr),
+      Device(device),
+      TypeCode(typeCode)
 {
 }
 
@@ -57,8 +61,8 @@ void DeviceController::LogQueueFull()
 
 void DeviceController::LogError(const CString& text)
 {
-    if (Frame)
-        Frame->AppendLog(Frame->MakeLogTimestamp() + text);
+    if (LogOwner)
+        LogOwner->AppendLog(LogOwner->MakeLogTimestamp() + text);
 }
 
 CString DeviceController::FormatSetTimeOf(const std::tm& local)

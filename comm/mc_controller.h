@@ -14,7 +14,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CDeviceLogOwner;
+class CDeviceLogSwitches;
+class CLogLines;
 class CLinkUnit;
 struct StepPromptRequest;
 
@@ -80,7 +81,8 @@ extern int ConsoleServiceFlag;
 
 class DeviceController {
 public:
-    // The session takes its unit's status log (CLinkUnit::LinkLog) as Frame.
+    // The session takes its unit's status log (CLinkUnit::LinkLog) as LogOwner
+    // and the log's switches (CLinkUnit::LinkLogSwitches) as LogSwitches.
     DeviceController(CLinkUnit* device, int typeCode);
     ~DeviceController();
     DeviceController(const DeviceController&) = delete;
@@ -165,7 +167,8 @@ public:
     void OnReceivedChar(BYTE c);
 
     // ---- members ------------------------------------------------------------
-    CDeviceLogOwner* Frame = nullptr;  // not owned; null: nothing is logged, the tick does nothing
+    CLogLines* LogOwner = nullptr;  // not owned; null: nothing is logged, the tick does nothing
+    CDeviceLogSwitches* LogSwitches = nullptr;  // not owned; null: no service mode
     CLinkUnit* Device = nullptr;       // not owned; null: nothing is queued
     int SavedRetryPortFlag = 0;
     int TypeCode = 0;

@@ -9,7 +9,8 @@
 
 class CConfigEditorTarget;
 class CConfigToolTarget;
-class CDeviceLogOwner;
+class CDeviceLogSwitches;
+class CLogLines;
 class CScanProgressView;
 class DeviceController;
 struct StepPromptRequest;
@@ -311,10 +312,12 @@ public:
 class CLinkUnitSteps {
 public:
     virtual ~CLinkUnitSteps() = default;
-    // The status log the session writes to (null: nothing is logged).
-    virtual CDeviceLogOwner* LinkLog() = 0;
+    // The status log the session writes to (null: nothing is logged) and the
+    // switches that decide what it writes (null: none).
+    virtual CLogLines* LinkLog() = 0;
+    virtual CDeviceLogSwitches* LinkLogSwitches() = 0;
     virtual void ShowReadStatusImage(bool visible) = 0;
-    virtual void RepaintFrame() = 0;
+    virtual void RepaintWindow() = 0;
     virtual void RefreshGui() = 0;
     virtual void ShowPropertyPanel() = 0;
     // The read-status image of the device whose GUI is on show.

@@ -7,7 +7,8 @@
 #include <initializer_list>
 
 #include "comm/mc_consolewords.h"
-#include "comm/devicelogowner.h"
+#include "comm/devicelogswitches.h"
+#include "shell/loglines.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"
@@ -201,7 +202,7 @@ void DeviceController::OnSessionOpened()
 void DeviceController::ShowReadStatusDone()
 {
     Device->ShowReadStatusImage(true);
-    Device->RepaintFrame();
+    Device->RepaintWindow();
 }
 
 void DeviceController::QueueReadConfiguration()
@@ -318,8 +319,8 @@ void DeviceController::QueueJumpToBootloader()
         return;
     }
     Append(MC_OP_JUMP_BP);
-    if (Frame)
-        Frame->LogTimed(u"AutoConfig: Jump to Bootloader\r\n");
+    if (LogOwner)
+        LogOwner->LogTimed(u"AutoConfig: Jump to Bootloader\r\n");
 }
 
 void DeviceController::QueueFirmwareDownload()
@@ -329,8 +330,8 @@ void DeviceController::QueueFirmwareDownload()
     if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
         return;
     Append(MC_OP_DOWN_FW);
-    if (Frame)
-        Frame->LogTimed(u"AutoConfig: Load Firmware\r\n");
+    if (LogOwner)
+        LogOwner->LogTimed(u"AutoConfig: Load Firmware\r\n");
 }
 
 void DeviceController::QueueJumpToApplication()
@@ -523,7 +524,7 @@ bool DeviceController::WriteControlProcessor(bool alt, const McChangeList& c)
     if (c.Has(McSetting::Name) && !AppendName(MC_OP_SAVE_UN))
         return false;
     s.Step(c.Has(McSetting::RcValue), is34 ? MC_OP_SAVE_RC : MC_OP_READ_RC);
-    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool serviceMode = LogSwitches && LogSwitches->IsServiceMode();
     const bool macStep = alt ? (!IsZeroMac(w.MainMAC) && (is34 || serviceMode))
                              : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
     QueueNetworkTail(s, alt, c,
@@ -538,7 +539,7 @@ bool DeviceController::WriteFzMatrix(bool alt, const McChangeList& c)
     WriteSteps s([this](int e) { return Append(e); });
     if (c.Has(McSetting::Name) && !AppendName(MC_OP_SPCWN))
         return false;
-    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool serviceMode = LogSwitches && LogSwitches->IsServiceMode();
     QueueNetworkTail(s, alt, c,
                      {.mac = alt ? serviceMode : c.Has(McSetting::Mac), .macOp = MC_OP_SPCETIPC,
                       .maskOp = MC_OP_SPCETIPM, .gatewayOp = MC_OP_SPCETIPR, .portOp = MC_OP_SPCETIPP,
@@ -566,7 +567,7 @@ bool DeviceController::WriteMatrixOrKeypad(bool alt, const McChangeList& c)
         s.Step(c.Has(McSetting::ApiPort, 2), Entry(2, MC_OP_SAVE_AP), &s.O);
         s.Step(SerialListed(c, 2), Entry(2, MC_OP_SAVE_RS), &s.O);
     }
-    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool serviceMode = LogSwitches && LogSwitches->IsServiceMode();
     const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
                              : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
     QueueNetworkTail(s, alt, c,
@@ -636,7 +637,7 @@ bool DeviceController::WriteAvoipUnit(bool alt, const McChangeList& c)
                       .dhcpOp = alt ? NOT_WRITTEN : MC_OP_SAVE_ND, .addressOp = MC_OP_SPCETIPA,
                       .altApplyOp = MC_OP_SPCETIPB, .applyOp = MC_OP_SPCETIPB});
 
-    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool serviceMode = LogSwitches && LogSwitches->IsServiceMode();
     const bool secondMac = IsVendorMac(w.VideoMAC) && (alt ? serviceMode : c.Has(McSetting::VideoMac));
     if (s.Step(secondMac, MC_OP_SPAETMAC, &s.O))
         s.Step(true, MC_OP_SPARST, &s.O);
@@ -671,7 +672,7 @@ bool DeviceController::WriteOther(bool alt, const McChangeList& c)
             s.Step(SerialListed(c, n), Entry(n, MC_OP_SAVE_RS), &s.O);
         }
     }
-    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool serviceMode = LogSwitches && LogSwitches->IsServiceMode();
     const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
                              : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
     QueueNetworkTail(s, alt, c,

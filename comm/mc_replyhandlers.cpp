@@ -258,7 +258,7 @@ bool DeviceController::HandleValueReply()
             d->StoreTextReply(op, text);
             if (op == MC_OP_READ_DG && (TypeCode == 28 || TypeCode == 31)) {
                 d->ShowReadStatusImage(false);
-                d->RepaintFrame();
+                d->RepaintWindow();
             }
         }
         // The clock text is collected from the start of ReplyBuffer again next time.
@@ -366,7 +366,7 @@ void DeviceController::HandleNameReply()
                 const CString name = JoinReplyText(TrimTrailingSpaces(PromptText.Left(NameWidth)));
                 d->StoreIoName(r.outputs, static_cast<int>(r.field), Param, name);
                 d->RefreshGui();
-                d->RepaintFrame();
+                d->RepaintWindow();
             }
         }
         break;
@@ -401,7 +401,7 @@ void DeviceController::HandleFullStatusRead()
 {
     CLinkUnit* d = Device;
     if (d) {
-        if (Frame && PromptText.GetLength() >= MinStatusReplyLength) {
+        if (LogOwner && PromptText.GetLength() >= MinStatusReplyLength) {
             d->ShowLoadProgress(100);
             d->OnStatusAllReply(PromptText);
             if (d->TakeSwitchFileAfterStatusAll())
@@ -410,7 +410,7 @@ void DeviceController::HandleFullStatusRead()
             d->ShowLoadProgress(-1);
             CurrentOp = 0;
         }
-        if (Frame)
+        if (LogOwner)
             d->ShowCurrentGuiReadStatus(false);
     }
     PromptText.Empty();
@@ -423,7 +423,7 @@ void DeviceController::HandleProbeAnswered()
 {
     if (CLinkUnit* d = Device) {
         if (Append(d->SessionState().OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_STA)) {
-            CScanProgressView* dialog = Frame ? d->UsbScanDialog() : nullptr;
+            CScanProgressView* dialog = LogOwner ? d->UsbScanDialog() : nullptr;
             if (dialog && d->SessionState().UsbScanProgress < 100)
                 dialog->SetProgress(++d->SessionState().UsbScanProgress);
         }
@@ -435,7 +435,7 @@ void DeviceController::HandleProbeAnswered()
 
 void DeviceController::ReportUsbFound()
 {
-    CScanProgressView* dialog = Frame && Device ? Device->UsbScanDialog() : nullptr;
+    CScanProgressView* dialog = LogOwner && Device ? Device->UsbScanDialog() : nullptr;
     if (!dialog || !Device || TypeCode == 0 || Device->LinkFacts().ConnectionKind != 0)
         return;
     Device->SessionState().UsbScanProgress = 100;
@@ -447,7 +447,7 @@ void DeviceController::ReportUsbFound()
 
 void DeviceController::ReportUsbCollecting()
 {
-    CScanProgressView* dialog = Frame && Device ? Device->UsbScanDialog() : nullptr;
+    CScanProgressView* dialog = LogOwner && Device ? Device->UsbScanDialog() : nullptr;
     if (!dialog || !Device || TypeCode == 0 || Device->LinkFacts().ConnectionKind != 0)
         return;
     Device->SessionState().UsbScanProgress = 99;

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "comm/mc_consolewords.h"
-#include "comm/devicelogowner.h"
+#include "shell/loglines.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"
@@ -296,7 +296,7 @@ void DeviceController::CollectPromptChar(BYTE c)
     AppendPromptText(static_cast<char16_t>(c));
     if (EndsWithModelPrompt())
         ReplyReady = 1;
-    if (CurrentOp == MC_OP_STAA && TypeCode != 0 && Frame && Device) {
+    if (CurrentOp == MC_OP_STAA && TypeCode != 0 && LogOwner && Device) {
         const int expected = Device->StatusAllReportSize();
         if (expected > 0) {
             const long long percent = static_cast<long long>(PromptText.GetLength()) * 100 / expected;
@@ -432,7 +432,7 @@ void DeviceController::ReportUnknownIdentity(const CString& word)
     if (CompareExact(Device->SessionState().IdentityNotice, text))
         return;
     Device->SessionState().IdentityNotice = text;
-    if (!Frame)
+    if (!LogOwner)
         return;
     if (first)
         LogError(text + u"\r\n");
@@ -478,7 +478,7 @@ void DeviceController::CheckIdentity()
         return;
     if (!Device->SessionState().IdentityNotice.IsEmpty()) {
         Device->SessionState().IdentityNotice.Empty();
-        if (Frame)
+        if (LogOwner)
             Device->RefreshPanelIfCurrent();
     }
     Device->SetLinkState(variant);

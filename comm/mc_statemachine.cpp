@@ -11,7 +11,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
-#include "comm/devicelogowner.h"
+#include "shell/loglines.h"
 #include "comm/mc_linkunit.h"
 #include "comm/scanprogress.h"
 #include "comm/stepprompt.h"
@@ -131,7 +131,7 @@ bool AnswerConfigCheckRetryPrompt(CConfigToolTarget& target, int answer)
 
 void DeviceController::OnTick()
 {
-    if (!Frame || !Device || TickHeld)
+    if (!LogOwner || !Device || TickHeld)
         return;
     CLinkUnit& d = *Device;
     if (d.SessionState().BaudFallbackState == 1) {
@@ -304,7 +304,7 @@ void DeviceController::SendNextEntry()
     }
     if (op == MC_OP_STA) {
         d.ShowReadStatusImage(true);
-        d.RepaintFrame();
+        d.RepaintWindow();
     } else if (op == MC_OP_STAA) {
         d.ShowCurrentGuiReadStatus(true);
     }
@@ -339,7 +339,7 @@ void DeviceController::StepBaudFallback()
         st.BaudFallbackCountdown = 0;
         SavedRetryPortFlag = st.RetryNextPortFlag;
         st.BaudRate = 57600;
-        Frame->LogTimed(ReopenAt57600Text);
+        LogOwner->LogTimed(ReopenAt57600Text);
         if (CScanProgressView* dialog = d.UsbScanDialog()) {
             // Half-way through this port's share of the bar.
             const int count = st.SearchPortCount > 0 ? st.SearchPortCount : 1;
@@ -437,13 +437,13 @@ void DeviceController::EndSession()
             // act on the next unit's connection.
             TickCount = 0;
             d.ShowReadStatusImage(false);
-            d.RepaintFrame();
+            d.RepaintWindow();
             return;
         }
     }
     TickCount = 0;
     d.ShowReadStatusImage(false);
-    d.RepaintFrame();
+    d.RepaintWindow();
     if (IsTcpOnDemand(TypeCode) && d.IsConnected())
         d.DisconnectTcp();
 
@@ -491,7 +491,7 @@ void DeviceController::EndSession()
     if (TypeCode == 0 && d.LinkFacts().DeviceType == 0 && d.LinkFacts().ConnectionKind == 3) {
         CurrentOp = 0;
         QueueTail = QueueHead;
-        Frame->LogTimed(unidentifiedModel.IsEmpty() ? CString(IpNotDetectedLog) : UnidentifiedModelLog(unidentifiedModel));
+        LogOwner->LogTimed(unidentifiedModel.IsEmpty() ? CString(IpNotDetectedLog) : UnidentifiedModelLog(unidentifiedModel));
         d.StopPollTimer();
         d.CloseConnection();
     }

@@ -101,12 +101,12 @@ AscWriteResult WriteAscFileTo(CSDevice* switcher, const std::vector<CSDevice*>& 
 }
 
 AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                               CDeviceOwnerFrame* frame)
+                               CDeviceSessionRoles* roles)
 {
     if (text.size() > static_cast<size_t>(ASC_FILE_MAX_BYTES))
         return AscReadStatus::Damaged;
     std::vector<std::unique_ptr<CSDevice>> read;
-    const ConfigDocumentResult result = ReadDeviceConfigDocument(text, read, frame);
+    const ConfigDocumentResult result = ReadDeviceConfigDocument(text, read, roles);
     switch (result.status) {
     case ConfigDocumentStatus::Ok:
         break;
@@ -131,7 +131,7 @@ AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_
 }
 
 AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
-                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame)
+                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceSessionRoles* roles)
 {
     std::string text;
     switch (ReadFolderFile(folder, fileName, static_cast<size_t>(ASC_FILE_MAX_BYTES), text)) {
@@ -144,5 +144,5 @@ AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
     case FolderFileRead::Ok:
         break;
     }
-    return ParseAscFileText(text, devices, frame);
+    return ParseAscFileText(text, devices, roles);
 }

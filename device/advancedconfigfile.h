@@ -11,7 +11,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 enum class AscWriteStatus {
     NotA4kSwitcher,  // no switcher, or not of type code 43 or 44: nothing done
@@ -26,7 +26,7 @@ struct AscWriteResult {
     CString message;  // the refusal text (Refused)
 };
 
-// Writes the file for the switcher with the units of the frame's encoder and
+// Writes the file for the switcher with the units of the session's encoder and
 // decoder lists (entries may be null). With `relink` each entry first takes
 // the first unit whose main IP address is its address (an entry without one
 // keeps its link); without it every slot must be linked, else the last
@@ -49,10 +49,10 @@ enum class AscReadStatus {
 };
 
 // Reads the file `folder` + `fileName`: the switcher first, then the units
-// in file order, each a new device owned by `frame` (both configuration
+// in file order, each a new device owned by `roles` (both configuration
 // forms are read). All or nothing: on any status but Ok `devices` is left as
 // it was.
 AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
-                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame = nullptr);
+                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceSessionRoles* roles = nullptr);
 AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                               CDeviceOwnerFrame* frame = nullptr);
+                               CDeviceSessionRoles* roles = nullptr);

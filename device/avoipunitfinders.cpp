@@ -7,7 +7,7 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 
 namespace {
 
@@ -22,43 +22,43 @@ CSDevice* FirstOther(const std::vector<CSDevice*>& units, const CSDevice* device
 }
 
 // Encoders first, then decoders.
-CSDevice* FirstOtherInBoth(const CDeviceOwnerFrame& frame, const CSDevice* device, const UnitTest& matches)
+CSDevice* FirstOtherInBoth(const CDeviceSessionRoles& roles, const CSDevice* device, const UnitTest& matches)
 {
-    if (CSDevice* unit = FirstOther(frame.GetEncoderUnits(), device, matches))
+    if (CSDevice* unit = FirstOther(roles.Devices().GetEncoderUnits(), device, matches))
         return unit;
-    return FirstOther(frame.GetDecoderUnits(), device, matches);
+    return FirstOther(roles.Devices().GetDecoderUnits(), device, matches);
 }
 
 }  // namespace
 
-CSDevice* FindOtherIpUnitWithName(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& name)
+CSDevice* FindOtherIpUnitWithName(const CDeviceSessionRoles& roles, const CSDevice* device, const CString& name)
 {
-    return FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return CompareExact(u.DeviceName, name); });
+    return FirstOtherInBoth(roles, device, [&](const CSDevice& u) { return CompareExact(u.DeviceName, name); });
 }
 
-CSDevice* FindOtherIpUnitWithGroupId(const CDeviceOwnerFrame& frame, const CSDevice* device, int id)
+CSDevice* FindOtherIpUnitWithGroupId(const CDeviceSessionRoles& roles, const CSDevice* device, int id)
 {
     if (!device)
         return nullptr;
     const UnitTest sameId = [id](const CSDevice& u) { return u.SystemID == id; };
     if (IsEncoderType(device->DeviceType))
-        return FirstOther(frame.GetEncoderUnits(), device, sameId);
+        return FirstOther(roles.Devices().GetEncoderUnits(), device, sameId);
     if (IsDecoderType(device->DeviceType))
-        return FirstOther(frame.GetDecoderUnits(), device, sameId);
+        return FirstOther(roles.Devices().GetDecoderUnits(), device, sameId);
     return nullptr;
 }
 
-CSDevice* FindOtherIpUnitWithMac(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& mac)
+CSDevice* FindOtherIpUnitWithMac(const CDeviceSessionRoles& roles, const CSDevice* device, const CString& mac)
 {
-    if (CSDevice* unit = FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameMac(u.MainMAC, mac); }))
+    if (CSDevice* unit = FirstOtherInBoth(roles, device, [&](const CSDevice& u) { return IsSameMac(u.MainMAC, mac); }))
         return unit;
-    return FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameMac(u.VideoMAC, mac); });
+    return FirstOtherInBoth(roles, device, [&](const CSDevice& u) { return IsSameMac(u.VideoMAC, mac); });
 }
 
-CSDevice* FindOtherIpUnitWithIp(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& address)
+CSDevice* FindOtherIpUnitWithIp(const CDeviceSessionRoles& roles, const CSDevice* device, const CString& address)
 {
     if (CSDevice* unit =
-            FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameIp(u.MainIPAddress, address); }))
+            FirstOtherInBoth(roles, device, [&](const CSDevice& u) { return IsSameIp(u.MainIPAddress, address); }))
         return unit;
-    return FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameIp(u.VideoIPAddress, address); });
+    return FirstOtherInBoth(roles, device, [&](const CSDevice& u) { return IsSameIp(u.VideoIPAddress, address); });
 }

@@ -34,7 +34,7 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
     }
     ComPortPath = ComPortPaths[0];
     if (creator)
-        OwnerFrame = creator->OwnerFrame;
+        Owner = creator->Owner;
 }
 
 CSDevice::~CSDevice()
@@ -87,15 +87,17 @@ void CSDevice::SetLinkState(int state)
     if (state == LinkState)
         return;
     LinkState = state;
-    if (OwnerFrame)
-        OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    if (Owner)
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
-void CSDevice::SetOwnerFrame(CDeviceOwnerFrame* frame)
+void CSDevice::SetOwner(CDeviceSessionRoles* roles)
 {
-    OwnerFrame = frame;
-    if (Controller)
-        Controller->Frame = frame;
+    Owner = roles;
+    if (Controller) {
+        Controller->LogOwner = LinkLog();
+        Controller->LogSwitches = LinkLogSwitches();
+    }
 }
 
 int64_t CSDevice::StampReplyTime()

@@ -25,7 +25,7 @@ class Value;
 }
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CXmlNode;
 class CDeviceTreeSink;
 class CArchive;
@@ -48,9 +48,9 @@ struct ScannedRxRecord;
 struct StepPromptRequest;
 
 // The object a device is created for (none in this program); it carries the
-// frame the new device takes as its owner.
+// roles the new device takes from its owner.
 struct CDeviceCreator {
-    CDeviceOwnerFrame* OwnerFrame = nullptr;
+    CDeviceSessionRoles* Owner = nullptr;
 };
 
 // One call of a controller GUI handler, as the device recorded it.
@@ -103,7 +103,7 @@ public:
     // ---- record -------------------------------------------------------------
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
-    void SetOwnerFrame(CDeviceOwnerFrame* frame);
+    void SetOwner(CDeviceSessionRoles* owner);
     int64_t StampReplyTime();
     void ClearIoLists(int ignored = 0);
 
@@ -184,7 +184,8 @@ public:
     void OnStatusReply(int linkModelCode, const CString& reply) override;
     void OnStatusAllReply(const CString& reply) override;
     bool TakeSwitchFileAfterStatusAll() override;
-    CDeviceLogOwner* LinkLog() override;
+    CLogLines* LinkLog() override;
+    CDeviceLogSwitches* LinkLogSwitches() override;
     void ShowCurrentGuiReadStatus(bool visible) override;
     void RefreshPanelIfCurrent() override;
     void ShowLoadProgress(int percent) override;
@@ -197,8 +198,8 @@ public:
     void CollectConfigByMac(int argument) override;
     // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
     void ShowReadStatusImage(bool visible) override;
-    // Repaints the owner frame's window.
-    void RepaintFrame() override;
+    // Repaints the owner's window.
+    void RepaintWindow() override;
     // Opens the unit's session for a firmware download and tells the frame
     // that the boot loader started.
     void StartBootloaderLoading() override;
@@ -355,8 +356,8 @@ public:
     // Where this device last had the frame's shared TCP link connect it
     // (its as-read address and port then): the link stays the unit's own when
     // a planned address is applied to the unit while the link is open.
-    CString FrameLinkAddress;
-    CString FrameLinkPort;
+    CString SharedLinkAddress;
+    CString SharedLinkPort;
     int NdValue = 0;
     int Control_Mode = 3;
     int RcValue = 1;
@@ -480,7 +481,7 @@ public:
     int ExpOutputsNum = 0;
     int ExpDevicesNum = 0;
     int SystemID = 0;
-    CDeviceOwnerFrame* OwnerFrame = nullptr;  // not owned
+    CDeviceSessionRoles* Owner = nullptr;  // not owned
     DeviceController* Controller = nullptr;   // owned
     CCommThread* SerialThread = nullptr;      // owned
     int SerialWork[2] = {0, 0};
@@ -630,7 +631,7 @@ public:
     // while it is above 0 the switcher copies names from its units and tells
     // them about changes; the tables change either way and set Modified.
     // (device/csdevice_switchertables.cpp)
-    // Slot -1 or past the end appends. InsertInput needs the owner frame.
+    // Slot -1 or past the end appends. InsertInput needs the owner.
     bool InsertInput(int slot);
     bool InsertOutput(int slot);
     // The entry lands before the one that was at `to`; a slot moved onto itself
@@ -712,10 +713,10 @@ public:
     // The firmware the unit would be loaded with: the main image and, for the
     // AV-over-IP units (37 to 42), the video image, each with the texts the
     // property panels show (FirmwareFile/Version/Release/Device and their
-    // VideoFirmware... twins). The images are views into the owner frame's
+    // VideoFirmware... twins). The images are views into the owner's
     // firmware table, which allocates, replaces and frees them; the device
     // only copies pointer and length out of a record. Length 0: none held.
-    // Every operation does nothing without an owner frame.
+    // Every operation does nothing without an owner.
     const BYTE* FirmwareImage = nullptr;
     int FirmwareImageLength = 0;
     const BYTE* VideoFirmwareImage = nullptr;
@@ -746,7 +747,7 @@ public:
     // the name is refused or the file cannot be written (the old file stays).
     bool WriteSwitchFile(CString name);
     // Replaces the switcher's tables with the file's and binds the entries to
-    // the owner frame's scanned units. False when there is no owner frame, the
+    // the owner's scanned units. False when there is no owner, the
     // name is refused, the file cannot be opened or has no "switcher" (all
     // silent), or is not JSON or is damaged ("Unknown format of '...'"); the
     // device is then unchanged.
@@ -845,7 +846,7 @@ public:
     void OnAutoConfigStep() override;
     // ---- controller GUI project (device/csdevice_guisetup.cpp, gui/generated/) ----
     // The generated GUI follows the device's state; nothing without a GUI
-    // project or an owner frame (gui/generated/guirefresh.cpp).
+    // project or an owner (gui/generated/guirefresh.cpp).
     void RefreshGui() override;
     // Makes the freshly loaded template the device's GUI project and adapts
     // it to the device (gui/generated/guisetup.cpp).
@@ -864,33 +865,17 @@ public:
     // (gui/generated/guiiolists.cpp).
     void ColorIoLists();
     void FillIoLists();
-    // Deletes the GUI project after telling the owner frame, whose canvas
+    // Deletes the GUI project after telling the owner, whose canvas
     // may show it.
     void DeleteGuiProject();
     // The frame shows the device's property panel again.
     void ShowPropertyPanel() override;
-    // Key states of the type-4 switcher page, written to `project`
-    // (gui/generated/guidispatch_wallproc.cpp): the layout keys with one
-    // down and the layout list's value; the format and flip keys of source
-    // 1..4; the source keys (the one numbered `value` down); the display
-    // keys (0 all down, 1..4 one down, other values all up).
-    void ShowVideoWallLayoutKeys(CDeviceProject* project, const CString& key, const CString& listValue);
-    void ShowVideoWallFormatKeys(CDeviceProject* project, int source);
-    void ShowVideoWallFlipKeys(CDeviceProject* project, int source);
-    void ShowVideoWallSourceKeys(CDeviceProject* project, int value);
-    void ShowVideoWallDisplayKeys(CDeviceProject* project, int display);
 
     // ---- video-wall page graphics and preview images ----
     // Point a preview image element at a freshly captured picture: on
     // "Switcher_Page" and "VideoWall_Page", or on "VideoWall_Page" only.
     void SetPreviewImage(const CString& element, const CString& image);
     void SetVideoWallPreviewImage(const CString& element, const CString& image);
-    // Builds the touch pad for a wall of so many columns and rows: one display
-    // rectangle per display, sized to the pad (WallDrawValues).
-    void DrawVideoWallLayout(int columns, int rows);
-    // Paints every display rectangle from the current wall's windows and the
-    // dragged block.
-    void HighlightVideoWallDisplay();
     // Rotation of the current wall's displays on the video-wall page: 1 is
     // 180 degrees, 2 is 270 degrees (portrait cells), other values 0 degrees.
     int VideoWallRotation = 0;
@@ -1006,7 +991,7 @@ public:
     bool HasAvoipHost() const;
     // True when the frame's shared TCP link is open to this device's as-read
     // address and port, or still to where this device had it connected.
-    bool IsFrameLinkOnThisUnit() const;
+    bool IsSharedLinkOnThisUnit() const;
     // Port search state. The detection pending flag is PortSearchStepFlag and
     // the list search flag RetryNextPortFlag (the tick's 57600 fallback
     // restores it and moves to the next port); ComPortPath, ComPortIndex,
@@ -1164,7 +1149,7 @@ public:
     // MAC of output 1 (type codes 43, 44) or MainMAC (any other); false when
     // that MAC is empty.
     bool MakePresetsFileName();
-    // Replaces the table with the file's. False without an owner frame, when
+    // Replaces the table with the file's. False without an owner, when
     // the name cannot be made, the file cannot be opened or has no "presets"
     // (all silent), or is not JSON or is damaged ("Unknown format of '...'");
     // the table is then unchanged.
@@ -1179,7 +1164,7 @@ public:
     // The current preset's routes into the device's routing (no unit is told).
     void ApplyPreset();
     void DeletePreset();
-    // Ask a name (the owner frame's preset-name dialog); a name in use is refused.
+    // Ask a name (the owner's preset-name dialog); a name in use is refused.
     void RenamePreset();
     void EditNewPresetName();
     // Makes preset `number` current (none for a number outside the table)
@@ -1229,31 +1214,11 @@ public:
     int GuiControlUsed = 0;      // a camera or audio key was pressed
 
     // ---- controller GUI handlers ----
-    // What the emulated controller GUI reports to its device: a press, a
-    // release after a reported press, a changed slider value (decimal text),
-    // and a touch on an image that starts, moves and ends (x and y relative
-    // to the image's origin). The device keeps each call, in order, in its
-    // GUI event list. The press's actions come with the device's GUI
-    // dispatcher; release, slider and touch-pad handlers act in
-    // gui/generated/ (guireleasehandler.cpp, guisliderhandler.cpp,
-    // guitouchpad.cpp).
-    // Routes input n to output m: type 45 sets the decoder's group ID over
-    // the AV-over-IP command queue, the others send "SPO%02dSI%02d\r\n"
-    // (gui/generated/guitouchpad.cpp).
-    bool SendSwitchCommand(int input, int output);
-    // A short exchange with another unit over the frame's TCP link (its
-    // MainIPAddress and MainIPPort); the link goes back to its previous owner
-    // (gui/generated/guireleasehandler.cpp).
-    void SendTextToUnit(CSDevice& unit, const CString& text);
-    void SendBytesToUnit(CSDevice& unit, const BYTE* data, int length);
-    virtual void OnGuiPress(const CString& name, CDeviceProject* project);
+    // The controller GUI's input (gui/generated/controllerguiinput.h) tells
+    // the watcher of each call, in order, before acting on it.
+    void NoteGuiEvent(const CSDeviceGuiEvent& event) const;
     // How often the press dispatcher asked for RefreshGui (read by tests).
     int GuiPressRefreshes = 0;
-    virtual void OnGuiRelease(const CString& name, CDeviceProject* project);
-    virtual void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
-    virtual void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
-    virtual void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
-    virtual void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project);
     // The one watcher of every device's GUI events (null: none).
     static void SetGuiEventWatcher(CGuiEventWatcher* watcher);
 
@@ -1291,6 +1256,5 @@ private:
     bool CheckNewAddresses(const McChangeList& sent);
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
-    void NoteGuiEvent(const CSDeviceGuiEvent& event) const;
     static CGuiEventWatcher* s_guiEventWatcher;
 };

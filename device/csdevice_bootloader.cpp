@@ -49,8 +49,8 @@ public:
     void SetDownloadProgress(int percent) override { LoadReport(m_device).Progress(percent); }
     void LogDownload(const CString& text) override
     {
-        if (CDeviceOwnerFrame* frame = m_device.OwnerFrame)
-            frame->AppendLog(frame->MakeLogTimestamp() + text);
+        if (CDeviceSessionRoles* roles = m_device.Owner)
+            roles->Log().AppendLog(roles->Log().MakeLogTimestamp() + text);
     }
     void PauseDownload(UINT ms) override { DeviceUi().Wait(static_cast<int>(ms)); }
 
@@ -91,8 +91,8 @@ void CSDevice::StartBootloaderDownload()
     BootDownload = std::make_shared<CDeviceBootDownload>(*this, std::move(image), page, serial);
     const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
     if (page) {
-        if (OwnerFrame)
-            OwnerFrame->LogTimed(u"AutoConfig: Bootloader Started\r\n");
+        if (Owner)
+            Owner->Log().LogTimed(u"AutoConfig: Bootloader Started\r\n");
         BootStepValues[1] = 18;
         if (!serial && FirmwareImageLength > 0)
             DeviceUi().Wait(PAUSE_BEFORE_PAGES_OVER_TCP_MS);
@@ -113,7 +113,7 @@ void CSDevice::OnBootloaderCharChecksum(int c)
 
 void CSDevice::OnBootloaderChar(BYTE c, bool timeout)
 {
-    if (!FirmwareLoadingActive || FirmwareImageLength == 0 || !OwnerFrame)
+    if (!FirmwareLoadingActive || FirmwareImageLength == 0 || !Owner)
         return;
     if (Controller)
         Controller->ClearTickCount();
@@ -187,8 +187,8 @@ void CSDevice::OnBootDownloadProgress()
         return;
     case BootOutcome::NoImage:
         // Nothing could be sent: the unit is told to leave its bootloader.
-        if (OwnerFrame)
-            OwnerFrame->LogTimed(u"Download Failed : No Firmware Image.\r\n");
+        if (Owner)
+            Owner->Log().LogTimed(u"Download Failed : No Firmware Image.\r\n");
         EndDownloadFailed(u"Download Failed : No Firmware Image.", true);
         return;
     case BootOutcome::TimedOut:

@@ -18,18 +18,18 @@ bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 
 bool CSDevice::HasAvoipHost() const
 {
-    return HostDevice && OwnerFrame && IsAvoipUnit(HostDevice->DeviceType);
+    return HostDevice && Owner && IsAvoipUnit(HostDevice->DeviceType);
 }
 
-bool CSDevice::IsFrameLinkOnThisUnit() const
+bool CSDevice::IsSharedLinkOnThisUnit() const
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
-    if (OwnerFrame->IsTcpConnectedTo(MainIPAddress, MainIPPort))
+    if (Owner->Link().IsTcpConnectedTo(MainIPAddress, MainIPPort))
         return true;
     // A unit given its planned address while its link is open (a
     // configuration written over IP) is still the unit at the other end.
-    return !FrameLinkAddress.IsEmpty() && OwnerFrame->IsTcpConnectedTo(FrameLinkAddress, FrameLinkPort);
+    return !SharedLinkAddress.IsEmpty() && Owner->Link().IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
 }
 
 int CSDevice::SendCommand(CString text)
@@ -41,14 +41,14 @@ int CSDevice::SendCommand(CString text)
         std::string bytes;
         if (!ToCommandBytes(text, bytes))
             return 0;
-        if (OwnerFrame && OwnerFrame->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
-            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
+        if (Owner && Owner->LogSwitches().GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
         if (bytes.empty())
             return 0;
         return static_cast<int>(
             SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
     }
-    if (!OwnerFrame)
+    if (!Owner)
         return 0;
     if (!TcpClient) {
         // The frame's link may be closed or open to another unit: it is
@@ -56,9 +56,9 @@ int CSDevice::SendCommand(CString text)
         // the link is up and the text goes out at once, with no wait in
         // between: a wait runs the timers, and the session's idle rule closes
         // an on-demand link (types 29 and 30) that it finds open and idle.
-        if (!IsFrameLinkOnThisUnit() && (!ConnectTcp() || !IsFrameLinkOnThisUnit()))
+        if (!IsSharedLinkOnThisUnit() && (!ConnectTcp() || !IsSharedLinkOnThisUnit()))
             return 0;
-        return OwnerFrame->SendToDevice(text);
+        return Owner->Link().SendToDevice(text);
     }
     if (!TcpClient->IsConnected())
         return 0;
@@ -71,14 +71,14 @@ int CSDevice::SendCommand(CString text)
 int CSDevice::SendBytes(const BYTE* data, int length)
 {
     if (HasAvoipHost()) {
-        OwnerFrame->SelectDevice(HostDevice, 0);
+        Owner->Selection().SelectDevice(HostDevice, 0);
         return HostDevice->SendBytes(data, length);
     }
     if (!data || length <= 0)
         return 0;
     if (SerialThread)
         return static_cast<int>(SerialThread->WritePort(data, static_cast<DWORD>(length)));
-    if (!OwnerFrame)
+    if (!Owner)
         return 0;
     if (TcpClient) {
         if (!TcpClient->IsConnected())
@@ -86,9 +86,9 @@ int CSDevice::SendBytes(const BYTE* data, int length)
         return TcpClient->Send(data, length) ? 1 : 0;
     }
     // Never down a link open to another unit.
-    if (OwnerFrame->IsTcpConnected() && !IsFrameLinkOnThisUnit())
+    if (Owner->Link().IsTcpConnected() && !IsSharedLinkOnThisUnit())
         return 0;
-    return OwnerFrame->SendTcp(data, length);
+    return Owner->Link().SendTcp(data, length);
 }
 
 int CSDevice::SendCommandIfOnline(CString text)

@@ -17,7 +17,7 @@
 #include "common/strutil.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
@@ -411,13 +411,13 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
         if (bits == 0)
             break;
         if (passesLeft > 0) {
-            if (OwnerFrame)
-                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Repeat Device \"" + NewDeviceName +
+            if (Owner)
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Repeat Device \"" + NewDeviceName +
                                       u"\" Configuration" + CString::Formatted(u" (0x%08X)", bits));
         } else {
             ConfigWriteFailed = 1;
-            if (OwnerFrame)
-                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Device \"" + NewDeviceName +
+            if (Owner)
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Device \"" + NewDeviceName +
                                       u"\" Configuration failed");
         }
     }

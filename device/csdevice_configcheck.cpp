@@ -126,22 +126,22 @@ const IODeviceInfo* EntryAt(const std::vector<std::unique_ptr<IODeviceInfo>>& ta
     return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)].get() : nullptr;
 }
 
-// Up to `polls` polls of 10 ms for more than `bytes` bytes at the frame's TCP
+// Up to `polls` polls of 10 ms for more than `bytes` bytes at the session's TCP
 // ring; true when any byte waits then.
-bool WaitForTcpAnswer(CDeviceOwnerFrame& frame, int polls, int bytes)
+bool WaitForTcpAnswer(CDeviceSessionRoles& roles, int polls, int bytes)
 {
-    for (int i = 0; i < polls && frame.GetTcpRxCount() <= bytes; ++i)
+    for (int i = 0; i < polls && roles.Link().GetTcpRxCount() <= bytes; ++i)
         DeviceUi().Wait(SRP_POLL_MS);
-    return frame.GetTcpRxCount() > 0;
+    return roles.Link().GetTcpRxCount() > 0;
 }
 
-// What waits at the frame's TCP ring (at most what `buffer` holds), as text
+// What waits at the session's TCP ring (at most what `buffer` holds), as text
 // to its first zero byte.
-CString TakeTcpText(CDeviceOwnerFrame& frame, BYTE* buffer, int capacity)
+CString TakeTcpText(CDeviceSessionRoles& roles, BYTE* buffer, int capacity)
 {
     int taken = 0;
-    for (int n = frame.GetTcpRxCount(); taken < n && taken < capacity; ++taken)
-        if (!frame.ReadTcpRxByte(buffer[taken]))
+    for (int n = roles.Link().GetTcpRxCount(); taken < n && taken < capacity; ++taken)
+        if (!roles.Link().ReadTcpRxByte(buffer[taken]))
             break;
     std::string text;
     for (int i = 0; i < taken && buffer[i] != 0; ++i)
@@ -150,10 +150,10 @@ CString TakeTcpText(CDeviceOwnerFrame& frame, BYTE* buffer, int capacity)
 }
 
 // The switching test of the one-to-one procedure: the unit routes encoder e
-// to decoder d, then decoder d is asked over the frame's TCP link.
+// to decoder d, then decoder d is asked over the session's TCP link.
 void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int capacity)
 {
-    CDeviceOwnerFrame& frame = *unit.OwnerFrame;
+    CDeviceSessionRoles& roles = *unit.Owner;
     const int e = std::min(tool.GetCurrentEncoder() + 1, tool.GetInputCount());
     const int d = std::min(tool.GetCurrentDecoder() + 1, tool.GetOutputCount());
     if (e < 1 || d < 1)
@@ -167,20 +167,20 @@ void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int
     DeviceUi().Wait(SWITCH_CLOSED_PAUSE_MS);
 
     const CString address = tool.GetDecoderRowAddress(d - 1);
-    // One command to the decoder over the frame's TCP link; its answer is
+    // One command to the decoder over the session's TCP link; its answer is
     // only logged (as text, never as a format).
     const auto ask = [&](const BYTE* command, int length, const char16_t* label, bool onlyAnswered) {
-        if (!frame.ConnectTcp(address, u"23", 0)) {
-            frame.LogTimed(CString::Formatted(u"Can't connect to DEC %d:", d) + address + u" for switching\r\n");
+        if (!roles.Link().ConnectTcp(address, u"23")) {
+            roles.Log().LogTimed(CString::Formatted(u"Can't connect to DEC %d:", d) + address + u" for switching\r\n");
             return;
         }
         DeviceUi().Wait(TEST_CONNECTED_PAUSE_MS);
-        frame.SendTcp(command, length);
+        roles.Link().SendTcp(command, length);
         DeviceUi().Wait(TEST_SENT_PAUSE_MS);
-        const bool answered = WaitForTcpAnswer(frame, TEST_ANSWER_POLLS, TEST_ANSWER_BYTES);
+        const bool answered = WaitForTcpAnswer(roles, TEST_ANSWER_POLLS, TEST_ANSWER_BYTES);
         if (answered || !onlyAnswered)
-            frame.LogTimed(CString::Formatted(label, d) + TakeTcpText(frame, buffer, capacity) + u"\r\n");
-        frame.DisconnectTcp(0);
+            roles.Log().LogTimed(CString::Formatted(label, d) + TakeTcpText(roles, buffer, capacity) + u"\r\n");
+        roles.Link().DisconnectTcp();
     };
     if (unit.MainVersionNumber >= SWITCH_TEST1_FIRMWARE) {
         static const BYTE test1[] = {'S', 'P', 'O', 'S', 'W', 'T', 'E', 'S', 'T', '1', '\r'};
@@ -204,15 +204,15 @@ SrpReplySource::SrpReplySource(CSDevice& unit, Rule rule)
     // The waits between polls run the event loop: the unit's data handler
     // must leave the serial queue to this reader meanwhile.
     m_unit.BlockExchangeActive = true;
-    if (m_unit.OwnerFrame)
-        m_unit.OwnerFrame->HoldTcpRxRing(true);
+    if (m_unit.Owner)
+        m_unit.Owner->Link().HoldTcpRxRing(true);
 }
 
 SrpReplySource::~SrpReplySource()
 {
     m_unit.BlockExchangeActive = m_wasExchanging;
-    if (m_unit.OwnerFrame)
-        m_unit.OwnerFrame->HoldTcpRxRing(false);
+    if (m_unit.Owner)
+        m_unit.Owner->Link().HoldTcpRxRing(false);
 }
 
 bool SrpReplySource::UsesTcp() const
@@ -223,14 +223,14 @@ bool SrpReplySource::UsesTcp() const
 int SrpReplySource::Pending() const
 {
     if (UsesTcp())
-        return m_unit.OwnerFrame ? m_unit.OwnerFrame->GetTcpRxCount() : 0;
+        return m_unit.Owner ? m_unit.Owner->Link().GetTcpRxCount() : 0;
     return m_unit.SerialThread ? m_unit.SerialThread->m_QueueRead.GetCount() : 0;
 }
 
 bool SrpReplySource::Read(BYTE& out)
 {
     if (UsesTcp())
-        return m_unit.OwnerFrame && m_unit.OwnerFrame->ReadTcpRxByte(out) != 0;
+        return m_unit.Owner && m_unit.Owner->Link().ReadTcpRxByte(out) != 0;
     return m_unit.SerialThread && m_unit.SerialThread->m_QueueRead.GetByte(out);
 }
 
@@ -296,8 +296,8 @@ StepPromptRequest ConfigMismatchPrompt()
 
 bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bits, bool progress)
 {
-    CDeviceOwnerFrame& frame = *unit.OwnerFrame;
-    frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + unit.NewDeviceName + u"\" Configuration failed" +
+    CDeviceSessionRoles& roles = *unit.Owner;
+    roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + unit.NewDeviceName + u"\" Configuration failed" +
                     CString::Formatted(u" (0x%08X)", bits));
     if (!target)
         return false;
@@ -306,7 +306,7 @@ bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bi
     unit.CloseConnection();
     if (progress)
         target->UpdateProgress(PROGRESS_CHECK_FAILED);
-    const int answer = frame.RunStepPrompt(ConfigMismatchPrompt());
+    const int answer = roles.Prompts().RunStepPrompt(ConfigMismatchPrompt());
     if (answer == STEP_PROMPT_CONTINUE) {
         unit.ConfigTimeoutTicks = 0;
         unit.DeviceType = 0;
@@ -336,9 +336,9 @@ void CSDevice::RequestDeviceConfig(int argument)
 {
     (void)argument;
     CSDevice* switcher = SwitcherLink;
-    if (!switcher || !OwnerFrame)
+    if (!switcher || !Owner)
         return;
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceSessionRoles& roles = *Owner;
     SessionMode = 0;
     unsigned bits = 0;
     int inputCount = 0;
@@ -356,7 +356,7 @@ void CSDevice::RequestDeviceConfig(int argument)
     source.DropPending();
     SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
-    frame.AppendLog(frame.MakeLogTimestamp() + u"Send Device Config Request\r\n");
+    roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
 
     const int systemId = SystemID & 0xFFFF;
     switch (read("SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS)) {
@@ -456,10 +456,10 @@ void CSDevice::RequestDeviceConfig(int argument)
         RunSwitchingTest(*this, *tool, buffer, SRP_BUFFER_SIZE);
     DeviceUi().Wait(SUCCESS_PAUSE_MS);
     if (!tool) {
-        frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + NewDeviceName + u"\" Configured Successfully");
+        roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + NewDeviceName + u"\" Configured Successfully");
         return;
     }
-    frame.LogTimed(u"AutoConfig: Successfully Done.\r\n");
+    roles.Log().LogTimed(u"AutoConfig: Successfully Done.\r\n");
     tool->SetUnitResult(1);
     tool->SetStatusText(u"Set Device Configuration Successfully.");
     tool->RunProcedureStep();

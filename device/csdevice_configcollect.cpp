@@ -43,15 +43,15 @@ void CSDevice::ConnectForConfigRead(CAllSwReadingTarget* reading)
     // An earlier session may have left the link's type code cleared for a
     // fresh identification; the read is chosen by the unit's kind.
     Controller->TypeCode = DeviceType;
-    if (OwnerFrame)
-        OwnerFrame->SetCurrentDevice(this);
+    if (Owner)
+        Owner->Devices().SetCurrentDevice(this);
     UsbSessionPurpose = 0;
     SessionMode = 1;
     ConfigTimeoutTicks = CONFIG_READ_TICKS;
     if (!ConnectTcp()) {
-        if (OwnerFrame) {
-            OwnerFrame->LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
-            OwnerFrame->SetCurrentDevice(nullptr);
+        if (Owner) {
+            Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
+            Owner->Devices().SetCurrentDevice(nullptr);
         }
         ReadingDialog = nullptr;
         reading->OnReadTimeout();
@@ -282,9 +282,9 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         int& flag;
         ~FlagReset() { flag = 0; }
     } collecting{ConfigCollecting};
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceSessionRoles& roles = *Owner;
     CSDevice* switcher = SwitcherLink;
     SessionMode = 0;
     unsigned bits = 0;
@@ -306,7 +306,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
 
     SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
-    frame.AppendLog(frame.MakeLogTimestamp() + u"Send Device Config Request\r\n");
+    roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
     // One record: its checksum bit when bad, the missing bit when it did not come.
     const auto read = [&](const char* tag, int length, int polls, unsigned checksumBit) {
         const SrpRecord r = ReadSrpRecord(source, tag, length, polls, buffer);
@@ -383,7 +383,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         } else {
             if (own.isVW == 0)
                 own.isVW = OUTPUT_IS_WALL;
-            frame.AppendLog(frame.MakeLogTimestamp() + CString::Formatted(u"VW id:%d, %d, ", own.VW_ID, DeviceType) +
+            roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + CString::Formatted(u"VW id:%d, %d, ", own.VW_ID, DeviceType) +
                             NewDeviceName + u"\r\n");
             if (DeviceType == NX5700_DECODER && own.VW_ID > MOSAIC_ID_OFFSET) {
                 own.VW_ID -= MOSAIC_ID_OFFSET;
@@ -409,15 +409,15 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
             return;
         }
     } else {
-        const std::vector<CSDevice*> encoders = frame.GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = frame.GetDecoderUnits();
+        const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
         if ((DeviceType == NX5700_ENCODER || DeviceType == NX5700_DECODER) && MainVersionNumber < NAMES_IN_PLACE_FIRMWARE)
             RepairLateNames(*this, encoders, decoders);
         TakeUnitsLetterCase(Inputs, encoders);
         TakeUnitsLetterCase(Outputs, decoders);
         DeviceUi().Wait(SUCCESS_PAUSE_MS);
         if (CConfigEditorTarget* editor = ConfigEditor) {
-            frame.LogTimed(u"Device configuration info successfully collected.\r\n");
+            roles.Log().LogTimed(u"Device configuration info successfully collected.\r\n");
             editor->SetUnitResult(1);
             editor->SetStatusText(u"Device configuration info successfully collected.");
             editor->RunProcedureStep();
@@ -427,7 +427,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     }
 
     if (DeviceType >= 37 && DeviceType <= 42 && ConnectionKind == 0) {
-        if (CScanProgressView* dialog = frame.GetUsbScanDialog()) {
+        if (CScanProgressView* dialog = roles.UsbPorts().GetUsbScanDialog()) {
             UsbScanProgress = 100;
             dialog->SetProgress(100);
             dialog->SetFound(1);
@@ -447,8 +447,8 @@ void CSDevice::ReportConfigCollected()
     if (!reading)
         return;
     ReadingDialog = nullptr;
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"Device configuration info successfully collected.\r\n");
+    if (Owner)
+        Owner->Log().LogTimed(u"Device configuration info successfully collected.\r\n");
     reading->SetReadResult(1);
     reading->SetStatusText(u"Device (" + MainIPAddress + u") configuration info collected.");
     reading->ReadNextUnit();

@@ -18,8 +18,8 @@ constexpr int CONFIG_CONNECT_TICKS = 300;
 void BeginConfigSession(CSDevice& d, const CConfigToolTarget& owner, int keepFirmwareAnswer)
 {
     d.FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
-    if (d.OwnerFrame)
-        d.OwnerFrame->SetCurrentDevice(&d);
+    if (d.Owner)
+        d.Owner->Devices().SetCurrentDevice(&d);
     d.UsbSessionPurpose = 0;
     d.SessionMode = 1;
     d.ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
@@ -33,8 +33,8 @@ void CSDevice::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
     if (!tool)
         return;
     BeginConfigSession(*this, *tool, flag);
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"AutoConfig: Connect USB\r\n");
+    if (Owner)
+        Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
     OpenSerialPort(u"Auto");
 }
 
@@ -46,18 +46,18 @@ void CSDevice::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection,
     BeginConfigSession(*this, *editor, flag);
     EditorConnectionChoice = connection;
     if (connection > 0) {
-        if (OwnerFrame)
-            OwnerFrame->LogTimed(u"AutoConfig: Connect USB\r\n");
+        if (Owner)
+            Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
         OpenSerialPort(u"Auto");
         return;
     }
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"EditConfig: Connect IP\r\n");
+    if (Owner)
+        Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
     ReceivedText.Empty();
     if (Connect(1, 0))
         return;
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");
+    if (Owner)
+        Owner->Log().LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");
     // The editor may have been unbound while the connection was tried.
     if (CConfigEditorTarget* owner = ConfigEditor) {
         owner->OnProcedureTerminated(u"Can't connect to Device");

@@ -49,7 +49,7 @@ CString UpdateRequestCaption(int typeCode, int variant)
 class IdentityCheck {
 public:
     IdentityCheck(CSDevice& device, CConfigToolTarget& procedure, CConfigEditorTarget* configEditor)
-        : d(device), frame(*device.OwnerFrame), target(procedure), editor(configEditor),
+        : d(device), roles(*device.Owner), target(procedure), editor(configEditor),
           prefix(editor ? u"EditConfig: " : u"AutoConfig: ")
     {
     }
@@ -73,7 +73,7 @@ public:
         Fail(u"Connected with Wrong Device.");
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
-        const int answer = frame.RunStepPrompt(CSDevice::UsbUnitPrompt(u"Wrong Device recognized!", line, true));
+        const int answer = roles.Prompts().RunStepPrompt(CSDevice::UsbUnitPrompt(u"Wrong Device recognized!", line, true));
         Terminate(answer);
         d.UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CONTINUE)
@@ -84,7 +84,7 @@ public:
 
 private:
     CSDevice& d;
-    CDeviceOwnerFrame& frame;
+    CDeviceSessionRoles& roles;
     CConfigToolTarget& target;
     CConfigEditorTarget* editor;
     CString prefix;
@@ -98,7 +98,7 @@ private:
     // The log line, the failed result and the status of a refusal.
     void Fail(const CString& what)
     {
-        frame.LogTimed(prefix + what + u"\r\n");
+        roles.Log().LogTimed(prefix + what + u"\r\n");
         target.SetUnitResult(0);
         target.SetStatusText(u"Error: " + what);
     }
@@ -107,7 +107,7 @@ private:
     {
         const CString line = UsbPromptUnitLine(target.GetFamily(), target.GetProcedureInputRow(),
                                                target.GetInputCount(), target.GetProcedureOutputRow());
-        return frame.RunStepPrompt(CSDevice::UsbUnitPrompt(caption, line, true));
+        return roles.Prompts().RunStepPrompt(CSDevice::UsbUnitPrompt(caption, line, true));
     }
 
     // Skip ends the unit, Cancel the whole run.
@@ -208,7 +208,7 @@ private:
         r.lines[1] = u"1.4.7 or newer.";
         r.lines[2] = u"Currently it is " + d.MainVersion + u".";
         int applyForAll = 0;
-        const int answer = frame.RunFirmwarePrompt(r, &d, applyForAll);
+        const int answer = roles.Prompts().RunFirmwarePrompt(r, &d, applyForAll);
         if (answer == STEP_PROMPT_CONTINUE) {
             target.SetUpdateAllFirmware(decoders, applyForAll);
             StartUpdate(false, prefix);
@@ -232,7 +232,7 @@ private:
             d.Controller->ClearTickCount();
         d.UsbPromptFlag = 1;
         // These lines name the tool's procedure in the editor too.
-        frame.LogTimed(u"AutoConfig: Request to update Firmware.\r\n");
+        roles.Log().LogTimed(u"AutoConfig: Request to update Firmware.\r\n");
         target.SetUnitResult(0);
         target.SetStatusText(u"Request: Is update Firmware.");
         const bool decoders = IsDecoderType(d.DeviceType);
@@ -248,7 +248,7 @@ private:
         r.lines[1] = u"Currently it is " + d.MainVersion + u".";
         r.lines[2] = u"Release date is " + d.ReleaseDate + u".";
         int applyForAll = 0;
-        if (frame.RunFirmwarePrompt(r, &d, applyForAll) == STEP_PROMPT_CONTINUE) {
+        if (roles.Prompts().RunFirmwarePrompt(r, &d, applyForAll) == STEP_PROMPT_CONTINUE) {
             target.SetUpdateAllFirmware(decoders, applyForAll);
             StartUpdate(false, u"AutoConfig: ");
             return true;
@@ -274,7 +274,7 @@ private:
             d.OnFirmwareLoadFailed();
             return;
         }
-        frame.LogTimed(logPrefix + u"Update Firmware.\r\n");
+        roles.Log().LogTimed(logPrefix + u"Update Firmware.\r\n");
         target.SetStatusText(u"Update Firmware.");
         d.StartFirmwareUpdate();
     }
@@ -287,7 +287,7 @@ private:
             target.UpdateProgress(2);
         d.SessionMode = SESSION_SET_PARAMETERS;
         d.ConfigTimeoutTicks = SET_PARAMETERS_TICKS;
-        frame.LogTimed(prefix + u"Set Parameters\r\n");
+        roles.Log().LogTimed(prefix + u"Set Parameters\r\n");
         // The configuration is written and read back when SPM reaches the
         // head of the controller link's queue.
         if (d.Controller)
@@ -316,7 +316,7 @@ StepPromptRequest CSDevice::UsbUnitPrompt(const CString& caption, const CString&
 
 void CSDevice::CheckConfigUnitIdentity()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     if (ConfigWizard) {
         IdentityCheck(*this, *ConfigWizard, nullptr).RunProcedureChecks();

@@ -42,7 +42,7 @@ void CSDevice::OnConfigTimeoutTick()
 void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
 {
     CloseConnection();
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     CConfigToolTarget* procedure = ConfigWizard;
     CConfigEditorTarget* editor = ConfigWizard ? nullptr : ConfigEditor;
@@ -54,7 +54,7 @@ void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
         CloseConnection();
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
-        const int answer = OwnerFrame->RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
+        const int answer = Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
         const bool adding = purpose == USB_SESSION_ADD_UNIT;
         if (answer == STEP_PROMPT_CANCEL) {
             // The prompt flag stays set: the session is over.
@@ -77,7 +77,7 @@ void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
     procedure->SetStatusText(cause);
     if (!editor || purpose == 0)
         procedure->UpdateProgress(PROGRESS_TIMED_OUT);
-    const int answer = OwnerFrame->RunStepPrompt(TimeoutPrompt(cause));
+    const int answer = Owner->Prompts().RunStepPrompt(TimeoutPrompt(cause));
     if (answer == STEP_PROMPT_CONTINUE) {
         ConfigTimeoutTicks = 0;
         DeviceType = 0;

@@ -33,8 +33,8 @@ void Wait(int ms) { DeviceUi().Wait(ms); }
 
 void Log(CSDevice& d, const CString& text)
 {
-    if (d.OwnerFrame)
-        d.OwnerFrame->LogTimed(text);
+    if (d.Owner)
+        d.Owner->Log().LogTimed(text);
 }
 
 // The unit now holds what was written to it.
@@ -128,7 +128,7 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
         tool.UpdateProgress(8);
         // Without a frame there is neither a link nor anyone to ask: the unit
         // ends as failed, as if skipped.
-        const int answer = d.OwnerFrame ? d.OwnerFrame->RunStepPrompt(ConfigCheckRetryPrompt()) : STEP_PROMPT_SKIP;
+        const int answer = d.Owner ? d.Owner->Prompts().RunStepPrompt(ConfigCheckRetryPrompt()) : STEP_PROMPT_SKIP;
         if (!AnswerConfigCheckRetryPrompt(tool, answer))
             return;
         d.SetConfigCheckTcpTarget();
@@ -169,10 +169,10 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
     d.StopPollTimer();
     Wait(500);
     d.CloseSerialLink();
-    if (d.OwnerFrame) {
-        d.OwnerFrame->RefreshDevicePanelIfCurrent(&d);
-        d.OwnerFrame->RefreshDeviceTree(nullptr);
-        d.OwnerFrame->RunWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, false);
+    if (d.Owner) {
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
+        d.Owner->Waits().RunWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, false);
     } else {
         Wait(NO_FRAME_RESTART_MS);
     }
@@ -183,12 +183,12 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
         return;
     if (d.Controller)
         d.Controller->OpenSession(SESSION_READ_CONFIGURATION);
-    if (d.OwnerFrame) {
-        d.OwnerFrame->RefreshDeviceTree(nullptr);
-        d.OwnerFrame->RefreshIpSystemSwitcher();
+    if (d.Owner) {
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
+        d.Owner->Selection().RefreshIpSystemSwitcher();
         d.SetModelTitle();
-        d.OwnerFrame->InvalidateCanvas();
-        d.OwnerFrame->RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Canvas().InvalidateCanvas();
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
     }
 }
 

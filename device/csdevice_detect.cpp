@@ -50,7 +50,7 @@ StepPromptRequest DetectionPrompt(const CString& unitLine, bool withSkip)
 
 void CSDevice::OnDetectTimer()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     if ((DeviceType == 0 || IsAvoipUnit(DeviceType)) && SessionMode > 0 && SessionMode != 6 &&
         (ConfigWizard || ConfigEditor))
@@ -75,11 +75,11 @@ void CSDevice::OnDetectTimer()
 
 void CSDevice::RunDetectionStep()
 {
-    CScanProgressView* dialog = OwnerFrame->GetUsbScanDialog();
+    CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog();
     const int count = SearchPortCount > 0 ? SearchPortCount : 1;
     const bool listSearch = RetryNextPortFlag != 0;
     // The list is read afresh at every step: ports come and go.
-    const std::vector<CString> ports = listSearch ? OwnerFrame->GetUsbPortList() : std::vector<CString>();
+    const std::vector<CString> ports = listSearch ? Owner->UsbPorts().GetUsbPortList() : std::vector<CString>();
     CString candidate;
     if (!listSearch)
         candidate = ComPortPath;
@@ -88,7 +88,7 @@ void CSDevice::RunDetectionStep()
     const CString portName = candidate.Mid(DEVICE_PATH_PREFIX);
 
     if (!candidate.IsEmpty() && SerialThread->OpenPort(candidate, static_cast<DWORD>(BaudRate), DETECT_PORT_ID)) {
-        OwnerFrame->LogTimed(CString::Formatted(u"USB[%s][%d] DETECTED.\r\n", candidate, BaudRate));
+        Owner->Log().LogTimed(CString::Formatted(u"USB[%s][%d] DETECTED.\r\n", candidate, BaudRate));
         ComPortPath = candidate;
         if (dialog) {
             UsbScanProgress = ComPortIndex * 100 / count;
@@ -124,8 +124,8 @@ void CSDevice::ReportNotDetected(const CString& currentPort)
 {
     StopPollTimer();
     ComPortIndex = 0;
-    OwnerFrame->LogTimed(u"USB connection not DETECTED.\r\n");
-    if (CScanProgressView* dialog = OwnerFrame->GetUsbScanDialog()) {
+    Owner->Log().LogTimed(u"USB connection not DETECTED.\r\n");
+    if (CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog()) {
         dialog->SetCurrentPort(currentPort);
         UsbScanProgress = 100;
         dialog->SetProgress(100);
@@ -147,7 +147,7 @@ void CSDevice::ReportNotDetected(const CString& currentPort)
     if (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT) {
         UsbPromptFlag = 1;
         CloseConnection();
-        const int answer = OwnerFrame->RunStepPrompt(DetectionPrompt(EditorUnitLine(*editor), false));
+        const int answer = Owner->Prompts().RunStepPrompt(DetectionPrompt(EditorUnitLine(*editor), false));
         UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CANCEL) {
             if (purpose == USB_SESSION_ADD_UNIT)
@@ -173,7 +173,7 @@ bool CSDevice::RunProcedureDetectionPrompt(CConfigToolTarget& target)
     if (ProcedureUnitLine(target, line)) {
         UsbPromptFlag = 1;
         CloseConnection();
-        const int answer = OwnerFrame->RunStepPrompt(DetectionPrompt(line, true));
+        const int answer = Owner->Prompts().RunStepPrompt(DetectionPrompt(line, true));
         if (answer != STEP_PROMPT_CONTINUE) {
             // Skip leaves the unit failed and moves on; Cancel ends the run.
             target.OnProcedureTerminated(CString());
@@ -193,7 +193,7 @@ bool CSDevice::RunProcedureDetectionPrompt(CConfigToolTarget& target)
 
 void CSDevice::EndSilentNamedPort()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     CloseSerialPort();
     BaudRate = FIRST_BAUD_RATE;

@@ -25,17 +25,17 @@ StepPromptRequest RetryUnitPrompt(const CConfigEditorTarget& editor, const CStri
 void CSDevice::OnEditorUsbUnitIdentified()
 {
     CConfigEditorTarget* editor = ConfigEditor;
-    if (!editor || !OwnerFrame)
+    if (!editor || !Owner)
         return;
     const int purpose = UsbSessionPurpose;
     const bool adding = purpose == USB_SESSION_ADD_UNIT;
     if (editor->FindUnitWithMac(MainMAC) > 0) {
         UsbPromptFlag = 1;
         CloseConnection();
-        OwnerFrame->LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
+        Owner->Log().LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
         editor->SetUnitResult(0);
         editor->SetStatusText(u"Error: Connected with Wrong Device.");
-        const int answer = OwnerFrame->RunStepPrompt(RetryUnitPrompt(*editor, u"Wrong Device recognized!"));
+        const int answer = Owner->Prompts().RunStepPrompt(RetryUnitPrompt(*editor, u"Wrong Device recognized!"));
         UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CANCEL) {
             if (adding)
@@ -54,7 +54,7 @@ void CSDevice::OnEditorUsbUnitIdentified()
         // The unit now waits in the editor's plan: its session is over.
         SessionMode = 0;
         UsbSessionPurpose = 0;
-        OwnerFrame->LogTimed(u"Device Parameters have been Read via USB\r\n");
+        Owner->Log().LogTimed(u"Device Parameters have been Read via USB\r\n");
         editor->OnUnitConnectedForAdd(DeviceType, 1);
         return;
     }
@@ -64,6 +64,6 @@ void CSDevice::OnEditorUsbUnitIdentified()
     CloseConnection();
     SessionMode = 0;
     UsbSessionPurpose = 0;
-    OwnerFrame->LogTimed(u"Device (" + MainIPAddress + u") has been Removed\r\n");
+    Owner->Log().LogTimed(u"Device (" + MainIPAddress + u") has been Removed\r\n");
     editor->OnUnitRemoved(DeviceType, 1);
 }

@@ -1,9 +1,9 @@
 // The firmware a device would be loaded with: taking it from a chosen file,
-// from the download server or from what the frame's table already holds, the
+// from the download server or from what the session's table already holds, the
 // panel's "Update Firmware" and the video firmware update by TFTP. A keypad
 // is loaded only with an image that names its own model.
 //
-// The images stay the frame's: a device keeps pointer and length of a
+// The images stay the session's: a device keeps pointer and length of a
 // record's image and never frees them.
 #include "device/csdevice.h"
 
@@ -127,13 +127,13 @@ void TakeVideoTexts(CSDevice& d, const FirmwareRecord& r)
 
 class WaitCursor {
 public:
-    explicit WaitCursor(CDeviceOwnerFrame& frame) : m_frame(frame) { m_frame.BeginWaitCursor(); }
-    ~WaitCursor() { m_frame.EndWaitCursor(); }
+    explicit WaitCursor(CDeviceSessionRoles& roles) : m_roles(roles) { m_roles.Panes().BeginWaitCursor(); }
+    ~WaitCursor() { m_roles.Panes().EndWaitCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    CDeviceOwnerFrame& m_frame;
+    CDeviceSessionRoles& m_roles;
 };
 
 // What "Update Firmware" tells when the held image names another model.
@@ -155,61 +155,61 @@ constexpr int VIDEO_OVER_USB_MIN_VERSION = 10200;
 
 void CSDevice::SelectFirmwareFile(const CString& path)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    WaitCursor wait(*OwnerFrame);
+    WaitCursor wait(*Owner);
     // No record: the frame has told the user why, and nothing changes here.
-    const FirmwareRecord* r = OwnerFrame->LoadFirmwareFile(DeviceType, path, MainFirmwareVariant(*this));
+    const FirmwareRecord* r = Owner->Firmware().LoadFirmwareFile(DeviceType, path, MainFirmwareVariant(*this));
     if (!r)
         return;
     TakeImage(*r, FirmwareImage, FirmwareImageLength);
     FirmwareFile = r->Path;
     TakeMainTexts(*this, *r, true);
-    OwnerFrame->RefreshDevicePanelIfCurrent(this);
-    OwnerFrame->LogTimed(FIRMWARE_SELECTED_TEXT);
+    Owner->Panes().RefreshDevicePanelIfCurrent(this);
+    Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
 }
 
 void CSDevice::DownloadFirmwareDescriptor(int fileVariant)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    WaitCursor wait(*OwnerFrame);
+    WaitCursor wait(*Owner);
     const int variant = MainFirmwareVariant(*this);
     // A failed download still gives the model's record, without an image:
     // the device then holds no main firmware.
-    FirmwareRecord* r = OwnerFrame->DownloadFirmwareDescriptor(DeviceType, fileVariant, variant);
+    FirmwareRecord* r = Owner->Firmware().DownloadFirmwareDescriptor(DeviceType, fileVariant, variant);
     if (!r)
         return;
     TakeImage(*r, FirmwareImage, FirmwareImageLength);
     FirmwareFile = MainFirmwareAddress(DeviceType, variant, fileVariant);
     r->Path = FirmwareFile;
     TakeMainTexts(*this, *r, false);
-    OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    Owner->Panes().RefreshDevicePanelIfCurrent(this);
     // A download that brought no image has been reported by the frame as
     // failed; it selected nothing.
     if (FirmwareImage && FirmwareImageLength > 0)
-        OwnerFrame->LogTimed(FIRMWARE_SELECTED_TEXT);
+        Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
 }
 
 void CSDevice::SelectVideoFirmwareFile(const CString& path)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    const FirmwareRecord* r = OwnerFrame->LoadVideoFile(DeviceType, path, 0);
+    const FirmwareRecord* r = Owner->Firmware().LoadVideoFile(DeviceType, path, 0);
     if (!r)
         return;
     TakeImage(*r, VideoFirmwareImage, VideoFirmwareImageLength);
     VideoFirmwareFile = r->Path;
     TakeVideoTexts(*this, *r);
-    OwnerFrame->RefreshDevicePanelIfCurrent(this);
-    OwnerFrame->LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
+    Owner->Panes().RefreshDevicePanelIfCurrent(this);
+    Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
 }
 
 void CSDevice::DownloadVideoFirmwareFiles()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    FirmwareRecord* r = OwnerFrame->DownloadFirmwareImage(DeviceType, 0);
+    FirmwareRecord* r = Owner->Firmware().DownloadFirmwareImage(DeviceType, 0);
     if (!r)
         return;
     TakeImage(*r, VideoFirmwareImage, VideoFirmwareImageLength);
@@ -218,23 +218,23 @@ void CSDevice::DownloadVideoFirmwareFiles()
     // firmware file, as the main download's record does.
     r->Path = MainFirmwareAddress(DeviceType, 0, 1);
     TakeVideoTexts(*this, *r);
-    OwnerFrame->RefreshDevicePanelIfCurrent(this);
-    OwnerFrame->LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
+    Owner->Panes().RefreshDevicePanelIfCurrent(this);
+    Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
 }
 
 void CSDevice::ReadFirmwareDescriptor()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     int fromFile = 0;
-    if (const FirmwareRecord* r = OwnerFrame->FindFirmwareRecord(DeviceType, &fromFile, MainFirmwareVariant(*this))) {
+    if (const FirmwareRecord* r = Owner->Firmware().FindFirmwareRecord(DeviceType, &fromFile, MainFirmwareVariant(*this))) {
         TakeImage(*r, FirmwareImage, FirmwareImageLength);
         FirmwareFile = r->Path;
         TakeMainTexts(*this, *r, true);
     }
     if (!IsAvoipUnit(DeviceType))
         return;
-    if (const FirmwareRecord* v = OwnerFrame->FindVideoFirmwareRecord(DeviceType, &fromFile, 0)) {
+    if (const FirmwareRecord* v = Owner->Firmware().FindVideoFirmwareRecord(DeviceType, &fromFile, 0)) {
         TakeImage(*v, VideoFirmwareImage, VideoFirmwareImageLength);
         VideoFirmwareFile = v->Path;
         TakeVideoTexts(*this, *v);
@@ -243,7 +243,7 @@ void CSDevice::ReadFirmwareDescriptor()
 
 void CSDevice::StartFirmwareUpdate()
 {
-    if (!OwnerFrame || FirmwareLoadingActive || !FirmwareImage || FirmwareImageLength <= 0)
+    if (!Owner || FirmwareLoadingActive || !FirmwareImage || FirmwareImageLength <= 0)
         return;
     // An image of the keypad generation's other model would be loaded into
     // this unit: refused before anything is asked or sent.
@@ -263,11 +263,11 @@ void CSDevice::StartFirmwareUpdate()
         return;
     }
     int multiDevice = 0;
-    if (OwnerFrame->ConfirmFirmwareUpdate(IsAvoipUnit(DeviceType) ? 2 : 0, &multiDevice,
+    if (Owner->Prompts().ConfirmFirmwareUpdate(IsAvoipUnit(DeviceType) ? 2 : 0, &multiDevice,
                                          UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
         return;
     if (multiDevice) {
-        OwnerFrame->OnSystemFirmware();
+        Owner->Prompts().OnSystemFirmware();
         return;
     }
     // The link queues JumpBP; its completion starts the bootloader loading.
@@ -276,7 +276,7 @@ void CSDevice::StartFirmwareUpdate()
 
 void CSDevice::StartVideoFirmwareUpdate()
 {
-    if (!OwnerFrame || !VideoFirmwareImage || VideoFirmwareImageLength <= 0)
+    if (!Owner || !VideoFirmwareImage || VideoFirmwareImageLength <= 0)
         return;
     const bool serialLink = SerialThread != nullptr;
     if (serialLink && MainVersionNumber < VIDEO_OVER_USB_MIN_VERSION) {
@@ -284,13 +284,13 @@ void CSDevice::StartVideoFirmwareUpdate()
         return;
     }
     int multiDevice = 0;
-    if (OwnerFrame->ConfirmFirmwareUpdate(1, &multiDevice, UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
+    if (Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
         return;
     SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);
 
     SingleLoadingModal = 0;
-    FrameLoadingFactory factory(*OwnerFrame);
+    OwnerLoadingFactory factory(*Owner);
     ReplaceSingleLoadingDialog(SingleLoadingDialog, factory, *this, u"Video Firmware File Reading...");
     // The frame shows the dialog modally when it takes this message.
     platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
@@ -300,6 +300,6 @@ void CSDevice::StartVideoFirmwareUpdate()
         DisconnectTcp();
     const CString remoteName = IsAvoipDecoder(DeviceType) ? u"allc.bin" : u"all.bin";
     // The upload reports its progress and end into the loading dialog itself.
-    OwnerFrame->SendFirmwareByTftp(MainIPAddress, remoteName, VideoFirmwareImage, VideoFirmwareImageLength,
+    Owner->Firmware().SendFirmwareByTftp(MainIPAddress, remoteName, VideoFirmwareImage, VideoFirmwareImageLength,
                                    serialLink ? this : nullptr);
 }

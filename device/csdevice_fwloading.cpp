@@ -65,7 +65,7 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     LoadingDialog = dialog;
     if (!dialog)
         return;
-    if (!IsAvoipUnit(DeviceType) || !OwnerFrame) {
+    if (!IsAvoipUnit(DeviceType) || !Owner) {
         RefuseMultiLoad(*dialog, u"Download Failed : Device not defined.");
         return;
     }
@@ -74,11 +74,11 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
         RefuseMultiLoad(*dialog, NO_IMAGE_TEXT);
         return;
     }
-    OwnerFrame->SelectDevice(this, 0);
+    Owner->Selection().SelectDevice(this, 0);
     // A unit that cannot be reached would never answer the jump to its
     // bootloader, and the dialog would wait for it for ever.
     if (!ConnectTcp()) {
-        OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"IP connection Failed.\r\n");
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         RefuseMultiLoad(*dialog, u"IP connection Failed.");
         return;
     }
@@ -86,7 +86,8 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     StartPollTimer(MULTI_POLL_SECONDS);
     if (!Controller) {
         Controller = new DeviceController(this, DeviceType);
-        Controller->Frame = OwnerFrame;
+        Controller->LogOwner = LinkLog();
+        Controller->LogSwitches = LinkLogSwitches();
     }
     Controller->ClearTickCount();
     Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
@@ -109,14 +110,14 @@ void CSDevice::OnJumpToBootloaderDone()
 {
     LinkState = 1;
     FirmwareLoadingActive = 1;
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"AutoConfig: Bootloader Starting...\r\n");
+    if (Owner)
+        Owner->Log().LogTimed(u"AutoConfig: Bootloader Starting...\r\n");
     if (LoadingDialog) {
         SingleLoadingModal = 1;
         LoadingDialog->SetDeviceIp(MainIPAddress);
         LoadingDialog->SetStatusText(u"Bootloader Starting...");
-    } else if (OwnerFrame) {
-        FrameLoadingFactory factory(*OwnerFrame);
+    } else if (Owner) {
+        OwnerLoadingFactory factory(*Owner);
         ReplaceSingleLoadingDialog(SingleLoadingDialog, factory, *this, u"Bootloader Starting...");
         SingleLoadingModal = 0;
         // The frame shows the dialog modally when it takes this message.
@@ -168,15 +169,15 @@ void CSDevice::OnLoadingTick()
                                      : ComPortPath;
             const DWORD baud = rs232 ? RS232_BOOT_BAUD : static_cast<DWORD>(BaudRate);
             if (SerialThread->OpenPort(path, baud, SerialThread->m_PortId)) {
-                if (!rs232 && OwnerFrame)
-                    OwnerFrame->LogTimed(u"AutoConfig: USB Detected\r\n");
+                if (!rs232 && Owner)
+                    Owner->Log().LogTimed(u"AutoConfig: USB Detected\r\n");
                 break;
             }
             const CString what = rs232 ? u"RS232" : u"USB";
             if (ReconnectTries > 0) {
                 --ReconnectTries;
-                if (OwnerFrame)
-                    OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Retry to Open " + what +
+                if (Owner)
+                    Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open " + what +
                                           u" connection.\r\n");
                 int ticks = RESTART_TICKS;
                 if (rs232) {
@@ -204,21 +205,21 @@ void CSDevice::OnLoadingTick()
             StopPollTimer();
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
             const CString failed = what + u" connection was not  DETECTED.";
-            if (OwnerFrame)
-                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + failed + u"\r\n");
+            if (Owner)
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
             // A multi-unit dialog is told too: it waits for every unit's end.
             LoadReport(*this).Finish(failed, UNIT_RESULT_FAILED);
             SingleLoadingModal = 0;
-            if (OwnerFrame)
-                OwnerFrame->OpenDeviceGui(nullptr, 0);
+            if (Owner)
+                Owner->Canvas().OpenDeviceGui(nullptr, 0);
             return;
         }
         if (ConnectTcp())
             break;
         if (ReconnectTries > 0) {
             --ReconnectTries;
-            if (OwnerFrame)
-                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+            if (Owner)
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
             DownloadTimeoutTicks = RESTART_TICKS;
             DisconnectTcp();
             return;
@@ -227,12 +228,12 @@ void CSDevice::OnLoadingTick()
         DisconnectTcp();
         ForgetTcpClient();
         StopPollTimer();
-        if (OwnerFrame)
-            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"IP connection Failed.\r\n");
+        if (Owner)
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         LoadReport(*this).Finish(u"IP connection Failed.", UNIT_RESULT_FAILED);
         SingleLoadingModal = 0;
-        if (OwnerFrame)
-            OwnerFrame->OpenDeviceGui(nullptr, 0);
+        if (Owner)
+            Owner->Canvas().OpenDeviceGui(nullptr, 0);
         return;
     }
     case 9: {
@@ -293,8 +294,8 @@ void CSDevice::EndLoadByTimeout()
     LoadReport report(*this);
     if (!report.Target())
         return;
-    if (OwnerFrame)
-        OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Timeout Error2.\r\n");
+    if (Owner)
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Timeout Error2.\r\n");
     DisconnectTcp();
     ForgetTcpClient();
     report.Finish(u"Timeout Error2.", UNIT_RESULT_FAILED);
@@ -306,8 +307,8 @@ void CSDevice::EndBootSessionByTimeout()
     FirmwareLoadingActive = 0;
     BootStepValues[1] = 10;
     BootDownload.reset();
-    if (OwnerFrame)
-        OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Timeout Error.\r\n");
+    if (Owner)
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Timeout Error.\r\n");
     ForgetTcpClient();
     LoadReport(*this).Finish(u"Timeout Error.", UNIT_RESULT_FAILED);
     SingleLoadingModal = 0;
@@ -345,8 +346,8 @@ void CSDevice::OnFirmwareLoadFailed()
         return;
     if (SingleLoadingDialog)
         SingleLoadingDialog->OnCloseButton();
-    if (OwnerFrame)
-        OwnerFrame->EndWaitCursor();
+    if (Owner)
+        Owner->Panes().EndWaitCursor();
     CloseConnection();
     CConfigToolTarget* procedures[] = {ConfigWizard, ConfigEditor};
     for (CConfigToolTarget* p : procedures) {
@@ -363,8 +364,8 @@ void CSDevice::OnFirmwareLoadFailed()
 void CSDevice::OnJumpToApplicationDone()
 {
     LinkState = 2;
-    if (OwnerFrame)
-        OwnerFrame->BeginWaitCursor();
+    if (Owner)
+        Owner->Panes().BeginWaitCursor();
     const bool serial = SerialThread != nullptr;
     if (serial) {
         if (SerialThread->IsConnected()) {
@@ -374,18 +375,18 @@ void CSDevice::OnJumpToApplicationDone()
     } else {
         DisconnectTcp();
     }
-    if (OwnerFrame) {
+    if (Owner) {
         int seconds = 5;
         if (IsAvoipUnit(DeviceType) || DeviceType == 34)
             seconds = serial ? (SessionMode == 6 ? 30 : 25) : 15;
-        OwnerFrame->RunWaitCountdown(1, seconds, false);
+        Owner->Waits().RunWaitCountdown(1, seconds, false);
     }
     if (SessionMode == 6) {
         // The configuration procedure identifies the unit again and goes on.
         if (SingleLoadingDialog)
             SingleLoadingDialog->OnCloseButton();
-        if (OwnerFrame)
-            OwnerFrame->EndWaitCursor();
+        if (Owner)
+            Owner->Panes().EndWaitCursor();
         CloseConnection();
         DeviceType = 0;
         if (Controller)
@@ -397,9 +398,9 @@ void CSDevice::OnJumpToApplicationDone()
     const auto notBack = [this](const CString& failed) {
         StopPollTimer();
         DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
-        if (OwnerFrame) {
-            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + failed + u"\r\n");
-            OwnerFrame->OpenDeviceGui(nullptr, 0);
+        if (Owner) {
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
+            Owner->Canvas().OpenDeviceGui(nullptr, 0);
         }
         if (SingleLoadingDialog) {
             SingleLoadingDialog->SetStatusText(failed);
@@ -412,8 +413,8 @@ void CSDevice::OnJumpToApplicationDone()
             multi->SetUnitResult(UNIT_RESULT_FAILED);
             multi->OnUnitLoadingFinished();
         }
-        if (OwnerFrame)
-            OwnerFrame->EndWaitCursor();
+        if (Owner)
+            Owner->Panes().EndWaitCursor();
     };
     if (serial) {
         const bool rs232 = ConnectionKind == 2;
@@ -430,8 +431,8 @@ void CSDevice::OnJumpToApplicationDone()
                 return;
             }
             --tries;
-            if (OwnerFrame)
-                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Retry to Open " + what +
+            if (Owner)
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open " + what +
                                       u" connection.\r\n");
             DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
         }
@@ -446,8 +447,8 @@ void CSDevice::OnJumpToApplicationDone()
                 return;
             }
             --tries;
-            if (OwnerFrame)
-                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+            if (Owner)
+                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
             DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
         }
     }
@@ -462,6 +463,6 @@ void CSDevice::OnJumpToApplicationDone()
         SingleLoadingDialog->SetUnitResult(UNIT_RESULT_LOADED);
         SingleLoadingDialog->OnLoadingFinished();
     }
-    if (OwnerFrame)
-        OwnerFrame->EndWaitCursor();
+    if (Owner)
+        Owner->Panes().EndWaitCursor();
 }

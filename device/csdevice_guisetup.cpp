@@ -1,7 +1,7 @@
 // The device's side of its controller GUI: the project it owns.
 #include "device/csdevice.h"
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/deviceguipages.h"
 
 void CSDevice::DeleteGuiProject()
@@ -12,9 +12,9 @@ void CSDevice::DeleteGuiProject()
     Project = nullptr;
     CDeviceGuiPages* pages = GuiPagesOf(project);
     // The canvas that shows it is the one of the frame it was made with.
-    if (CDeviceOwnerFrame* frame = pages->GetOwnerFrame())
-        frame->OnGuiProjectDeleted(project);
-    if (OwnerFrame && OwnerFrame != pages->GetOwnerFrame())
-        OwnerFrame->OnGuiProjectDeleted(project);
+    if (CDeviceSessionRoles* roles = pages->GetOwner())
+        roles->Canvas().OnGuiProjectDeleted(project);
+    if (Owner && Owner != pages->GetOwner())
+        Owner->Canvas().OnGuiProjectDeleted(project);
     delete pages;
 }

@@ -28,7 +28,7 @@ constexpr int LINK_KIND_TCP = 3;
 
 void CSDevice::OnIdentityReceived()
 {
-    if (!OwnerFrame || DeviceType == 0)
+    if (!Owner || DeviceType == 0)
         return;
     StampReplyTime();
 
@@ -46,26 +46,26 @@ void CSDevice::OnIdentityReceived()
     NewVideoIPMask = VideoIPMask;
     NewVideoIPGateway = VideoIPGateway;
 
-    CString line = OwnerFrame->MakeLogTimestamp();
+    CString line = Owner->Log().MakeLogTimestamp();
     line += ConnectionKind == LINK_KIND_RS232 ? u"RS232" : ConnectionKind == LINK_KIND_TCP ? u"IP" : u"USB";
     if (LogsPortName(DeviceType)) {
         const bool known = ComPortIndex >= 0 && ComPortIndex < COM_PORT_COUNT;
         line += CString::Formatted(u"[%s] - ", CString(known ? ComPortNames[ComPortIndex] : u"")) + u"\"";
     }
     line += u" \"" + ModelName + u"\" Device found\r\n";
-    OwnerFrame->AppendLog(line);
+    Owner->Log().AppendLog(line);
 
     if (Controller)
         Controller->TypeCode = DeviceType;
     if (!IsAvoipUnit(DeviceType)) {
-        OwnerFrame->OpenDeviceGui(this, 1);
+        Owner->Canvas().OpenDeviceGui(this, 1);
     } else if (SessionMode > 0 && SessionMode != 6 && (ConfigWizard || ConfigEditor)) {
         CheckConfigUnitIdentity();
         return;
     } else {
-        OwnerFrame->SelectDevice(this, 1);
+        Owner->Selection().SelectDevice(this, 1);
         if (ConnectionKind == LINK_KIND_TCP && Controller)
             Controller->QueueReadStatusAll();
     }
-    OwnerFrame->RefreshDeviceTree(nullptr);
+    Owner->Selection().RefreshDeviceTree(nullptr);
 }

@@ -33,7 +33,7 @@ constexpr int LINK_KIND_TCP = 3;
 
 bool CSDevice::OpenSerialPort(const CString& port)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
     ReceivedText.Empty();
     DeviceType = 0;  // identified afresh once the unit answers
@@ -48,7 +48,7 @@ bool CSDevice::OpenSerialPort(const CString& port)
     PortOpenFlag = false;
     ConnectionKind = LINK_KIND_USB;
     if (port.Compare(u"Auto") == 0) {
-        const std::vector<CString> ports = OwnerFrame->GetUsbPortList();
+        const std::vector<CString> ports = Owner->UsbPorts().GetUsbPortList();
         ComPortPath = ports.empty() ? CString(u"Auto") : u"\\\\.\\" + ports.front();
         ComPortIndex = 0;
         PortSearchStepFlag = 1;
@@ -77,13 +77,13 @@ int CSDevice::SerialOpenAction(int request, int status) const
     if (request == 0 && status == 0)
         return SESSION_CLOSE;
     if (IsAvoipUnit(DeviceType))
-        return OwnerFrame->IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+        return Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
     return SESSION_READ_CONFIGURATION;
 }
 
 int CSDevice::TcpOpenAction(int request, int status) const
 {
-    const bool statusRead = OwnerFrame->IsStatusReadOn();
+    const bool statusRead = Owner->Waits().IsStatusReadOn();
     if (RepliedWithinAMinute())
         return SESSION_CLOSE;
     if (request == 0 && status == 0 && (DeviceType == 34 || DeviceType == 32 || IsAvoipUnit(DeviceType)) &&
@@ -103,13 +103,13 @@ void CSDevice::StartConfigSession()
         Controller = new DeviceController(this, DeviceType);
     SessionMode = 2;
     ConfigTimeoutTicks = CONFIG_SESSION_TICKS;
-    OwnerFrame->LogTimed(u"AutoConfig: Get Status\r\n");
+    Owner->Log().LogTimed(u"AutoConfig: Get Status\r\n");
     Controller->OpenSession(SESSION_CLOSE_READ_STATUS);
 }
 
 int CSDevice::Connect(int request, int status)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return 0;
     if (SerialThread) {
         // The poll timer already runs from OpenSerialPort.
@@ -119,7 +119,7 @@ int CSDevice::Connect(int request, int status)
             Controller->TypeCode = DeviceType;
             int action = SESSION_READ_CONFIGURATION;
             if (IsAvoipUnit(DeviceType))
-                action = OwnerFrame->IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+                action = Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
             Controller->OpenSession(action);
         } else {
             Controller = new DeviceController(this, DeviceType);
@@ -153,7 +153,7 @@ int CSDevice::Connect(int request, int status)
 
 void CSDevice::CloseConnection()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     if (IsAvoipUnit(DeviceType))
         LastReplyTime = 0;
@@ -173,7 +173,7 @@ void CSDevice::CloseConnection()
     StopPollTimer();
     if (DeviceType == 34 && GetLinkState() != 1) {
         if (WakeOpen)
-            OwnerFrame->SendToDevice(ReadConsoleWords().SleepText);
+            Owner->Link().SendToDevice(ReadConsoleWords().SleepText);
         DeviceUi().Wait(CLOSE_LINK_PAUSE_MS);
     }
     WakeOpen = 0;
@@ -190,15 +190,15 @@ void CSDevice::CloseSerialPort()
 
 void CSDevice::StartPollTimer(double seconds)
 {
-    if (OwnerFrame && OwnerFrame->StartDeviceTimer(this, seconds))
+    if (Owner && Owner->Canvas().StartDeviceTimer(this, seconds))
         PollTimerRunning = true;
 }
 
 void CSDevice::StopPollTimer()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    OwnerFrame->StopDeviceTimer(this);
+    Owner->Canvas().StopDeviceTimer(this);
     PollTimerRunning = false;
 }
 
@@ -219,16 +219,16 @@ void CSDevice::StartEditorUsbSession(CConfigEditorTarget* editor, int purpose)
     ConfigEditor = editor;
     if (!editor)
         return;
-    if (OwnerFrame)
-        OwnerFrame->SetCurrentDevice(this);
+    if (Owner)
+        Owner->Devices().SetCurrentDevice(this);
     UsbSessionPurpose = purpose;
     DeviceType = 0;
     if (Controller)
         Controller->TypeCode = 0;
     SessionMode = 1;
     ConfigTimeoutTicks = USB_SESSION_TICKS;
-    if (OwnerFrame)
-        OwnerFrame->ChooseUsbPort();
+    if (Owner)
+        Owner->UsbPorts().ChooseUsbPort();
     OpenSerialPort(u"Auto");
 }
 
@@ -257,8 +257,8 @@ int CSDevice::ClearSystemId()
     if (Controller)
         Controller->TypeCode = 0;
     UsbSessionPurpose = 0;
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"Set Device (" + MainIPAddress + u") SysID to 0\r\n");
+    if (Owner)
+        Owner->Log().LogTimed(u"Set Device (" + MainIPAddress + u") SysID to 0\r\n");
     if (ConfigEditor)
         return ConfigEditor->PromptReconnectUnit(DeviceType);
     return 0;

@@ -52,15 +52,15 @@ void GiveUpPort(CSDevice& d)
     d.SerialThread->ClosePort();
     d.StopPollTimer();
     DeviceUi().Wait(100);
-    if (d.OwnerFrame)
-        d.OwnerFrame->AppendLog(d.OwnerFrame->MakeLogTimestamp() + NotDetectedText(d));
+    if (d.Owner)
+        d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + NotDetectedText(d));
 }
 
 }  // namespace
 
 void CSDevice::RebootVideoProcessor()
 {
-    if (!OwnerFrame || OwnerFrame->ConfirmVideoProcessorReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
+    if (!Owner || Owner->Prompts().ConfirmVideoProcessorReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
         return;
     if (Controller)
         Controller->QueueResetAll();
@@ -69,9 +69,9 @@ void CSDevice::RebootVideoProcessor()
 void CSDevice::RetryOpenLink()
 {
     ClearLinkTicks();
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    OwnerFrame->BeginWaitCursor();
+    Owner->Panes().BeginWaitCursor();
 
     if (!SerialThread)
         DisconnectTcp();
@@ -79,7 +79,7 @@ void CSDevice::RetryOpenLink()
         SerialThread->ClosePort();
 
     RetryWaitFlag = 1;
-    OwnerFrame->RunWaitCountdown(1, RESTART_COUNTDOWN_SECONDS, false);
+    Owner->Waits().RunWaitCountdown(1, RESTART_COUNTDOWN_SECONDS, false);
     RetryWaitFlag = 0;
 
     ClearLinkTicks();
@@ -92,12 +92,12 @@ void CSDevice::RetryOpenLink()
         while (!OpenDevicePort(*this)) {
             if (ReconnectTries <= 0) {
                 GiveUpPort(*this);
-                OwnerFrame->OpenDeviceGui(nullptr, 0);
-                OwnerFrame->EndWaitCursor();
+                Owner->Canvas().OpenDeviceGui(nullptr, 0);
+                Owner->Panes().EndWaitCursor();
                 return;
             }
             --ReconnectTries;
-            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + retryText);
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + retryText);
             SerialThread->ClosePort();
             DeviceUi().Wait(RETRY_WAIT_MS);
         }
@@ -105,7 +105,7 @@ void CSDevice::RetryOpenLink()
 
     ClearLinkTicks();
     OpenLinkSession();
-    OwnerFrame->EndWaitCursor();
+    Owner->Panes().EndWaitCursor();
 }
 
 void CSDevice::StartBootloaderLoading()
@@ -119,8 +119,8 @@ void CSDevice::StartBootloaderLoading()
         LoadingDialog->SetStatusText(BOOTLOADER_STARTING_TEXT);
     } else {
         SingleLoadingModal = 0;
-        if (OwnerFrame) {
-            FrameLoadingFactory factory(*OwnerFrame);
+        if (Owner) {
+            OwnerLoadingFactory factory(*Owner);
             ReplaceSingleLoadingDialog(SingleLoadingDialog, factory, *this, BOOTLOADER_STARTING_TEXT);
             // The frame shows the dialog modally when it takes this message.
             platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
@@ -148,27 +148,27 @@ void CSDevice::StartBootloaderLoading()
 
 void CSDevice::OnPreviewImageReady(int typeCode, int index, CString text)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     // Only a unit on the network can be fetched from; releasing also drops
     // the frame's pending request, so nothing could start for such a reply.
     if (SerialThread || text.IsEmpty()) {
-        OwnerFrame->ReleasePreviewSessions(index);
+        Owner->Previews().ReleasePreviewSessions(index);
         return;
     }
     const int at = text.Find(PREVIEW_MARKER);
     if (at < 0) {
-        OwnerFrame->ReleasePreviewSessions(index);
+        Owner->Previews().ReleasePreviewSessions(index);
         return;
     }
     const CString address = FormatIpPlain(text.Mid(at + CString(PREVIEW_MARKER).GetLength()));
     // The picture is fetched only from the unit whose link was asked: an
     // address in its reply that is not the unit's own is not followed.
     if (address == u"0.0.0.0" || !IsSameIp(address, MainIPAddress)) {
-        OwnerFrame->ReleasePreviewSessions(index);
+        Owner->Previews().ReleasePreviewSessions(index);
         return;
     }
-    OwnerFrame->FindPreviewSession(address, index, typeCode);
+    Owner->Previews().FindPreviewSession(address, index, typeCode);
 }
 
 void CSDevice::CloseSerialLink()

@@ -105,7 +105,7 @@ McCommandValues CSDevice::CommandValues() const
 
 bool CSDevice::IsSharedTcpConnected()
 {
-    return OwnerFrame && OwnerFrame->IsTcpConnected();
+    return Owner && Owner->Link().IsTcpConnected();
 }
 
 void CSDevice::WaitWithEvents(int ms)
@@ -127,14 +127,14 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
 {
     const CString before = DeviceName;
     ReadStatusReply(*this, linkModelCode, StatusCommand::Status, reply);
-    if (OwnerFrame && !CompareExact(before, DeviceName)) {
-        OwnerFrame->RefreshDeviceTree(nullptr);
-        OwnerFrame->RefreshIpSystemSwitcher();
+    if (Owner && !CompareExact(before, DeviceName)) {
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshIpSystemSwitcher();
     }
     StampReplyTime();
     ShowReadStatusImage(false);
     RefreshGui();
-    RepaintFrame();
+    RepaintWindow();
     ShowPropertyPanel();
 }
 
@@ -145,72 +145,77 @@ void CSDevice::OnStatusAllReply(const CString& reply)
 
 bool CSDevice::TakeSwitchFileAfterStatusAll()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
-    if (!OwnerFrame->GetSwitchFileSourceUnit() && ConnectionKind == 0) {
-        OwnerFrame->SetSwitchFileSourceUnit(this);
-        OwnerFrame->AdoptUnitSwitchFile(this, 1);
+    if (!Owner->Devices().GetSwitchFileSourceUnit() && ConnectionKind == 0) {
+        Owner->Devices().SetSwitchFileSourceUnit(this);
+        Owner->SwitchData().AdoptUnitSwitchFile(this, 1);
         return true;
     }
-    OwnerFrame->CheckSwitchFileCompatibility(this);
+    Owner->SwitchData().CheckSwitchFileCompatibility(this);
     return false;
 }
 
-CDeviceLogOwner* CSDevice::LinkLog()
+CLogLines* CSDevice::LinkLog()
 {
-    return OwnerFrame;
+    return Owner ? Owner->pLog : nullptr;
+}
+
+CDeviceLogSwitches* CSDevice::LinkLogSwitches()
+{
+    return Owner ? Owner->pLogSwitches : nullptr;
 }
 
 void CSDevice::ShowCurrentGuiReadStatus(bool visible)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    if (CSDevice* gui = OwnerFrame->GetCurrentGuiDevice()) {
+    if (CSDevice* gui = Owner->Devices().GetCurrentGuiDevice()) {
         gui->ShowReadStatusImage(visible);
-        gui->RepaintFrame();
+        gui->RepaintWindow();
     }
 }
 
 void CSDevice::RefreshPanelIfCurrent()
 {
-    if (OwnerFrame)
-        OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    if (Owner)
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
 void CSDevice::ShowLoadProgress(int percent)
 {
-    if (OwnerFrame)
-        OwnerFrame->ShowLoadProgress(percent, this);
+    if (Owner)
+        Owner->SwitchData().ShowLoadProgress(percent, this);
 }
 
 int CSDevice::StatusAllReportSize()
 {
-    return OwnerFrame ? OwnerFrame->GetUnitSwitcherSize(this) : 0;
+    return Owner ? Owner->SwitchData().GetUnitSwitcherSize(this) : 0;
 }
 
 CScanProgressView* CSDevice::UsbScanDialog()
 {
-    return OwnerFrame ? OwnerFrame->GetUsbScanDialog() : nullptr;
+    return Owner ? Owner->UsbPorts().GetUsbScanDialog() : nullptr;
 }
 
 bool CSDevice::IsStatusReadOn()
 {
-    return OwnerFrame && OwnerFrame->IsStatusReadOn();
+    return Owner && Owner->Waits().IsStatusReadOn();
 }
 
 void CSDevice::DropAfterLinkLoss(bool avoipUnit)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     if (avoipUnit)
-        OwnerFrame->SelectDevice(nullptr, 1);
+        Owner->Selection().SelectDevice(nullptr, 1);
     else
-        OwnerFrame->OpenDeviceGui(nullptr, 1);
+        Owner->Canvas().OpenDeviceGui(nullptr, 1);
 }
 
 int CSDevice::RunStepPrompt(const StepPromptRequest& request)
 {
-    return OwnerFrame ? OwnerFrame->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return Owner ? Owner->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CSDevice::WriteConfigurationToSwitcher()
@@ -220,11 +225,11 @@ void CSDevice::WriteConfigurationToSwitcher()
 
 void CSDevice::CollectConfigByMac(int argument)
 {
-    CDeviceOwnerFrame* frame = OwnerFrame;
+    CDeviceSessionRoles* roles = Owner;
     const int before = MacCheckCounter;
     RequestDeviceConfigByMac(argument);
-    if (MacCheckCounter != before && frame) {
-        frame->RefreshProjectTree(0);
-        frame->ShowDevicePanel(this);
+    if (MacCheckCounter != before && roles) {
+        roles->Panes().RefreshProjectTree(0);
+        roles->Selection().ShowDevicePanel(this);
     }
 }

@@ -4,17 +4,17 @@
 #pragma once
 
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/firmwareloading.h"
 
 // The frame makes a unit's single-unit loading dialog.
-class FrameLoadingFactory : public CSingleLoadingFactory {
+class OwnerLoadingFactory : public CSingleLoadingFactory {
 public:
-    explicit FrameLoadingFactory(CDeviceOwnerFrame& frame) : m_frame(frame) {}
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_frame.CreateSingleLoadingDialog(); }
+    explicit OwnerLoadingFactory(CDeviceSessionRoles& roles) : m_roles(roles) {}
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_roles.Prompts().CreateSingleLoadingDialog(); }
 
 private:
-    CDeviceOwnerFrame& m_frame;
+    CDeviceSessionRoles& m_roles;
 };
 
 class LoadReport {

@@ -105,8 +105,8 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     case MC_OP_SPAETIPB: ChangeVideoNetworkAndReconnect(); return;
     case MC_OP_SPCSID: {
         SystemID = NewSystemID;
-        if (!SystemIdCountdownFlag && OwnerFrame)
-            OwnerFrame->RunWaitCountdown(1, 10, false);
+        if (!SystemIdCountdownFlag && Owner)
+            Owner->Waits().RunWaitCountdown(1, 10, false);
         SystemIdCountdownFlag = 0;
         return;
     }
@@ -243,16 +243,16 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     default: return;
     }
 
-    if (!copied || !OwnerFrame)
+    if (!copied || !Owner)
         return;
     if (changed || refreshAsked)
-        OwnerFrame->RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshDeviceTree(nullptr);
     if (changed)
-        OwnerFrame->RefreshIpSystemSwitcher();
+        Owner->Selection().RefreshIpSystemSwitcher();
     if (refreshAsked)
         SetModelTitle();
-    OwnerFrame->InvalidateCanvas();
-    OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    Owner->Canvas().InvalidateCanvas();
+    Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
 // Closes the link before the unit restarts: the serial/USB thread is closed
@@ -288,8 +288,8 @@ bool CSDevice::ReopenLinkAfterRestart()
     SerialThread->ClosePort();
     StopPollTimer();
     DeviceUi().Wait(100);
-    if (OwnerFrame)
-        OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
+    if (Owner)
+        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
                                                                       : u"USB connection was not  DETECTED.\r\n"));
     return false;
 }
@@ -308,14 +308,14 @@ void CSDevice::RestartAndReconnect(int operation)
         NdValue = NewNdValue;
     }
 
-    if (OwnerFrame) {
-        OwnerFrame->RefreshDevicePanelIfCurrent(this);
-        OwnerFrame->RefreshDeviceTree(nullptr);
+    if (Owner) {
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
+        Owner->Selection().RefreshDeviceTree(nullptr);
         if (operation == MC_OP_SPCDF && DeviceType != 34) {
             if (const char16_t* address = FactoryAddress(DeviceType, MainVersionNumber))
                 MainIPAddress = NewMainIPAddress = address;
         }
-        OwnerFrame->RunWaitCountdown(1, RestartCountdownSeconds(operation, DeviceType, SpecControl), false);
+        Owner->Waits().RunWaitCountdown(1, RestartCountdownSeconds(operation, DeviceType, SpecControl), false);
     } else {
         DeviceUi().Wait(DeviceType == 34 ? 15000 : 5000);
     }
@@ -334,8 +334,8 @@ void CSDevice::RestartAndReconnect(int operation)
             Controller->OpenSession(1);
         } else {
             Controller->OpenSession(4);
-            if (OwnerFrame)
-                OwnerFrame->RefreshDeviceTree(this);
+            if (Owner)
+                Owner->Selection().RefreshDeviceTree(this);
         }
     }
 }
@@ -347,10 +347,10 @@ void CSDevice::ChangeVideoNetworkAndReconnect()
     VideoIPAddress = NewVideoIPAddress;
     VideoIPMask = NewVideoIPMask;
     VideoIPGateway = NewVideoIPGateway;
-    if (OwnerFrame) {
-        OwnerFrame->RefreshDevicePanelIfCurrent(this);
-        OwnerFrame->RefreshDeviceTree(nullptr);
-        OwnerFrame->RunWaitCountdown(1, 50, false);
+    if (Owner) {
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Waits().RunWaitCountdown(1, 50, false);
     } else {
         DeviceUi().Wait(30000);
     }

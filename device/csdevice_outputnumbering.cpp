@@ -67,19 +67,19 @@ void CSDevice::RenumberOutputs()
                 continue;
             if (e->Input < FirstRowNumber || e->Input >= FirstRowNumber + NumInputs)
                 e->Input = FirstRowNumber;
-            ScannedRxRecord* r = OwnerFrame && linkMode ? OwnerFrame->GetScannedRxRecord(e->Index) : nullptr;
+            ScannedRxRecord* r = Owner && linkMode ? Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
             if (!r || r->Id == FirstRowNumber)
                 continue;
             r->Id = r->Reported.RepId = FirstRowNumber;
-            OwnerFrame->QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"RX");
-            if (e->Index == OwnerFrame->GetSelectedRxRecord())
-                OwnerFrame->SelectScanRecord(r, 1, 0);
+            if (e->Index == Owner->Records().GetSelectedRxRecord())
+                Owner->Selection().SelectScanRecord(r, 1, 0);
         }
         return;
     }
 
-    const std::vector<CSDevice*> decoders = OwnerFrame ? OwnerFrame->GetDecoderUnits() : std::vector<CSDevice*>();
+    const std::vector<CSDevice*> decoders = Owner ? Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
     // The frame's link serves one decoder at a time: the device it held is
     // given the link back at the end.
     bool linkTaken = false;
@@ -87,10 +87,10 @@ void CSDevice::RenumberOutputs()
     auto openDecoderLink = [&](CSDevice& unit) {
         if (!linkTaken) {
             linkTaken = true;
-            remembered = OwnerFrame->GetSelectedDevice();
+            remembered = Owner->Devices().GetSelectedDevice();
             DisconnectTcp();
         }
-        OwnerFrame->ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort, 0);
+        Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
     };
 
     for (int i = static_cast<int>(Outputs.size()) - 1; i >= 0; --i) {
@@ -116,7 +116,7 @@ void CSDevice::RenumberOutputs()
                 unit->OwnIo.isVW = 0;
                 if (linkMode) {
                     openDecoderLink(*unit);
-                    OwnerFrame->SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
+                    Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
                     DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
                     DisconnectTcp();
                 }
@@ -162,7 +162,7 @@ void CSDevice::RenumberOutputs()
         own.VW_SubPos = e->VW_SubPos;
         if (linkMode) {
             const SvwPacket packet = BuildSvwPacket(*e);
-            OwnerFrame->SendTcp(packet.data(), SVW_PACKET_SIZE);
+            Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
             DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
             DisconnectTcp();
         }

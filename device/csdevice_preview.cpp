@@ -1,5 +1,5 @@
 // Preview pictures of a switcher's sources. A medical or courtroom switcher
-// (SpecControl 1 or 2) asks one encoder itself, over the frame's TCP link,
+// (SpecControl 1 or 2) asks one encoder itself, over the session's TCP link,
 // to make a still picture and hands the address the encoder announces to the
 // frame's preview capture, which fetches it by TFTP; any other switcher has
 // the controller link of the unit it hangs under ask.
@@ -36,17 +36,17 @@ bool IsNx370Unit(int type)
     return type == 41 || type == 42;
 }
 
-// The encoder's answer from the frame's receive ring: the payload between
+// The encoder's answer from the session's receive ring: the payload between
 // "<user>" and "</user>", empty when the frame has no "<user>"; what came
 // when the answer never closed within the polls.
-CString CollectPreviewReply(CDeviceOwnerFrame& frame)
+CString CollectPreviewReply(CDeviceSessionRoles& roles)
 {
     CString reply;
     const int closeLength = CString(REPLY_CLOSE).GetLength();
     for (int i = 0; i < REPLY_POLLS; ++i) {
         DeviceUi().Wait(REPLY_POLL_MS);
         BYTE b = 0;
-        for (int n = frame.GetTcpRxCount(); n > 0 && frame.ReadTcpRxByte(b); --n)
+        for (int n = roles.Link().GetTcpRxCount(); n > 0 && roles.Link().ReadTcpRxByte(b); --n)
             reply += static_cast<char16_t>(b);
         if (!ContainsText(reply.Right(closeLength), REPLY_CLOSE))
             continue;
@@ -93,9 +93,9 @@ int CSDevice::GetPreviewSource() const
 
 int CSDevice::RequestPreviewImage()
 {
-    if (Inputs.empty() || !OwnerFrame)
+    if (Inputs.empty() || !Owner)
         return 0;
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceSessionRoles& roles = *Owner;
 
     if (SpecControl != MODE_MEDICAL && SpecControl != MODE_COURTROOM) {
         if (!HostDevice)
@@ -112,7 +112,7 @@ int CSDevice::RequestPreviewImage()
     if (!entry)
         return 0;
     const CSDevice* unit = nullptr;
-    for (const auto& list : {frame.GetEncoderUnits(), frame.GetDecoderUnits()}) {
+    for (const auto& list : {roles.Devices().GetEncoderUnits(), roles.Devices().GetDecoderUnits()}) {
         auto found = std::find_if(list.begin(), list.end(),
                                   [&](const CSDevice* d) { return d && IsSameIp(d->MainIPAddress, entry->IP); });
         if (found != list.end()) {
@@ -128,16 +128,16 @@ int CSDevice::RequestPreviewImage()
     const CString unitIp = unit->MainIPAddress;
 
     DisconnectTcp();
-    frame.ConnectTcp(FormatIpPlain(entry->IP), u"23", 0);
+    roles.Link().ConnectTcp(FormatIpPlain(entry->IP), u"23");
     const std::string request = ToStdString(CString::Formatted(u"SPCE%04dPRV\r", unitId));
-    frame.SendTcp(reinterpret_cast<const BYTE*>(request.data()), static_cast<int>(request.size()));
-    frame.HoldTcpRxRing(true);
-    const CString reply = CollectPreviewReply(frame);
-    frame.HoldTcpRxRing(false);
+    roles.Link().SendTcp(reinterpret_cast<const BYTE*>(request.data()), static_cast<int>(request.size()));
+    roles.Link().HoldTcpRxRing(true);
+    const CString reply = CollectPreviewReply(roles);
+    roles.Link().HoldTcpRxRing(false);
 
     int result = 0;
     if (reply.IsEmpty()) {
-        frame.ReleasePreviewSessions(unitId);
+        roles.Previews().ReleasePreviewSessions(unitId);
     } else {
         result = unitId;
         const int announced = reply.Find(ANNOUNCEMENT);
@@ -146,15 +146,15 @@ int CSDevice::RequestPreviewImage()
         // The picture is fetched only from the unit that was asked: an
         // address in its answer that is not the unit's own is not followed.
         if (announced < 0 || address == u"0.0.0.0" || !IsSameIp(address, unitIp))
-            frame.ReleasePreviewSessions(unitId);
+            roles.Previews().ReleasePreviewSessions(unitId);
         else
-            frame.FindPreviewSession(address, unitId, unitType);
+            roles.Previews().FindPreviewSession(address, unitId, unitType);
     }
 
     // The selection of now: the wait ran the event loop, which may have
     // changed it.
     DisconnectTcp();
-    if (CSDevice* selected = frame.GetSelectedDevice())
+    if (CSDevice* selected = roles.Devices().GetSelectedDevice())
         selected->ConnectTcp();
     g_directRequestBusy = false;
     return result;

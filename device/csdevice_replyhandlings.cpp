@@ -50,8 +50,8 @@ bool IsPortRow(int port)
 
 void CSDevice::ShowPropertyPanel()
 {
-    if (OwnerFrame)
-        OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    if (Owner)
+        Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }
 
 void CSDevice::OnReadUNReply(CString text)
@@ -61,18 +61,18 @@ void CSDevice::OnReadUNReply(CString text)
     const bool changed = !CompareExact(name, DeviceName);
     DeviceName = NewDeviceName = name;
     NameReadFromUnit = true;
-    if (OwnerFrame && changed) {
-        OwnerFrame->RefreshDeviceTree(nullptr);
-        OwnerFrame->RefreshIpSystemSwitcher();
+    if (Owner && changed) {
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshIpSystemSwitcher();
         // The control box's GUI from firmware 2.0.0 on shows the unit's name.
         if (DeviceType == 32 && MainVersionNumber >= 20000)
             RefreshGui();
-        OwnerFrame->InvalidateCanvas();
+        Owner->Canvas().InvalidateCanvas();
     }
     ShowPropertyPanel();
     if (ConnectionKind == 0 || ConnectionKind == 2 || ConnectionKind == 3) {
         SetModelTitle();
-        RepaintFrame();
+        RepaintWindow();
     }
 }
 
@@ -125,10 +125,10 @@ void CSDevice::OnReadIPReply(CString text)
     NewMainIPAddress = HexIp(text);
     const bool changed = !CompareExact(NewMainIPAddress, MainIPAddress);
     MainIPAddress = NewMainIPAddress;
-    if (OwnerFrame && changed) {
-        OwnerFrame->RefreshDeviceTree(nullptr);
-        OwnerFrame->RefreshIpSystemSwitcher();
-        OwnerFrame->InvalidateCanvas();
+    if (Owner && changed) {
+        Owner->Selection().RefreshDeviceTree(nullptr);
+        Owner->Selection().RefreshIpSystemSwitcher();
+        Owner->Canvas().InvalidateCanvas();
     }
     ShowPropertyPanel();
 }
@@ -304,8 +304,8 @@ void CSDevice::StoreReportedName(CString name)
 {
     DeviceName = NewDeviceName = name;
     SetModelTitle();
-    if (OwnerFrame)
-        OwnerFrame->RefreshDeviceTree(nullptr);
+    if (Owner)
+        Owner->Selection().RefreshDeviceTree(nullptr);
     ShowPropertyPanel();
 }
 
@@ -318,9 +318,9 @@ void CSDevice::OnVideoMuteReply(int muted)
 void CSDevice::SetAutoSensingMode(int mode)
 {
     AutoSense = mode;
-    if (OwnerFrame) {
+    if (Owner) {
         RefreshGui();
-        RepaintFrame();
+        RepaintWindow();
     }
     ShowPropertyPanel();
 }

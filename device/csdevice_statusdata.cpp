@@ -1,6 +1,6 @@
 // The status poll and the control/status file exchange of a switcher run with
 // the medical monitoring (SpecControl 1) or courtroom (SpecControl 2)
-// interface. A poll step borrows the frame's TCP link to ask one unit of the
+// interface. A poll step borrows the session's TCP link to ask one unit of the
 // switcher's tables, then gives the link back to the device that held it.
 // "Control.data" and "Status.data" in the program folder are read and written
 // by other software; only their 32-byte layouts are fixed.
@@ -42,10 +42,10 @@ bool g_pollBusy = false;
 bool g_exchangeBusy = false;
 int g_exchangeCounter = 0;
 
-bool SendQuery(CDeviceOwnerFrame& frame, const char16_t* text)
+bool SendQuery(CDeviceSessionRoles& roles, const char16_t* text)
 {
     const std::string bytes = ToStdString(text);
-    return frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 0;
+    return roles.Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 0;
 }
 
 IODeviceInfo* EntryAt(std::vector<std::unique_ptr<IODeviceInfo>>& table, int number)
@@ -57,26 +57,26 @@ IODeviceInfo* EntryAt(std::vector<std::unique_ptr<IODeviceInfo>>& table, int num
 
 // Waits for the answer in steps of 50 ms and hands each received byte to
 // `take`, which returns false once the answer is complete.
-// The waits run the event loop: while the answer is read, the frame's own
+// The waits run the event loop: while the answer is read, the session's own
 // handler of received TCP data leaves the bytes in the ring.
 template <class Take>
-void ReadAnswer(CDeviceOwnerFrame& frame, int polls, Take take)
+void ReadAnswer(CDeviceSessionRoles& roles, int polls, Take take)
 {
     struct RingHold {
-        CDeviceOwnerFrame& frame;
-        explicit RingHold(CDeviceOwnerFrame& f) : frame(f) { frame.HoldTcpRxRing(true); }
-        ~RingHold() { frame.HoldTcpRxRing(false); }
+        CDeviceSessionRoles& roles;
+        explicit RingHold(CDeviceSessionRoles& f) : roles(f) { roles.Link().HoldTcpRxRing(true); }
+        ~RingHold() { roles.Link().HoldTcpRxRing(false); }
         RingHold(const RingHold&) = delete;
         RingHold& operator=(const RingHold&) = delete;
-    } hold(frame);
+    } hold(roles);
     for (int i = 0; i < polls; ++i) {
         DeviceUi().Wait(QUERY_POLL_MS);
-        const int pending = frame.GetTcpRxCount();
+        const int pending = roles.Link().GetTcpRxCount();
         if (pending < MIN_PENDING_BYTES)
             continue;
         for (int n = 0; n < pending; ++n) {
             BYTE b = 0;
-            if (!frame.ReadTcpRxByte(b))
+            if (!roles.Link().ReadTcpRxByte(b))
                 break;
             if (!take(static_cast<char>(b)))
                 return;
@@ -113,13 +113,13 @@ CString ProgramFile(const char16_t* name)
 // The MMS mode of an encoder: "MMS mode: d,m"; m (0..4) is kept.
 bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 {
-    CDeviceOwnerFrame& frame = *d.OwnerFrame;
+    CDeviceSessionRoles& roles = *d.Owner;
     d.DisconnectTcp();
-    frame.ConnectTcp(FormatIpPlain(entry.IP), u"23", 0);
-    SendQuery(frame, u"SPCMMSGET\r");
+    roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
+    SendQuery(roles, u"SPCMMSGET\r");
     bool changed = false;
     int position = 0;
-    ReadAnswer(frame, MMS_QUERY_POLLS, [&](char c) {
+    ReadAnswer(roles, MMS_QUERY_POLLS, [&](char c) {
         if (position < MMS_ANSWER_LENGTH) {
             position = c == MMS_ANSWER[position] ? position + 1 : 0;
             return true;
@@ -148,16 +148,16 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 // and input.
 bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
 {
-    CDeviceOwnerFrame& frame = *d.OwnerFrame;
+    CDeviceSessionRoles& roles = *d.Owner;
     d.DisconnectTcp();
-    frame.ConnectTcp(FormatIpPlain(entry.IP), u"23", 0);
-    SendQuery(frame, u"SPCINGET\r");
+    roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
+    SendQuery(roles, u"SPCINGET\r");
     int position = 0;
     int first = 0;
     int second = 0;
     int commas = 0;
     bool ended = false;
-    ReadAnswer(frame, INPUT_QUERY_POLLS, [&](char c) {
+    ReadAnswer(roles, INPUT_QUERY_POLLS, [&](char c) {
         if (position < INPUTS_ANSWER_LENGTH) {
             position = c == INPUTS_ANSWER[position] ? position + 1 : 0;
             return true;
@@ -212,10 +212,10 @@ bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
 
 bool MmsQueryAllowed(const CSDevice& d)
 {
-    const CDeviceOwnerFrame& frame = *d.OwnerFrame;
-    if (IsSameIp(frame.GetLocalAdapterAddress(), LOOPBACK_ADAPTER))
+    const CDeviceSessionRoles& roles = *d.Owner;
+    if (IsSameIp(roles.Records().GetLocalAdapterAddress(), LOOPBACK_ADAPTER))
         return false;
-    const bool preview = frame.GetMmsPreviewSetting() != 0;
+    const bool preview = roles.Panels().GetMmsPreviewSetting() != 0;
     if (d.SpecControl == MEDICAL)
         return !(d.LiveFeedsFlag != 0 && preview);
     return !preview;
@@ -277,8 +277,8 @@ bool TakeStatusFile(CSDevice& d)
     d.ThirdStateValue = static_cast<BYTE>(data[16]);
     if (selected < OUTPUT_TABLE_SIZE && data[20] != 0) {
         d.GuiTable[selected] &= ~1;
-        if (d.OwnerFrame)
-            d.OwnerFrame->LogTimed(CString::Formatted(u"Clear Reset Command of Output %d\r\n", selected));
+        if (d.Owner)
+            d.Owner->Log().LogTimed(CString::Formatted(u"Clear Reset Command of Output %d\r\n", selected));
     }
     return changed;
 }
@@ -289,7 +289,7 @@ void CSDevice::ReadStatus()
 {
     if (SpecControl == MEDICAL || SpecControl == COURTROOM)
         LoadControlAndStatusData();
-    if (!OwnerFrame || g_pollBusy)
+    if (!Owner || g_pollBusy)
         return;
     g_pollBusy = true;
     bool changed = false;
@@ -299,7 +299,7 @@ void CSDevice::ReadStatus()
             StatusPollStep = 0;
         if (StatusPollStep > 0 && MmsQueryAllowed(*this)) {
             if (IODeviceInfo* input = EntryAt(Inputs, StatusPollStep)) {
-                CSDevice* holder = OwnerFrame->GetTcpLinkDevice();
+                CSDevice* holder = Owner->Link().GetTcpLinkDevice();
                 changed |= QueryMmsMode(*this, *input);
                 if (holder)
                     holder->ConnectTcp();
@@ -307,7 +307,7 @@ void CSDevice::ReadStatus()
         }
         ++StatusPollStep;
     } else if (SpecControl == COURTROOM) {
-        CSDevice* holder = OwnerFrame->GetTcpLinkDevice();
+        CSDevice* holder = Owner->Link().GetTcpLinkDevice();
         if (StatusPollStep > 6) {
             StatusPollStep = 0;
             if (NumOutputs > 3)
@@ -328,7 +328,7 @@ void CSDevice::ReadStatus()
 
     if (changed) {
         RefreshGui();
-        RepaintFrame();
+        RepaintWindow();
     }
     g_pollBusy = false;
 }
@@ -348,7 +348,7 @@ void CSDevice::LoadControlAndStatusData()
             WriteControlFile(*this);
         if (g_exchangeCounter == 0 && TakeStatusFile(*this)) {
             RefreshGui();
-            RepaintFrame();
+            RepaintWindow();
         }
     }
     g_exchangeBusy = false;

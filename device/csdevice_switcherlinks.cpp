@@ -211,13 +211,13 @@ bool SyncFromUnits(const CSDevice& sw, Table& table, const std::vector<CSDevice*
 
 // ---- binding to scanned records (the RU-Rivaduro) ---------------------------------------
 
-// The frame's scanned encoder or decoder records by index.
+// The session's scanned encoder or decoder records by index.
 struct Records {
-    CDeviceOwnerFrame& frame;
+    CDeviceSessionRoles& roles;
     bool decoders;
-    int Count() const { return decoders ? frame.GetScannedRxCount() : frame.GetScannedTxCount(); }
-    ScannedTxRecord* Tx(int i) const { return frame.GetScannedTxRecord(i); }
-    ScannedRxRecord* Rx(int i) const { return frame.GetScannedRxRecord(i); }
+    int Count() const { return decoders ? roles.Records().GetScannedRxCount() : roles.Records().GetScannedTxCount(); }
+    ScannedTxRecord* Tx(int i) const { return roles.Records().GetScannedTxRecord(i); }
+    ScannedRxRecord* Rx(int i) const { return roles.Records().GetScannedRxRecord(i); }
     // The fields the matching uses, the same in both record kinds.
     template <class Fn>
     void With(int i, Fn&& fn) const
@@ -336,18 +336,18 @@ bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, b
 // runs it under its own).
 void SyncIoLists(CSDevice& sw)
 {
-    CDeviceOwnerFrame& frame = *sw.OwnerFrame;
+    CDeviceSessionRoles& roles = *sw.Owner;
     bool changed = false;
     UnitKinds kinds{};
     if (KindsOf(sw.DeviceType, kinds)) {
-        changed |= SyncFromUnits(sw, sw.Inputs, frame.GetEncoderUnits(), kinds.encoders);
-        changed |= SyncFromUnits(sw, sw.Outputs, frame.GetDecoderUnits(), kinds.decoders);
+        changed |= SyncFromUnits(sw, sw.Inputs, roles.Devices().GetEncoderUnits(), kinds.encoders);
+        changed |= SyncFromUnits(sw, sw.Outputs, roles.Devices().GetDecoderUnits(), kinds.decoders);
     } else {
-        changed |= SyncFromRecords(sw, sw.Inputs, Records{frame, false}, false);
-        changed |= SyncFromRecords(sw, sw.Outputs, Records{frame, true}, false);
+        changed |= SyncFromRecords(sw, sw.Inputs, Records{roles, false}, false);
+        changed |= SyncFromRecords(sw, sw.Outputs, Records{roles, true}, false);
     }
     if (changed && sw.Project)
-        frame.FillIoLists(&sw);
+        roles.Canvas().FillIoLists(&sw);
 }
 
 }  // namespace
@@ -386,17 +386,17 @@ void CSDevice::SetModelTitle()
 void CSDevice::RefreshSwitcherLinks()
 {
     // Refreshing the GUI lists may refresh the views, which call this again.
-    if (!OwnerFrame || LinkRefreshBusy)
+    if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceSessionRoles& roles = *Owner;
     ClearLinks(Outputs);
     ClearLinks(Inputs);
     bool changed = false;
     UnitKinds kinds{};
     if (KindsOf(DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = frame.GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = frame.GetDecoderUnits();
+        const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
         changed |= BindToUnits(*this, Inputs, encoders, kinds.encoders, {true, false});
@@ -404,8 +404,8 @@ void CSDevice::RefreshSwitcherLinks()
         changed |= BindToUnits(*this, Outputs, decoders, kinds.decoders, {true, true});
         RenumberOutputs();
     } else {
-        const Records tx{frame, false};
-        const Records rx{frame, true};
+        const Records tx{roles, false};
+        const Records rx{roles, true};
         ClearRecordBits(tx);
         ClearRecordBits(rx);
         changed |= BindToRecords(*this, Inputs, tx);
@@ -414,22 +414,22 @@ void CSDevice::RefreshSwitcherLinks()
     if (changed) {
         Modified = 1;
         if (Project)
-            frame.FillIoLists(this);
+            roles.Canvas().FillIoLists(this);
     }
-    frame.ColorIoLists(this);
+    roles.Canvas().ColorIoLists(this);
 }
 
 void CSDevice::RelinkIoToProjectUnits()
 {
-    if (!OwnerFrame || LinkRefreshBusy)
+    if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
     ClearLinks(Outputs);
     ClearLinks(Inputs);
     UnitKinds kinds{};
     if (KindsOf(DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = OwnerFrame->GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = OwnerFrame->GetDecoderUnits();
+        const std::vector<CSDevice*> encoders = Owner->Devices().GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = Owner->Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
         BindToUnits(*this, Inputs, encoders, kinds.encoders, {false, false});
@@ -440,7 +440,7 @@ void CSDevice::RelinkIoToProjectUnits()
 
 void CSDevice::SyncIoFromProjectUnits()
 {
-    if (!OwnerFrame || LinkRefreshBusy)
+    if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
     SyncIoLists(*this);
@@ -448,13 +448,13 @@ void CSDevice::SyncIoFromProjectUnits()
 
 void CSDevice::SyncIoFromScan()
 {
-    if (DeviceType != 45 || !OwnerFrame || LinkRefreshBusy)
+    if (DeviceType != 45 || !Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    bool changed = SyncFromRecords(*this, Inputs, Records{*OwnerFrame, false}, true);
-    changed |= SyncFromRecords(*this, Outputs, Records{*OwnerFrame, true}, true);
+    bool changed = SyncFromRecords(*this, Inputs, Records{*Owner, false}, true);
+    changed |= SyncFromRecords(*this, Outputs, Records{*Owner, true}, true);
     if (!changed)
         return;
     RefreshGui();
-    OwnerFrame->InvalidateCanvas();
+    Owner->Canvas().InvalidateCanvas();
 }

@@ -150,9 +150,9 @@ template <class Record, class RecordsOwner>
 bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
                       Record* (RecordsOwner::*recordAt)(int), void (*freeEntry)(IODeviceInfo&, int, int))
 {
-    if (!sw.OwnerFrame)
+    if (!sw.Owner)
         return false;
-    CDeviceOwnerFrame& owner = *sw.OwnerFrame;
+    CScanRecordsOwner& owner = sw.Owner->Records();
     Table& table = outputs ? sw.Outputs : sw.Inputs;
     IODeviceInfo& e = EntryForBinding(table, slot, outputs ? sw.NumOutputs : sw.NumInputs,
                                       outputs ? u"Output %d" : u"Input %d", 3);
@@ -179,13 +179,13 @@ bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
 }
 
 template <class Record>
-Record* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index);
+Record* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& mac, int& index);
 
 template <>
-ScannedTxRecord* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index)
+ScannedTxRecord* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& mac, int& index)
 {
-    for (int i = 0; i < owner.GetScannedTxCount(); ++i) {
-        ScannedTxRecord* r = owner.GetScannedTxRecord(i);
+    for (int i = 0; i < owner.Records().GetScannedTxCount(); ++i) {
+        ScannedTxRecord* r = owner.Records().GetScannedTxRecord(i);
         if (r && CompareExact(r->MacAddr, mac)) {
             index = i;
             return r;
@@ -195,10 +195,10 @@ ScannedTxRecord* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac
 }
 
 template <>
-ScannedRxRecord* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index)
+ScannedRxRecord* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& mac, int& index)
 {
-    for (int i = 0; i < owner.GetScannedRxCount(); ++i) {
-        ScannedRxRecord* r = owner.GetScannedRxRecord(i);
+    for (int i = 0; i < owner.Records().GetScannedRxCount(); ++i) {
+        ScannedRxRecord* r = owner.Records().GetScannedRxRecord(i);
         if (r && CompareExact(r->MacAddr, mac)) {
             index = i;
             return r;
@@ -256,7 +256,7 @@ bool CSDevice::InitSwitcher(CString name, int inputCount, int outputCount, int f
 
 bool CSDevice::InsertInput(int slot)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
     auto e = std::make_unique<IODeviceInfo>();
     const int size = static_cast<int>(Inputs.size());
@@ -313,7 +313,7 @@ bool MoveEntry(Table& table, int from, int to)
 
 bool CSDevice::MoveInput(int from, int to)
 {
-    if (!OwnerFrame || !MoveEntry(Inputs, from, to))
+    if (!Owner || !MoveEntry(Inputs, from, to))
         return false;
     RenumberInputs();
     Modified = 1;
@@ -335,11 +335,11 @@ bool CSDevice::RemoveInput(int slot)
 {
     if (!Inside(slot, Inputs))
         return false;
-    if (const IODeviceInfo* e = Inputs[static_cast<size_t>(slot)].get(); e && OwnerFrame) {
+    if (const IODeviceInfo* e = Inputs[static_cast<size_t>(slot)].get(); e && Owner) {
         if (IsFourK(DeviceType)) {
-            if (CSDevice* unit = UnitAt(OwnerFrame->GetEncoderUnits(), e->Index))
+            if (CSDevice* unit = UnitAt(Owner->Devices().GetEncoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedTxRecord* r = OwnerFrame->GetScannedTxRecord(e->Index)) {
+        } else if (ScannedTxRecord* r = Owner->Records().GetScannedTxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
@@ -355,11 +355,11 @@ bool CSDevice::RemoveOutput(int slot)
 {
     if (!Inside(slot, Outputs))
         return false;
-    if (const IODeviceInfo* e = Outputs[static_cast<size_t>(slot)].get(); e && OwnerFrame) {
+    if (const IODeviceInfo* e = Outputs[static_cast<size_t>(slot)].get(); e && Owner) {
         if (IsFourK(DeviceType)) {
-            if (CSDevice* unit = UnitAt(OwnerFrame->GetDecoderUnits(), e->Index))
+            if (CSDevice* unit = UnitAt(Owner->Devices().GetDecoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedRxRecord* r = OwnerFrame->GetScannedRxRecord(e->Index)) {
+        } else if (ScannedRxRecord* r = Owner->Records().GetScannedRxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
@@ -393,7 +393,7 @@ void CSDevice::RenumberInputs()
 {
     const bool fourK = IsFourK(DeviceType);
     const std::vector<CSDevice*> encoders =
-        fourK && OwnerFrame ? OwnerFrame->GetEncoderUnits() : std::vector<CSDevice*>();
+        fourK && Owner ? Owner->Devices().GetEncoderUnits() : std::vector<CSDevice*>();
     for (int i = static_cast<int>(Inputs.size()) - 1; i >= 0; --i) {
         IODeviceInfo* e = Inputs[static_cast<size_t>(i)].get();
         if (!e)
@@ -407,7 +407,7 @@ void CSDevice::RenumberInputs()
         } else {
             if (e->Input != id)
                 e->Input = id;
-            if (const ScannedTxRecord* r = OwnerFrame ? OwnerFrame->GetScannedTxRecord(e->Index) : nullptr)
+            if (const ScannedTxRecord* r = Owner ? Owner->Records().GetScannedTxRecord(e->Index) : nullptr)
                 e->Input = r->Id;
         }
     }
@@ -417,20 +417,20 @@ void CSDevice::RenumberInputs()
 
 bool CSDevice::LinkInputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(*this, false, slot, recordIndex, &CDeviceOwnerFrame::GetScannedTxRecord, FreeInput);
+    return LinkToScanRecord(*this, false, slot, recordIndex, &CScanRecordsOwner::GetScannedTxRecord, FreeInput);
 }
 
 bool CSDevice::LinkOutputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(*this, true, slot, recordIndex, &CDeviceOwnerFrame::GetScannedRxRecord, FreeOutput);
+    return LinkToScanRecord(*this, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
 }
 
 bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
 {
-    if (!OwnerFrame || !unit)
+    if (!Owner || !unit)
         return false;
     IODeviceInfo& e = EntryForBinding(Inputs, slot, NumInputs, u"Input %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> encoders = OwnerFrame->GetEncoderUnits();
+    const std::vector<CSDevice*> encoders = Owner->Devices().GetEncoderUnits();
     const int first = FirstRowNumber;
     FreeOtherHolders(Inputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
     if (CSDevice* old = UnitAt(encoders, e.Index))
@@ -449,10 +449,10 @@ bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
 
 bool CSDevice::LinkOutputToDevice(int slot, CSDevice* unit)
 {
-    if (!OwnerFrame || !unit)
+    if (!Owner || !unit)
         return false;
     IODeviceInfo& e = EntryForBinding(Outputs, slot, NumOutputs, u"Output %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> decoders = OwnerFrame->GetDecoderUnits();
+    const std::vector<CSDevice*> decoders = Owner->Devices().GetDecoderUnits();
     const int first = FirstRowNumber;
     FreeOtherHolders(Outputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
     if (CSDevice* old = UnitAt(decoders, e.Index))
@@ -571,7 +571,7 @@ bool CSDevice::ChangeOutputMac(const ScannedRxRecord* record, const CString& mac
 
 void CSDevice::AssignInputAddress(IODeviceInfo* entry)
 {
-    if (!OwnerFrame || !entry)
+    if (!Owner || !entry)
         return;
     const bool freeMac = IsFreeMac(entry->MAC);
     const int slot = TakeOverMacHolders(Inputs, entry, false,
@@ -580,31 +580,31 @@ void CSDevice::AssignInputAddress(IODeviceInfo* entry)
         return;
     if (entry->Index < 0 && !freeMac) {
         int index = -1;
-        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*OwnerFrame, entry->MAC, index)) {
+        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*Owner, entry->MAC, index)) {
             entry->MAC = r->MacAddr;
             entry->IP = r->IpAddr;
             entry->Name = r->Name;
             entry->Index = index;
         }
     }
-    if (ScannedTxRecord* r = entry->Index >= 0 ? OwnerFrame->GetScannedTxRecord(entry->Index) : nullptr) {
+    if (ScannedTxRecord* r = entry->Index >= 0 ? Owner->Records().GetScannedTxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
         if (r->Id != entry->Input && ScanLinked > 0) {
             r->Id = r->Reported.RepId = entry->Input;
-            OwnerFrame->QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"TX");
         }
-        OwnerFrame->RefreshProjectTree(1);
-        OwnerFrame->SelectScanRecordAlt(r, 1, 0);
+        Owner->Panes().RefreshProjectTree(1);
+        Owner->Selection().SelectScanRecordAlt(r, 1, 0);
     } else {
-        OwnerFrame->ShowObjectPanel16(entry, 0);
+        Owner->Selection().ShowObjectPanel16(entry, 0);
     }
-    OwnerFrame->ColorIoLists(this);
+    Owner->Canvas().ColorIoLists(this);
 }
 
 void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
 {
-    if (!OwnerFrame || !entry)
+    if (!Owner || !entry)
         return;
     const bool freeMac = IsFreeMac(entry->MAC);
     const int slot = TakeOverMacHolders(Outputs, entry, true,
@@ -613,7 +613,7 @@ void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
         return;
     if (entry->Index < 0 && !freeMac) {
         int index = -1;
-        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*OwnerFrame, entry->MAC, index)) {
+        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*Owner, entry->MAC, index)) {
             if (ScanLinked > 0) {
                 entry->IP = r->IpAddr;
                 entry->Input = r->Id;
@@ -622,14 +622,14 @@ void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
             entry->Index = index;
         }
     }
-    if (ScannedRxRecord* r = entry->Index >= 0 ? OwnerFrame->GetScannedRxRecord(entry->Index) : nullptr) {
+    if (ScannedRxRecord* r = entry->Index >= 0 ? Owner->Records().GetScannedRxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
-        OwnerFrame->RefreshProjectTree(1);
-        OwnerFrame->SelectScanRecord(r, 1, 0);
+        Owner->Panes().RefreshProjectTree(1);
+        Owner->Selection().SelectScanRecord(r, 1, 0);
     } else {
-        OwnerFrame->ShowObjectPanel17(entry, 0);
+        Owner->Selection().ShowObjectPanel17(entry, 0);
     }
-    OwnerFrame->ColorIoLists(this);
+    Owner->Canvas().ColorIoLists(this);
 }
 
 // ---- look-ups ----------------------------------------------------------------------

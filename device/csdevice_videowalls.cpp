@@ -66,7 +66,7 @@ bool CSDevice::TakesVideoWalls() const { return DeviceType == 43 || DeviceType =
 
 bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
 {
-    if (!wall || !OwnerFrame || !TakesVideoWalls())
+    if (!wall || !Owner || !TakesVideoWalls())
         return false;
     const long long first = wall->MainFirst;
     const long long displays = static_cast<long long>(wall->MainHor) * wall->MainVer;
@@ -143,7 +143,7 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             d->VW_Rotate = 0;
 
             CSDevice* unit = nullptr;
-            for (CSDevice* u : OwnerFrame->GetDecoderUnits()) {
+            for (CSDevice* u : Owner->Devices().GetDecoderUnits()) {
                 if (u && u->DeviceType == 40 && IsSameIp(u->MainIPAddress, d->IP)) {
                     unit = u;
                     break;
@@ -171,11 +171,11 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
 
             DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            OwnerFrame->ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23", 0);
+            Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
             auto sendText = [this](const CString& text) {
                 std::string bytes;
                 if (ToCommandBytes(text, bytes))
-                    OwnerFrame->SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+                    Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
             };
             const int wallNumber = own.VW_ID > 100 ? own.VW_ID : own.VW_ID + 100;
             sendText(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, wallNumber, own.VW_MoveLeft,
@@ -185,7 +185,7 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             if (p == 0)
                 sendText(u"(SaveUN<" + SaveNameField(own.Name) + u">)");
             DeviceUi().Wait(MOSAIC_SEND_PAUSE_MS);
-            OwnerFrame->DisconnectTcp(0);
+            Owner->Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
             ConnectTcp();
         }

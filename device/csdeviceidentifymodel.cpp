@@ -99,7 +99,7 @@ const char16_t* FoundModelText(int typeCode, int variant)
 
 void CSDevice::IdentifyModel(CString name)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
 
     bool found = false;
@@ -145,13 +145,13 @@ void CSDevice::IdentifyModel(CString name)
         return;
 
     const char16_t* link = ConnectionKind == 2 ? u"RS232" : ConnectionKind == 3 ? u"IP" : u"USB";
-    OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + link + u"[" + ComPortPath.Mid(4) + u"] - \"" +
+    Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + link + u"[" + ComPortPath.Mid(4) + u"] - \"" +
                           FoundModelText(DeviceType, SpecControl) + u"\" Device found\r\n");
 
     if (IsAvoipUnit(DeviceType))
-        OwnerFrame->SelectDevice(this, 1);
+        Owner->Selection().SelectDevice(this, 1);
     else
-        OwnerFrame->OpenDeviceGui(this, 1);
+        Owner->Canvas().OpenDeviceGui(this, 1);
 
     if (Controller) {
         Controller->TypeCode = DeviceType;

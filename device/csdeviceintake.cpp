@@ -73,12 +73,12 @@ void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
         RouteReceivedBytes(buffer.get(), taken, downloading);
     buffer[taken] = 0;
 
-    if (OwnerFrame && !downloading) {
+    if (Owner && !downloading) {
         const CString text = BufferText(buffer.get());
         if (TextCaptureFlag)
             AppendReceivedText(text);
-        if (OwnerFrame->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
-            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
+        if (Owner->LogSwitches().GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
+            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
     }
     buffer.reset();
 
@@ -112,10 +112,10 @@ void CSDevice::ApplyBaudFallback(bool updateScanDialog)
     BaudFallbackState = 0;
     BaudFallbackCountdown = 0;
     BaudRate = 57600;
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"Reopen USB with 57600 baudrate\r\n");
-    if (updateScanDialog && OwnerFrame) {
-        if (CScanProgressView* dialog = OwnerFrame->GetUsbScanDialog()) {
+    if (Owner)
+        Owner->Log().LogTimed(u"Reopen USB with 57600 baudrate\r\n");
+    if (updateScanDialog && Owner) {
+        if (CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog()) {
             const int ports = SearchPortCount > 0 ? SearchPortCount : 1;
             UsbScanProgress = ComPortIndex * 100 / ports + 100 / (ports * 2);
             dialog->SetProgress(UsbScanProgress);

@@ -41,7 +41,7 @@ int PortNumber(const CString& text)
 
 bool CSDevice::ConnectTcp()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
     if (SerialThread)
         return true;
@@ -61,11 +61,11 @@ bool CSDevice::ConnectTcp()
         RsbModeSet = 0;  // a fresh session: the audio mode is set again
         return true;
     }
-    const bool connected = OwnerFrame->ConnectTcp(MainIPAddress, MainIPPort, 0);
+    const bool connected = Owner->Link().ConnectTcp(MainIPAddress, MainIPPort);
     if (connected) {
         RsbModeSet = 0;
-        FrameLinkAddress = MainIPAddress;
-        FrameLinkPort = MainIPPort;
+        SharedLinkAddress = MainIPAddress;
+        SharedLinkPort = MainIPPort;
     }
     return connected;
 }
@@ -76,14 +76,14 @@ void CSDevice::DisconnectTcp()
         DeviceUi().Wait(300);
         TcpClient->Disconnect();
         DeviceUi().Wait(100);
-    } else if (OwnerFrame) {
-        OwnerFrame->DisconnectTcp(0);
+    } else if (Owner) {
+        Owner->Link().DisconnectTcp();
     }
 }
 
 bool CSDevice::IsConnected()
 {
-    if (HostDevice && OwnerFrame && HostDevice->DeviceType >= 37 && HostDevice->DeviceType <= 42)
+    if (HostDevice && Owner && HostDevice->DeviceType >= 37 && HostDevice->DeviceType <= 42)
         return HostDevice->IsConnected();
     if (SerialThread) {
         if (PortOpenFlag && ConnectionKind == 0 && SerialThread->IsPortLost())
@@ -93,7 +93,7 @@ bool CSDevice::IsConnected()
     }
     if (TcpClient)
         return TcpClient->IsConnected();
-    return OwnerFrame && OwnerFrame->IsTcpConnected();
+    return Owner && Owner->Link().IsTcpConnected();
 }
 
 int CSDevice::SendSessionOpen()
@@ -112,7 +112,7 @@ int CSDevice::SendSessionOpen()
 
 void CSDevice::ConnectToAddress(const CString& address, const CString& port)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     MainIPAddress = NewMainIPAddress = address;
     MainIPPort = NewMainIPPort = port;
@@ -295,10 +295,10 @@ void CSDevice::ShowReadStatusImage(bool visible)
         GuiPagesOf(Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
 }
 
-void CSDevice::RepaintFrame()
+void CSDevice::RepaintWindow()
 {
-    if (OwnerFrame)
-        OwnerFrame->RepaintWindow();
+    if (Owner)
+        Owner->Canvas().RepaintWindow();
 }
 
 bool CSDevice::CheckNewAddresses(const McChangeList& sent)
@@ -362,8 +362,8 @@ bool CSDevice::SettingsWriteReadyOrTell(bool all)
                               (all ? u"Choose Re-write All again once it is connected."
                                    : u"They stay as edited; choose Update Changed again once it is connected."),
                           MB_OK | MB_ICONWARNING);
-    if (OwnerFrame)
-        OwnerFrame->LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
+    if (Owner)
+        Owner->Log().LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
                              u": no controller link.\r\n");
     return false;
 }

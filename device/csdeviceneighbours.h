@@ -6,6 +6,6 @@
 #include "device/neighbours/archive.h"
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "comm/tcpclient.h"
 #include "device/neighbours/deviceui.h"

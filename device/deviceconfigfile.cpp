@@ -35,7 +35,7 @@ ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& r
 }
 
 ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                              CDeviceOwnerFrame* frame)
+                                              CDeviceSessionRoles* roles)
 {
     Json::Value root;
     ConfigDocumentResult result = ParseConfigDocument(text, root);
@@ -65,7 +65,7 @@ ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vect
         if (element.isNull())
             continue;
         auto device = std::make_unique<CSDevice>();
-        device->SetOwnerFrame(frame);
+        device->SetOwner(roles);
         device->ReadConfigJson(element);
         read.push_back(std::move(device));
     }
@@ -75,7 +75,7 @@ ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vect
 }
 
 ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                          CDeviceOwnerFrame* frame)
+                                          CDeviceSessionRoles* roles)
 {
     std::ifstream file(platform::PathBytes(path), std::ios::binary);
     if (!file) {
@@ -91,7 +91,7 @@ ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::
         result.error = u"cannot read " + path;
         return result;
     }
-    return ReadDeviceConfigDocument(text, devices, frame);
+    return ReadDeviceConfigDocument(text, devices, roles);
 }
 
 std::string WriteDeviceConfigDocument(const std::vector<const CSDevice*>& devices, bool avoip)

@@ -15,7 +15,7 @@ namespace Json {
 class Value;
 }
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 enum class ConfigDocumentStatus {
     Ok,
@@ -34,12 +34,12 @@ struct ConfigDocumentResult {
 ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& root);
 
 // Makes one new device per element of "Devices" (null elements are skipped),
-// each given `frame` as its owner and then its element. On failure `devices`
+// each given `roles` as its owner and then its element. On failure `devices`
 // is left as it was.
 ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                              CDeviceOwnerFrame* frame = nullptr);
+                                              CDeviceSessionRoles* roles = nullptr);
 ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                          CDeviceOwnerFrame* frame = nullptr);
+                                          CDeviceSessionRoles* roles = nullptr);
 
 // {"Devices": [...]} with every device at consecutive positions from 0, in
 // jsoncpp's styled form. `avoip` selects the AV-over-IP writer.

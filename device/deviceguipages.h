@@ -8,7 +8,7 @@
 
 #include "platform/cstring.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceProject;
 
 class CDeviceGuiPages {
@@ -23,7 +23,7 @@ public:
                                     const CString& copyName, const CString& childName,
                                     const CString& childNewName) = 0;
     // The frame whose canvas the GUI was made for (null: none).
-    virtual CDeviceOwnerFrame* GetOwnerFrame() const = 0;
+    virtual CDeviceSessionRoles* GetOwner() const = 0;
 };
 
 // The project as its pages (null for null); defined with CDeviceProject.

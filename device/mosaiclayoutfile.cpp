@@ -10,7 +10,7 @@
 #include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/files.h"
 #include "platform/uiwait.h"
 
@@ -257,33 +257,33 @@ void WriteDisplay(IODeviceInfo& io, const std::array<int, 5>& row, int position,
     io.VW_Rotate = MosaicRotationCode(row[0]);
 }
 
-CSDevice* FindDecoder(CDeviceOwnerFrame* frame, const IODeviceInfo& entry)
+CSDevice* FindDecoder(CDeviceSessionRoles* roles, const IODeviceInfo& entry)
 {
-    if (!frame)
+    if (!roles)
         return nullptr;
-    for (CSDevice* unit : frame->GetDecoderUnits())
+    for (CSDevice* unit : roles->Devices().GetDecoderUnits())
         if (unit && IsMosaicDecoderOf(entry, *unit))
             return unit;
     return nullptr;
 }
 
-// One decoder's commands over the frame's link: false when the connect or
+// One decoder's commands over the session's link: false when the connect or
 // a send failed (the rest is then not tried).
-bool SendToDecoder(CDeviceOwnerFrame& frame, const CString& address, const std::vector<CString>& commands)
+bool SendToDecoder(CDeviceSessionRoles& roles, const CString& address, const std::vector<CString>& commands)
 {
-    if (!frame.ConnectTcpWithin(address, DECODER_CONSOLE_PORT, MOSAIC_DECODER_CONNECT_TIMEOUT_MS))
+    if (!roles.Link().ConnectTcpWithin(address, DECODER_CONSOLE_PORT, MOSAIC_DECODER_CONNECT_TIMEOUT_MS))
         return false;
     bool sent = true;
     for (const CString& command : commands) {
         std::string bytes;
         if (!ToCommandBytes(command, bytes) ||
-            frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
+            roles.Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
             sent = false;
             break;
         }
     }
     platform::WaitOnUiThread(SEND_PAUSE_MS);
-    frame.DisconnectTcp(0);
+    roles.Link().DisconnectTcp();
     return sent;
 }
 
@@ -301,13 +301,13 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
         mosaic.EnableFlags[i] = wall[i];
 
     MosaicImportResult result;
-    CDeviceOwnerFrame* frame = switcher.OwnerFrame;
+    CDeviceSessionRoles* roles = switcher.Owner;
     const auto shown = [&stillShown] { return !stillShown || stillShown(); };
-    if (frame)
-        frame->BeginWaitCursor();
-    auto finish = [frame, &result](bool switcherShown) {
-        if (frame)
-            frame->EndWaitCursor();
+    if (roles)
+        roles->Panes().BeginWaitCursor();
+    auto finish = [roles, &result](bool switcherShown) {
+        if (roles)
+            roles->Panes().EndWaitCursor();
         result.switcherShown = switcherShown;
         return result;
     };
@@ -335,7 +335,7 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
             entry->Name = name;
         WriteDisplay(*entry, row, position, total);
 
-        CSDevice* decoder = FindDecoder(frame, *entry);
+        CSDevice* decoder = FindDecoder(roles, *entry);
         if (!decoder)
             continue;
         WriteDisplay(decoder->OwnIo, row, position, total);
@@ -346,7 +346,7 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
         if (n == 0)
             commands.push_back(MosaicNameCommand(*decoder));
         const MosaicDecoderFailure unit{decoder->DeviceName, FormatIpPlain(decoder->MainIPAddress)};
-        if (!SendToDecoder(*frame, unit.address, commands))
+        if (!SendToDecoder(*roles, unit.address, commands))
             result.unreached.push_back(unit);
         if (!shown())
             return finish(false);

@@ -415,9 +415,9 @@ void CSDevice::ParseIdentificationReply(const CString& replyText)
                 // The control box's GUI template depends on the version: store
                 // it before the panel and the template are shown again.
                 f.FirmwareVersionNumber = n;
-                if (changed && OwnerFrame && OwnerFrame->GetSelectedDevice() == this) {
-                    OwnerFrame->ShowObjectProperties(3, this);
-                    OwnerFrame->LoadDeviceTemplate(this);
+                if (changed && Owner && Owner->Devices().GetSelectedDevice() == this) {
+                    Owner->Panes().ShowObjectProperties(3, this);
+                    Owner->Canvas().LoadDeviceTemplate(this);
                 }
             }
 

@@ -106,8 +106,8 @@ void ShiftNames(CSDevice& d)
                 row->Name = first->Name;
         } else {
             row->Name.Format(u"Input %d", i + 1);
-            if (d.OwnerFrame)
-                NameFromUnit(*row, d.OwnerFrame->GetEncoderUnits());
+            if (d.Owner)
+                NameFromUnit(*row, d.Owner->Devices().GetEncoderUnits());
         }
     }
     const int outputs = std::min<int>(no, static_cast<int>(d.Outputs.size()));
@@ -120,8 +120,8 @@ void ShiftNames(CSDevice& d)
                 row->Name = next->Name;
         } else {
             row->Name.Format(u"Output %d", i + 1);
-            if (d.OwnerFrame)
-                NameFromUnit(*row, d.OwnerFrame->GetDecoderUnits());
+            if (d.Owner)
+                NameFromUnit(*row, d.Owner->Devices().GetDecoderUnits());
         }
     }
 }
@@ -217,8 +217,8 @@ void CSDevice::ParseIoInfoReply(CString text, CString)
         }
     }
 
-    if (OwnerFrame) {
-        MatchNameCase(Inputs, NumInputs, OwnerFrame->GetEncoderUnits());
-        MatchNameCase(Outputs, NumOutputs, OwnerFrame->GetDecoderUnits());
+    if (Owner) {
+        MatchNameCase(Inputs, NumInputs, Owner->Devices().GetEncoderUnits());
+        MatchNameCase(Outputs, NumOutputs, Owner->Devices().GetDecoderUnits());
     }
 }

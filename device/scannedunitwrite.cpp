@@ -1,7 +1,7 @@
 #include "device/scannedunitwrite.h"
 
 #include "common/addresshelpers.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void TakeNetwork(ScannedUnitCommon& unit, const ScannedUnitReported& edited)
 
 }  // namespace
 
-void QueueScannedUnitWrite(CDeviceOwnerFrame& frame, ScannedUnitSide side, const McChangeList& listed,
+void QueueScannedUnitWrite(CDeviceSessionRoles& roles, ScannedUnitSide side, const McChangeList& listed,
                            ScannedUnitCommon& unit, const ScannedUnitReported& edited)
 {
     const bool receiver = side == ScannedUnitSide::Receiver;
@@ -32,7 +32,7 @@ void QueueScannedUnitWrite(CDeviceOwnerFrame& frame, ScannedUnitSide side, const
     CString target = FormatIpPlain(unit.IpAddr);
     const auto queue = [&](const CString& to, int opcode, const CString& text1 = CString(),
                            const CString& text2 = CString(), const CString& text3 = CString()) {
-        frame.QueueIpCommand(to, opcode, text1, text2, text3);
+        roles.IpCommands().QueueIpCommand(to, opcode, text1, text2, text3);
     };
 
     // A receiver sends its name last, ahead of the reboot that a name, MAC or

@@ -1,6 +1,6 @@
-// The write of a scanned NX2800 unit (an entry of the frame's tables of
+// The write of a scanned NX2800 unit (an entry of the session's tables of
 // scanned encoders and decoders, not a CSDevice): the settings a panel lists
-// go out through the frame's queue of binary AV-over-IP commands, in the
+// go out through the session's queue of binary AV-over-IP commands, in the
 // family's order, and the record's reported values take the edited ones as
 // each command is queued (the next replies of the unit overwrite them again).
 #pragma once
@@ -8,7 +8,7 @@
 #include "comm/mc_linkunit.h"
 #include "device/scannedunits.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 // Opcodes of the binary AV-over-IP commands the writes and the panels queue.
 constexpr int NX2800_SET_IP_ADDRESS = 3;
@@ -25,9 +25,9 @@ enum class ScannedUnitSide { Receiver, Transmitter };
 // in one command). Every command goes to the unit's reported address as it
 // was at the call.
 // - Receiver: group ID, MAC, network, each at once; a changed name, MAC or
-//   network ends in the name command, the frame's wait and a reboot, which
+//   network ends in the name command, the session's wait and a reboot, which
 //   goes to the new address when the address changed.
 // - Transmitter: name, group ID, MAC, network; a changed MAC or network ends
 //   in one reboot; a name or group ID alone goes without one.
-void QueueScannedUnitWrite(CDeviceOwnerFrame& frame, ScannedUnitSide side, const McChangeList& listed,
+void QueueScannedUnitWrite(CDeviceSessionRoles& roles, ScannedUnitSide side, const McChangeList& listed,
                            ScannedUnitCommon& unit, const ScannedUnitReported& edited);

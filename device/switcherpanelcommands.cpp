@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "shell/loglines.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "comm/devicelogowner.h"
 #include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
 
@@ -25,7 +25,7 @@ IODeviceInfo* RowOf(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int slot)
 void Refresh(CSDevice& d)
 {
     d.RefreshGui();
-    d.RepaintFrame();
+    d.RepaintWindow();
 }
 
 // Stores `value` into `field` and queues the operation when it differs.
@@ -673,7 +673,7 @@ bool OnSourcePrioritySelected(CSDevice* d, int source, int priority, SourcePrior
     d->Sw_ScreenSettings[4] = r.code;
     // The unit's command for the window priorities is not agreed yet: the
     // order is kept here and the log tells that the unit was not told.
-    if (CDeviceLogOwner* log = d->LinkLog())
+    if (CLogLines* log = d->LinkLog())
         log->AppendLog(log->MakeLogTimestamp() +
                        CString::Formatted(u"Screen priority %04d kept; not sent to the unit\r\n", r.code));
     if (result)

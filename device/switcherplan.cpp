@@ -58,10 +58,10 @@ bool IsPlannableIp(const CString& ip)
     return std::all_of(parts, parts + 4, [](int p) { return p >= 0 && p <= 255; });
 }
 
-std::unique_ptr<CSDevice> MakePlanSwitcher(const SwitcherPlanTables& plan, CDeviceOwnerFrame* frame)
+std::unique_ptr<CSDevice> MakePlanSwitcher(const SwitcherPlanTables& plan, CDeviceSessionRoles* roles)
 {
     auto switcher = std::make_unique<CSDevice>();
-    switcher->SetOwnerFrame(frame);
+    switcher->SetOwner(roles);
     switcher->DeviceType = plan.family == 1   ? DEVTYPE_NX470_SWITCHER
                            : plan.family == 2 ? DEVTYPE_NX5700_SWITCHER
                                               : 45;

@@ -10,7 +10,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 struct VideoWallInfo;
 
 // Rows of each table of a plan.
@@ -44,7 +44,7 @@ struct SwitcherPlanTables {
 // A new switcher record of the plan (type code 43 for family 1, 44 for 2,
 // else 45) with one entry per planned row: MAC, IP, ID and name from the
 // row (outputs numbered from 1, their system ID the row's ID) and the walls.
-std::unique_ptr<CSDevice> MakePlanSwitcher(const SwitcherPlanTables& plan, CDeviceOwnerFrame* frame);
+std::unique_ptr<CSDevice> MakePlanSwitcher(const SwitcherPlanTables& plan, CDeviceSessionRoles* roles);
 
 // The devices of the plan's file: the switcher, then every planned input
 // row that has a record, then every such output row. A row of type code 0

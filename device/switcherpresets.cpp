@@ -15,7 +15,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/deviceguipages.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
@@ -214,7 +214,7 @@ bool CSDevice::MakePresetsFileName()
 
 bool CSDevice::ReadPresetsFile()
 {
-    if (!OwnerFrame || !MakePresetsFileName())
+    if (!Owner || !MakePresetsFileName())
         return false;
     std::string text;
     bool tooLarge = false;
@@ -324,10 +324,10 @@ void CSDevice::DeletePreset()
 void CSDevice::RenamePreset()
 {
     Switcher_Preset* preset = GetCurrentPreset();
-    if (!preset || !OwnerFrame)
+    if (!preset || !Owner)
         return;
     CString name = preset->Name;
-    if (!OwnerFrame->AskPresetName(name))
+    if (!Owner->Prompts().AskPresetName(name))
         return;
     if (CompareExact(name, NewPresetName) || IsPresetNameUsed(Presets, name)) {
         AfxMessageBox(NAME_USED, MB_OK);
@@ -341,10 +341,10 @@ void CSDevice::RenamePreset()
 void CSDevice::EditNewPresetName()
 {
     CurrentPreset = 0;
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     CString name = NewPresetName;
-    if (!OwnerFrame->AskPresetName(name))
+    if (!Owner->Prompts().AskPresetName(name))
         return;
     if (IsPresetNameUsed(Presets, name)) {
         AfxMessageBox(NAME_USED, MB_OK);

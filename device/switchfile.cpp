@@ -14,7 +14,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -442,7 +442,7 @@ bool CSDevice::WriteSwitchFile(CString name)
 
 bool CSDevice::ReadSwitchFile(CString name)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
     const SwitchFileStatus status = ReadSwitchFileFrom(*this, ProgramFolders().SwitchersFolder, name);
     if (status == SwitchFileStatus::NotJson || status == SwitchFileStatus::Damaged)
@@ -451,8 +451,8 @@ bool CSDevice::ReadSwitchFile(CString name)
         return false;
     int txCount = 0;
     int rxCount = 0;
-    ScannedTxTable* tx = OwnerFrame->GetScannedTxTable(txCount);
-    ScannedRxTable* rx = OwnerFrame->GetScannedRxTable(rxCount);
+    ScannedTxTable* tx = Owner->Records().GetScannedTxTable(txCount);
+    ScannedRxTable* rx = Owner->Records().GetScannedRxTable(rxCount);
     LinkSwitchFileEntries(*this, tx, txCount, rx, rxCount);
     Modified = 0;
     return true;

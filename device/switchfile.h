@@ -94,7 +94,7 @@ void ApplySwitchFileContent(CSDevice& switcher, const CString& fileName, SwitchF
 // from the start ID. Counts are clamped to the tables.
 void LinkSwitchFileEntries(CSDevice& switcher, ScannedTxTable* tx, int txCount, ScannedRxTable* rx, int rxCount);
 
-// The whole read of `folder` + `fileName` into the switcher (no owner frame
+// The whole read of `folder` + `fileName` into the switcher (no owner
 // needed, no message shown); on any status but Ok the switcher is unchanged.
 // Binding to the scan is left to the caller.
 SwitchFileStatus ReadSwitchFileFrom(CSDevice& switcher, const CString& folder, const CString& fileName);

@@ -88,13 +88,13 @@ void CDialogConfigEditor::QueueProcedureStep(std::function<void()> step)
 
 int CDialogConfigEditor::AskStep(const StepPromptRequest& request)
 {
-    return m_pFrame ? m_pFrame->DeviceOwner()->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return m_pFrame ? m_pFrame->DeviceOwner()->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CDialogConfigEditor::LogProcedure(const CString& text)
 {
     if (m_pFrame)
-        m_pFrame->DeviceOwner()->LogTimed(text);
+        m_pFrame->DeviceOwner()->Log().LogTimed(text);
 }
 
 void CDialogConfigEditor::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }
@@ -160,7 +160,7 @@ void CDialogConfigEditor::OnStart()
         if (m_nSelected[EDITOR_OUTPUTS][r])
             firstOutput = r;
     ResetRunRows(m_nRowState, m_strRowResult);
-    m_pFrame->DeviceOwner()->ChooseUsbPort();
+    m_pFrame->DeviceOwner()->UsbPorts().ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     if (m_procedureSteps)
         m_procedureSteps->Clear();
@@ -234,23 +234,23 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
         // The ID clear goes only to the other row's own unit (its MAC and
         // type, found by the scan at its address).
         const EditorUnitIdentity identity =
-            IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits(), *other);
+            IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits(), *other);
         if (!identity.unit) {
             LogProcedure(u"Error: " + identity.refusal + u" Its SysID was not reset.\r\n");
             EndUnitByAnswer(STEP_PROMPT_SKIP);
             return;
         }
-        if (m_pFrame->DeviceOwner()->IsTcpConnected())
-            m_pFrame->DeviceOwner()->DisconnectTcp(0);
-        if (!m_pFrame->DeviceOwner()->ConnectTcp(other->MainIPAddress, other->MainIPPort, 0)) {
+        if (m_pFrame->DeviceOwner()->Link().IsTcpConnected())
+            m_pFrame->DeviceOwner()->Link().DisconnectTcp();
+        if (!m_pFrame->DeviceOwner()->Link().ConnectTcp(other->MainIPAddress, other->MainIPPort)) {
             LogProcedure(u"Can't connect to Device (" + other->MainIPAddress + u") for resetting SysID.\r\n");
             EndUnitByAnswer(STEP_PROMPT_SKIP);
             return;
         }
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
-        m_pFrame->DeviceOwner()->SendToDevice(u"SPC SID 0000\r");
+        m_pFrame->DeviceOwner()->Link().SendToDevice(u"SPC SID 0000\r");
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
-        m_pFrame->DeviceOwner()->DisconnectTcp(0);
+        m_pFrame->DeviceOwner()->Link().DisconnectTcp();
         other->SystemID = 0;
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
         LogProcedure(u"Set Device (" + other->MainIPAddress + u") SysID to 0\r\n");
@@ -366,7 +366,7 @@ void CDialogConfigEditor::FinishUnit(bool output)
         if (m_nLastUnitResult == 1) {
             CSDevice* known = nullptr;
             if (m_pFrame)
-                for (CSDevice* u : output ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits())
+                for (CSDevice* u : output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits())
                     if (u && IsSameIp(u->MainIPAddress, unit->MainIPAddress)) {
                         known = u;
                         break;

@@ -26,7 +26,7 @@ std::unique_ptr<CSDevice> CDialogConfigEditor::MakeSessionUnit(const CSDevice& f
     std::unique_ptr<CSDevice> c(new (std::nothrow) CSDevice());
     if (!c)
         return c;
-    c->SetOwnerFrame((m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    c->SetOwner((m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
     c->SystemID = c->NewSystemID = from.SystemID;
     CopyEditorUnitIdentity(*c, from);
     return c;
@@ -64,7 +64,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
         // left alone and the row stays; a unit not found is not erased.
         if (!(unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND)) {
             const EditorUnitIdentity identity =
-                IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits(), *unit);
+                IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits(), *unit);
             if (identity.found && !identity.unit) {
                 AfxMessageBox(identity.refusal + u" The Device was not removed.", MB_OK | MB_ICONWARNING);
                 return;
@@ -73,10 +73,10 @@ void CDialogConfigEditor::RemoveRow(bool output)
                 AfxMessageBox(identity.refusal + u" Its switch configuration was not erased.", MB_OK | MB_ICONWARNING);
             } else {
                 m_pFrame->SelectDevice(nullptr, 0);
-                m_pFrame->DeviceOwner()->DisconnectTcp(0);
+                m_pFrame->DeviceOwner()->Link().DisconnectTcp();
                 unit->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
                 DeviceUi().Wait(ERASE_CLOSE_PAUSE_MS);
-                m_pFrame->DeviceOwner()->DisconnectTcp(0);
+                m_pFrame->DeviceOwner()->Link().DisconnectTcp();
             }
         }
         RemoveTableRow(output, id - 1);
@@ -99,7 +99,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     m_nRunning = 1;
     m_pRemoveSession = MakeSessionUnit(*unit);
     if (!m_pRemoveSession) {
-        m_pFrame->DeviceOwner()->LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
+        m_pFrame->DeviceOwner()->Log().LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
         EnableDlgItem(IDC_EDITOR_START, TRUE);
         EnableDlgItem(IDC_EDITOR_CANCEL, TRUE);
         m_nRunning = 0;

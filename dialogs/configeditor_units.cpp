@@ -89,11 +89,11 @@ CString PlaceholderSwitchMac(bool outputs, int id)
 
 // The slot's record; slots are filled when the dialog opens, a missing one
 // gets a default unit.
-CSDevice& SlotUnit(const Side& s, int slot, CDeviceOwnerFrame* frame)
+CSDevice& SlotUnit(const Side& s, int slot, CDeviceSessionRoles* frame)
 {
     if (!s.rows[slot]) {
         s.rows[slot] = std::make_unique<CSDevice>();
-        s.rows[slot]->SetOwnerFrame(frame);
+        s.rows[slot]->SetOwner(frame);
     }
     return *s.rows[slot];
 }
@@ -145,7 +145,7 @@ void InsertRow(CDialogConfigEditor& e, const Side& s, int k, std::unique_ptr<CSD
         s.state[i + 1] = s.state[i];
         s.result[i + 1] = s.result[i];
     }
-    unit->SetOwnerFrame(e.UnitFrame());
+    unit->SetOwner(e.UnitFrame());
     unit->NewSystemID = k + 1;
     unit->ConfigChangeMarks |= EDITOR_MARK_SYSTEM_ID;
     s.rows[k] = std::move(unit);
@@ -173,7 +173,7 @@ bool NewUnitAddressesFree(CDialogConfigEditor& e, const CString& mainIp, const C
 std::vector<CSDevice*> FoundUnitsToOffer(const CDialogConfigEditor& e, const Side& s)
 {
     std::vector<CSDevice*> offered;
-    const std::vector<CSDevice*> found = s.outputs ? e.UnitFrame()->GetDecoderUnits() : e.UnitFrame()->GetEncoderUnits();
+    const std::vector<CSDevice*> found = s.outputs ? e.UnitFrame()->Devices().GetDecoderUnits() : e.UnitFrame()->Devices().GetEncoderUnits();
     for (CSDevice* unit : found) {
         if (!unit || IsExcludedType(e.m_nFamily, s.outputs, unit->DeviceType))
             continue;
@@ -203,7 +203,7 @@ bool AskForUsbCable(CDialogConfigEditor& e, const Side& s, int id, const CString
     request.lines[2] = purpose;
     request.continueCaption = u"Continue";
     request.buttons = StepPromptRequest::SHOW_CANCEL;
-    return e.UnitFrame()->RunStepPrompt(request) == STEP_PROMPT_CONTINUE;
+    return e.UnitFrame()->Prompts().RunStepPrompt(request) == STEP_PROMPT_CONTINUE;
 }
 
 // A session record seeded from the unit of row k, or none when it cannot be made.
@@ -213,7 +213,7 @@ std::unique_ptr<CSDevice> MakeSeededSessionUnit(CDialogConfigEditor& e, const Si
     if (!unit)
         return nullptr;
     const CSDevice& from = SlotUnit(s, k, e.UnitFrame());
-    unit->SetOwnerFrame(e.UnitFrame());
+    unit->SetOwner(e.UnitFrame());
     unit->SystemID = unit->NewSystemID = from.SystemID;
     CopyEditorUnitIdentity(*unit, from);
     return unit;
@@ -241,7 +241,7 @@ void StartUsbAddSession(CDialogConfigEditor& e, const Side& s, int id, int opera
     e.m_pAddSession.reset();
     e.m_pAddSession = MakeSeededSessionUnit(e, s, id - 1);
     if (!e.m_pAddSession) {
-        e.UnitFrame()->LogTimed(u"Error: Can't create Device to add.\r\n");
+        e.UnitFrame()->Log().LogTimed(u"Error: Can't create Device to add.\r\n");
         SetSessionButtons(e, true);
         e.m_nRunning = 0;
         return;
@@ -346,13 +346,13 @@ void AddUnit(CDialogConfigEditor& e, bool outputs)
 // whatever else answers at a stored address is left alone.
 void EraseNetworkUnit(CDialogConfigEditor& e, const Side& s, const CSDevice& old)
 {
-    e.UnitFrame()->SelectDevice(nullptr, 0);
-    e.UnitFrame()->DisconnectTcp(0);
+    e.UnitFrame()->Selection().SelectDevice(nullptr, 0);
+    e.UnitFrame()->Link().DisconnectTcp();
     const EditorUnitIdentity id =
-        IdentifyUnitAtRow(s.outputs ? e.UnitFrame()->GetDecoderUnits() : e.UnitFrame()->GetEncoderUnits(), old);
+        IdentifyUnitAtRow(s.outputs ? e.UnitFrame()->Devices().GetDecoderUnits() : e.UnitFrame()->Devices().GetEncoderUnits(), old);
     CSDevice* found = id.unit;
     if (!found) {
-        e.UnitFrame()->LogTimed(id.found ? u"EditConfig: " + id.refusal + u" Its switch configuration was not erased.\r\n"
+        e.UnitFrame()->Log().LogTimed(id.found ? u"EditConfig: " + id.refusal + u" Its switch configuration was not erased.\r\n"
                                          : u"EditConfig: Device (" + old.MainIPAddress +
                                                u") not identified on the network: its switch configuration was not "
                                                u"erased.\r\n");
@@ -360,7 +360,7 @@ void EraseNetworkUnit(CDialogConfigEditor& e, const Side& s, const CSDevice& old
     }
     found->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
     DeviceUi().Wait(ERASE_PAUSE_MS);
-    e.UnitFrame()->DisconnectTcp(0);
+    e.UnitFrame()->Link().DisconnectTcp();
 }
 
 void ReplaceUnit(CDialogConfigEditor& e, bool outputs)
@@ -412,7 +412,7 @@ void ReplaceUnit(CDialogConfigEditor& e, bool outputs)
     e.m_pRemoveSession.reset();
     e.m_pRemoveSession = MakeSeededSessionUnit(e, s, k);
     if (!e.m_pRemoveSession) {
-        e.UnitFrame()->LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
+        e.UnitFrame()->Log().LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
         SetSessionButtons(e, true);
         e.m_nRunning = 0;
         return;
@@ -478,7 +478,7 @@ void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from)
     to.DeviceType = from.DeviceType;
 }
 
-CDeviceOwnerFrame* CDialogConfigEditor::UnitFrame() const { return (m_pFrame ? m_pFrame->DeviceOwner() : nullptr); }
+CDeviceSessionRoles* CDialogConfigEditor::UnitFrame() const { return (m_pFrame ? m_pFrame->DeviceOwner() : nullptr); }
 
 bool CDialogConfigEditor::IsUnitCommandRefused() const { return !UnitFrame() || m_nRunning > 0; }
 
@@ -549,9 +549,9 @@ void CDialogConfigEditor::OnUnitConnectedForAdd(int typeCode, int found)
     m_nRunning = 0;
     const int side = m_nPendingSide;
     m_nPendingSide = -1;
-    CDeviceOwnerFrame* frame = UnitFrame();
+    CDeviceSessionRoles* frame = UnitFrame();
     if (frame)
-        frame->SetCurrentDevice(nullptr);
+        frame->Devices().SetCurrentDevice(nullptr);
     if (!found || !frame)
         return;
     if (!m_pAddSession) {
@@ -580,7 +580,7 @@ void CDialogConfigEditor::OnUnitConnectedForAdd(int typeCode, int found)
     } else {
         if (k < 0 || k >= s.count || k >= EDITOR_TABLE_SIZE)
             return;
-        m_pAddSession->SetOwnerFrame(frame);
+        m_pAddSession->SetOwner(frame);
         s.rows[k] = std::move(m_pAddSession);
         s.rows[k]->SwitchMAC = PlaceholderSwitchMac(outputs, k + 1);
         s.selected[k] = 1;

@@ -55,13 +55,13 @@ CString PlaceholderMac(bool output, int slot)
     return CString::Formatted(output ? u"3a:c4:17:FF:FE:%02X" : u"3a:c4:17:FF:FF:%02X", (slot + 1) & 0xFF);
 }
 
-void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwnerFrame* frame, bool output, int row, unsigned base,
+void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceSessionRoles* frame, bool output, int row, unsigned base,
                     int firstId)
 {
     if (!slot)
         slot = std::make_unique<CSDevice>();
     CSDevice& u = *slot;
-    u.SetOwnerFrame(frame);
+    u.SetOwner(frame);
     u.SystemID = u.NewSystemID = firstId + row;
     u.MainIPAddress = u.NewMainIPAddress = PlanIp(base, 2 * row);
     u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * row + 1);

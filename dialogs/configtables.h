@@ -12,7 +12,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CSDevice;
 struct VideoWallInfo;
 
@@ -41,7 +41,7 @@ CString PlaceholderMac(bool output, int slot);
 // Plans row `row` of the input (or output) table in both copies, making the
 // record when missing: ID `firstId` + row, addresses two per row from
 // `base`, the name "Input n" / "Output n" and the placeholder MAC.
-void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwnerFrame* frame, bool output, int row, unsigned base,
+void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceSessionRoles* frame, bool output, int row, unsigned base,
                     int firstId);
 
 // Wall row `w` planned afresh, made when missing: ID w + 1, two decoders

@@ -3,7 +3,7 @@
 // dialog. Pure virtual: every dialog without its host does nothing of it.
 #pragma once
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CSDevice;
 class CScanContext;
 class ControlSystemProject;
@@ -13,7 +13,7 @@ struct StepPromptRequest;
 class CConfigEditorHost {
 public:
     // The device context the editor's units work in.
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     virtual void SelectDevice(CSDevice* device, int force) = 0;
     virtual int RunStepPrompt(const StepPromptRequest& request) = 0;
     // Timer key 22 while the editor runs its procedure.
@@ -28,7 +28,7 @@ protected:
 // The configuration tool's host.
 class CConfigWizardHost {
 public:
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     virtual void SelectDevice(CSDevice* device, int force) = 0;
     virtual int RunStepPrompt(const StepPromptRequest& request) = 0;
     // Timer key 22 while the tool runs its procedure.

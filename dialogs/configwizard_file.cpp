@@ -40,7 +40,7 @@ struct ReadRefusal {
 };
 
 // The file's devices, or why it cannot be read.
-bool ReadPlanDevices(const CString& path, const CString& name, CDeviceOwnerFrame* frame,
+bool ReadPlanDevices(const CString& path, const CString& name, CDeviceSessionRoles* frame,
                      std::vector<std::unique_ptr<CSDevice>>& devices, ReadRefusal& refusal)
 {
     const CString quoted = u"\"" + name + u"\"";
@@ -91,7 +91,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
     if (!m_pFrame || !refusal.text.IsEmpty()) {
         // The plan stays as it was.
         if (refusal.logged)
-            m_pFrame->DeviceOwner()->LogTimed(refusal.text);
+            m_pFrame->DeviceOwner()->Log().LogTimed(refusal.text);
         if (refusal.shown)
             AfxMessageBox(refusal.text, MB_OK);
         RefreshLists();
@@ -157,7 +157,7 @@ bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
         return true;
     const CString message = u"Can not write Configuration File \"" + path + u"\".";
     if (m_pFrame)
-        m_pFrame->DeviceOwner()->LogTimed(message);
+        m_pFrame->DeviceOwner()->Log().LogTimed(message);
     AfxMessageBox(message, MB_OK);
     return false;
 }

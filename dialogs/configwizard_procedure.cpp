@@ -61,7 +61,7 @@ int CDialogConfigWizard::NextCheckedRow(WizardTable table, int from) const
 
 int CDialogConfigWizard::AskStep(const StepPromptRequest& request)
 {
-    return m_pFrame ? m_pFrame->DeviceOwner()->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return m_pFrame ? m_pFrame->DeviceOwner()->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CDialogConfigWizard::ShowAddressErrorBox()
@@ -74,7 +74,7 @@ void CDialogConfigWizard::ShowAddressErrorBox()
 void CDialogConfigWizard::LogProcedure(const CString& text)
 {
     if (m_pFrame)
-        m_pFrame->DeviceOwner()->LogTimed(text);
+        m_pFrame->DeviceOwner()->Log().LogTimed(text);
 }
 
 void CDialogConfigWizard::OnStart()
@@ -114,7 +114,7 @@ void CDialogConfigWizard::OnStart()
     if (IsUnitRow(WIZARD_INPUTS, firstInput))
         m_nCurrentInput = firstInput;
     ResetRunRows(m_nRowState, m_strRowResult);
-    m_pFrame->DeviceOwner()->ChooseUsbPort();
+    m_pFrame->DeviceOwner()->UsbPorts().ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     RefreshLists();
 

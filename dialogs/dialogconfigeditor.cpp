@@ -263,7 +263,7 @@ void CDialogConfigEditor::UpdateChangeMarks()
         const bool outputs = t == 1;
         auto& table = outputs ? m_arrOutputs : m_arrInputs;
         const int count = std::min(outputs ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
-        const std::vector<CSDevice*> found = outputs ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits();
+        const std::vector<CSDevice*> found = outputs ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits();
         const int nIn = std::min(m_nInputs, EDITOR_TABLE_SIZE);
         const int nOut = std::min(m_nOutputs, EDITOR_TABLE_SIZE);
         for (int r = 0; r < count; ++r) {
@@ -532,7 +532,7 @@ void CDialogConfigEditor::ShowRowInfo(EditorTable table, int row)
     if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
         return;
     const std::vector<CSDevice*> units =
-        table == EDITOR_INPUTS ? m_pFrame->DeviceOwner()->GetEncoderUnits() : m_pFrame->DeviceOwner()->GetDecoderUnits();
+        table == EDITOR_INPUTS ? m_pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_pFrame->DeviceOwner()->Devices().GetDecoderUnits();
     const int state = m_nRowState[table][row];
     if (row >= static_cast<int>(units.size()) || !units[row] || (state != EDITOR_ROW_DONE && state != EDITOR_ROW_FAILED))
         return;
@@ -802,7 +802,7 @@ void CDialogConfigEditor::OnProcedureTerminated(const CString& reason)
     m_strUnitResult = reason.IsEmpty() ? CString(kTerminatedByUser) : reason;
     m_nLastUnitResult = 0;
     if (m_pFrame)
-        m_pFrame->DeviceOwner()->LogTimed(kTerminatedLogLine);
+        m_pFrame->DeviceOwner()->Log().LogTimed(kTerminatedLogLine);
     const ConfigUnitInWork ended = UnitInWork({m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
     if (ended.table < 0)
         return;
@@ -838,7 +838,7 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
 {
     const auto refuse = [&](const CString& message, bool logged) {
         if (logged && m_pFrame)
-            m_pFrame->DeviceOwner()->LogTimed(message);
+            m_pFrame->DeviceOwner()->Log().LogTimed(message);
         if (!message.IsEmpty())
             AfxMessageBox(message, MB_OK);
         if (!quiet)
@@ -964,7 +964,7 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
     if (!IsPlainFileName(name) || !WriteDeviceConfigFile(path, devices, true)) {
         const CString message = u"Can not write Configuration File \"" + path + u"\".";
         if (m_pFrame)
-            m_pFrame->DeviceOwner()->LogTimed(message);
+            m_pFrame->DeviceOwner()->Log().LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return false;
     }

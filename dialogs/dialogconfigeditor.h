@@ -24,7 +24,7 @@
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CSDevice;
 class CCheckEditListCtrl;
 class CPictureCtrl;
@@ -269,7 +269,7 @@ public:
     // on Cancel `choice` is left as it was.
     virtual bool AskUnitChoice(EditorUnitChoice& choice);
     // The frame the unit operations work with: the owning frame.
-    virtual CDeviceOwnerFrame* UnitFrame() const;
+    virtual CDeviceSessionRoles* UnitFrame() const;
     // A new record for a unit's USB session; none when it cannot be made.
     virtual std::unique_ptr<CSDevice> NewSessionRecord();
 

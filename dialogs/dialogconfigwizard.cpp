@@ -574,7 +574,7 @@ void CDialogConfigWizard::ShowRowInfo(WizardTable table, int row)
         return;
     const int state = m_nRowState[table][row];
     const std::vector<CSDevice*> units =
-        table == WIZARD_INPUTS ? m_pFrame->DeviceOwner()->GetEncoderUnits() : m_pFrame->DeviceOwner()->GetDecoderUnits();
+        table == WIZARD_INPUTS ? m_pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_pFrame->DeviceOwner()->Devices().GetDecoderUnits();
     if ((state != WIZARD_ROW_DONE && state != WIZARD_ROW_FAILED) || row >= static_cast<int>(units.size()) || !units[row])
         return;
     m_strSecondLine = u"Device: IP Address: " + units[row]->MainIPAddress + u",  Name: " + units[row]->DeviceName;

@@ -197,7 +197,7 @@ public:
     bool ApplyStartIp(WizardTable table, const CString& ip);
     bool ApplyStartVideoIp(WizardTable table, const CString& ip);
     // Row `row` of the input or output table planned afresh: created when
-    // missing, the owner frame, ID and system ID `id`, both copies of the two
+    // missing, the owner, ID and system ID `id`, both copies of the two
     // addresses (as given) and of the name "Input %d" / "Output %d", check
     // mark 1, row state 0. The switch MAC is left as it is.
     CSDevice& PlanUnitRow(WizardTable table, int row, int id, const CString& mainIp, const CString& videoIp);
@@ -225,7 +225,7 @@ public:
     // path's last part when empty): true when taken. A file that cannot be opened, is no JSON, has no
     // "Devices", holds more rows than the tables or a unit whose address is
     // invalid, prohibited or taken, is reported and leaves the plan as it
-    // was. Without an owner frame only the lists are rebuilt.
+    // was. Without an owner only the lists are rebuilt.
     bool ReadConfigFile(const CString& path, const CString& name = CString());
     // Writes the plan as `fileName` (made one safe file name) into the
     // switchers folder, after replacing the switcher record with one made

@@ -4,7 +4,7 @@
 
 #include "platform/qt/cdialog.h"
 
-class CMainFrame;
+class QWidget;
 
 constexpr UINT IDD_ENTER_IP = 1711;
 constexpr int IDC_ENTERIP_ADDRESS = 2907;
@@ -16,7 +16,7 @@ public:
 
     CString m_strAddress = u"192.168.1.51";  // after IDOK: "%03d.%03d.%03d.%03d"
     int m_nPort = 23;                        // after IDOK: 1..65534
-    CMainFrame* m_pOwner = nullptr;          // set by the frame, not used here
+    QWidget* m_pOwner = nullptr;             // set by the frame, not used here
 
     BOOL OnInitDialog() override;
     void OnOK() override;

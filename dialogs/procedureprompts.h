@@ -3,7 +3,7 @@
 #pragma once
 
 #include "comm/configchecktargets.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/cstring.h"
 
 // A "Request" box with four lines and "Continue", "Skip" and "Cancel".

@@ -470,7 +470,7 @@ void EditCopiesEntry::AddDetached(CElement* element, CElement* copy)
 
 namespace {
 
-std::unique_ptr<EditCopiesEntry> NewEntry(bool holdsChange, CDeviceOwnerFrame* owner)
+std::unique_ptr<EditCopiesEntry> NewEntry(bool holdsChange, CDeviceSessionRoles* owner)
 {
     auto entry = std::make_unique<EditCopiesEntry>(holdsChange);
     entry->m_nActionKind = EditHistoryEntry::ACTION_MOVE_BY_COPIES;
@@ -481,7 +481,7 @@ std::unique_ptr<EditCopiesEntry> NewEntry(bool holdsChange, CDeviceOwnerFrame* o
 
 }  // namespace
 
-std::unique_ptr<EditCopiesEntry> MakeMovedCopies(const std::vector<ArrangedMove>& moves, CDeviceOwnerFrame* owner)
+std::unique_ptr<EditCopiesEntry> MakeMovedCopies(const std::vector<ArrangedMove>& moves, CDeviceSessionRoles* owner)
 {
     std::vector<std::pair<CElement*, CElement*>> made;
     for (const ArrangedMove& move : moves) {
@@ -502,7 +502,7 @@ std::unique_ptr<EditCopiesEntry> MakeMovedCopies(const std::vector<ArrangedMove>
 }
 
 std::unique_ptr<EditCopiesEntry> MakeOffsetCopies(const std::vector<CElement*>& elements, const EdgeDeltas& deltas,
-                                                  CDeviceOwnerFrame* owner)
+                                                  CDeviceSessionRoles* owner)
 {
     std::vector<std::pair<CElement*, CElement*>> made;
     bool any = false;

@@ -12,7 +12,7 @@
 #include "gui/edithistory.h"
 #include "gui/guitypes.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CElement;
 
 namespace arrange {
@@ -130,11 +130,11 @@ public:
 
 // An entry (action 4, target 15) whose copies sit at the moves' positions,
 // relative to each element's parent. An entry without copies holds no change.
-std::unique_ptr<EditCopiesEntry> MakeMovedCopies(const std::vector<ArrangedMove>& moves, CDeviceOwnerFrame* owner);
+std::unique_ptr<EditCopiesEntry> MakeMovedCopies(const std::vector<ArrangedMove>& moves, CDeviceSessionRoles* owner);
 // An entry (action 4, target 15) whose copies have each element's rectangle
 // moved by the deltas.
 std::unique_ptr<EditCopiesEntry> MakeOffsetCopies(const std::vector<CElement*>& elements, const EdgeDeltas& deltas,
-                                                  CDeviceOwnerFrame* owner);
+                                                  CDeviceSessionRoles* owner);
 
 }  // namespace arrange
 
@@ -153,5 +153,5 @@ public:
     virtual void ShowElementMenu(CGuiPoint point) = 0;
     virtual void PushHistory(std::unique_ptr<EditHistoryEntry> entry) = 0;
     // The frame as the scene's recorder sees it.
-    virtual CDeviceOwnerFrame* GetOwnerFrame() = 0;
+    virtual CDeviceSessionRoles* GetOwner() = 0;
 };

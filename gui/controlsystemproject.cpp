@@ -2,7 +2,7 @@
 
 #include "device/csdevice.h"
 #include "device/neighbours/archive.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "library/cslibrarymanager.h"
 
 ControlSystemProject::ControlSystemProject() : m_strName(u"New CS Project")
@@ -39,8 +39,8 @@ void ControlSystemProject::OnMinuteTick()
     ++m_nRunningMinutes;
     if (active)
         ++m_nActiveMinutes;
-    if (m_pOwnerFrame)
-        m_pOwnerFrame->UpdateTitle(1);
+    if (m_pOwner)
+        m_pOwner->Panes().UpdateTitle(1);
 }
 
 void ControlSystemProject::Serialize(CArchive& ar)

@@ -11,7 +11,7 @@
 #include "platform/systemtime.h"
 
 class CArchive;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CSDevice;
 class CSLibraryManager;
 
@@ -48,7 +48,7 @@ public:
     CSLibraryManager* m_pCatalogues[3] = {};        // owned
     std::vector<CString> m_arrTexts[3];
     int m_nValue2 = 0;
-    CDeviceOwnerFrame* m_pOwnerFrame = nullptr;     // the main frame, not owned
+    CDeviceSessionRoles* m_pOwner = nullptr;     // the main frame, not owned
     ESTextureCache m_textureCache;
     int m_nValues[3] = {};
     int m_nRunningMinutes = 0;

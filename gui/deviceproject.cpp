@@ -7,7 +7,7 @@
 #include "common/wordlookup.h"
 #include "device/csdevice.h"
 #include "device/csdevicemanager.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
@@ -24,13 +24,13 @@ constexpr int kTreeImageDeviceBase = 24;
 
 }  // namespace
 
-CDeviceProject::CDeviceProject(CSDevice* device, CDeviceOwnerFrame* frame)
-    : m_pOwnerDevice(device), m_pOwnerFrame(frame)
+CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles)
+    : m_pOwnerDevice(device), m_pOwner(roles)
 {
     if (device)
         m_strUiName = device->DeviceName;
-    if (frame)
-        m_pTextureCache = frame->GetTextureCache();
+    if (roles)
+        m_pTextureCache = roles->Canvas().GetTextureCache();
     m_scene.m_pTextureCache = m_pTextureCache;
 }
 
@@ -356,10 +356,10 @@ void CDeviceProject::RunActionWorker()
             break;
         const int kind = m_queue.front()->Kind;
         const CString seconds = m_queue.front()->Texts[0];
-        CDeviceOwnerFrame* frame = m_pControlSystem ? m_pControlSystem->m_pOwnerFrame : nullptr;
+        CDeviceSessionRoles* roles = m_pControlSystem ? m_pControlSystem->m_pOwner : nullptr;
         lock.unlock();
-        if (frame)
-            frame->SetActionBusy(true);
+        if (roles)
+            roles->Canvas().SetActionBusy(true);
         double delay = 0;
         lock.lock();
         if (kind == 1 && FromString(delay, ToStdString(seconds), std::dec) && delay > 0) {
@@ -371,8 +371,8 @@ void CDeviceProject::RunActionWorker()
             m_workerWake.wait_for(lock, span, [this] { return m_bStopRequest.load() || m_bWorkerStopped.load(); });
         }
         lock.unlock();
-        if (frame)
-            frame->SetActionBusy(false);
+        if (roles)
+            roles->Canvas().SetActionBusy(false);
         lock.lock();
         if (m_bStopRequest) {
             m_queue.clear();

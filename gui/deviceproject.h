@@ -24,7 +24,7 @@
 #include "platform/types.h"
 
 class CArchive;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CElement;
 class CGuiComboBox;
 class CGuiTextPrompt;
@@ -43,13 +43,13 @@ CString FormatTemplateText(const CString& format, const CString& value1, const C
 // The status-log line of a reported button press (release: "Pressed
 // Button2:"): written only while the frame shows a device's GUI and is in
 // service mode, with that shown device's name.
-void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release);
+void LogPressedButtonLine(CDeviceSessionRoles* roles, const CString& element, bool release);
 
 class CDeviceProject : public CDeviceGuiPages {
 public:
     static constexpr int MAX_QUEUED_ACTIONS = 64;
 
-    CDeviceProject(CSDevice* device = nullptr, CDeviceOwnerFrame* frame = nullptr);
+    CDeviceProject(CSDevice* device = nullptr, CDeviceSessionRoles* roles = nullptr);
     ~CDeviceProject() override;
     CDeviceProject(const CDeviceProject&) = delete;
     CDeviceProject& operator=(const CDeviceProject&) = delete;
@@ -152,7 +152,7 @@ public:
     bool AppendTemplateCopy(const CString& page, const CString& subPage, const CString& templateName,
                             const CString& copyName, const CString& childName,
                             const CString& childNewName) override;
-    CDeviceOwnerFrame* GetOwnerFrame() const override { return m_pOwnerFrame; }
+    CDeviceSessionRoles* GetOwner() const override { return m_pOwner; }
 
     // ---- emulation reports and render objects ----
     void ReportButtonPressed(const CString& element);
@@ -186,7 +186,7 @@ public:
     CSDeviceManager* m_pDeviceManager = nullptr;  // owned
     CSDevice* m_pOwnerDevice = nullptr;
     ControlSystemProject* m_pControlSystem = nullptr;
-    CDeviceOwnerFrame* m_pOwnerFrame = nullptr;
+    CDeviceSessionRoles* m_pOwner = nullptr;
     CPage* m_pCurrentPage = nullptr;
     CPage* m_pMainPage = nullptr;
     CPage* m_pControlPage = nullptr;

@@ -2,7 +2,7 @@
 // sets, page flags) and the access by page and element names through the
 // current screen, with the report of named requests that meet nothing.
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/page.h"
 #include "gui/screen.h"
@@ -365,5 +365,5 @@ void CDeviceProject::ResetScreen()
 
 bool CDeviceProject::IsPreviewMode() const
 {
-    return m_pOwnerFrame && m_pOwnerFrame->IsEmulationMode();
+    return m_pOwner && m_pOwner->Canvas().IsEmulationMode();
 }

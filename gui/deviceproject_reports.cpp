@@ -1,21 +1,22 @@
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllerguiinput.h"
 
-void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release)
+void LogPressedButtonLine(CDeviceSessionRoles* roles, const CString& element, bool release)
 {
-    if (!frame || !frame->IsServiceMode())
+    if (!roles || !roles->LogSwitches().IsServiceMode())
         return;
-    CSDevice* shown = frame->GetCurrentGuiDevice();
+    CSDevice* shown = roles->Devices().GetCurrentGuiDevice();
     if (!shown)
         return;
-    CString line = frame->MakeLogTimestamp();
+    CString line = roles->Log().MakeLogTimestamp();
     line += u"Device:\"";
     line += shown->DeviceName;
     line += release ? u"\" Pressed Button2:\"" : u"\" Pressed Button:\"";
     line += element;
     line += u"\"\r\n";
-    frame->AppendLog(line);
+    roles->Log().AppendLog(line);
 }
 
 // Every report runs as a dispatch of the scene: what the device's handler
@@ -24,45 +25,45 @@ void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool
 void CDeviceProject::ReportButtonPressed(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
-    LogPressedButtonLine(m_pOwnerFrame, element, false);
+    LogPressedButtonLine(m_pOwner, element, false);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiPress(element, this);
+        CControllerGuiInput(*m_pOwnerDevice).OnGuiPress(element, this);
 }
 
 void CDeviceProject::ReportButtonReleased(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
-    LogPressedButtonLine(m_pOwnerFrame, element, true);
+    LogPressedButtonLine(m_pOwner, element, true);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiRelease(element, this);
+        CControllerGuiInput(*m_pOwnerDevice).OnGuiRelease(element, this);
 }
 
 void CDeviceProject::ReportSliderMoved(const CString& element, const CString& value)
 {
     ESScene::DispatchGuard guard(m_scene);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiSliderChanged(element, value, this);
+        CControllerGuiInput(*m_pOwnerDevice).OnGuiSliderChanged(element, value, this);
 }
 
 void CDeviceProject::ReportImagePressed(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiImagePress(element, x, y, this);
+        CControllerGuiInput(*m_pOwnerDevice).OnGuiImagePress(element, x, y, this);
 }
 
 void CDeviceProject::ReportImageMoved(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiImageDrag(element, x, y, this);
+        CControllerGuiInput(*m_pOwnerDevice).OnGuiImageDrag(element, x, y, this);
 }
 
 void CDeviceProject::ReportImageReleased(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiImageDragEnd(element, x, y, this);
+        CControllerGuiInput(*m_pOwnerDevice).OnGuiImageDragEnd(element, x, y, this);
 }
 
 ESObject* CDeviceProject::CreateRenderObject(CElement* element)

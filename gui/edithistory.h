@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 // One undo or redo record: which edit it was, the elements as they were and
 // their replacements index for index. Applying and reverting change nothing
@@ -28,7 +28,7 @@ public:
     virtual bool Apply() { return m_bHoldsChange; }
     virtual bool Revert() { return true; }
     bool HoldsChange() const { return m_bHoldsChange; }
-    CDeviceOwnerFrame* GetOwner() const { return nullptr; }
+    CDeviceSessionRoles* GetOwner() const { return nullptr; }
 
     int m_nActionKind = ACTION_NONE;
     int m_nTargetKind = 0;
@@ -38,7 +38,7 @@ public:
     int m_nSecondIndex = -1;
     int m_nWidth = 2048;
     int m_nHeight = 2048;
-    CDeviceOwnerFrame* m_pOwner = nullptr;
+    CDeviceSessionRoles* m_pOwner = nullptr;
 
 private:
     bool m_bHoldsChange = true;

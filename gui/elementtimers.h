@@ -61,7 +61,7 @@ private:
 
 // Keys of the slots the frame starts without an object, in the order an
 // expiry compares them.
-inline constexpr int FRAME_TIMER_KEY_ORDER[] = {5, 1, 2, 4, 28, 22, 23, 10, 27, 24, 18, 29};
+inline constexpr int FRAME_TIMER_KEY_ORDER[] = {5, 1, 2, 4, 28, 22, 23, 10, 27, 24, 18, 29, 30};
 // The device's detection poll (the slot's object is the device).
 inline constexpr int DEVICE_POLL_TIMER_KEY = 3;
 

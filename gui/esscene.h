@@ -19,7 +19,7 @@
 #include "platform/cstring.h"
 
 class CElement;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CGuiCanvas;
 class ESScene;
 class ESTexture;
@@ -172,7 +172,7 @@ public:
     float GetResizeRatio() const;
     int ResizeGrabbed(const int deltas[4], int flag, int mode);
     // Commits the grabbed object's move or resize and records it in the frame's history.
-    int EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int flag, int mode);
+    int EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode);
     int EditCancel(int flag);
 
     // Dispatch of pointer input and element timers. Elements that a device

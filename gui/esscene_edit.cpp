@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/arrange.h"
 #include "gui/edithistory.h"
 #include "gui/element.h"
@@ -180,9 +180,9 @@ int ESScene::ResizeGrabbed(const int deltas[4], int flag, int mode)
     return m_pGrabbed->m_pElement->OffsetEdges(deltas[0], deltas[1], deltas[2], deltas[3], flag != 0, mode) ? 1 : 0;
 }
 
-int ESScene::EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int flag, int mode)
+int ESScene::EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode)
 {
-    if (!m_pGrabbed || !m_pGrabbed->m_pElement || !frame)
+    if (!m_pGrabbed || !m_pGrabbed->m_pElement || !roles)
         return 0;
     CElement* element = m_pGrabbed->m_pElement;
     std::unique_ptr<arrange::EditCopiesEntry> entry(new (std::nothrow) arrange::EditCopiesEntry());
@@ -209,8 +209,8 @@ int ESScene::EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int fl
     // The copy belongs to the entry alone, free of page and project.
     entry->AddDetached(element, copy);
     entry->m_nTargetKind = EditHistoryEntry::TARGET_CANVAS_ELEMENTS;
-    entry->m_pOwner = frame;
-    frame->PushHistory(std::move(entry));
+    entry->m_pOwner = roles;
+    roles->Canvas().PushHistory(std::move(entry));
     return 1;
 }
 

@@ -5,7 +5,7 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -238,11 +238,11 @@ void CListElement::StartRefresh()
     if (!m_pProject || !m_pElement || !m_pProject->IsPreviewMode())
         return;
     ControlSystemProject* system = m_pProject->m_pControlSystem;
-    CDeviceOwnerFrame* frame = system ? system->m_pOwnerFrame : nullptr;
-    if (!frame)
+    CDeviceSessionRoles* roles = system ? system->m_pOwner : nullptr;
+    if (!roles)
         return;
-    CGuiCanvas* canvas = frame->GetGuiCanvas();
-    frame->InvalidateCanvas();
+    CGuiCanvas* canvas = roles->Canvas().GetGuiCanvas();
+    roles->Canvas().InvalidateCanvas();
     if (!canvas)
         return;
     m_pElement->m_pCanvas = canvas;

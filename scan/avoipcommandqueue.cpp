@@ -476,3 +476,15 @@ bool CAvoipCommandQueue::DispatchTimer(UINT key)
         return false;
     }
 }
+
+bool CAvoipCommandQueue::QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                                        const CString& text3)
+{
+    IpCommandRequest request;
+    request.Address = ip;
+    request.Opcode = opcode;
+    request.Arg1 = text1;
+    request.Arg2 = text2;
+    request.Arg3 = text3;
+    return QueueIpCommand(request);
+}

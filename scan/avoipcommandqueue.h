@@ -8,6 +8,8 @@
 // Part of the scan session (scan/scansession.h).
 #pragma once
 
+#include "device/neighbours/devicesessionroles.h"
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -26,7 +28,7 @@ class CScanContext;
 class CScanHost;
 class CAvoipCmdTransport;
 
-class CAvoipCommandQueue {
+class CAvoipCommandQueue final : public CIpCommandOwner {
 public:
     // `waits`: the countdowns that hold the queue and that a reboot starts.
     CAvoipCommandQueue(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCmdTransport& port, platform::TimerHost& timers,
@@ -37,6 +39,9 @@ public:
     // ---- the ring (any thread may queue) ----------------------------------------
     // Refuses an empty target, the text "0.0.0.0" and a full ring (511 queued).
     bool QueueIpCommand(IpCommandRequest request);
+    // The same, from the command's address, opcode and texts.
+    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                        const CString& text3) override;
     // Marks every queued entry for the unit (IsSameIp) as cancelled (opcode 0).
     void CancelIpCommands(const CString& targetIp);
     // Both indexes and both counters to 0 (a scan start, a scan-file load).

@@ -36,5 +36,6 @@ public:
 constexpr unsigned TIMER_KEY_CMD_QUEUE = 1;       // 300 ms: one queued command
 constexpr unsigned TIMER_KEY_REPLY_TIMEOUT = 2;   // 10 s: firmware-upgrade reply
 constexpr unsigned TIMER_KEY_NETWORK_SCAN = 5;    // 30 ms: the network scan tick
+constexpr unsigned TIMER_KEY_SCAN_START = 30;     // the scan start's pauses before its broadcasts
 constexpr unsigned TIMER_KEY_IP_POLL = 27;        // 1 s: decoder poll
 constexpr unsigned TIMER_KEY_SYSCFG_DOWNLOAD = 28;  // 0.1 s: system configuration download

@@ -116,7 +116,7 @@ void CDiscoveryReplies::ReadSlot(const comm::ReplySlot& slot, ScanProbeList& pro
             return;
 
     auto* device = new CSDevice();
-    device->SetOwnerFrame(m_host.GetOwnerFrame());
+    device->SetOwner(m_host.GetOwner());
     device->NewMainIPAddress = ipText;
     device->MainIPAddress = ipText;
     device->NewMainIPPort = Wide(port);

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "device/neighbours/devicesessionroles.h"
 
 #include "shell/loglines.h"
 #include "comm/tftp.h"
@@ -128,7 +129,7 @@ public:
     virtual void OnLoadingFinished(CSDevice& device) = 0;
 };
 
-class CFirmwareFiles : public TftpOwner {
+class CFirmwareFiles final : public TftpOwner, public CFirmwareTableOwner {
 public:
     CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
                    TftpClient& session, const CScanContext& context, CLogLines& log, CFirmwareFilesHost& host,
@@ -153,25 +154,25 @@ public:
     // keypad file for type code 28). Returns the key's downloaded slot, also
     // when it holds no image after a failed download; null for a type code
     // without a main key.
-    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant);
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
     // The video image and its .zvv descriptor of the key (37 to 42).
-    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant);
+    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override;
     // A chosen package file into the key's from-file slot; null when the file
     // cannot be read or fails the checks.
-    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant);
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
     // A chosen video image and the .zvv text beside it (optional).
-    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant);
+    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override;
     // The slot in use for a main or video key (from-file slot when its flag is
     // set, out flag 1; else the downloaded one, 0). Does not check for an image.
-    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant);
-    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant);
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
+    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override;
 
     // ---- TFTP upload -------------------------------------------------------------
     // Starts sending the image to the unit; the bytes are copied, so the slot
     // may change while they go. 0 when started; -1 without an image, while an
     // upload runs, or when the session cannot start.
     int SendFirmwareByTftp(const CString& hostAddress, const CString& remoteName, const BYTE* data, int size,
-                           CSDevice* linkDevice);
+                           CSDevice* linkDevice) override;
     CSDevice* GetLinkDevice() const { return m_pLinkDevice; }
 
     // TftpOwner: what the firmware session calls.

@@ -125,7 +125,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         return;
     const bool isNew = entry.EntryKind == 0;
 
-    device->SetOwnerFrame(m_host.GetOwnerFrame());
+    device->SetOwner(m_host.GetOwner());
     device->NewMainIPAddress = entry.Address;
     device->MainIPAddress = entry.Address;
     // Both copies of the name: a unit whose reply names nothing (the audio
@@ -247,7 +247,7 @@ void CFoundUnitProcessor::AddDiscoveredControlBoxes()
             std::any_of(m_ctx.m_arrDecoders.begin(), m_ctx.m_arrDecoders.end(), same))
             continue;
         auto* box = new CSDevice();
-        box->SetOwnerFrame(m_host.GetOwnerFrame());
+        box->SetOwner(m_host.GetOwner());
         box->NewMainIPAddress = x->MainIPAddress;
         box->MainIPAddress = x->MainIPAddress;
         box->NewMainIPPort = x->MainIPPort;

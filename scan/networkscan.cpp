@@ -9,7 +9,6 @@
 #include "device/csdevice.h"
 #include "iptv/iptvpacket.h"
 #include "platform/modal.h"
-#include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipreplyparser.h"
 #include "scan/avoiptransport.h"
@@ -17,7 +16,7 @@
 #include "scan/foundunits.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/singleconnection.h"
 #include "comm/scanprogress.h"
 #include "scan/scanrelease.h"
@@ -78,7 +77,7 @@ CString PrefixOf(const CString& address)
 CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue,
                            CAvoipReplyParser& parser, CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort,
                            CScanDiscoveryPort& discoveryPort, CScanProbePool& probes, platform::TimerHost& timers,
-                           CFrameTcpLink& tcpLink, CSingleConnection& singleConn)
+                           CSharedTcpLink& tcpLink, CSingleConnection& singleConn)
     : m_ctx(context),
       m_host(host),
       m_log(log),
@@ -110,6 +109,9 @@ bool CNetworkScan::ListAdapters()
 
 void CNetworkScan::PrepareAndRun(bool addToScan)
 {
+    // A start already under way goes on; the press came during its pauses.
+    if (IsScanStarting())
+        return;
     // Both commands drop the IP systems (the switchers are made again), so
     // both ask to save first.
     if (!m_singleConn.ConfirmSaveProject())
@@ -167,9 +169,20 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
     if (!m_discoveryPort.IsOpen())
         m_discoveryPort.Open();
 
-    m_ctx.RecreateSwitchers(m_host.GetOwnerFrame(), 1);
+    m_ctx.RecreateSwitchers(m_host.GetOwner(), 1);
     m_host.OnSwitchersRecreated();
-    platform::WaitOnUiThread(300);
+    m_bStartAddToScan = addToScan;
+    m_startStep = StartStep::Probe;
+    m_timers.SetTimer(TIMER_KEY_SCAN_START, SCAN_START_PAUSE_MS);
+}
+
+bool CNetworkScan::IsScanStarting() const { return m_timers.IsTimerRunning(TIMER_KEY_SCAN_START); }
+
+void CNetworkScan::CancelScanStart() { m_timers.KillTimer(TIMER_KEY_SCAN_START); }
+
+void CNetworkScan::SendProbeAfterPause()
+{
+    const bool addToScan = m_bStartAddToScan;
     m_host.OnUserLayout(1);
     const UINT checked = addToScan ? CMD_ADD_TO_SCAN : CMD_NETWORK_SCAN;
     for (UINT id = CMD_NETWORK_SCAN; id <= CMD_LAST_SCAN_BUTTON; ++id)
@@ -188,12 +201,17 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
     m_timers.KillTimer(TIMER_KEY_NETWORK_SCAN);
     m_queue.ResetRing();
 
-    // The queue may have built commands in the packet buffer during the wait.
+    // The queue may have built commands in the packet buffer during the pause.
     RebuildScanPacket();
-    const bool probeSent = BroadcastProbe(PROBE_NX470);
-    platform::WaitOnUiThread(100);
+    m_bStartProbeSent = BroadcastProbe(PROBE_NX470);
+    m_startStep = StartStep::ScanPacket;
+    m_timers.SetTimer(TIMER_KEY_SCAN_START, SCAN_PROBE_PAUSE_MS);
+}
+
+void CNetworkScan::SendScanPacketAndRun()
+{
     const bool packetSent = BroadcastScanPacket();
-    if (probeSent && packetSent)
+    if (m_bStartProbeSent && packetSent)
         LogScanSent();
 
     m_host.ResetIoLinkMode();
@@ -288,6 +306,15 @@ void CNetworkScan::FillProbeList()
 
 bool CNetworkScan::DispatchTimer(UINT key)
 {
+    if (key == TIMER_KEY_SCAN_START) {
+        // One step per pause: the timer is armed again by the step that needs it.
+        m_timers.KillTimer(TIMER_KEY_SCAN_START);
+        if (m_startStep == StartStep::Probe)
+            SendProbeAfterPause();
+        else
+            SendScanPacketAndRun();
+        return true;
+    }
     if (key != TIMER_KEY_NETWORK_SCAN)
         return false;
     OnNetworkScanTick();

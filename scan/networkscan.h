@@ -6,10 +6,16 @@
 // or Stop is pressed; then the found units are processed and the dialog shows
 // the summary and the duplicate report.
 //
+// The start's two pauses (300 ms after the switchers are made, 100 ms between
+// the probe and the scan packet) are expiries of timer key 30, not waits
+// inside the command: the window takes input meanwhile. Scan and Add to Scan
+// pressed again during them are ignored; CancelScanStart drops the rest.
+//
 // Part of the scan session (scan/scansession.h). UI thread only.
 #pragma once
 
 #include <functional>
+#include "device/neighbours/devicesessionroles.h"
 
 #include "shell/loglines.h"
 #include "platform/cstring.h"
@@ -26,7 +32,7 @@ class CAvoipReplyParser;
 class CAvoipCmdTransport;
 class CFoundUnitProcessor;
 class CScanProgressView;
-class CFrameTcpLink;
+class CSharedTcpLink;
 class CSingleConnection;
 
 // The discovery port as the scan uses it (CUdpScanPort provides it).
@@ -55,20 +61,23 @@ public:
 
 // The scan tick's period.
 constexpr UINT NETWORK_SCAN_TICK_MS = 30;
+// The start's pause after the switchers are made, and between the probe and the scan packet.
+constexpr UINT SCAN_START_PAUSE_MS = 300;
+constexpr UINT SCAN_PROBE_PAUSE_MS = 100;
 // The tick counter counts up to this + 1 and stays there.
 constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
-class CNetworkScan : public CNetworkScanCalls {
+class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
-                 CScanProbePool& probes, platform::TimerHost& timers, CFrameTcpLink& tcpLink,
+                 CScanProbePool& probes, platform::TimerHost& timers, CSharedTcpLink& tcpLink,
                  CSingleConnection& singleConn);
     CNetworkScan(const CNetworkScan&) = delete;
     CNetworkScan& operator=(const CNetworkScan&) = delete;
 
     // Commands 492 "Network Scan" and 493 "Add to Scan".
-    void OnNetworkScan();
+    void OnNetworkScan() override;
     void OnAddToScan();
     // Called once by the scan dialog when it opens.
     void StartNetworkScanTimers();
@@ -78,8 +87,12 @@ public:
     void StopNetworkScan();
     // The switchers with inputs and outputs, then the project devices, at most 24.
     void BuildSelectableDeviceList() override;
-    // Runs the handler of timer key 5; false for other keys.
+    // Runs the handler of timer key 5 and the start's steps on key 30; false for other keys.
     bool DispatchTimer(UINT key);
+    // True while a scan start waits for its next step (before its scan dialog opens).
+    bool IsScanStarting() const;
+    // Drops the waiting steps of a scan start: nothing more is sent or shown.
+    void CancelScanStart();
 
     // The open scan dialog; null while none is shown.
     void SetScanDialog(CScanProgressView* dialog) { m_pScanDialog = dialog; }
@@ -112,6 +125,9 @@ public:
 private:
     // The two commands share their preparation; `addToScan` keeps what was found.
     void PrepareAndRun(bool addToScan);
+    // The start's steps after its first pause and after the probe's pause.
+    void SendProbeAfterPause();
+    void SendScanPacketAndRun();
     bool ListAdapters();
     void CloseLinks(bool keepSwitcherRefs);
     // Sender fields (the scanned network, reply port 9002) and fixed bytes of
@@ -140,10 +156,15 @@ private:
     CScanDiscoveryPort& m_discoveryPort;
     CScanProbePool& m_probes;
     platform::TimerHost& m_timers;
-    CFrameTcpLink& m_tcpLink;
+    CSharedTcpLink& m_tcpLink;
     CSingleConnection& m_singleConn;
 
     CScanProgressView* m_pScanDialog = nullptr;
+    // The start's step that the next expiry of key 30 runs.
+    enum class StartStep { Probe, ScanPacket };
+    StartStep m_startStep = StartStep::Probe;
+    bool m_bStartAddToScan = false;
+    bool m_bStartProbeSent = false;
     int m_nTickCount = 0;
     int m_nProbeProgress = 0;
     bool m_bScanRunning = false;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include "device/neighbours/devicesessionroles.h"
 
 #include "platform/cstring.h"
 #include "platform/timers.h"
@@ -64,7 +65,7 @@ enum class PreviewCaptureKind {
     FetchOnly,  // TftpClient::StartCaptureUnused: the picture is being made already
 };
 
-class CPreviewCaptures {
+class CPreviewCaptures final : public CPreviewCapturesOwner {
 public:
     // Starts a slot's capture thread; 0 when it runs. Tests replace it.
     using CaptureStarter = std::function<int(TftpClient& slot, PreviewCaptureKind kind)>;
@@ -84,12 +85,12 @@ public:
     LRESULT OnPreviewReady(WPARAM wParam, LPARAM lParam);
     // Stops timer key 23 and frees every slot; nothing while the captures
     // are not running.
-    void StopPreviewCaptures();
+    void StopPreviewCaptures() override;
     // A picture announced by the switcher's own link: -2 when none was asked
     // for, else 0 (the awaited slot of that unit, if idle, fetches it).
-    int FindPreviewSession(const CString& sourceIp, int unitId, int typeCode);
+    int FindPreviewSession(const CString& sourceIp, int unitId, int typeCode) override;
     // Frees every slot of the unit.
-    void ReleasePreviewSessions(int unitId);
+    void ReleasePreviewSessions(int unitId) override;
 
     // 1 while a picture asked for through the switcher's own link is awaited.
     int m_nPreviewRequest = 0;

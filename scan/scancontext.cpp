@@ -25,6 +25,65 @@ CScanContext::~CScanContext()
     DeleteDevices(m_arrSwitchers);
 }
 
+namespace {
+
+template <class Table>
+auto* RecordAt(Table& table, int count, int index)
+{
+    const int valid = std::min(count, static_cast<int>(table.size()));
+    return index >= 0 && index < valid ? &table[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace
+
+int CScanContext::GetScannedTxCount() const
+{
+    return std::clamp(m_nTxCount, 0, MAX_SCANNED_TX);
+}
+
+int CScanContext::GetScannedRxCount() const
+{
+    return std::clamp(m_nRxCount, 0, MAX_SCANNED_RX);
+}
+
+ScannedTxRecord* CScanContext::GetScannedTxRecord(int index)
+{
+    return RecordAt(m_txRecords, m_nTxCount, index);
+}
+
+ScannedRxRecord* CScanContext::GetScannedRxRecord(int index)
+{
+    return RecordAt(m_rxRecords, m_nRxCount, index);
+}
+
+ScannedTxTable* CScanContext::GetScannedTxTable(int& count)
+{
+    count = m_nTxCount;
+    return &m_txRecords;
+}
+
+ScannedRxTable* CScanContext::GetScannedRxTable(int& count)
+{
+    count = m_nRxCount;
+    return &m_rxRecords;
+}
+
+void CScanContext::SetSelectedRecordReadMasks(bool encoder, int awaited, int received)
+{
+    (encoder ? m_nTxPendingMask : m_nRxPendingMask) = awaited;
+    (encoder ? m_nTxChangedMask : m_nRxChangedMask) = received;
+}
+
+CString CScanContext::GetLocalAdapterAddress() const
+{
+    return m_strScannedNetwork.IsEmpty() ? CString(u"127.000.000.001") : m_strScannedNetwork;
+}
+
+CSDevice* CScanContext::GetIpSystemSwitcher() const
+{
+    return m_arrSwitchers.size() > 3 ? GetSwitcher(3) : nullptr;
+}
+
 CSDevice* CScanContext::GetSwitcher(int position) const
 {
     if (position < 0 || position >= static_cast<int>(m_arrSwitchers.size()))
@@ -58,12 +117,12 @@ void CScanContext::DeleteDevices(std::vector<CSDevice*>& list)
     }
 }
 
-void CScanContext::RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked)
+void CScanContext::RecreateSwitchers(CDeviceSessionRoles* owner, int scanLinked)
 {
     DeleteDevices(m_arrSwitchers);
     for (int code : {DEVTYPE_RIVADURO, DEVTYPE_NX470_SWITCHER, DEVTYPE_NX5700_SWITCHER}) {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(owner);
+        d->SetOwner(owner);
         d->DeviceType = code;
         d->ModelName = DeviceModelName(code);
         d->ScanLinked = scanLinked;
@@ -81,7 +140,7 @@ void CScanContext::EmptyTables()
     m_nRxCount = 0;
 }
 
-void CScanContext::ResetScanState(CDeviceOwnerFrame* owner)
+void CScanContext::ResetScanState(CDeviceSessionRoles* owner)
 {
     m_pSwitcherRef4k = nullptr;
     m_pSwitcherRef5700 = nullptr;

@@ -1,4 +1,4 @@
-// The scan state the frame owns for the whole run: the scanned-unit tables,
+// The scan state the session owns for the whole run: the scanned-unit tables,
 // the device lists made by scans and the scan file, and the few scan values
 // that several parts read. UI thread only.
 #pragma once
@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "common/devicemodels.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 struct IODeviceInfo;
 
 // Scan kinds.
@@ -43,7 +44,9 @@ constexpr int SELECTABLE_DEVICE_COUNT = 24;
 constexpr int RD_MAC_OWED = 1;
 constexpr int RD_GROUP_OWED = 2;
 
-class CScanContext {
+// It answers the devices' questions about the scan's records and the
+// session's devices itself.
+class CScanContext final : public CScanRecordsOwner, public CSessionDevicesOwner {
 public:
     CScanContext();
     ~CScanContext();
@@ -86,6 +89,27 @@ public:
 
     CSDevice* GetSwitcher(int position) const;
 
+    // ---- the records and the devices, as the devices ask for them -----------------
+    int GetScannedTxCount() const override;
+    int GetScannedRxCount() const override;
+    ScannedTxRecord* GetScannedTxRecord(int index) override;
+    ScannedRxRecord* GetScannedRxRecord(int index) override;
+    ScannedTxTable* GetScannedTxTable(int& count) override;
+    ScannedRxTable* GetScannedRxTable(int& count) override;
+    int GetSelectedTxRecord() const override { return m_nSelectedTxRecord; }
+    int GetSelectedRxRecord() const override { return m_nSelectedRxRecord; }
+    void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override;
+    int GetPreviewCapturesRunning() const override { return m_nPreviewCaptureFlag; }
+    CString GetLocalAdapterAddress() const override;
+    std::vector<CSDevice*> GetEncoderUnits() const override { return m_arrEncoders; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return m_arrDecoders; }
+    CSDevice* GetIpSystemSwitcher() const override;
+    CSDevice* GetSelectedDevice() const override { return m_pSelectedDevice; }
+    void SetCurrentDevice(CSDevice* device) override { m_pSelectedDevice = device; }
+    CSDevice* GetCurrentGuiDevice() const override { return m_pGuiDevice; }
+    CSDevice* GetSwitchFileSourceUnit() const override { return m_pSwitchFileSource; }
+    void SetSwitchFileSourceUnit(CSDevice* unit) override { m_pSwitchFileSource = unit; }
+
     // Group items of the Devices tree, cleared and set by each of its fills:
     // the current switcher's inputs and outputs groups and the groups of the
     // other found devices.
@@ -125,12 +149,12 @@ public:
     static void DeleteDevices(std::vector<CSDevice*>& list);
     // Deletes the switchers and creates the three fixed ones (45, 43, 44) with
     // the owner, their model names and the scan-linked flag.
-    void RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked);
+    void RecreateSwitchers(CDeviceSessionRoles* owner, int scanLinked);
     // The data part of clearing for a scan-file load: switchers recreated,
     // tables emptied (tree items forgotten), discovered units, encoders,
     // decoders and project devices deleted, references and selected rows cleared,
     // the selected controller and object forgotten, the selectable list emptied.
-    void ResetScanState(CDeviceOwnerFrame* owner);
+    void ResetScanState(CDeviceSessionRoles* owner);
     // Counts to 0 and every used record's tree item forgotten.
     void EmptyTables();
 

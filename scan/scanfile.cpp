@@ -690,7 +690,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
                     continue;
                 }
                 takeSource(position, o, i);
-                sw->SetOwnerFrame(m_host.GetOwnerFrame());
+                sw->SetOwner(m_host.GetOwner());
                 sw->ReadConfigJson(o);
                 sw->HostDevice = nullptr;
                 for (CSDevice* e : m_ctx.m_arrEncoders)
@@ -701,7 +701,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
                 continue;
             }
             auto device = std::make_unique<CSDevice>();
-            device->SetOwnerFrame(m_host.GetOwnerFrame());
+            device->SetOwner(m_host.GetOwner());
             device->ReadConfigJson(o);
             const int type = device->DeviceType;
             const bool product = !IsEncoderType(type) && !IsDecoderType(type);

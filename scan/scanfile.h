@@ -22,6 +22,7 @@
 #include <ctime>
 #include <string>
 #include <vector>
+#include "device/neighbours/devicesessionroles.h"
 
 #include "shell/loglines.h"
 #include "platform/cstring.h"
@@ -45,7 +46,7 @@ std::string FormatScanDate(std::time_t when);
 // "Scan_" + the address as "%03d.%03d.%03d.%03d" + ".js".
 CString ScanFileNameFor(const CString& networkAddress);
 
-class CScanFile : public CScanFileCalls {
+class CScanFile final : public CScanFileCalls, public CScanFileOwner {
 public:
     // A read resets through the single connections, then rebuilds the
     // selectable list and restores the selection through the other parts.

@@ -7,12 +7,13 @@
 
 #include <vector>
 
+#include "comm/devicelogswitches.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 // Property-panel kinds of CPropertiesView::ShowObjectProperties.
 constexpr int PANEL_NONE = 0;
@@ -39,17 +40,17 @@ public:
     virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
 };
 
-class CScanHost {
+// The log switches are the devices' too (CDeviceLogSwitches).
+class CScanHost : public CDeviceLogSwitches {
 public:
     virtual ~CScanHost() = default;
 
     // ---- log modes (the lines go to the session's log) ----------------------------
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
-    virtual bool IsServiceMode() const = 0;
 
     // The frame that devices made by the scan take as their owner.
-    virtual CDeviceOwnerFrame* GetOwnerFrame() = 0;
+    virtual CDeviceSessionRoles* GetOwner() = 0;
 
     // ---- panes, panels and ribbon -----------------------------------------------
     virtual void ShowObjectProperties(int kind, void* object) = 0;

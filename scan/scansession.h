@@ -19,7 +19,7 @@
 #include "scan/firmwarefiles.h"
 #include "device/firmwareloading.h"
 #include "scan/foundunits.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/guieventlog.h"
 #include "scan/multiunitloader.h"
 #include "scan/networkscan.h"
@@ -30,7 +30,6 @@
 #include "comm/scanprogress.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
-#include "scan/sessiondeviceowner.h"
 #include "scan/sessionunits.h"
 #include "scan/setupowners.h"
 #include "scan/singleconnection.h"
@@ -43,7 +42,7 @@
 // them, a test host records them. What the parts ask that is no window work
 // (CScanSessionUnits) the session does itself.
 class CScanSessionHost : public CScanHost,
-                         public CFrameLinkHost,
+                         public CSharedLinkHost,
                          public CWaitCountdownHost,
                          public CGuiEventLogHost,
                          public CSelectionHost,
@@ -91,7 +90,7 @@ class CScanSession : public CScanDialogOwner,
                      public CMultiLoadingOwner,
                      public CQuickSetupOwner {
 public:
-    // `window` takes the window roles of what devices ask of their owner.
+    // `window` takes the window roles the devices use.
     CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window);
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
@@ -147,9 +146,10 @@ private:
     CLogLines& m_partLog;
 
 public:
-    // What the devices of the session ask of their owner; they hold it, so it
-    // is made before the device lists and outlives them.
-    CSessionDeviceOwner m_deviceOwner;
+    // The roles the devices of the session use: the parts below and the
+    // window. The devices hold it, so it is made before the device lists and
+    // outlives them.
+    CDeviceSessionRoles m_deviceRoles;
     // The scanned-unit tables, the device lists and the scan values.
     CScanContext m_scan;
     // The command ring and packet buffer, the reply parser with its reply
@@ -173,9 +173,9 @@ public:
     CPreviewTftpOwner m_previewOwner;
     CPreviewCaptures m_previewCaptures;
     // The frame's one TCP link to the units' consoles and its message handlers.
-    CFrameTcpLink m_tcpLink;
+    CSharedTcpLink m_tcpLink;
     // The single connections by IP address, USB and RS-232, and the rescan.
-    CFrameConsoleLink m_consoleLink;
+    CSharedConsoleLink m_consoleLink;
     CSingleConnection m_singleConn;
     // The firmware table's loads and downloads and the TFTP firmware upload's owner.
     CFirmwareFiles m_firmwareFiles;

@@ -15,6 +15,7 @@
 #include "device/scannedunits.h"
 #include "scan/previewcaptures.h"
 #include "scan/scanpartcalls.h"
+#include "device/neighbours/devicesessionroles.h"
 
 class CSDevice;
 class CScanContext;
@@ -45,7 +46,7 @@ constexpr int SELECT_LOST_COUNT = 20;
 
 // What the selection asks of the main frame: the panes, the ribbon, the
 // canvas and the controller GUI, and the device links it opens and closes.
-// Shared names and signatures with CScanHost / CFrameLinkHost are deliberate:
+// Shared names and signatures with CScanHost / CSharedLinkHost are deliberate:
 // one frame-side host implements all of them at once.
 class CSelectionHost {
 public:
@@ -101,7 +102,7 @@ public:
     virtual void ShowLoadProgress(int value, CSDevice* device) = 0;
 };
 
-class CDeviceSelection : public CSelectionCalls {
+class CDeviceSelection final : public CSelectionCalls, public CDeviceSelectionOwner, public CUnitLookupOwner {
 public:
     // The status polling, the preview captures and the scan file follow the
     // selection through their own parts.
@@ -115,7 +116,7 @@ public:
     // Makes the device (or none) the selected device and opens its link.
     void SelectDevice(CSDevice* device, int force) override;
     // Makes the device (or none) the controller shown on the canvas.
-    void SelectController(CSDevice* device, int force);
+    void SelectController(CSDevice* device, int force) override;
     // The next SelectController of this device leaves its GUI unbuilt: a
     // selection of the same device is known to follow and builds it (a scan
     // file's read selects the scanned switcher when it builds it and again
@@ -128,19 +129,21 @@ public:
     void SelectDeviceForGui(CSDevice* device);
     // A row of the decoder table (panel 30) / of the encoder table (panel 29);
     // a row selected anew, or forced, has its unit's values read again.
-    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead);
-    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead);
+    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead) override;
+    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead) override;
     // An input (panel 16) / output (panel 17) entry of an IP system that is
     // not linked to a scanned unit.
-    void ShowObjectPanel16(IODeviceInfo* entry, int force);
-    void ShowObjectPanel17(IODeviceInfo* entry, int force);
+    void ShowObjectPanel16(IODeviceInfo* entry, int force) override;
+    void ShowObjectPanel17(IODeviceInfo* entry, int force) override;
     // No selection at all and no panel.
     void ClearSelectionState();
-    void ShowDevicePanel(CSDevice* device);
+    void ShowDevicePanel(CSDevice* device) override;
     // Binds a wall of the switcher (one column wide) to its panel.
     void ShowControllerPanel(CSDevice* switcher, VideoWallInfo* wall);
     // Starts timer key 23; returns 0.
     int StartPreviewCaptures();
+    // A device's start of the live feeds: the preview captures started.
+    void SyncSelectedController() override { StartPreviewCaptures(); }
     // Position 0..3 of the properties pane's toolbar; others are ignored.
     int SetPropertiesButtonState(int position, int state);
 
@@ -148,9 +151,9 @@ public:
     // The first encoder, else the first decoder, at that address.
     CSDevice* FindIpUnitByIp(const CString& ip) const override;
     // The n-th project device of type code 3, counting from 1 (n <= 1: the first).
-    CSDevice* FindNthMultiviewer(int n) const;
+    CSDevice* FindNthMultiviewer(int n) const override;
     // The first control box (type code 32) in its presentation-system mode.
-    CSDevice* FindPresentationModeBox() const;
+    CSDevice* FindPresentationModeBox() const override;
     // True when another used row of either table has exactly this name.
     bool IsDeviceNameUsed(const ScannedUnitCommon* record, const CString& name) const;
 
@@ -159,9 +162,11 @@ public:
     void UpdateIpSystemForDevice(CSDevice* device);
     // The device's links, then its row of the Devices tree; with no device the
     // whole tree is built again.
-    void RefreshDeviceTree(CSDevice* device);
+    void RefreshDeviceTree(CSDevice* device) override;
     void RefreshIpSystemLinks() override;
-    void UpdateSelectedDeviceGui();
+    // A unit's name changed: the IP systems' links refreshed.
+    void RefreshIpSystemSwitcher() override { RefreshIpSystemLinks(); }
+    void UpdateSelectedDeviceGui() override;
     void InvalidateCanvas();
 
 private:

@@ -9,7 +9,7 @@
 #include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoiptransport.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
 #include "comm/scanprogress.h"
@@ -46,23 +46,23 @@ const char16_t* const CSingleConnection::RESCAN_PROMPTS[7] = {
 
 // ---- adapters ---------------------------------------------------------------
 
-bool CFrameConsoleLink::ConnectTcp(const CString& address, const CString& port)
+bool CSharedConsoleLink::ConnectTcp(const CString& address, const CString& port)
 {
     return m_link.ConnectTcp(address, port) != 0;
 }
 
-void CFrameConsoleLink::DisconnectTcp() { m_link.DisconnectTcp(); }
+void CSharedConsoleLink::DisconnectTcp() { m_link.DisconnectTcp(); }
 
-bool CFrameConsoleLink::SendToDevice(const CString& text) { return m_link.SendToDevice(text) != 0; }
+bool CSharedConsoleLink::SendToDevice(const CString& text) { return m_link.SendToDevice(text) != 0; }
 
-CString CFrameConsoleLink::TakeReceivedTextUntil(const CString& delimiter)
+CString CSharedConsoleLink::TakeReceivedTextUntil(const CString& delimiter)
 {
     return m_link.TakeReceivedTextUntil(delimiter);
 }
 
-void CFrameConsoleLink::ClearReceivedText() { m_link.m_strReceivedText.Empty(); }
+void CSharedConsoleLink::ClearReceivedText() { m_link.m_strReceivedText.Empty(); }
 
-void CFrameConsoleLink::SetCollectReplies(BYTE collect) { m_link.m_bCollectReplies = collect; }
+void CSharedConsoleLink::SetCollectReplies(BYTE collect) { m_link.m_bCollectReplies = collect; }
 
 bool CComPortList::ListPorts() { return m_ports.ListPorts(); }
 
@@ -134,14 +134,14 @@ CSDevice* CSingleConnection::MakeConnectedDevice()
 {
     DeleteConnectedDevice(m_ctx);
     auto* device = new CSDevice();
-    device->SetOwnerFrame(m_host.GetOwnerFrame());
+    device->SetOwner(m_host.GetOwner());
     m_ctx.m_pConnectedDevice = device;
     return device;
 }
 
 void CSingleConnection::OnConnectByIp()
 {
-    if (!ConfirmSaveProject())
+    if (!BeginConnection())
         return;
     ClearPanelAndCanvas();
     ReleaseAndForgetLists(true);
@@ -193,7 +193,7 @@ bool CSingleConnection::RefillUsbPortList(CUsbSelectChoice* choice, bool& anyPor
 
 void CSingleConnection::OnUsbDevice()
 {
-    if (!ConfirmSaveProject())
+    if (!BeginConnection())
         return;
     ClearPanelAndCanvas();
     ReleaseAndForgetLists(true);
@@ -245,7 +245,7 @@ void CSingleConnection::OnUsbDevice()
 
 void CSingleConnection::OnRs232Device()
 {
-    if (!ConfirmSaveProject())
+    if (!BeginConnection())
         return;
     // The selectable list stays; entries into the deleted lists are dropped
     // with them.
@@ -308,7 +308,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
 
         if (found) {
             device = new CSDevice();
-            device->SetOwnerFrame(m_host.GetOwnerFrame());
+            device->SetOwner(m_host.GetOwner());
             device->MainIPAddress = address;
             device->NewMainIPAddress = address;
             device->DeviceName = u"unknown";
@@ -353,13 +353,21 @@ void CSingleConnection::ResetForScanFile()
     ReleaseOldDevices(m_ctx);
     // References, selected controller, object and rows, the selectable list,
     // the three fixed switchers, the tables and the device lists.
-    m_ctx.ResetScanState(m_host.GetOwnerFrame());
+    m_ctx.ResetScanState(m_host.GetOwner());
     m_host.OnSwitchersRecreated();
     m_queue.ResetRing();
     m_host.ResetIoLinkMode();
     m_host.LoadSwitchFiles();
     m_host.ReloadSystemList();
     m_host.RefreshDevicesTree(0);
+}
+
+bool CSingleConnection::BeginConnection()
+{
+    // A network scan start still pausing is replaced by the connection: its
+    // steps would broadcast and open the scan dialog over this command's.
+    m_timers.KillTimer(TIMER_KEY_SCAN_START);
+    return ConfirmSaveProject();
 }
 
 bool CSingleConnection::ConfirmSaveProject() { return ConfirmSaveIoLinkDevice() && m_host.ConfirmSaveProject(); }

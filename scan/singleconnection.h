@@ -15,6 +15,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "scan/scanpartcalls.h"
 
 class CScanContext;
@@ -22,7 +23,7 @@ class CScanHost;
 class CSDevice;
 class CAvoipCommandQueue;
 class CScanProgressView;
-class CFrameTcpLink;
+class CSharedTcpLink;
 class CListComPort;
 
 // What the USB port choice (CDialogUSBSelect) gets and gives back.
@@ -94,9 +95,9 @@ public:
     virtual CString GetThirdText(int index) const = 0;
 };
 
-class CFrameConsoleLink : public CConsoleLink {
+class CSharedConsoleLink : public CConsoleLink {
 public:
-    explicit CFrameConsoleLink(CFrameTcpLink& link) : m_link(link) {}
+    explicit CSharedConsoleLink(CSharedTcpLink& link) : m_link(link) {}
     bool ConnectTcp(const CString& address, const CString& port) override;
     void DisconnectTcp() override;
     bool SendToDevice(const CString& text) override;
@@ -105,7 +106,7 @@ public:
     void SetCollectReplies(BYTE collect) override;
 
 private:
-    CFrameTcpLink& m_link;
+    CSharedTcpLink& m_link;
 };
 
 class CComPortList : public CSerialPortList {
@@ -120,7 +121,7 @@ private:
     CListComPort& m_ports;
 };
 
-class CSingleConnection : public CUsbConnectCalls {
+class CSingleConnection final : public CUsbConnectCalls, public CUsbPortsOwner {
 public:
     CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
                       CSingleConnectionUnits& units,
@@ -134,7 +135,9 @@ public:
     void OnUsbDevice() override;
     void OnRs232Device();
     // The USB port list refresh of the other USB sessions; no dialog.
-    void ChooseUsbPort();
+    void ChooseUsbPort() override;
+    // The ports a port search walks (m_arrUsbPorts).
+    std::vector<CString> GetUsbPortList() const override { return m_arrUsbPorts; }
     // Stop in the USB scan dialog: the device opened for it goes.
     void CloseUsbScanDevice();
     // The one-unit rescan over the unit's console (TCP port 23); true when an
@@ -151,7 +154,7 @@ public:
     // The open USB scan dialog; null while none is shown. The device's link
     // detection reports into it.
     void SetUsbScanDialog(CScanProgressView* dialog) { m_pUsbScanDialog = dialog; }
-    CScanProgressView* GetUsbScanDialog() const { return m_pUsbScanDialog; }
+    CScanProgressView* GetUsbScanDialog() const override { return m_pUsbScanDialog; }
 
     // The preset of the IP dialog; what the user accepted last.
     CString m_strLastIp = u"192.168.1.239";
@@ -170,6 +173,8 @@ public:
     static constexpr UINT RESCAN_PASS_MS = 10;
 
 private:
+    // The connection commands' start: ends a pausing scan start, asks to save.
+    bool BeginConnection();
     // The commands' shared steps; each says which of its steps it runs.
     void ClearPanelAndCanvas();
     void ReleaseAndForgetLists(bool emptySelectable);

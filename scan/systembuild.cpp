@@ -117,10 +117,10 @@ void FillFromUnits(const CScanContext& ctx, CSDevice& sw, int family, bool input
         });
 }
 
-std::unique_ptr<CSDevice> NewSwitcher(CDeviceOwnerFrame* owner, int typeCode)
+std::unique_ptr<CSDevice> NewSwitcher(CDeviceSessionRoles* owner, int typeCode)
 {
     auto sw = std::make_unique<CSDevice>();
-    sw->SetOwnerFrame(owner);
+    sw->SetOwner(owner);
     sw->DeviceType = typeCode;
     return sw;
 }
@@ -225,7 +225,7 @@ void FillOutputsByAddress(const CScanContext& ctx, CSDevice& sw)
     }
 }
 
-std::unique_ptr<CSDevice> MakeSystemFromUnits(const CScanContext& ctx, CDeviceOwnerFrame* owner, int family,
+std::unique_ptr<CSDevice> MakeSystemFromUnits(const CScanContext& ctx, CDeviceSessionRoles* owner, int family,
                                               const CString& name)
 {
     int inputs = 0, outputs = 0;
@@ -244,7 +244,7 @@ std::unique_ptr<CSDevice> MakeSystemFromUnits(const CScanContext& ctx, CDeviceOw
     return sw;
 }
 
-std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx, CDeviceOwnerFrame* owner,
+std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx, CDeviceSessionRoles* owner,
                                                          int family, const CString& name, int startId)
 {
     const CSDevice* source = family >= 0 && family < SYSTEM_FAMILY_COUNT ? ctx.GetSwitcher(family) : nullptr;
@@ -286,7 +286,7 @@ std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx
     return sw;
 }
 
-std::unique_ptr<CSDevice> MakeEmptySystem(CDeviceOwnerFrame* owner, int family, const CString& name, int inputs,
+std::unique_ptr<CSDevice> MakeEmptySystem(CDeviceSessionRoles* owner, int family, const CString& name, int inputs,
                                           int outputs, int startId)
 {
     auto sw = NewSwitcher(owner, SystemTypeOfFamily(family));
@@ -296,7 +296,7 @@ std::unique_ptr<CSDevice> MakeEmptySystem(CDeviceOwnerFrame* owner, int family, 
     return sw;
 }
 
-std::unique_ptr<CSDevice> MakeSwitcherFromFoundUnits(const CScanContext& ctx, CDeviceOwnerFrame* owner, int typeCode,
+std::unique_ptr<CSDevice> MakeSwitcherFromFoundUnits(const CScanContext& ctx, CDeviceSessionRoles* owner, int typeCode,
                                                      int inputs, int outputs, const CString& name)
 {
     if (ctx.m_arrEncoders.empty() || ctx.m_arrDecoders.empty())

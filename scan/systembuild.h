@@ -14,7 +14,7 @@
 
 class CScanContext;
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 constexpr int SYSTEM_FAMILY_COUNT = 3;
 // Where the counts of a family come from.
@@ -53,18 +53,18 @@ void FillOutputsByAddress(const CScanContext& ctx, CSDevice& sw);
 // The system of command 549: every family unit (family 0: every scanned
 // record) in ascending ID order, named `name`; null when the family has no
 // encoder or no decoder there.
-std::unique_ptr<CSDevice> MakeSystemFromUnits(const CScanContext& ctx, CDeviceOwnerFrame* owner, int family,
+std::unique_ptr<CSDevice> MakeSystemFromUnits(const CScanContext& ctx, CDeviceSessionRoles* owner, int family,
                                               const CString& name);
 // The system of command 550: the family's standing switcher copied entry by
 // entry and renumbered from `startId` (held to 1..255), with its video walls
 // for families 1 and 2; null without that switcher.
-std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx, CDeviceOwnerFrame* owner,
+std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx, CDeviceSessionRoles* owner,
                                                          int family, const CString& name, int startId);
 // The system of command 551: free entries of the given counts.
-std::unique_ptr<CSDevice> MakeEmptySystem(CDeviceOwnerFrame* owner, int family, const CString& name, int inputs,
+std::unique_ptr<CSDevice> MakeEmptySystem(CDeviceSessionRoles* owner, int family, const CString& name, int inputs,
                                           int outputs, int startId);
 // The System Editor's switcher (type code 43 or 44; 45 for another value):
 // `inputs` and `outputs` slots filled from the found units by ascending system
 // ID; null when either unit list is empty.
-std::unique_ptr<CSDevice> MakeSwitcherFromFoundUnits(const CScanContext& ctx, CDeviceOwnerFrame* owner, int typeCode,
+std::unique_ptr<CSDevice> MakeSwitcherFromFoundUnits(const CScanContext& ctx, CDeviceSessionRoles* owner, int typeCode,
                                                      int inputs, int outputs, const CString& name);

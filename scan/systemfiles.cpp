@@ -132,7 +132,7 @@ bool CSystemFiles::LoadSwitchFile(const CString& displayName)
     // that cannot be read leaves the current system as it was.
     const int type = CompareExact(displayName.Left(5), PREFIX_4K) ? DEVTYPE_NX470_SWITCHER : DEVTYPE_RIVADURO;
     auto system = std::make_unique<CSDevice>();
-    system->SetOwnerFrame(m_host.SystemDeviceOwner());
+    system->SetOwner(m_host.SystemDeviceOwner());
     system->DeviceType = type;
     system->ModelName = DeviceModelName(type);
     if (!system->ReadSwitchFile(fileName))

@@ -19,7 +19,7 @@
 #include "platform/types.h"
 #include "scan/setupowners.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceTreeSink;
 class CScanSession;
 class CSDevice;
@@ -35,7 +35,7 @@ class CSystemFilesHost {
 public:
     virtual ~CSystemFilesHost() = default;
     // The owner every system read or made is given.
-    virtual CDeviceOwnerFrame* SystemDeviceOwner() = 0;
+    virtual CDeviceSessionRoles* SystemDeviceOwner() = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     // Before the user systems go: the properties pane shows nothing.

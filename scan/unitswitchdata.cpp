@@ -153,7 +153,7 @@ void CUnitSwitchData::CheckSwitchFileCompatibility(CSDevice* unit)
         Relink4kSwitcherUnits(m_ctx);
     m_host.RefreshGui(sw);
     m_host.RefreshAudioSettingsPage(sw);
-    sw->RepaintFrame();
+    sw->RepaintWindow();
 }
 
 void CUnitSwitchData::AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent)

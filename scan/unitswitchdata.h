@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "device/neighbours/devicesessionroles.h"
 
 class CSDevice;
 class CScanContext;
@@ -23,7 +24,7 @@ constexpr int SWITCH_REPORT_CHARS_PER_OUTPUT = 520;
 constexpr int SWITCH_REPORT_CHARS_PER_INPUT = 300;
 constexpr int SWITCH_REPORT_CHARS_FIXED = 2770;
 
-class CUnitSwitchData {
+class CUnitSwitchData final : public CUnitSwitchDataOwner {
 public:
     CUnitSwitchData(CScanContext& context, CSelectionHost& host, CDeviceSelection& selection);
     CUnitSwitchData(const CUnitSwitchData&) = delete;
@@ -32,16 +33,18 @@ public:
     // The characters the unit's report is expected to have, from the counts
     // of the family's master; 0 when none can be estimated.
     int EstimateSwitchReportLength(const CSDevice* unit) const;
+    // What a unit's status read expects: the estimate above.
+    int GetUnitSwitcherSize(CSDevice* device) override { return EstimateSwitchReportLength(device); }
     // "Status_Load_Slider" of the family switcher's GUI at the percentage
     // (-1 hides it and resets it to 0); the canvas repaints.
-    void ShowLoadProgress(int percent, CSDevice* unit);
+    void ShowLoadProgress(int percent, CSDevice* unit) override;
     // The unit becomes the family's master; when its counts match the
     // switcher's, the switcher takes its entries (and its walls when their
     // number matches too) and is linked again; otherwise the user is told.
-    void CheckSwitchFileCompatibility(CSDevice* unit);
+    void CheckSwitchFileCompatibility(CSDevice* unit) override;
     // The family's switcher made anew from the unit's switch data, unbound,
     // then linked; with `makeCurrent` it becomes the current controller.
-    void AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent);
+    void AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent) override;
 
 private:
     CSDevice* FamilySwitcher(const CSDevice& unit) const;

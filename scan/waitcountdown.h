@@ -12,6 +12,7 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 #include "scan/scanpartcalls.h"
+#include "device/neighbours/devicesessionroles.h"
 
 class CSDevice;
 class CScanContext;
@@ -80,7 +81,7 @@ public:
     virtual void ReadStatus(CSDevice& device) = 0;
 };
 
-class CWaitCountdown : public CCountdownCalls {
+class CWaitCountdown final : public CCountdownCalls, public CDeviceWaitsOwner {
 public:
     // `singleConn`: the USB connection that a countdown may run again.
     // `clock` measures the upload's start delay (the system clock when null).
@@ -119,7 +120,8 @@ public:
     void OnStatusPollTimer();
 
     // ---- commands ----------------------------------------------------------------------
-    void OnReadStatus();   // 502
+    void OnReadStatus() override;  // 502
+    bool IsStatusReadOn() const override { return m_nStatusReadFlag != 0; }
     void OnStopControl();  // 498
     void RefreshDeviceViews() override;
 

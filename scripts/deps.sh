@@ -14,7 +14,7 @@ packages+=(clang)  # the header check of the tests compiles every header once wi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(libclang-rt-14-dev)  # the fuzz build only: libFuzzer and clang's sanitizer libraries
 fi
-packages+=(xvfb openbox x11-utils)  # the desktop tests: a private X server, a window manager on it, xprop to see it up
+packages+=(xvfb openbox x11-utils libxcb1-dev)  # the desktop tests: a private X server, a window manager on it, xprop to see it up, xcb for the test's own stepwise window manager
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

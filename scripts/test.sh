@@ -37,8 +37,10 @@ built=$(date +%s)
 failed=0
 ctest --preset test -j "$(( $(nproc) * 2 ))" -E '^Desktop_' || failed=1
 cp build/test/Testing/Temporary/LastTest.log build/test/Testing/Temporary/LastTest_suite.log
-# The desktop tests wait on a real window manager, which now and then frames the
-# window late (seen about once in four runs, cause not found yet): up to three tries.
-ctest --preset test -R '^Desktop_' --repeat until-pass:3 || failed=1
+# The desktop tests run once, after the suite and alone: they wait on a window
+# manager's steps within set times and one reads the screen's pixels, so they
+# run with nothing else beside them (RUN_SERIAL); inside the parallel run that
+# would hold every other test back until they end.
+ctest --preset test -R '^Desktop_' || failed=1
 [ "$failed" = 0 ]
 tested=$(date +%s)

@@ -11,6 +11,6 @@ public:
     virtual CString MakeLogTimestamp() = 0;
     // Text as it is ("\r\n" ends a line; a line may come in parts).
     virtual void AppendLog(const CString& text) = 0;
-    // Text after its time stamp.
-    void LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
+    // Text after its time stamp (a test's recorder may keep the two apart).
+    virtual void LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
 };

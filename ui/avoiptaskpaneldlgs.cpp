@@ -8,44 +8,6 @@ namespace {
 
 using O = TaskPanelOwner;
 
-constexpr uint32_t EVERY_OWNER = ~0u;
-
-// A row that calls a method without argument on the first owner that is set.
-TaskPanelDlgForward Plain(int id, UINT code, TaskPanelOwnerCall<> call)
-{
-    return {id, code, nullptr, nullptr, EVERY_OWNER, call};
-}
-
-std::vector<TaskPanelDlgForward> VideoAudioForwards()
-{
-    // Both buttons are hidden: the panels' own "Apply Video/Audio" and
-    // "Clear Switch Configuration" reach the same methods.
-    return {Plain(1366, BN_CLICKED, &CAvoipVideoAudioOwner::ApplyVideoAudioSettings),
-            Plain(1367, BN_CLICKED, &CAvoipVideoAudioOwner::OnClearSwitchConfiguration)};
-}
-
-using Mosaic = CNX470VWMosaicTaskPanelDlg;
-
-// Rows whose handlers the mosaic sub-dialog registers itself (its own
-// clamping comes first), then forwards by the table.
-std::vector<TaskPanelDlgForward> MosaicForwards()
-{
-    std::vector<TaskPanelDlgForward> rows = {
-        Plain(Mosaic::IDC_OUTPUT_TYPE, CBN_SELENDOK, &CAvoipVideoWallOwner::OnOutputTypeSelected),
-        Plain(Mosaic::IDC_MOSAIC, CBN_SELENDOK, &CAvoipMosaicOwner::OnMosaicTypeSelected),
-        Plain(Mosaic::IDC_ROTATION, CBN_SELENDOK, &CAvoipVideoWallOwner::OnRotationSelected),
-        Plain(Mosaic::IDC_TOTAL, EN_CHANGE, &CAvoipMosaicOwner::OnMosaicTotalChanged),
-        Plain(Mosaic::IDC_POSITION, EN_CHANGE, &CAvoipMosaicOwner::OnMosaicPositionChanged),
-        Plain(Mosaic::IDC_ID, EN_CHANGE, &CAvoipMosaicOwner::ApplyMosaicId),
-    };
-    for (int id : {Mosaic::IDC_LEFT, Mosaic::IDC_TOP, Mosaic::IDC_RIGHT, Mosaic::IDC_BOTTOM})
-        rows.push_back(Plain(id, EN_CHANGE, &CAvoipMosaicOwner::UpdateMosaicWindowGeometry));
-    for (int id : {Mosaic::IDC_LEFT_MINUS, Mosaic::IDC_LEFT_PLUS, Mosaic::IDC_TOP_MINUS, Mosaic::IDC_TOP_PLUS,
-                   Mosaic::IDC_RIGHT_MINUS, Mosaic::IDC_RIGHT_PLUS, Mosaic::IDC_BOTTOM_MINUS, Mosaic::IDC_BOTTOM_PLUS})
-        rows.push_back(Plain(id, BN_CLICKED, &CAvoipMosaicOwner::SendMosaicWindow));
-    return rows;
-}
-
 // Clamps `value` into [low, high]; true when it changed.
 bool Clamp(int& value, int low, int high)
 {
@@ -59,41 +21,48 @@ bool Clamp(int& value, int low, int high)
 
 // ---- video and audio -------------------------------------------------------------
 
-CNX470VASTaskPanelDlg::CNX470VASTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::NX470TX, O::NX470RX}, VideoAudioForwards(), parent)
+// Both buttons are hidden: the panels' own "Apply Video/Audio" and "Clear
+// Switch Configuration" reach the same methods.
+CNX470VASTaskPanelDlg::CNX470VASTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::NX470TX, O::NX470RX}, parent)
 {
+    Forward(IDC_APPLY, BN_CLICKED, &CAvoipVideoAudioOwner::ApplyVideoAudioSettings);
+    Forward(IDC_CLEAR_SWITCH_CONFIGURATION, BN_CLICKED, &CAvoipVideoAudioOwner::OnClearSwitchConfiguration);
 }
 
-CNX370VASTaskPanelDlg::CNX370VASTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::NX370TX, O::NX370RX}, VideoAudioForwards(), parent)
+CNX370VASTaskPanelDlg::CNX370VASTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::NX370TX, O::NX370RX}, parent)
 {
+    Forward(IDC_APPLY, BN_CLICKED, &CAvoipVideoAudioOwner::ApplyVideoAudioSettings);
+    Forward(IDC_CLEAR_SWITCH_CONFIGURATION, BN_CLICKED, &CAvoipVideoAudioOwner::OnClearSwitchConfiguration);
 }
 
 // ---- video wall ------------------------------------------------------------------
 
 CNX470VWallTaskPanelDlg::CNX470VWallTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::NX470RX, O::NX370RX},
-                         {Plain(IDC_APPLY, BN_CLICKED, &CAvoipVideoWallOwner::ApplyVideoWallSettings),
-                          Plain(IDC_OUTPUT_TYPE, CBN_SELENDOK, &CAvoipVideoWallOwner::OnOutputTypeSelected)},
-                         parent)
+    : COwnedTaskPanelDlg({O::NX470RX, O::NX370RX}, parent)
 {
+    Forward(IDC_APPLY, BN_CLICKED, &CAvoipVideoWallOwner::ApplyVideoWallSettings);
+    Forward(IDC_OUTPUT_TYPE, CBN_SELENDOK, &CAvoipVideoWallOwner::OnOutputTypeSelected);
 }
 
 // ---- mosaic window ---------------------------------------------------------------
 
 CNX470VWMosaicTaskPanelDlg::CNX470VWMosaicTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::NX470RX}, MosaicForwards(), parent)
+    : COwnedTaskPanelDlg({O::NX470RX}, parent)
 {
-    AddNotifyHandler(IDC_TOTAL, EN_CHANGE, [this] { OnTotalChanged(); });
-    AddNotifyHandler(IDC_POSITION, EN_CHANGE, [this] { OnPositionChanged(); });
-    AddNotifyHandler(IDC_ID, EN_CHANGE, [this] {
+    Forward(IDC_OUTPUT_TYPE, CBN_SELENDOK, &CAvoipVideoWallOwner::OnOutputTypeSelected);
+    Forward(IDC_MOSAIC, CBN_SELENDOK, &CAvoipMosaicOwner::OnMosaicTypeSelected);
+    Forward(IDC_ROTATION, CBN_SELENDOK, &CAvoipVideoWallOwner::OnRotationSelected);
+    // The numbers are clamped here first; the panel reads them from the sub-dialog.
+    On<CAvoipMosaicOwner>(IDC_TOTAL, EN_CHANGE, [this] { OnTotalChanged(); });
+    On<CAvoipMosaicOwner>(IDC_POSITION, EN_CHANGE, [this] { OnPositionChanged(); });
+    On<CAvoipMosaicOwner>(IDC_ID, EN_CHANGE, [this] {
         if (Exchange([] { return false; }))
-            ForwardEvent(IDC_ID, EN_CHANGE);
+            Tell(&CAvoipMosaicOwner::ApplyMosaicId);
     });
     for (int id : {IDC_LEFT, IDC_TOP, IDC_RIGHT, IDC_BOTTOM})
-        AddNotifyHandler(id, EN_CHANGE, [this, id] { OnEdgeChanged(id); });
+        On<CAvoipMosaicOwner>(id, EN_CHANGE, [this, id] { OnEdgeChanged(id); });
     for (int id : {IDC_SCREEN_WIDTH, IDC_SCREEN_HEIGHT})
-        AddNotifyHandler(id, EN_CHANGE, [this, id] { OnScreenSizeChanged(id); });
+        On<CAvoipMosaicOwner>(id, EN_CHANGE, [this, id] { OnScreenSizeChanged(id); });
     const struct {
         int button, edit, delta;
     } steps[] = {
@@ -104,7 +73,7 @@ CNX470VWMosaicTaskPanelDlg::CNX470VWMosaicTaskPanelDlg(QWidget* parent)
     };
     for (const auto& s : steps) {
         const int button = s.button, edit = s.edit, delta = s.delta;
-        AddNotifyHandler(button, BN_CLICKED, [this, button, edit, delta] { OnStep(button, edit, delta); });
+        On<CAvoipMosaicOwner>(button, BN_CLICKED, [this, edit, delta] { OnStep(edit, delta); });
     }
     // "Apply" (1365) and the hidden "-1", "+1", "-100" and "+100" have no handler.
 }
@@ -192,7 +161,7 @@ void CNX470VWMosaicTaskPanelDlg::OnTotalChanged()
         return m_nTotal != total;
     });
     if (call)
-        ForwardEvent(IDC_TOTAL, EN_CHANGE);
+        Tell(&CAvoipMosaicOwner::OnMosaicTotalChanged);
 }
 
 void CNX470VWMosaicTaskPanelDlg::OnPositionChanged()
@@ -205,7 +174,7 @@ void CNX470VWMosaicTaskPanelDlg::OnPositionChanged()
         return m_nPosition != position;
     });
     if (call)
-        ForwardEvent(IDC_POSITION, EN_CHANGE);
+        Tell(&CAvoipMosaicOwner::OnMosaicPositionChanged);
 }
 
 void CNX470VWMosaicTaskPanelDlg::OnEdgeChanged(int editId)
@@ -216,7 +185,7 @@ void CNX470VWMosaicTaskPanelDlg::OnEdgeChanged(int editId)
         return nearEdge ? Clamp(*Edge(editId), 0, EDGE_MAX - 1) : Clamp(*Edge(editId), 1, EDGE_MAX);
     });
     if (call)
-        ForwardEvent(editId, EN_CHANGE);
+        Tell(&CAvoipMosaicOwner::UpdateMosaicWindowGeometry);
 }
 
 void CNX470VWMosaicTaskPanelDlg::OnScreenSizeChanged(int editId)
@@ -226,11 +195,17 @@ void CNX470VWMosaicTaskPanelDlg::OnScreenSizeChanged(int editId)
     });
     if (!call)
         return;
-    if (CAvoipMosaicOwner* owner = GetOwnerRole<CAvoipMosaicOwner>(O::NX470RX))
+    if (CAvoipMosaicOwner* owner = FirstOwner<CAvoipMosaicOwner>())
         owner->SetMosaicCanvasSize(m_nScreenWidth, m_nScreenHeight);
 }
 
-void CNX470VWMosaicTaskPanelDlg::OnStep(int button, int editId, int delta)
+void CNX470VWMosaicTaskPanelDlg::Tell(void (CAvoipMosaicOwner::*method)())
+{
+    if (CAvoipMosaicOwner* owner = FirstOwner<CAvoipMosaicOwner>())
+        (owner->*method)();
+}
+
+void CNX470VWMosaicTaskPanelDlg::OnStep(int editId, int delta)
 {
     if (m_bWriting)
         return;
@@ -239,15 +214,17 @@ void CNX470VWMosaicTaskPanelDlg::OnStep(int button, int editId, int delta)
     *edge = std::clamp(*edge + delta, 0, EDGE_MAX);
     // Always written back, changed or not.
     WriteEdits();
-    ForwardEvent(button, BN_CLICKED);
+    Tell(&CAvoipMosaicOwner::SendMosaicWindow);
 }
 
 // ---- EDID copy -------------------------------------------------------------------
 
 CZVNX470EDIDTaskPanelDlg::CZVNX470EDIDTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::NX470TX, O::NX370TX}, {}, parent)
+    : COwnedTaskPanelDlg({O::NX470TX, O::NX370TX}, parent)
 {
-    AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
+    On<CAvoipEdidCopyOwner>(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
+    // The decoder number is typed here and goes with "Apply".
+    Reach<CAvoipEdidCopyOwner>(IDC_DECODER, EN_CHANGE);
 }
 
 BOOL CZVNX470EDIDTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
@@ -270,7 +247,5 @@ void CZVNX470EDIDTaskPanelDlg::OnApply()
     if (!DdxReadInt(*this, IDC_DECODER, m_nDecoder) || m_nDecoder < 1)
         return;
     const int decoder = m_nDecoder;
-    for (TaskPanelOwner panel : GetOwnerOrder())
-        if (CAvoipEdidCopyOwner* owner = GetOwnerRole<CAvoipEdidCopyOwner>(panel))
-            owner->ApplyEdidCopy(m_nIndex, decoder);
+    ForEachOwner([&](CAvoipEdidCopyOwner& owner) { owner.ApplyEdidCopy(m_nIndex, decoder); });
 }

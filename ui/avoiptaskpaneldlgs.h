@@ -158,7 +158,9 @@ private:
     void OnPositionChanged();
     void OnEdgeChanged(int editId);
     void OnScreenSizeChanged(int editId);
-    void OnStep(int button, int editId, int delta);
+    void OnStep(int editId, int delta);
+    // Calls `method` of the first owner set that takes the mosaic role.
+    void Tell(void (CAvoipMosaicOwner::*method)());
     // Reads the edits, lets `clamp` correct the numbers (true when it changed
     // one), writes them back when it did; false when nothing is to be called.
     template <class Clamp>

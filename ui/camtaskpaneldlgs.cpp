@@ -35,13 +35,13 @@ CString CameraCaptionRefusedMessage(const CString& what)
 
 // ---- camera ----------------------------------------------------------------------
 
-CZVCamCameraTaskPanelDlg::CZVCamCameraTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ZVCam}, {}, parent)
+CZVCamCameraTaskPanelDlg::CZVCamCameraTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ZVCam}, parent)
 {
     ForwardSelection(IDC_VIEW_MODE, 3, &CCameraViewOwner::OnViewModeSelected);
     ForwardCheck(IDC_SHOW_PTZ, &CCameraViewOwner::OnShowPtzControlClicked);
     ForwardCheck(IDC_SHOW_PRESET, &CCameraViewOwner::OnShowPresetControlClicked);
     ForwardCheck(IDC_HIDE_SETTINGS, &CCameraViewOwner::OnHideSettingsButtonClicked);
-    AddNotifyHandler(IDC_PAN_TILT_SPEED, EN_CHANGE, [this] { OnPanTiltSpeedChanged(); });
+    On<CCameraViewOwner>(IDC_PAN_TILT_SPEED, EN_CHANGE, [this] { OnPanTiltSpeedChanged(); });
 }
 
 void CZVCamCameraTaskPanelDlg::OnPanTiltSpeedChanged()
@@ -49,7 +49,7 @@ void CZVCamCameraTaskPanelDlg::OnPanTiltSpeedChanged()
     const int speed = ReadNumberEdit(*this, IDC_PAN_TILT_SPEED);
     if (speed < SPEED_MIN || speed > SPEED_MAX)
         return;
-    if (CCameraViewOwner* owner = GetOwnerRole<CCameraViewOwner>(O::ZVCam))
+    if (CCameraViewOwner* owner = OwnerIn<CCameraViewOwner>(O::ZVCam))
         owner->OnPanTiltSpeedChanged(speed);
 }
 
@@ -58,7 +58,7 @@ void CZVCamCameraTaskPanelDlg::OnPanTiltSpeedChanged()
 using LowerThirds = CZVCamLowerThirdsTaskPanelDlg;
 
 CZVCamLowerThirdsTaskPanelDlg::CZVCamLowerThirdsTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::ZVCam}, {}, parent)
+    : COwnedTaskPanelDlg({O::ZVCam}, parent)
 {
     ForwardSelection(IDC_MODE, 2, &CLowerThirdsOwner::OnLowerThirdsModeSelected);
     ForwardCheck(IDC_ENABLE, &CLowerThirdsOwner::OnEnableLowerThirdsClicked);
@@ -66,26 +66,19 @@ CZVCamLowerThirdsTaskPanelDlg::CZVCamLowerThirdsTaskPanelDlg(QWidget* parent)
     ForwardSelection(IDC_HEIGHT, 4, &CLowerThirdsOwner::OnLowerThirdsHeightSelected);
     ForwardSelection(IDC_WIDTH, 4, &CLowerThirdsOwner::OnLowerThirdsWidthSelected);
     ForwardSelection(IDC_IMAGE, IMAGE_COUNT, &CLowerThirdsOwner::OnLowerThirdsImageSelected);
-    AddNotifyHandler(IDC_HEIGHT_PROPORTION, EN_CHANGE,
-                     [this] { OnProportionChanged(IDC_HEIGHT_PROPORTION, IDC_HEIGHT_SLIDER); });
-    AddNotifyHandler(IDC_WIDTH_PROPORTION, EN_CHANGE,
-                     [this] { OnProportionChanged(IDC_WIDTH_PROPORTION, IDC_WIDTH_SLIDER); });
+    On<CLowerThirdsOwner>(IDC_HEIGHT_PROPORTION, EN_CHANGE,
+                          [this] { OnProportionChanged(IDC_HEIGHT_PROPORTION, IDC_HEIGHT_SLIDER); });
+    On<CLowerThirdsOwner>(IDC_WIDTH_PROPORTION, EN_CHANGE,
+                          [this] { OnProportionChanged(IDC_WIDTH_PROPORTION, IDC_WIDTH_SLIDER); });
+    // A trackbar moves its edit, whose change sends.
+    Reach<CLowerThirdsOwner>(IDC_HEIGHT_SLIDER, WM_HSCROLL);
+    Reach<CLowerThirdsOwner>(IDC_WIDTH_SLIDER, WM_HSCROLL);
     // A text line goes out once the user leaves its edit, not at every keystroke.
-    AddNotifyHandler(IDC_TEXT_LINE1, EN_KILLFOCUS, [this] { OnTextLineChanged(IDC_TEXT_LINE1); });
-    AddNotifyHandler(IDC_TEXT_LINE2, EN_KILLFOCUS, [this] { OnTextLineChanged(IDC_TEXT_LINE2); });
+    On<CLowerThirdsOwner>(IDC_TEXT_LINE1, EN_KILLFOCUS, [this] { OnTextLineChanged(IDC_TEXT_LINE1); });
+    On<CLowerThirdsOwner>(IDC_TEXT_LINE2, EN_KILLFOCUS, [this] { OnTextLineChanged(IDC_TEXT_LINE2); });
 }
 
 namespace {
-
-void ForwardProportion(COwnedTaskPanelDlg& dlg, int editId, int value)
-{
-    if (CLowerThirdsOwner* owner = dlg.GetOwnerRole<CLowerThirdsOwner>(O::ZVCam)) {
-        if (editId == LowerThirds::IDC_HEIGHT_PROPORTION)
-            owner->OnHeightProportionChanged(value);
-        else
-            owner->OnWidthProportionChanged(value);
-    }
-}
 
 bool IsProportion(int value)
 {
@@ -99,7 +92,12 @@ void CZVCamLowerThirdsTaskPanelDlg::OnProportionChanged(int editId, int sliderId
     const int value = ReadNumberEdit(*this, editId);
     if (!IsProportion(value))
         return;
-    ForwardProportion(*this, editId, value);
+    if (CLowerThirdsOwner* owner = OwnerIn<CLowerThirdsOwner>(O::ZVCam)) {
+        if (editId == IDC_HEIGHT_PROPORTION)
+            owner->OnHeightProportionChanged(value);
+        else
+            owner->OnWidthProportionChanged(value);
+    }
     // Without an owner the trackbar still follows.
     ItemSetPos(sliderId, value);
 }
@@ -140,7 +138,7 @@ void CZVCamLowerThirdsTaskPanelDlg::OnTextLineChanged(int editId)
         return;
     }
     m_bTextRefused = false;
-    if (CLowerThirdsOwner* owner = GetOwnerRole<CLowerThirdsOwner>(O::ZVCam)) {
+    if (CLowerThirdsOwner* owner = OwnerIn<CLowerThirdsOwner>(O::ZVCam)) {
         if (editId == IDC_TEXT_LINE1)
             owner->OnTextLine1Changed(text);
         else

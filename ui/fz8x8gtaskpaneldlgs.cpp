@@ -9,10 +9,10 @@ using O = TaskPanelOwner;
 // ---- EDID ------------------------------------------------------------------------
 
 CFZ8x8GEDIDTaskPanelDlg::CFZ8x8GEDIDTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::FZ8x8G, O::FZ8x8G_2}, {}, parent)
+    : COwnedTaskPanelDlg({O::FZ8x8G, O::FZ8x8G_2}, parent)
 {
     for (int n = 1; n <= INPUTS; ++n)
-        AddNotifyHandler(IDC_EDID_FIRST + n - 1, CBN_SELENDOK, [this, n] { OnEdidSelected(n); });
+        On<CSwitcherInputEdidOwner>(IDC_EDID_FIRST + n - 1, CBN_SELENDOK, [this, n] { OnEdidSelected(n); });
 }
 
 std::vector<CString> CFZ8x8GEDIDTaskPanelDlg::EdidItems(int copies)
@@ -80,7 +80,7 @@ void CFZ8x8GEDIDTaskPanelDlg::OnEdidSelected(int input)
 // ---- output switches -------------------------------------------------------------
 
 CFZ8x8GInputsTaskPanelDlg::CFZ8x8GInputsTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::FZ8x8G, O::FZ8x8G_2}, {}, parent)
+    : COwnedTaskPanelDlg({O::FZ8x8G, O::FZ8x8G_2}, parent)
 {
     const struct {
         int first;
@@ -95,7 +95,7 @@ CFZ8x8GInputsTaskPanelDlg::CFZ8x8GInputsTaskPanelDlg(QWidget* parent)
         for (int n = 1; n <= OUTPUTS; ++n) {
             const int id = column.first + n - 1;
             const auto call = column.call;
-            AddNotifyHandler(id, BN_CLICKED, [this, id, n, call] {
+            On<CGMatrixOutputsOwner>(id, BN_CLICKED, [this, id, n, call] {
                 const int model = m_nModel;
                 const int check = int(IsDlgButtonChecked(id));
                 ForEachOwner([&](CGMatrixOutputsOwner& owner) { (owner.*call)(model, n, check); });

@@ -15,7 +15,7 @@
 #include "ui/commandids.h"
 
 struct CCmdUI;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CDeviceTreeSink;
 class CScanSession;
 class CSProjectView;
@@ -63,7 +63,7 @@ public:
     // (bit 0 enabled, bit 1 check mark).
     virtual void SetPropertiesButtonState(int index, int state) = 0;
     virtual int GetTaskPanelTheme() const = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
 
 protected:
     ~CPropertiesHost() = default;

@@ -48,7 +48,7 @@ const std::vector<int>& CPresentationIOTaskPanelDlg::RowLabels()
 }
 
 CPresentationIOTaskPanelDlg::CPresentationIOTaskPanelDlg(QWidget* parent)
-    : CPresentationTaskPanelDlg({O::Presentation, O::PresentationUSB}, {}, parent)
+    : CPresentationTaskPanelDlg({O::Presentation, O::PresentationUSB}, parent)
 {
     ForwardSelection(IDC_AUTO_SENSE, 3, &CPresentationSwitchingOwner::OnAutoSenseModeSelected);
     ForwardSelection(IDC_AUDIO_SOURCE, 3, &CPresentationSwitchingOwner::OnAudioOutputSourceSelected);
@@ -127,7 +127,7 @@ void CPresentationIOTaskPanelDlg::SetModel(int model)
 // ---- inputs/outputs with a scaler ------------------------------------------------
 
 CPresentationIOUSBTaskPanelDlg::CPresentationIOUSBTaskPanelDlg(QWidget* parent)
-    : CPresentationTaskPanelDlg({O::PresentationUSB}, {}, parent)
+    : CPresentationTaskPanelDlg({O::PresentationUSB}, parent)
 {
     ForwardSelection(IDC_AUTO_SENSE, 3, &CPresentationSwitchingOwner::OnAutoSenseModeSelected);
     ForwardCheck(IDC_OUTPUT_ON, &COutputOnOwner::OnOutputOnClicked);
@@ -162,7 +162,7 @@ void CPresentationIOUSBTaskPanelDlg::SetModel(int model)
 
 // ---- wall-plate transmitter ------------------------------------------------------
 
-CQMBSTxIOTaskPanelDlg::CQMBSTxIOTaskPanelDlg(QWidget* parent) : CPresentationTaskPanelDlg({O::QMBSTx}, {}, parent)
+CQMBSTxIOTaskPanelDlg::CQMBSTxIOTaskPanelDlg(QWidget* parent) : CPresentationTaskPanelDlg({O::QMBSTx}, parent)
 {
     ForwardSelection(IDC_AUTO_SENSE, 3, &CWallPlateOwner::OnAutoSwitchModeSelected);
     ForwardCheck(IDC_OUTPUT_ON, &COutputOnOwner::OnOutputOnClicked);
@@ -202,12 +202,14 @@ void CQMBSTxIOTaskPanelDlg::SetModel(int model)
 // ---- video with a scaler ---------------------------------------------------------
 
 CPresentationVUSBTaskPanelDlg::CPresentationVUSBTaskPanelDlg(QWidget* parent)
-    : CPresentationTaskPanelDlg({O::PresentationUSB}, {}, parent)
+    : CPresentationTaskPanelDlg({O::PresentationUSB}, parent)
 {
-    AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] {
-        if (CPresentationScalerOwner* owner = GetOwnerRole<CPresentationScalerOwner>(O::PresentationUSB))
+    On<CPresentationScalerOwner>(IDC_APPLY, BN_CLICKED, [this] {
+        if (CPresentationScalerOwner* owner = OwnerIn<CPresentationScalerOwner>(O::PresentationUSB))
             owner->OnApplyVideoSettings();
-    });
+    }, O::PresentationUSB);
+    // The colour tone is chosen here and read by the panel with "Apply".
+    Reach<CPresentationScalerOwner>(IDC_COLOR_TONE, CBN_SELENDOK, O::PresentationUSB);
 }
 
 BOOL CPresentationVUSBTaskPanelDlg::OnInitDialog()
@@ -220,14 +222,16 @@ BOOL CPresentationVUSBTaskPanelDlg::OnInitDialog()
 // ---- video and audio -------------------------------------------------------------
 
 CPresentationVATaskPanelDlg::CPresentationVATaskPanelDlg(QWidget* parent)
-    : CPresentationTaskPanelDlg({O::Presentation, O::PresentationUSB}, {}, parent)
+    : CPresentationTaskPanelDlg({O::Presentation, O::PresentationUSB}, parent)
 {
-    AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] {
-        if (CVideoAudioApplyOwner* owner = GetOwnerRole<CVideoAudioApplyOwner>(O::Presentation))
+    // The switcher panel applies video and audio, the one with a scaler its video settings.
+    On<CVideoAudioApplyOwner>(IDC_APPLY, BN_CLICKED, [this] {
+        if (CVideoAudioApplyOwner* owner = OwnerIn<CVideoAudioApplyOwner>(O::Presentation))
             owner->OnApplyVideoAudio();
-        if (CPresentationScalerOwner* owner = GetOwnerRole<CPresentationScalerOwner>(O::PresentationUSB))
+        if (CPresentationScalerOwner* owner = OwnerIn<CPresentationScalerOwner>(O::PresentationUSB))
             owner->OnApplyVideoSettings();
-    });
+    }, O::Presentation);
+    Reach<CPresentationScalerOwner>(IDC_APPLY, BN_CLICKED, O::PresentationUSB);
 }
 
 BOOL CPresentationVATaskPanelDlg::OnInitDialog()

@@ -885,6 +885,12 @@ bool CPropPanel::HasRow(int id) const
     return FindField(id) != nullptr;
 }
 
+bool CPropPanel::IsRowControl(const QWidget* control) const
+{
+    return control && std::any_of(m_fields.begin(), m_fields.end(),
+                                  [control](const BoundField& f) { return f.control == control; });
+}
+
 bool CPropPanel::OnRowNotify(int id, UINT code, int index)
 {
     BoundField* row = FindField(id, index);
@@ -1518,7 +1524,7 @@ void CPropPanel::BindDevice(CSDevice& device)
 
 bool CPropPanel::CheckModified()
 {
-    if (m_pDevice && m_pDevice->OwnerFrame)
+    if (m_pDevice && m_pDevice->Owner)
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!m_pDevice || IsBootloaderMode())
         return false;

@@ -115,7 +115,7 @@
 #include "ui/proptaskpanel.h"
 #include "ui/taskpanelicons.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class CFileTaskPanelDlg;
 class QLabel;
 class QLineEdit;
@@ -419,7 +419,6 @@ enum class GroupStart {
 };
 
 class CPropPanel : public platform::qt::CDialog,
-                   public CPropTaskPanelOwner,
                    public CPanelRowsOwner,
                    public CIdentityEditsOwner,
                    public CVideoNetworkEditsOwner,
@@ -472,8 +471,9 @@ public:
     void ReadSettings(int mask) override;
     // Writes the changed settings (UPDATE_CHANGED) or all of them (UPDATE_ALL).
     void UpdateSettings(int mask) override;
-    // "Reboot" of the update sub-dialog: asks, then queues the reboot.
-    void OnReboot(int index) override;
+    // "Reboot" of the update sub-dialog (for the panels that take its role):
+    // asks, then queues the reboot.
+    virtual void OnReboot(int index);
     // The firmware file sub-dialog's "...", "WEB" and "Update Firmware"
     // (index 0 main firmware, 1 video firmware).
     void OnBrowseFirmware(int index) override;
@@ -524,6 +524,8 @@ public:
     // the handlers the table names. True when a row took it.
     bool OnRowNotify(int id, UINT code, int index = -1) override;
     bool HasRow(int id) const override;
+    // True when `control` (of the task panel or a sub-dialog) is a row's control.
+    bool IsRowControl(const QWidget* control) const;
     // A row sent at once gets `value` from a sub-dialog (a "Debug" box):
     // nothing when it is the stored value; otherwise the row's sender sends
     // it and the value is stored once sent. False when it was not sent (the
@@ -814,7 +816,7 @@ public:
     // The host's selection of kind 29 or 30: a scanned encoder or decoder
     // record (an entry of the frame's tables, owned by the frame) and the
     // frame that sends its commands. Panels that show devices ignore it.
-    virtual void SetScanRecord(void* record, CDeviceOwnerFrame* frame) { (void)record, (void)frame; }
+    virtual void SetScanRecord(void* record, CDeviceSessionRoles* frame) { (void)record, (void)frame; }
 
 protected:
     // The scan record whose members the rows' record places name (the unit

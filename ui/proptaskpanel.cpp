@@ -1,5 +1,8 @@
 #include "ui/proptaskpanel.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include "platform/dialogtemplate.h"
 
 namespace {
@@ -188,9 +191,43 @@ bool CPropTaskPanel::Reaches(int id, UINT code) const
     return RowFor(m_roles, id, code) != nullptr;
 }
 
+namespace {
+
+// Gives the focus to the control that Tab (Shift+Tab: `backwards`) reaches
+// past the task panel in its window's focus chain, the panel's own controls
+// skipped; false when no other control of the window takes it.
+bool FocusPastPanel(QWidget& panel, bool backwards)
+{
+    QWidget* top = panel.window();
+    for (QWidget* w = &panel;;) {
+        w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == &panel)
+            return false;
+        if (panel.isAncestorOf(w) || w->isWindow() || w->window() != top)
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
 bool CPropTaskPanel::PreTranslateKeyDown(UINT vkey, bool shift)
 {
     if (vkey == VK_ESCAPE || vkey == VK_RETURN)
         return true;
+    if (vkey == VK_TAB && IsTabItems()) {
+        // Tab past the last control item (Shift+Tab before the first, or from
+        // the panel itself) leaves the panel for the window's next control:
+        // the focus goes on round the window instead of round the panel.
+        const std::vector<QWidget*> items = TabItems();
+        const QWidget* focus = QApplication::focusWidget();
+        auto holds = [focus](const QWidget* w) { return focus && (w == focus || w->isAncestorOf(focus)); };
+        const bool atEnd = items.empty() || (shift ? focus == this || holds(items.front()) : holds(items.back()));
+        if (atEnd && FocusPastPanel(*this, shift))
+            return true;
+    }
     return CXTPTaskPanel::PreTranslateKeyDown(vkey, shift);
 }

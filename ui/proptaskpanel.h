@@ -84,7 +84,9 @@ public:
     // True when that notification reaches a role of the panel (a table row
     // whose role it takes, or one of its settings rows); nothing is called.
     bool Reaches(int id, UINT code) const;
-    // Enter and Esc are swallowed; Tab moves between control items.
+    // Enter and Esc are swallowed; Tab moves between control items, and on
+    // out of the panel to the window's next control past the last one (Shift+Tab
+    // to the one before the panel from the first).
     bool PreTranslateKeyDown(UINT vkey, bool shift) override;
 
 private:

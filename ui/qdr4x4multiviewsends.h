@@ -15,7 +15,7 @@
 class CSDevice;
 class CQDR4x4MultiviewTaskPanelDlg;
 
-class CQDR4x4MultiviewSends : public CPropTaskPanelOwner, public CMultiviewOwner {
+class CQDR4x4MultiviewSends : public CMultiviewOwner {
 public:
     void SetDevice(CSDevice* device) { m_pDevice = device; }
     CSDevice* GetDevice() const { return m_pDevice; }

@@ -23,18 +23,80 @@ bool COwnedTaskPanelDlg::CheckCommandText(const CString& text, const CString& wh
     return false;
 }
 
+// ---- the rows ------------------------------------------------------------------
+
+template <class Role>
+void CQDR4x4TaskPanelDlg::AddEntryLists(const std::vector<EntryListRow<Role>>& rows)
+{
+    for (const EntryListRow<Role>& row : rows)
+        for (int n = 1; n <= ENTRIES; ++n)
+            On<Role>(row.firstId + n - 1, CBN_SELENDOK, [this, &row, n] { SendEntryChoice(row, n); }, row.only);
+}
+
+template <class Role>
+void CQDR4x4TaskPanelDlg::FillEntryLists(const std::vector<EntryListRow<Role>>& rows)
+{
+    for (const EntryListRow<Role>& row : rows)
+        for (int n = 1; n <= ENTRIES; ++n)
+            if (GetDlgItem(row.firstId + n - 1))
+                FillList(row.firstId + n - 1, row.items);
+}
+
+template <class Role>
+void CQDR4x4TaskPanelDlg::SendEntryChoice(const EntryListRow<Role>& row, int n)
+{
+    const int item = SelectedBelow(row.firstId + n - 1, row.count);
+    if (item < 0)
+        return;
+    const int value = item + row.offset;
+    if (row.only != TaskPanelOwner{}) {
+        if (Role* owner = OwnerIn<Role>(row.only))
+            (owner->*row.call)(m_nIndex, n, value);
+        return;
+    }
+    ForEachOwner([&](Role& owner) { (owner.*row.call)(m_nIndex, n, value); });
+}
+
 namespace {
 
-// The OSD and OSD size lists of the four entries that the template holds.
-void FillOsdLists(COwnedTaskPanelDlg& dlg)
+using Osd = CQDR4x4InputsTaskPanelDlg;
+using Outputs = CQDR4x4OutputsTaskPanelDlg;
+
+const std::vector<EntryListRow<CModelInputEdidOwner>>& EdidRows()
 {
-    using D = CQDR4x4InputsTaskPanelDlg;
-    for (int i = 0; i < 4; ++i) {
-        if (dlg.GetDlgItem(D::IDC_OSD_SIZE_FIRST + i))
-            dlg.FillList(D::IDC_OSD_SIZE_FIRST + i, {u"Small", u"Medium", u"Large"});
-        if (dlg.GetDlgItem(D::IDC_OSD_FIRST + i))
-            dlg.FillList(D::IDC_OSD_FIRST + i, {u"Off", u"On"});
-    }
+    static const std::vector<EntryListRow<CModelInputEdidOwner>> rows = {
+        {CQDR4x4DEDIDTaskPanelDlg::IDC_EDID_FIRST, CQDR4x4DEDIDTaskPanelDlg::EdidItems(),
+         CQDR4x4DEDIDTaskPanelDlg::EDID_ITEMS, 0, &CModelInputEdidOwner::OnInputEdidSelected},
+    };
+    return rows;
+}
+
+// OSD on/off and its size (1..3).
+const std::vector<EntryListRow<CModelOutputsOwner>>& OsdRows()
+{
+    static const std::vector<EntryListRow<CModelOutputsOwner>> rows = {
+        {Osd::IDC_OSD_SIZE_FIRST, {u"Small", u"Medium", u"Large"}, 3, 1, &CModelOutputsOwner::OnOsdSizeSelected},
+        {Osd::IDC_OSD_FIRST, {u"Off", u"On"}, 2, 0, &CModelOutputsOwner::OnOsdSelected},
+    };
+    return rows;
+}
+
+// The outputs' pattern (0..9), format (1..3), serial IR direction (1..2) and
+// no-signal message, which only the multiviewer panel has.
+const std::vector<EntryListRow<CModelOutputsOwner>>& OutputRows()
+{
+    static const std::vector<EntryListRow<CModelOutputsOwner>> rows = {
+        {Outputs::IDC_PATTERN_FIRST,
+         {u"OFF", u"Black Screen", u"H. Gray Bars", u"H. Gray Scale", u"V. Gray Scale", u"Color Bars", u"Red Screen",
+          u"Green Screen", u"Blue Screen", u"Grid"},
+         10, 0, &CModelOutputsOwner::OnPatternTypeSelected},
+        {Outputs::IDC_FORMAT_FIRST, {u"4K@30", u"1080p@60", u"720p@60"}, 3, 1,
+         &CModelOutputsOwner::OnVideoFormatSelected},
+        {Outputs::IDC_SERIAL_IR_FIRST, {u"In", u"Out"}, 2, 1, &CModelOutputsOwner::OnSerialIrSelected},
+        {Outputs::IDC_NO_SIGNAL_FIRST, {u"OFF", u"ON"}, 2, 0, &CModelOutputsOwner::OnNoSignalMessageSelected,
+         TaskPanelOwner::QDR4x4},
+    };
+    return rows;
 }
 
 }  // namespace
@@ -42,10 +104,9 @@ void FillOsdLists(COwnedTaskPanelDlg& dlg)
 // ---- EDID ------------------------------------------------------------------------
 
 CQDR4x4DEDIDTaskPanelDlg::CQDR4x4DEDIDTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, {}, parent)
+    : CQDR4x4TaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, parent)
 {
-    for (int n = 1; n <= INPUTS; ++n)
-        AddNotifyHandler(IDC_EDID_FIRST + n - 1, CBN_SELENDOK, [this, n] { OnEdidSelected(n); });
+    AddEntryLists(EdidRows());
 }
 
 std::vector<CString> CQDR4x4DEDIDTaskPanelDlg::EdidItems()
@@ -65,29 +126,20 @@ std::vector<CString> CQDR4x4DEDIDTaskPanelDlg::EdidItems()
 BOOL CQDR4x4DEDIDTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
-    const std::vector<CString> items = EdidItems();
-    for (int n = 1; n <= INPUTS; ++n)
-        FillList(IDC_EDID_FIRST + n - 1, items);
+    FillEntryLists(EdidRows());
     return TRUE;
-}
-
-void CQDR4x4DEDIDTaskPanelDlg::OnEdidSelected(int input)
-{
-    const int item = SelectedBelow(IDC_EDID_FIRST + input - 1, EDID_ITEMS);
-    if (item < 0)
-        return;
-    ForEachOwner([&](CModelInputEdidOwner& owner) { owner.OnInputEdidSelected(m_nIndex, input, item); });
 }
 
 // ---- names ----------------------------------------------------------------------
 
 template <size_t N>
 CIoNamesTaskPanelDlg<N>::CIoNamesTaskPanelDlg(std::vector<TaskPanelOwner> order, QWidget* parent)
-    : COwnedTaskPanelDlg(std::move(order), {}, parent)
+    : COwnedTaskPanelDlg(std::move(order), parent)
 {
-    AddNotifyRangeHandler(IDC_INPUT_FIRST, IDC_OUTPUT_FIRST + int(N) - 1, EN_CHANGE,
-                          [this](int) { OnNameChanged(); });
-    AddNotifyHandler(IDC_UPDATE, BN_CLICKED, [this] { OnUpdateNames(); });
+    // A name is kept here until "Update Names" hands them all to the panels.
+    for (int id = IDC_INPUT_FIRST; id < IDC_OUTPUT_FIRST + int(N); ++id)
+        On<CModelIoNamesOwner>(id, EN_CHANGE, [this] { OnNameChanged(); });
+    On<CModelIoNamesOwner>(IDC_UPDATE, BN_CLICKED, [this] { OnUpdateNames(); });
 }
 
 template <size_t N>
@@ -220,14 +272,15 @@ void CFZ8x8GNamesTaskPanelDlg::OnUpdateNames()
 // ---- one name ---------------------------------------------------------------------
 
 CQDR4x4NamesTaskPanelDlg::CQDR4x4NamesTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, {}, parent)
+    : CQDR4x4TaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, parent)
 {
-    AddNotifyHandler(IDC_ENTRY, CBN_SELENDOK, [this] { OnEntrySelected(); });
-    AddNotifyHandler(IDC_NAME, EN_CHANGE, [this] {
+    On<CModelIoNamesOwner>(IDC_ENTRY, CBN_SELENDOK, [this] { OnEntrySelected(); });
+    // The name is kept here until "Update Name" hands it to the panels.
+    On<CModelIoNamesOwner>(IDC_NAME, EN_CHANGE, [this] {
         if (!m_bWriting)
             m_strName = GetDlgItemText(IDC_NAME);
     });
-    AddNotifyHandler(IDC_UPDATE, BN_CLICKED, [this] { OnUpdateName(); });
+    On<CModelIoNamesOwner>(IDC_UPDATE, BN_CLICKED, [this] { OnUpdateName(); });
 }
 
 BOOL CQDR4x4NamesTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
@@ -240,7 +293,7 @@ BOOL CQDR4x4NamesTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
     FillList(IDC_ENTRY, m_entries);
-    FillOsdLists(*this);
+    FillEntryLists(OsdRows());
     ShowName();
     return TRUE;
 }
@@ -291,23 +344,28 @@ void CQDR4x4NamesTaskPanelDlg::OnUpdateName()
 
 // ---- OSD -------------------------------------------------------------------------
 
+const CQDR4x4InputsTaskPanelDlg::PositionRow CQDR4x4InputsTaskPanelDlg::POSITION_ROWS[2] = {
+    {IDC_X_FIRST, IDC_X_LESS_FIRST, IDC_X_MORE_FIRST, X_MAX, &CQDR4x4InputsTaskPanelDlg::m_nX,
+     &CModelOutputsOwner::OnOsdPositionXChanged},
+    {IDC_Y_FIRST, IDC_Y_LESS_FIRST, IDC_Y_MORE_FIRST, Y_MAX, &CQDR4x4InputsTaskPanelDlg::m_nY,
+     &CModelOutputsOwner::OnOsdPositionYChanged},
+};
+
 CQDR4x4InputsTaskPanelDlg::CQDR4x4InputsTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, {}, parent)
+    : CQDR4x4TaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, parent)
 {
-    for (int n = 1; n <= 4; ++n) {
-        const int i = n - 1;
-        AddNotifyHandler(IDC_OSD_FIRST + i, CBN_SELENDOK, [this, n] { OnOsdSelected(n); });
-        AddNotifyHandler(IDC_OSD_SIZE_FIRST + i, CBN_SELENDOK, [this, n] { OnOsdSizeSelected(n); });
-        AddNotifyHandler(IDC_X_LESS_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, false, -STEP); });
-        AddNotifyHandler(IDC_X_MORE_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, false, STEP); });
-        AddNotifyHandler(IDC_Y_LESS_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, true, -STEP); });
-        AddNotifyHandler(IDC_Y_MORE_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, true, STEP); });
-        // A typed position is taken when the user leaves the edit, not per
-        // keystroke: each keystroke would send a command and an emptied edit
-        // would prompt before the new number is typed.
-        AddNotifyHandler(IDC_X_FIRST + i, EN_KILLFOCUS, [this, n] { OnPositionCommitted(n, false); });
-        AddNotifyHandler(IDC_Y_FIRST + i, EN_KILLFOCUS, [this, n] { OnPositionCommitted(n, true); });
-    }
+    AddEntryLists(OsdRows());
+    for (const PositionRow& row : POSITION_ROWS)
+        for (int n = 1; n <= ENTRIES; ++n) {
+            const int step = 2 * (n - 1);
+            On<CModelOutputsOwner>(row.lessFirst + step, BN_CLICKED, [this, &row, n] { OnStep(row, n, -STEP); });
+            On<CModelOutputsOwner>(row.moreFirst + step, BN_CLICKED, [this, &row, n] { OnStep(row, n, STEP); });
+            // A typed position is taken when the user leaves the edit, not per
+            // keystroke: each keystroke would send a command and an emptied edit
+            // would prompt before the new number is typed.
+            On<CModelOutputsOwner>(row.editFirst + n - 1, EN_KILLFOCUS,
+                                   [this, &row, n] { OnPositionCommitted(row, n); });
+        }
 }
 
 BOOL CQDR4x4InputsTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
@@ -320,19 +378,17 @@ BOOL CQDR4x4InputsTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
 BOOL CQDR4x4InputsTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
-    FillOsdLists(*this);
+    FillEntryLists(OsdRows());
     WritePositions();
     return TRUE;
 }
 
 bool CQDR4x4InputsTaskPanelDlg::ReadPositions()
 {
-    for (int i = 0; i < 4; ++i)
-        if (!DdxReadInt(*this, IDC_X_FIRST + i, m_nX[i]))
-            return false;
-    for (int i = 0; i < 4; ++i)
-        if (!DdxReadInt(*this, IDC_Y_FIRST + i, m_nY[i]))
-            return false;
+    for (const PositionRow& row : POSITION_ROWS)
+        for (int i = 0; i < ENTRIES; ++i)
+            if (!DdxReadInt(*this, row.editFirst + i, (this->*row.values)[i]))
+                return false;
     return true;
 }
 
@@ -340,127 +396,53 @@ void CQDR4x4InputsTaskPanelDlg::WritePositions()
 {
     const bool wasWriting = m_bWriting;
     m_bWriting = true;
-    for (int i = 0; i < 4; ++i) {
-        DdxWriteInt(*this, IDC_X_FIRST + i, m_nX[i]);
-        DdxWriteInt(*this, IDC_Y_FIRST + i, m_nY[i]);
-    }
+    for (int i = 0; i < ENTRIES; ++i)
+        for (const PositionRow& row : POSITION_ROWS)
+            DdxWriteInt(*this, row.editFirst + i, (this->*row.values)[i]);
     m_bWriting = wasWriting;
 }
 
-void CQDR4x4InputsTaskPanelDlg::OnOsdSelected(int n)
+void CQDR4x4InputsTaskPanelDlg::SendPosition(const PositionRow& row, int n)
 {
-    const int item = SelectedBelow(IDC_OSD_FIRST + n - 1, 2);
-    if (item >= 0)
-        ForEachOwner([&](CModelOutputsOwner& owner) { owner.OnOsdSelected(m_nIndex, n, item); });
+    const int value = (this->*row.values)[n - 1];
+    ForEachOwner([&](CModelOutputsOwner& owner) { (owner.*row.call)(m_nIndex, n, value); });
 }
 
-void CQDR4x4InputsTaskPanelDlg::OnOsdSizeSelected(int n)
+void CQDR4x4InputsTaskPanelDlg::OnStep(const PositionRow& row, int n, int delta)
 {
-    const int item = SelectedBelow(IDC_OSD_SIZE_FIRST + n - 1, 3);
-    if (item >= 0)
-        ForEachOwner([&](CModelOutputsOwner& owner) { owner.OnOsdSizeSelected(m_nIndex, n, item + 1); });
-}
-
-void CQDR4x4InputsTaskPanelDlg::Report(int n, bool y)
-{
-    const int value = y ? m_nY[n - 1] : m_nX[n - 1];
-    ForEachOwner([&](CModelOutputsOwner& owner) {
-        if (y)
-            owner.OnOsdPositionYChanged(m_nIndex, n, value);
-        else
-            owner.OnOsdPositionXChanged(m_nIndex, n, value);
-    });
-}
-
-void CQDR4x4InputsTaskPanelDlg::OnStep(int n, bool y, int delta)
-{
-    int& value = y ? m_nY[n - 1] : m_nX[n - 1];
-    const int max = y ? Y_MAX : X_MAX;
+    int& value = (this->*row.values)[n - 1];
     // A step that would cross a bound stops on it.
-    value = std::clamp(value + delta, POS_MIN, max);
+    value = std::clamp(value + delta, POS_MIN, row.max);
     WritePositions();
-    Report(n, y);
+    SendPosition(row, n);
 }
 
-void CQDR4x4InputsTaskPanelDlg::OnPositionCommitted(int n, bool y)
+void CQDR4x4InputsTaskPanelDlg::OnPositionCommitted(const PositionRow& row, int n)
 {
     if (m_bWriting)
         return;
     // Only the edit left is read: an edit without a number is prompted for
     // and keeps the value held, which goes on, clamped, and is shown again.
-    int& value = y ? m_nY[n - 1] : m_nX[n - 1];
-    DdxReadInt(*this, (y ? IDC_Y_FIRST : IDC_X_FIRST) + n - 1, value);
-    value = std::clamp(value, POS_MIN, y ? Y_MAX : X_MAX);
+    int& value = (this->*row.values)[n - 1];
+    DdxReadInt(*this, row.editFirst + n - 1, value);
+    value = std::clamp(value, POS_MIN, row.max);
     WritePositions();
-    Report(n, y);
+    SendPosition(row, n);
 }
 
 // ---- outputs ---------------------------------------------------------------------
 
-namespace {
-
-struct OutputList {
-    int firstId;
-    std::vector<CString> items;
-    int offset;             // added to the item number passed on
-    bool multiviewerOnly;   // only the multiviewer panel has a receiver
-    void (CModelOutputsOwner::*call)(int index, int n, int value);
-};
-
-const std::vector<OutputList>& OutputLists()
-{
-    using D = CQDR4x4OutputsTaskPanelDlg;
-    static const std::vector<OutputList> lists = {
-        {D::IDC_PATTERN_FIRST,
-         {u"OFF", u"Black Screen", u"H. Gray Bars", u"H. Gray Scale", u"V. Gray Scale", u"Color Bars",
-          u"Red Screen", u"Green Screen", u"Blue Screen", u"Grid"},
-         0, false, &CModelOutputsOwner::OnPatternTypeSelected},
-        {D::IDC_FORMAT_FIRST, {u"4K@30", u"1080p@60", u"720p@60"}, 1, false,
-         &CModelOutputsOwner::OnVideoFormatSelected},
-        {D::IDC_SERIAL_IR_FIRST, {u"In", u"Out"}, 1, false, &CModelOutputsOwner::OnSerialIrSelected},
-        {D::IDC_NO_SIGNAL_FIRST, {u"OFF", u"ON"}, 0, true, &CModelOutputsOwner::OnNoSignalMessageSelected},
-    };
-    return lists;
-}
-
-}  // namespace
-
 CQDR4x4OutputsTaskPanelDlg::CQDR4x4OutputsTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, {}, parent)
+    : CQDR4x4TaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, parent)
 {
-    for (const OutputList& list : OutputLists())
-        for (int n = 1; n <= 4; ++n) {
-            const int first = list.firstId;
-            AddNotifyHandler(first + n - 1, CBN_SELENDOK, [this, first, n] { OnSelected(first, n); });
-        }
+    AddEntryLists(OutputRows());
 }
 
 BOOL CQDR4x4OutputsTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
-    for (const OutputList& list : OutputLists())
-        for (int n = 1; n <= 4; ++n)
-            FillList(list.firstId + n - 1, list.items);
+    FillEntryLists(OutputRows());
     return TRUE;
-}
-
-void CQDR4x4OutputsTaskPanelDlg::OnSelected(int firstId, int n)
-{
-    for (const OutputList& list : OutputLists()) {
-        if (list.firstId != firstId)
-            continue;
-        const int item = SelectedBelow(firstId + n - 1, int(list.items.size()));
-        if (item < 0)
-            return;
-        const int value = item + list.offset;
-        if (list.multiviewerOnly) {
-            if (CModelOutputsOwner* owner = GetOwnerRole<CModelOutputsOwner>(O::QDR4x4))
-                (owner->*list.call)(m_nIndex, n, value);
-            return;
-        }
-        ForEachOwner([&](CModelOutputsOwner& owner) { (owner.*list.call)(m_nIndex, n, value); });
-        return;
-    }
 }
 
 // ---- video wall ------------------------------------------------------------------
@@ -468,17 +450,23 @@ void CQDR4x4OutputsTaskPanelDlg::OnSelected(int firstId, int n)
 using VideoWall = CHV4x4ProKVideoWallTaskPanelDlg;
 
 CHV4x4ProKVideoWallTaskPanelDlg::CHV4x4ProKVideoWallTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::HV4x4ProK}, {}, parent)
+    : CQDR4x4TaskPanelDlg({O::HV4x4ProK}, parent)
 {
-    for (int n = 1; n <= 4; ++n) {
-        AddNotifyHandler(IDC_FLIP_ON[n - 1], BN_CLICKED, [this, n] { OnFlip(n, 1); });
-        AddNotifyHandler(IDC_FLIP_OFF[n - 1], BN_CLICKED, [this, n] { OnFlip(n, 0); });
-    }
+    // The panel flip of each output: "On" sends 1, "Off" 0.
+    const std::pair<const std::array<int, 4>*, int> flips[] = {{&IDC_FLIP_ON, 1}, {&IDC_FLIP_OFF, 0}};
+    for (const auto& [ids, on] : flips)
+        for (int n = 1; n <= ENTRIES; ++n)
+            On<CModelOutputsOwner>((*ids)[n - 1], BN_CLICKED, [this, n, on] {
+                m_nFlip[n - 1] = on;
+                if (CModelOutputsOwner* owner = OwnerIn<CModelOutputsOwner>(O::HV4x4ProK))
+                    owner->OnPanelFlipClicked(m_nIndex, n, on);
+            });
+    // The bezels go out with "Apply" or a confirmed "Default".
     for (const auto* ids : {&IDC_BEZEL_LEFT, &IDC_BEZEL_TOP, &IDC_BEZEL_RIGHT, &IDC_BEZEL_BOTTOM})
         for (int id : *ids)
-            AddNotifyHandler(id, EN_KILLFOCUS, [this, id] { OnBezelCommitted(id); });
-    AddNotifyHandler(IDC_DEFAULT, BN_CLICKED, [this] { OnDefault(); });
-    AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
+            On<CModelOutputsOwner>(id, EN_KILLFOCUS, [this, id] { OnBezelCommitted(id); });
+    On<CModelOutputsOwner>(IDC_DEFAULT, BN_CLICKED, [this] { OnDefault(); });
+    On<CModelOutputsOwner>(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
 }
 
 BOOL CHV4x4ProKVideoWallTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
@@ -534,13 +522,6 @@ void CHV4x4ProKVideoWallTaskPanelDlg::WriteValues()
     m_bWriting = wasWriting;
 }
 
-void CHV4x4ProKVideoWallTaskPanelDlg::OnFlip(int n, int on)
-{
-    m_nFlip[n - 1] = on;
-    if (CModelOutputsOwner* owner = GetOwnerRole<CModelOutputsOwner>(O::HV4x4ProK))
-        owner->OnPanelFlipClicked(m_nIndex, n, on);
-}
-
 void CHV4x4ProKVideoWallTaskPanelDlg::OnBezelCommitted(int id)
 {
     if (m_bWriting)
@@ -583,85 +564,128 @@ void CHV4x4ProKVideoWallTaskPanelDlg::OnApply()
 
 void CHV4x4ProKVideoWallTaskPanelDlg::Apply()
 {
-    if (CModelOutputsOwner* owner = GetOwnerRole<CModelOutputsOwner>(O::HV4x4ProK))
+    if (CModelOutputsOwner* owner = OwnerIn<CModelOutputsOwner>(O::HV4x4ProK))
         owner->OnBezelApply(m_nIndex);
 }
 
 // ---- multiview -------------------------------------------------------------------
 
-CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::QDR4x4}, {}, parent)
+namespace {
+
+using Multiview = CQDR4x4MultiviewTaskPanelDlg;
+
+const std::vector<CString> SCREEN_MODES = {u"QUAD",     u"UP",       u"DOWN",     u"LEFT",    u"RIGHT",
+                                           u"MANUAL 1", u"MANUAL 2", u"MANUAL 3", u"MANUAL 4"};
+const std::vector<CString> SOURCES = {u"1", u"2", u"3", u"4"};
+
+std::vector<CString> BorderLines()
 {
-    AddNotifyHandler(IDC_AUDIO_OUTPUT, BN_CLICKED, [this] {
-        if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
+    std::vector<CString> borders = {u"OFF", u"1 Pixel"};
+    for (int pixels = 2; pixels <= 9; ++pixels)
+        borders.push_back(CString::Formatted(u"%d Pixels", pixels));
+    return borders;
+}
+
+// A list of the multiview's own: a choice below `count` goes to `call` as
+// item + offset; the preset list only waits for "Save".
+struct MultiviewList {
+    int id;
+    std::vector<CString> items;
+    int count;
+    int offset;
+    void (CMultiviewOwner::*call)(int index, int value);
+};
+
+const std::vector<MultiviewList>& MultiviewLists()
+{
+    static const std::vector<MultiviewList> lists = {
+        {Multiview::IDC_SCREEN_MODE, SCREEN_MODES, 16, 1, &CMultiviewOwner::OnScreenModeSelected},
+        {Multiview::IDC_PRESET, SCREEN_MODES, 16, 1, nullptr},
+        {Multiview::IDC_AUDIO_INPUT, SOURCES, 5, 1, &CMultiviewOwner::OnMvAudioInputSelected},
+        {Multiview::IDC_BORDER_LINE, BorderLines(), 10, 0, &CMultiviewOwner::OnBorderLineSelected},
+    };
+    return lists;
+}
+
+// The priority (1..4) of each source.
+const std::vector<EntryListRow<CMultiviewOwner>>& PriorityRows()
+{
+    static const std::vector<EntryListRow<CMultiviewOwner>> rows = {
+        {Multiview::IDC_PRIORITY_FIRST, SOURCES, 5, 1, &CMultiviewOwner::OnSourcePrioritySelected},
+    };
+    return rows;
+}
+
+// The corners of each source's window: its edits and what each change calls.
+struct RectRow {
+    int firstId;
+    std::array<int, 4> Multiview::*values;
+    void (CMultiviewOwner::*call)(int index, int n, int value);
+};
+
+const RectRow RECT_ROWS[] = {
+    {Multiview::IDC_START_X_FIRST, &Multiview::m_nStartX, &CMultiviewOwner::OnSource1RectChanged},
+    {Multiview::IDC_START_Y_FIRST, &Multiview::m_nStartY, &CMultiviewOwner::OnSource2RectChanged},
+    {Multiview::IDC_END_X_FIRST, &Multiview::m_nEndX, &CMultiviewOwner::OnSource3RectChanged},
+    {Multiview::IDC_END_Y_FIRST, &Multiview::m_nEndY, &CMultiviewOwner::OnSource4RectChanged},
+};
+
+}  // namespace
+
+CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent) : CQDR4x4TaskPanelDlg({O::QDR4x4}, parent)
+{
+    using Owner = CMultiviewOwner;
+    On<Owner>(IDC_AUDIO_OUTPUT, BN_CLICKED, [this] {
+        if (Owner* owner = FirstOwner<Owner>())
             owner->OnMvAudioOutputClicked(m_nIndex, int(IsDlgButtonChecked(IDC_AUDIO_OUTPUT)));
     });
-    AddNotifyHandler(IDC_SAVE, BN_CLICKED, [this] {
+    On<Owner>(IDC_SAVE, BN_CLICKED, [this] {
         const int item = SelectedBelow(IDC_PRESET, 16);
-        if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4); owner && item >= 0)
+        if (Owner* owner = FirstOwner<Owner>(); owner && item >= 0)
             owner->OnSavePreset(m_nIndex, item + 1);
     });
-    const struct {
-        int id, count, offset;
-        void (CMultiviewOwner::*call)(int index, int value);
-    } lists[] = {
-        {IDC_SCREEN_MODE, 16, 1, &CMultiviewOwner::OnScreenModeSelected},
-        {IDC_AUDIO_INPUT, 5, 1, &CMultiviewOwner::OnMvAudioInputSelected},
-        {IDC_BORDER_LINE, 10, 0, &CMultiviewOwner::OnBorderLineSelected},
-    };
-    for (const auto& list : lists) {
-        const int id = list.id, count = list.count, offset = list.offset;
-        const auto call = list.call;
-        AddNotifyHandler(id, CBN_SELENDOK, [this, id, count, offset, call] {
-            const int item = SelectedBelow(id, count);
-            if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4); owner && item >= 0)
-                (owner->*call)(m_nIndex, item + offset);
+    for (const MultiviewList& list : MultiviewLists()) {
+        if (!list.call) {
+            Reach<Owner>(list.id, CBN_SELENDOK);
+            continue;
+        }
+        On<Owner>(list.id, CBN_SELENDOK, [this, &list] {
+            const int item = SelectedBelow(list.id, list.count);
+            if (Owner* owner = FirstOwner<Owner>(); owner && item >= 0)
+                (owner->*list.call)(m_nIndex, item + list.offset);
         });
     }
-    AddNotifyHandler(IDC_COLOR, CPN_XTP_SELENDOK, [this] {
+    AddEntryLists(PriorityRows());
+    On<Owner>(IDC_COLOR, CPN_XTP_SELENDOK, [this] {
         if (auto* picker = GetDlgItemAs<platform::qt::CXTPColorPicker>(IDC_COLOR))
             OnBorderColorChosen(picker->GetColor());
     });
-    AddNotifyHandler(IDC_AUDIO_DELAY, EN_CHANGE, [this] {
-        if (m_bWriting)
-            return;
-        ReadValues();
-        if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
-            owner->OnMvAudioDelayChanged(m_nIndex, m_nAudioDelay);
+    On<Owner>(IDC_AUDIO_DELAY, EN_CHANGE, [this] {
+        SendEdited([this](Owner& owner) { owner.OnMvAudioDelayChanged(m_nIndex, m_nAudioDelay); });
     });
-    for (int n = 1; n <= 4; ++n) {
-        const int i = n - 1;
-        AddNotifyHandler(IDC_PRIORITY_FIRST + i, CBN_SELENDOK, [this, n] {
-            const int item = SelectedBelow(IDC_PRIORITY_FIRST + n - 1, 5);
-            if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4); owner && item >= 0)
-                owner->OnSourcePrioritySelected(m_nIndex, n, item + 1);
-        });
-        AddNotifyHandler(IDC_START_X_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource1RectChanged, n, &m_nStartX[i]); });
-        AddNotifyHandler(IDC_START_Y_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource2RectChanged, n, &m_nStartY[i]); });
-        AddNotifyHandler(IDC_END_X_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource3RectChanged, n, &m_nEndX[i]); });
-        AddNotifyHandler(IDC_END_Y_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource4RectChanged, n, &m_nEndY[i]); });
-    }
+    for (const RectRow& row : RECT_ROWS)
+        for (int n = 1; n <= ENTRIES; ++n)
+            On<Owner>(row.firstId + n - 1, EN_CHANGE, [this, &row, n] {
+                SendEdited(
+                    [this, &row, n](Owner& owner) { (owner.*row.call)(m_nIndex, n, (this->*row.values)[n - 1]); });
+            });
+}
+
+void CQDR4x4MultiviewTaskPanelDlg::SendEdited(const std::function<void(CMultiviewOwner&)>& send)
+{
+    if (m_bWriting)
+        return;
+    ReadValues();
+    if (CMultiviewOwner* owner = FirstOwner<CMultiviewOwner>())
+        send(*owner);
 }
 
 BOOL CQDR4x4MultiviewTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
-    const std::vector<CString> modes = {u"QUAD",     u"UP",       u"DOWN",     u"LEFT",    u"RIGHT",
-                                        u"MANUAL 1", u"MANUAL 2", u"MANUAL 3", u"MANUAL 4"};
-    FillList(IDC_SCREEN_MODE, modes);
-    FillList(IDC_PRESET, modes);
-    const std::vector<CString> sources = {u"1", u"2", u"3", u"4"};
-    FillList(IDC_AUDIO_INPUT, sources);
-    for (int i = 0; i < 4; ++i)
-        FillList(IDC_PRIORITY_FIRST + i, sources);
-    std::vector<CString> borders = {u"OFF", u"1 Pixel"};
-    for (int pixels = 2; pixels <= 9; ++pixels)
-        borders.push_back(CString::Formatted(u"%d Pixels", pixels));
-    FillList(IDC_BORDER_LINE, borders);
+    for (const MultiviewList& list : MultiviewLists())
+        FillList(list.id, list.items);
+    FillEntryLists(PriorityRows());
     // The template's plain button becomes the picker (the controls are new on every run).
     auto* picker = new platform::qt::CXTPColorPicker;
     picker->SetColor(m_crBorder);
@@ -681,7 +705,7 @@ void CQDR4x4MultiviewTaskPanelDlg::SetBorderColor(COLORREF colour)
 void CQDR4x4MultiviewTaskPanelDlg::OnBorderColorChosen(COLORREF colour)
 {
     m_crBorder = colour;
-    if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
+    if (CMultiviewOwner* owner = FirstOwner<CMultiviewOwner>())
         owner->OnBorderColorChanged(colour);
 }
 
@@ -690,12 +714,9 @@ bool CQDR4x4MultiviewTaskPanelDlg::ReadValues()
     if (!DdxReadInt(*this, IDC_SCREEN_PRIORITY, m_nScreenPriority) ||
         !DdxReadInt(*this, IDC_AUDIO_DELAY, m_nAudioDelay))
         return false;
-    const std::pair<int, std::array<int, 4>*> rects[] = {
-        {IDC_START_X_FIRST, &m_nStartX}, {IDC_START_Y_FIRST, &m_nStartY},
-        {IDC_END_X_FIRST, &m_nEndX},     {IDC_END_Y_FIRST, &m_nEndY}};
-    for (const auto& [first, values] : rects)
-        for (int i = 0; i < 4; ++i)
-            if (!DdxReadInt(*this, first + i, (*values)[i]))
+    for (const RectRow& row : RECT_ROWS)
+        for (int i = 0; i < ENTRIES; ++i)
+            if (!DdxReadInt(*this, row.firstId + i, (this->*row.values)[i]))
                 return false;
     return true;
 }
@@ -706,12 +727,9 @@ void CQDR4x4MultiviewTaskPanelDlg::WriteValues()
     m_bWriting = true;
     DdxWriteInt(*this, IDC_SCREEN_PRIORITY, m_nScreenPriority);
     DdxWriteInt(*this, IDC_AUDIO_DELAY, m_nAudioDelay);
-    for (int i = 0; i < 4; ++i) {
-        DdxWriteInt(*this, IDC_START_X_FIRST + i, m_nStartX[i]);
-        DdxWriteInt(*this, IDC_START_Y_FIRST + i, m_nStartY[i]);
-        DdxWriteInt(*this, IDC_END_X_FIRST + i, m_nEndX[i]);
-        DdxWriteInt(*this, IDC_END_Y_FIRST + i, m_nEndY[i]);
-    }
+    for (int i = 0; i < ENTRIES; ++i)
+        for (const RectRow& row : RECT_ROWS)
+            DdxWriteInt(*this, row.firstId + i, (this->*row.values)[i]);
     m_bWriting = wasWriting;
 }
 
@@ -721,14 +739,4 @@ void CQDR4x4MultiviewTaskPanelDlg::ShowPriorities(int code, const std::array<int
     for (int k = 0; k < 4; ++k)
         ItemSetCurSel(IDC_PRIORITY_FIRST + k, priorities[static_cast<size_t>(k)] - 1);
     WriteValues();
-}
-
-void CQDR4x4MultiviewTaskPanelDlg::OnEditChanged(void (CMultiviewOwner::*call)(int index, int n, int value), int n,
-                                                 const int* value)
-{
-    if (m_bWriting)
-        return;
-    ReadValues();
-    if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
-        (owner->*call)(m_nIndex, n, *value);
 }

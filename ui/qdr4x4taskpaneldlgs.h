@@ -9,16 +9,49 @@
 // values themselves: an item number, a name list, a clamped position. Names
 // are kept to 16 characters and refused when empty, positions and bezels are
 // taken when the user leaves their edit (not per keystroke) and clamped to
-// their ranges before anything reaches a panel. Placing one:
-// ui/taskpaneldlg.h.
+// their ranges before anything reaches a panel. Their settings are rows of
+// named tables (qdr4x4taskpaneldlgs.cpp); hand code is left for the names and
+// the bezels. Placing one: ui/taskpaneldlg.h.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "ui/taskpaneldlg.h"
 
+// A list of each entry n (1..4), ids firstId + n - 1: a choice below `count`
+// goes to `call` as (index, n, item + offset), of every hosting panel set or
+// of the `only` one.
+template <class Role>
+struct EntryListRow {
+    int firstId;
+    std::vector<CString> items;
+    int count;
+    int offset;
+    void (Role::*call)(int index, int n, int value);
+    TaskPanelOwner only = {};
+};
+
+// What the 4x4 sub-dialogs share: their entry lists as rows and the one
+// function that sends a row's choice.
+class CQDR4x4TaskPanelDlg : public COwnedTaskPanelDlg {
+public:
+    static constexpr int ENTRIES = 4;
+
+protected:
+    using COwnedTaskPanelDlg::COwnedTaskPanelDlg;
+    // Each row's list of every entry reports its choice to SendEntryChoice.
+    template <class Role>
+    void AddEntryLists(const std::vector<EntryListRow<Role>>& rows);
+    // Fills the rows' lists that the template holds, item 0 selected.
+    template <class Role>
+    void FillEntryLists(const std::vector<EntryListRow<Role>>& rows);
+    template <class Role>
+    void SendEntryChoice(const EntryListRow<Role>& row, int n);
+};
+
 // The EDID of each of the four inputs (template 1738, "EDID Settings").
-class CQDR4x4DEDIDTaskPanelDlg : public COwnedTaskPanelDlg {
+class CQDR4x4DEDIDTaskPanelDlg : public CQDR4x4TaskPanelDlg {
 public:
     enum { IDD = 1738 };
     static constexpr int IDC_EDID_FIRST = 1471;  // input n: 1470 + n
@@ -32,9 +65,6 @@ public:
 
     // The EDID list of an input, item number = position.
     static std::vector<CString> EdidItems();
-
-private:
-    void OnEdidSelected(int input);
 };
 
 // What the two names sub-dialogs share: N input and N output names in the
@@ -106,7 +136,7 @@ private:
 // and "Update Name" (3023) hands the typed name for that entry to the panels.
 // The four-name edits of CIoNamesTaskPanelDlg do not fit its single edit, so it
 // shares only the owner dispatch and the command-text check.
-class CQDR4x4NamesTaskPanelDlg : public COwnedTaskPanelDlg {
+class CQDR4x4NamesTaskPanelDlg : public CQDR4x4TaskPanelDlg {
 public:
     enum { IDD = 1742 };
     static constexpr int IDC_ENTRY = 3043;
@@ -135,7 +165,7 @@ private:
 
 // OSD on/off, size and position of four inputs (template 1739, multiviewer) or
 // outputs (template 1752, video-wall processor), "OSD Settings".
-class CQDR4x4InputsTaskPanelDlg : public COwnedTaskPanelDlg {
+class CQDR4x4InputsTaskPanelDlg : public CQDR4x4TaskPanelDlg {
 public:
     enum { IDD = 1739, IDD_VIDEO_WALL = 1752 };
     static constexpr int IDC_NAME_FIRST = 3050;      // entry name text 3050..3053
@@ -170,17 +200,24 @@ public:
     std::array<int, 4> m_nY{1, 1, 1, 1};  // edits 4188..4191
 
 private:
-    void OnOsdSelected(int n);
-    void OnOsdSizeSelected(int n);
-    void OnStep(int n, bool y, int delta);
-    void OnPositionCommitted(int n, bool y);
-    void Report(int n, bool y);
+    // A position of each entry: its edits, its step buttons and what it calls.
+    struct PositionRow {
+        int editFirst, lessFirst, moreFirst;  // entry n: editFirst + n - 1, a button first + 2(n-1)
+        int max;
+        std::array<int, 4> CQDR4x4InputsTaskPanelDlg::*values;
+        void (CModelOutputsOwner::*call)(int index, int n, int value);
+    };
+    static const PositionRow POSITION_ROWS[2];
+
+    void OnStep(const PositionRow& row, int n, int delta);
+    void OnPositionCommitted(const PositionRow& row, int n);
+    void SendPosition(const PositionRow& row, int n);
     bool m_bWriting = false;  // our own writes into the edits report nothing
 };
 
 // Video format, test pattern, serial IR direction and no-signal message of four
 // outputs (template 1740, "Outputs Settings").
-class CQDR4x4OutputsTaskPanelDlg : public COwnedTaskPanelDlg {
+class CQDR4x4OutputsTaskPanelDlg : public CQDR4x4TaskPanelDlg {
 public:
     enum { IDD = 1740 };
     static constexpr int IDC_PATTERN_FIRST = 4230;    // 4230..4233
@@ -192,13 +229,10 @@ public:
     // Fills every list and selects item 0.
     BOOL OnInitDialog() override;
     void SetIndex(int index) { m_nIndex = index; }
-
-private:
-    void OnSelected(int firstId, int n);
 };
 
 // Panel flip and bezel adjustment of four outputs (template 1751, "VW Settings").
-class CHV4x4ProKVideoWallTaskPanelDlg : public COwnedTaskPanelDlg {
+class CHV4x4ProKVideoWallTaskPanelDlg : public CQDR4x4TaskPanelDlg {
 public:
     enum { IDD = 1751 };
     static constexpr int IDC_DEFAULT = 3068;
@@ -228,7 +262,6 @@ public:
     std::array<int, 4> m_nBottom{};
 
 private:
-    void OnFlip(int n, int on);
     void OnBezelCommitted(int id);
     void OnDefault();
     void OnApply();
@@ -240,7 +273,7 @@ private:
 // (template 1741). The multiviewer panel keeps one, but places it in no group;
 // CQDR4x4MultiviewSends (ui/qdr4x4multiviewsends.h) sends its settings. The colour button 3021 becomes a colour picker that shows the
 // border colour; a colour chosen there reaches OnBorderColorChosen.
-class CQDR4x4MultiviewTaskPanelDlg : public COwnedTaskPanelDlg {
+class CQDR4x4MultiviewTaskPanelDlg : public CQDR4x4TaskPanelDlg {
 public:
     enum { IDD = 1741 };
     static constexpr int IDC_COLOR = 3021;
@@ -284,6 +317,7 @@ public:
     std::array<int, 4> m_nEndY{END_DEFAULT, END_DEFAULT, END_DEFAULT, END_DEFAULT};
 
 private:
-    void OnEditChanged(void (CMultiviewOwner::*call)(int index, int n, int value), int n, const int* value);
+    // An edit changed by the user: reads the edits, then `send` tells the panel.
+    void SendEdited(const std::function<void(CMultiviewOwner&)>& send);
     bool m_bWriting = false;
 };

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "ui/coloredit.h"
 
@@ -12,29 +11,7 @@ namespace {
 
 using O = TaskPanelOwner;
 
-constexpr uint32_t Bits(std::initializer_list<O> panels)
-{
-    uint32_t m = 0;
-    for (O o : panels)
-        m |= 1u << static_cast<int>(o);
-    return m;
-}
-
-constexpr uint32_t EVERY_OWNER = ~0u;
-constexpr uint32_t AV_UNITS = Bits({O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX});
-constexpr uint32_t REBOOTING = Bits({O::NX2800RX, O::NX2800TX}) | AV_UNITS;
-
-TaskPanelDlgForward Call(int id, UINT code, TaskPanelOwnerCall<int> call, uint32_t receivers = EVERY_OWNER)
-{
-    return {id, code, call, nullptr, receivers};
-}
-
-TaskPanelDlgForward CallPort(int id, UINT code, TaskPanelOwnerCall<int, int> call)
-{
-    return {id, code, nullptr, call, EVERY_OWNER};
-}
-
-// The update bars: the panels in dispatch order, and what each button calls.
+// The update bars: the panels in dispatch order.
 std::vector<TaskPanelOwner> UpdateOwners()
 {
     return {O::RQ3000,  O::LT650,   O::LT650J,       O::NX2800RX, O::NX2800TX,     O::NX470TX,         O::NX470RX,
@@ -42,33 +19,16 @@ std::vector<TaskPanelOwner> UpdateOwners()
             O::Presentation, O::PresentationUSB, O::JB8, O::JB8_2, O::ZVCam, O::QDR4x4};
 }
 
-std::vector<TaskPanelDlgForward> UpdateForwards()
-{
-    return {
-        Call(CUpdateTaskPanelDlg::IDC_READ, BN_CLICKED, &CUpdateBarOwner::ReadSettings),
-        Call(CUpdateTaskPanelDlg::IDC_UPDATE, BN_CLICKED, &CUpdateBarOwner::UpdateSettings),
-        Call(CUpdateTaskPanelDlg::IDC_REBOOT, BN_CLICKED, &CUpdateBarOwner::OnReboot, REBOOTING),
-        Call(CUpdateTaskPanelDlg::IDC_SET_TIME, BN_CLICKED, &CSetTimeOwner::OnSetTime, Bits({O::RQ3000})),
-    };
-}
-
-std::vector<TaskPanelDlgForward> Update2Forwards()
-{
-    std::vector<TaskPanelDlgForward> rows = UpdateForwards();
-    rows.push_back(
-        Call(CUpdate2TaskPanelDlg::IDC_FACTORY_DEFAULT, BN_CLICKED, &CFactoryDefaultOwner::OnUpdate2, AV_UNITS));
-    return rows;
-}
-
 }  // namespace
 
 // ---- update bars -----------------------------------------------------------------
 
-CUpdateTaskPanelDlg::CUpdateTaskPanelDlg(QWidget* parent) : CUpdateTaskPanelDlg(UpdateForwards(), parent) {}
-
-CUpdateTaskPanelDlg::CUpdateTaskPanelDlg(std::vector<TaskPanelDlgForward> forwards, QWidget* parent)
-    : COwnedTaskPanelDlg(UpdateOwners(), std::move(forwards), parent)
+CUpdateTaskPanelDlg::CUpdateTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg(UpdateOwners(), parent)
 {
+    Forward(IDC_READ, BN_CLICKED, &CUpdateBarOwner::ReadSettings);
+    Forward(IDC_UPDATE, BN_CLICKED, &CUpdateBarOwner::UpdateSettings);
+    Forward(IDC_REBOOT, BN_CLICKED, &CRebootOwner::OnReboot);
+    Forward(IDC_SET_TIME, BN_CLICKED, &CSetTimeOwner::OnSetTime);
 }
 
 void CUpdateTaskPanelDlg::ShowSetTime(BOOL setTime)
@@ -77,18 +37,21 @@ void CUpdateTaskPanelDlg::ShowSetTime(BOOL setTime)
     ShowDlgItem(IDC_REBOOT, !setTime);
 }
 
-CUpdate2TaskPanelDlg::CUpdate2TaskPanelDlg(QWidget* parent) : CUpdateTaskPanelDlg(Update2Forwards(), parent) {}
+CUpdate2TaskPanelDlg::CUpdate2TaskPanelDlg(QWidget* parent) : CUpdateTaskPanelDlg(parent)
+{
+    Forward(IDC_FACTORY_DEFAULT, BN_CLICKED, &CFactoryDefaultOwner::OnUpdate2);
+}
 
 // ---- firmware file bar -----------------------------------------------------------
 
 CFileTaskPanelDlg::CFileTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::RQ3000, O::LT650, O::LT650J, O::NX2800RX, O::NX2800TX, O::NX470TX, O::NX470RX,
                           O::NX370TX, O::NX370RX, O::ORB8x8, O::Vex8x8D, O::JB8, O::JB8_2},
-                         {Call(IDC_UPDATE_FIRMWARE, BN_CLICKED, &CFirmwareFileOwner::OnUpdateFirmware),
-                          Call(IDC_BROWSE, BN_CLICKED, &CFirmwareFileOwner::OnBrowseFirmware),
-                          Call(IDC_WEB, BN_CLICKED, &CFirmwareFileOwner::OnWebFirmware)},
                          parent)
 {
+    Forward(IDC_UPDATE_FIRMWARE, BN_CLICKED, &CFirmwareFileOwner::OnUpdateFirmware);
+    Forward(IDC_BROWSE, BN_CLICKED, &CFirmwareFileOwner::OnBrowseFirmware);
+    Forward(IDC_WEB, BN_CLICKED, &CFirmwareFileOwner::OnWebFirmware);
 }
 
 void CFileTaskPanelDlg::ShowWeb(BOOL show)
@@ -105,13 +68,12 @@ void CFileTaskPanelDlg::EnableButtons(BOOL enable)
 // ---- serial port settings --------------------------------------------------------
 
 CRS232TaskPanelDlg::CRS232TaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::LT650, O::JB8_2, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX},
-                         {CallPort(IDC_BAUDRATE, CBN_SELENDOK, &CSerialSettingsOwner::OnBaudrateSelected),
-                          CallPort(IDC_DATA_LENGTH, CBN_SELENDOK, &CSerialSettingsOwner::OnDataLengthSelected),
-                          CallPort(IDC_PARITY, CBN_SELENDOK, &CSerialSettingsOwner::OnParitySelected),
-                          CallPort(IDC_STOP_BITS, CBN_SELENDOK, &CSerialSettingsOwner::OnStopBitsSelected)},
-                         parent)
+    : COwnedTaskPanelDlg({O::LT650, O::JB8_2, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX}, parent)
 {
+    Forward(IDC_BAUDRATE, CBN_SELENDOK, &CSerialSettingsOwner::OnBaudrateSelected);
+    Forward(IDC_DATA_LENGTH, CBN_SELENDOK, &CSerialSettingsOwner::OnDataLengthSelected);
+    Forward(IDC_PARITY, CBN_SELENDOK, &CSerialSettingsOwner::OnParitySelected);
+    Forward(IDC_STOP_BITS, CBN_SELENDOK, &CSerialSettingsOwner::OnStopBitsSelected);
 }
 
 BOOL CRS232TaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
@@ -146,13 +108,13 @@ void CRS232TaskPanelDlg::FillLists()
 // ---- output level ----------------------------------------------------------------
 
 CLevelTaskPanelDlg::CLevelTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::LT650, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX},
-                         {CallPort(IDC_LEVEL, EN_CHANGE, &CLevelOwner::OnLevelEditChanged),
-                          CallPort(IDC_MIN, BN_CLICKED, &CLevelOwner::OnLevelMin),
-                          CallPort(IDC_MAX, BN_CLICKED, &CLevelOwner::OnLevelMax),
-                          CallPort(IDC_SLIDER, WM_HSCROLL, &CLevelOwner::OnLevelSliderChanged)},
-                         parent)
+    : COwnedTaskPanelDlg({O::LT650, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX}, parent)
 {
+    Forward(IDC_LEVEL, EN_CHANGE, &CLevelOwner::OnLevelEditChanged);
+    Forward(IDC_MIN, BN_CLICKED, &CLevelOwner::OnLevelMin);
+    Forward(IDC_MAX, BN_CLICKED, &CLevelOwner::OnLevelMax);
+    // The trackbar reports through OnHScroll.
+    Forward(IDC_SLIDER, WM_HSCROLL, &CLevelOwner::OnLevelSliderChanged);
 }
 
 QLineEdit* CLevelTaskPanelDlg::CreateEditControl(int id)
@@ -167,7 +129,7 @@ QLineEdit* CLevelTaskPanelDlg::CreateEditControl(int id)
 void CLevelTaskPanelDlg::OnHScroll(UINT, int, int)
 {
     // Every scroll message, whatever its code, reports the slider.
-    ForwardEvent(IDC_SLIDER, WM_HSCROLL);
+    SendNotify(IDC_SLIDER, WM_HSCROLL);
 }
 
 void CLevelTaskPanelDlg::SetLevelRange(int min, int max)

@@ -1,8 +1,9 @@
 // The sub-dialogs that many settings panels share: the update bar, its
 // variant with "Factory Default", the firmware file bar, the serial-port
 // settings and the output level. Each computes nothing: it forwards every
-// click, selection or slider move to the hosting panel's method (of a role in
-// ui/taskpanelroles.h) with its index (and port); the panel fills the lists,
+// click, selection or slider move to the method of a role (ui/taskpanelroles.h)
+// of the first hosting panel that takes it, with its index (and port); the
+// panel fills the lists,
 // sets captions and ranges and does the work. Placing one: ui/taskpaneldlg.h.
 #pragma once
 
@@ -25,9 +26,6 @@ public:
     // The two buttons that share a place: "Set Time" (the control processor)
     // or "Reboot" (the AV-over-IP units).
     void ShowSetTime(BOOL setTime);
-
-protected:
-    CUpdateTaskPanelDlg(std::vector<TaskPanelDlgForward> forwards, QWidget* parent);
 };
 
 // The update bar with "Factory Default" above "Read", "Update" and "Reboot".

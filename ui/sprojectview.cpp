@@ -126,21 +126,33 @@ void CSProjectView::RefreshTree(int keepPlace)
             firstObject = CQtTreeSink::ObjectOf(CQtTreeSink::Item(top));
     if (tree)
         tree->ClearSelection();
-    sink->Clear();
     if (tree && !firstObject) {
         // A tree built afresh shows its top, as a new tree does.
         tree->verticalScrollBar()->setValue(0);
         tree->horizontalScrollBar()->setValue(0);
     }
     m_bRowsMoved = false;
-    if (!Host())
+    if (!Host()) {
+        sink->Clear();
         return;
-    sink->BeginBatch();
+    }
+    // The rows of units still there keep their items; only what changed is
+    // touched, so that the view lays out and paints only that.
+    // A current row that goes hands its place to a neighbour: the view must
+    // not scroll to that one.
+    const bool autoScroll = tree && tree->hasAutoScroll();
+    if (tree)
+        tree->setAutoScroll(false);
+    sink->BeginUpdate();
     Host()->FillDevicesTree(*sink);
-    sink->EndBatch();
+    sink->EndUpdate();
+    if (tree)
+        tree->setAutoScroll(autoScroll);
     if (tree)
         ApplyViewMode(*tree, m_pServices->treeModes->TreeMode());
-    SelectCurrentItem();
+    // The current (bold) item is the frame's selection's, or none.
+    if (!SelectCurrentItem() && tree)
+        tree->setCurrentItem(nullptr);
     FitColumn();
     if (GetToolBar())
         SetRefreshToolbarState(true);
@@ -232,12 +244,12 @@ void CSProjectView::FitColumn()
         tree->header()->resizeSection(0, width);
 }
 
-void CSProjectView::SelectCurrentItem()
+bool CSProjectView::SelectCurrentItem()
 {
     CQtTreeSink* sink = Sink();
     CDragDropTreeCtrl* tree = Tree();
     if (!sink || !tree || !Host())
-        return;
+        return false;
     const CScanContext& ctx = Session().m_scan;
     const void* object = nullptr;
     if (CSDevice* controller = ctx.m_pSelectedController) {
@@ -255,7 +267,7 @@ void CSProjectView::SelectCurrentItem()
         object = ctx.m_pGuiDevice;
     }
     if (!object)
-        return;
+        return false;
     if (HTREEITEM item = sink->FindItem(object)) {
         tree->AddToSelection(item);
         // The rebuilt tree keeps its place (its top, or the item noted before
@@ -265,7 +277,9 @@ void CSProjectView::SelectCurrentItem()
         tree->setAutoScroll(false);
         tree->SelectItem(item);
         tree->setAutoScroll(autoScroll);
+        return true;
     }
+    return false;
 }
 
 void CSProjectView::SetControl(int index, bool enabled, int checked)

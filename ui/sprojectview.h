@@ -27,8 +27,9 @@ public:
     // Stores the holder's services and sets the toolbar's states; the tree was filled
     // when the window was made.
     void SetServices(const CPaneServices* services) override;
-    // Rebuilds the tree through CDeviceTreeHost::FillDevicesTree; with a true flag
-    // the first visible item stays in view when its object is still there.
+    // Fills the tree through CDeviceTreeHost::FillDevicesTree, in place: it ends
+    // as a build afresh, but the rows that stayed keep their items. With a true
+    // flag the first visible item stays in view when its object is still there.
     // The frame's current selection is selected (and bold) afterwards.
     void RefreshTree(int keepPlace);
     // Updates, inserts, moves or removes the unit's row only; selection and
@@ -99,8 +100,8 @@ private:
     static void ApplyViewMode(CDragDropTreeCtrl& tree, int mode);
     void StartTurn();
     void EndOfTurn();
-    // Selects the item of the frame's current selection.
-    void SelectCurrentItem();
+    // Selects the item of the frame's current selection; false when it has none.
+    bool SelectCurrentItem();
     // The toolbar states after a refresh (`full`: also the scan buttons).
     void SetRefreshToolbarState(bool full);
     // Project device n: its unit (when it has one selected), then the controller.

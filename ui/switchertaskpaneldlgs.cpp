@@ -26,9 +26,10 @@ void CTaskPanelDlg::FitListsToRows(int firstId, int lastId, int rowDlu)
 // ---- input audio types -----------------------------------------------------------
 
 CSwitcherInputsTaskPanelDlg::CSwitcherInputsTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::ORB8x8}, {}, parent)
+    : COwnedTaskPanelDlg({O::ORB8x8}, parent)
 {
-    AddNotifyRangeHandler(IDC_INPUT, IDC_INPUT + INPUTS - 1, CBN_SELENDOK, [this](int id) { OnInputSelected(id); });
+    for (int id = IDC_INPUT; id < IDC_INPUT + INPUTS; ++id)
+        On<CSwitcherInputsOwner>(id, CBN_SELENDOK, [this, id] { OnInputSelected(id); });
 }
 
 BOOL CSwitcherInputsTaskPanelDlg::OnInitDialog()
@@ -53,18 +54,18 @@ void CSwitcherInputsTaskPanelDlg::SelectAudioType(int input, int type)
 void CSwitcherInputsTaskPanelDlg::OnInputSelected(int id)
 {
     const int item = ItemGetCurSel(id);
-    CSwitcherInputsOwner* owner = GetOwnerRole<CSwitcherInputsOwner>(O::ORB8x8);
+    CSwitcherInputsOwner* owner = OwnerIn<CSwitcherInputsOwner>(O::ORB8x8);
     if (item >= 0 && owner)
         owner->SetInputAudioType(m_nIndex, id - IDC_INPUT + 1, item + 1);
 }
 
 // ---- input audio associations ----------------------------------------------------
 
-CAssociationsTaskPanelDlg::CAssociationsTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ORB8x8}, {}, parent)
+CAssociationsTaskPanelDlg::CAssociationsTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ORB8x8}, parent)
 {
     for (int input = 0; input < INPUTS; ++input)
         for (int value = 0; value < VALUES; ++value)
-            AddNotifyHandler(ButtonId(input, value), BN_CLICKED, [this, input] { OnButtonClicked(input); });
+            On<CSwitcherInputsOwner>(ButtonId(input, value), BN_CLICKED, [this, input] { OnButtonClicked(input); });
 }
 
 int CAssociationsTaskPanelDlg::ButtonId(int input, int value)
@@ -108,7 +109,7 @@ void CAssociationsTaskPanelDlg::SetAssociation(int input, int value)
 
 void CAssociationsTaskPanelDlg::OnButtonClicked(int input)
 {
-    CSwitcherInputsOwner* owner = GetOwnerRole<CSwitcherInputsOwner>(O::ORB8x8);
+    CSwitcherInputsOwner* owner = OwnerIn<CSwitcherInputsOwner>(O::ORB8x8);
     if (!owner)
         return;
     for (int value = 0; value < VALUES; ++value)
@@ -120,9 +121,10 @@ void CAssociationsTaskPanelDlg::OnButtonClicked(int input)
 
 // ---- output stereo/mono ----------------------------------------------------------
 
-CStereoMonoTaskPanelDlg::CStereoMonoTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ORB8x8}, {}, parent)
+CStereoMonoTaskPanelDlg::CStereoMonoTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ORB8x8}, parent)
 {
-    AddNotifyRangeHandler(IDC_OUTPUT, IDC_OUTPUT + OUTPUTS - 1, CBN_SELENDOK, [this](int id) { OnOutputSelected(id); });
+    for (int id = IDC_OUTPUT; id < IDC_OUTPUT + OUTPUTS; ++id)
+        On<CSwitcherInputsOwner>(id, CBN_SELENDOK, [this, id] { OnOutputSelected(id); });
 }
 
 BOOL CStereoMonoTaskPanelDlg::OnInitDialog()
@@ -147,7 +149,7 @@ void CStereoMonoTaskPanelDlg::SelectStereoMono(int output, int item)
 void CStereoMonoTaskPanelDlg::OnOutputSelected(int id)
 {
     const int item = ItemGetCurSel(id);
-    CSwitcherInputsOwner* owner = GetOwnerRole<CSwitcherInputsOwner>(O::ORB8x8);
+    CSwitcherInputsOwner* owner = OwnerIn<CSwitcherInputsOwner>(O::ORB8x8);
     if (item >= 0 && owner)
         owner->SetInputStereoMono(m_nIndex, id - IDC_OUTPUT + 1, item + 1);
 }
@@ -155,8 +157,7 @@ void CStereoMonoTaskPanelDlg::OnOutputSelected(int id)
 // ---- control processor ports -----------------------------------------------------
 
 CRQ3000PortsTaskPanelDlg::CRQ3000PortsTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::RQ3000, O::LT650, O::NX470TX, O::NX370TX, O::ORB8x8},
-                         {{IDC_UPDATE_FIRMWARE, BN_CLICKED, &CFirmwareFileOwner::OnUpdateFirmware, nullptr, ~0u}},
-                         parent)
+    : COwnedTaskPanelDlg({O::RQ3000, O::LT650, O::NX470TX, O::NX370TX, O::ORB8x8}, parent)
 {
+    Forward(IDC_UPDATE_FIRMWARE, BN_CLICKED, &CFirmwareFileOwner::OnUpdateFirmware);
 }

@@ -1,7 +1,7 @@
 #include "ui/taskbaseproperties.h"
 
 #include "comm/mc_controller.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 
 void CTaskBaseProperties::BuildGroups()
 {
@@ -21,7 +21,7 @@ void CTaskBaseProperties::OnBindDevice(CSDevice& device)
     if (m_pInfoGroup)
         m_pInfoGroup->SetCaption(device.ModelName + u" Information");
     // The MAC address is the unit's identity: only the service mode edits it.
-    const bool service = device.OwnerFrame && device.OwnerFrame->IsServiceMode();
+    const bool service = device.Owner && device.Owner->LogSwitches().IsServiceMode();
     if (CColorEdit* mac = GetFieldEdit(PanelFields::Mac.id); mac && !IsBootloaderMode())
         mac->SetReadOnly(service && IsFieldWritten(device, PanelFields::Mac.id) ? FALSE : TRUE);
 }

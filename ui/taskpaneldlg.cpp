@@ -90,63 +90,50 @@ bool CTaskPanelDlg::PreTranslateKeyDown(UINT vkey)
 
 // ---- owned sub-dialogs -----------------------------------------------------------
 
-COwnedTaskPanelDlg::COwnedTaskPanelDlg(std::vector<TaskPanelOwner> order, std::vector<TaskPanelDlgForward> forwards,
-                                       QWidget* parent)
-    : CTaskPanelDlg(parent), m_order(std::move(order)), m_owners(m_order.size(), nullptr), m_forwards(std::move(forwards))
+COwnedTaskPanelDlg::COwnedTaskPanelDlg(std::vector<TaskPanelOwner> order, QWidget* parent)
+    : CTaskPanelDlg(parent), m_order(std::move(order)), m_owners(m_order.size())
 {
-    // One message-map entry per (control, notification); WM_HSCROLL comes through OnHScroll.
-    for (const TaskPanelDlgForward& row : m_forwards) {
-        if (row.code == WM_HSCROLL)
-            continue;
-        const int id = row.id;
-        const UINT code = row.code;
-        AddNotifyHandler(id, code, [this, id, code] { ForwardEvent(id, code); });
-    }
 }
 
 BOOL COwnedTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
 {
     m_nIndex = 0;
     m_nPort = 0;
-    std::fill(m_owners.begin(), m_owners.end(), nullptr);
+    std::fill(m_owners.begin(), m_owners.end(), SubDialogRoles{});
     return CDialog::Create(nIDTemplate, pParentWnd);
 }
 
-bool COwnedTaskPanelDlg::SetOwner(TaskPanelOwner panel, CPropTaskPanelOwner* owner)
+bool COwnedTaskPanelDlg::SetOwnerRoles(TaskPanelOwner panel, const SubDialogRoles& roles)
 {
     auto it = std::find(m_order.begin(), m_order.end(), panel);
     if (it == m_order.end())
         return false;
-    m_owners[static_cast<size_t>(it - m_order.begin())] = owner;
+    m_owners[static_cast<size_t>(it - m_order.begin())] = roles;
     return true;
 }
 
-CPropTaskPanelOwner* COwnedTaskPanelDlg::GetOwner(TaskPanelOwner panel) const
+const SubDialogRoles& COwnedTaskPanelDlg::GetOwnerRoles(TaskPanelOwner panel) const
 {
+    static const SubDialogRoles none;
     auto it = std::find(m_order.begin(), m_order.end(), panel);
-    return it == m_order.end() ? nullptr : m_owners[static_cast<size_t>(it - m_order.begin())];
+    return it == m_order.end() ? none : m_owners[static_cast<size_t>(it - m_order.begin())];
 }
 
-void COwnedTaskPanelDlg::Forward(const TaskPanelDlgForward& row)
+bool COwnedTaskPanelDlg::Reaches(int id, UINT code) const
 {
-    // The first owner set among the receivers that takes the method's role.
-    for (size_t i = 0; i < m_order.size(); ++i) {
-        CPropTaskPanelOwner* owner = m_owners[i];
-        if (!owner || !(row.receivers & (1u << static_cast<int>(m_order[i]))))
+    for (const RoleReach& r : m_reaches) {
+        if (r.id != id || r.code != code)
             continue;
-        const bool called = row.call       ? row.call(*owner, m_nIndex)
-                            : row.callPort ? row.callPort(*owner, m_nIndex, m_nPort)
-                                           : row.callPlain(*owner);
-        if (called)
-            return;
+        if (r.only != TaskPanelOwner{}) {
+            if (r.takes(GetOwnerRoles(r.only)))
+                return true;
+            continue;
+        }
+        for (const SubDialogRoles& roles : m_owners)
+            if (r.takes(roles))
+                return true;
     }
-}
-
-void COwnedTaskPanelDlg::ForwardEvent(int id, UINT code)
-{
-    for (const TaskPanelDlgForward& row : m_forwards)
-        if (row.id == id && row.code == code)
-            Forward(row);
+    return false;
 }
 
 void SelectListItemByText(QComboBox* combo, const CString& text)

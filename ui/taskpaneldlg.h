@@ -9,16 +9,16 @@
 //
 // COwnedTaskPanelDlg adds what every shared sub-dialog has: an index and a port
 // that the panel gives it, one owner slot per panel class that can host it
-// (in the class's dispatch order), and a table of events, each calling one
-// method of a role of the hosting panel (ui/taskpanelroles.h) with (index) or
-// (index, port); a panel without the role is passed over.
+// (in the class's dispatch order) holding the sub-dialog roles that panel
+// handed over (ui/taskpanelroles.h), and for each control and notification the
+// role it calls; a panel without the role is passed over.
 //
 // How a panel places one, in its OnInitDialog (the sub-dialog is a member of
 // the panel, constructed with a null parent):
 //
 //   m_wndFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);  // clears index, port and owner slots
 //   m_wndFile.m_nIndex = 1;                                     // after Create
-//   m_wndFile.SetOwner(TaskPanelOwner::NX470RX, this);
+//   m_wndFile.SetOwner(TaskPanelOwner::NX470RX, this);  // the sub-dialog roles of the calling class
 //   m_wndFile.AddToGroup(group);  // control item, margins 0, SetGroupItem
 //
 // A sub-dialog's controls notify the sub-dialog (its own message map), never
@@ -27,7 +27,8 @@
 // lets go of them, so the order of the members does not matter.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include <QBrush>
@@ -95,50 +96,31 @@ private:
     platform::qt::CXTPTaskPanelGroupItem* m_pGroupItem = nullptr;
 };
 
-// One event of a sub-dialog and the method of the hosting panel it calls:
-// `call` with the index, `callPort` with the index and the port, or
-// `callPlain` without argument.
-struct TaskPanelDlgForward {
-    int id;        // control id (for WM_HSCROLL: the trackbar's)
-    UINT code;     // notification code, or WM_HSCROLL
-    TaskPanelOwnerCall<int> call;            // (index)
-    TaskPanelOwnerCall<int, int> callPort;   // (index, port)
-    uint32_t receivers;  // bit n: panel class n (TaskPanelOwner) may receive it
-    TaskPanelOwnerCall<> callPlain = nullptr;
-};
-
 class COwnedTaskPanelDlg : public CTaskPanelDlg {
 public:
     // Clears the index, the port and every owner slot, then creates the window.
     BOOL Create(UINT nIDTemplate, QWidget* pParentWnd) override;
 
-    // The hosting panel sets its own slot right after Create. False (and
+    // The hosting panel sets itself right after Create: its slot keeps the
+    // sub-dialog roles of the owner's class (SubDialogRolesOf). False (and
     // nothing set) when panels of that class cannot host this sub-dialog.
-    bool SetOwner(TaskPanelOwner panel, CPropTaskPanelOwner* owner);
-    CPropTaskPanelOwner* GetOwner(TaskPanelOwner panel) const;
-    // The owner in that slot when it takes `Role`, else null.
-    template <class Role>
-    Role* GetOwnerRole(TaskPanelOwner panel) const
+    template <class Owner>
+    bool SetOwner(TaskPanelOwner panel, Owner* owner)
     {
-        return OwnerRole<Role>(GetOwner(panel));
+        return SetOwnerRoles(panel, owner ? SubDialogRolesOf(*owner) : SubDialogRoles{});
     }
+    bool SetOwner(TaskPanelOwner panel, std::nullptr_t) { return SetOwnerRoles(panel, {}); }
+    bool SetOwnerRoles(TaskPanelOwner panel, const SubDialogRoles& roles);
+    // The roles in that slot; none for an empty slot or a class that cannot host it.
+    const SubDialogRoles& GetOwnerRoles(TaskPanelOwner panel) const;
     // The panel classes that can host it, in dispatch order.
     const std::vector<TaskPanelOwner>& GetOwnerOrder() const { return m_order; }
-    // The events it forwards.
-    const std::vector<TaskPanelDlgForward>& GetForwards() const { return m_forwards; }
 
-    // ---- sub-dialogs that call every hosting panel ----
-    // Calls `fn` with each owner that is set and takes the role `fn` takes
-    // (its one parameter, a role reference), in dispatch order (the model
-    // sub-dialogs tell every hosting panel, not only the first).
-    template <class Fn>
-    void ForEachOwner(Fn fn) const
-    {
-        using Role = typename RoleOfCall<decltype(&Fn::operator())>::type;
-        for (TaskPanelOwner panel : m_order)
-            if (Role* owner = GetOwnerRole<Role>(panel))
-                fn(*owner);
-    }
+    // True when what control `id` reports (`code`; WM_HSCROLL for a
+    // trackbar) calls a role that an owner set takes, or keeps a value that
+    // a button of the sub-dialog hands to it; nothing is called.
+    bool Reaches(int id, UINT code) const;
+
     // Empties list `id`, fills it with `items` and selects item `select` (-1: none).
     void FillList(int id, const std::vector<CString>& items, int select = 0)
     {
@@ -146,32 +128,6 @@ public:
         for (const CString& item : items)
             ItemAddString(id, item);
         ItemSetCurSel(id, select);
-    }
-    // List `id`: a choice below `count` goes as item + `offset` to `call` of
-    // every owner that is set, or of the `only` one when given.
-    template <class Role>
-    void ForwardSelection(int id, int count, void (Role::*call)(int), int offset = 0, TaskPanelOwner only = {})
-    {
-        AddNotifyHandler(id, CBN_SELENDOK, [this, id, count, call, offset, only] {
-            const int item = SelectedBelow(id, count);
-            if (item >= 0)
-                CallOwners(call, item + offset, only);
-        });
-    }
-    // Check box `id`: a click goes with the new check state to `call`, as above.
-    template <class Role>
-    void ForwardCheck(int id, void (Role::*call)(int), TaskPanelOwner only = {})
-    {
-        AddNotifyHandler(id, BN_CLICKED,
-                         [this, id, call, only] { CallOwners(call, int(IsDlgButtonChecked(id)), only); });
-    }
-    template <class Role>
-    void CallOwners(void (Role::*call)(int), int value, TaskPanelOwner only = {}) const
-    {
-        ForEachOwner([&](Role& owner) {
-            if (only == TaskPanelOwner{} || GetOwnerRole<Role>(only) == &owner)
-                (owner.*call)(value);
-        });
     }
     // True when `text` may go into a unit's command as it stands; otherwise
     // tells the user that the `what` would cut the command short, and false.
@@ -187,21 +143,122 @@ public:
     int m_nPort = 0;   // the device's port (RS-232 and level sub-dialogs): second argument
 
 protected:
+    COwnedTaskPanelDlg(std::vector<TaskPanelOwner> order, QWidget* parent);
+
+    // ---- what each control calls ----
+    // Control `id`'s notification `code` runs `handler`, which calls role
+    // `Role` of the owners set (of the one in slot `only` alone, when given).
+    template <class Role>
+    void On(int id, UINT code, std::function<void()> handler, TaskPanelOwner only = {})
+    {
+        Reach<Role>(id, code, only);
+        AddNotifyHandler(id, code, std::move(handler));
+    }
+    // One more role that the handler of (id, code) calls, or that a button
+    // hands the value the control keeps.
+    template <class Role>
+    void Reach(int id, UINT code, TaskPanelOwner only = {})
+    {
+        m_reaches.push_back({id, code, only, [](const SubDialogRoles& roles) { return roles.Get<Role>() != nullptr; }});
+    }
+    // Calls `method` of the first owner set that takes its role, with the
+    // index, with the index and the port, or without argument.
+    template <class Role>
+    void Forward(int id, UINT code, void (Role::*method)(int))
+    {
+        On<Role>(id, code, [this, method] {
+            if (Role* owner = FirstOwner<Role>())
+                (owner->*method)(m_nIndex);
+        });
+    }
+    template <class Role>
+    void Forward(int id, UINT code, void (Role::*method)(int, int))
+    {
+        On<Role>(id, code, [this, method] {
+            if (Role* owner = FirstOwner<Role>())
+                (owner->*method)(m_nIndex, m_nPort);
+        });
+    }
+    template <class Role>
+    void Forward(int id, UINT code, void (Role::*method)())
+    {
+        On<Role>(id, code, [this, method] {
+            if (Role* owner = FirstOwner<Role>())
+                (owner->*method)();
+        });
+    }
+    // List `id`: a choice below `count` goes as item + `offset` to `call` of
+    // every owner set, or of the `only` one when given.
+    template <class Role>
+    void ForwardSelection(int id, int count, void (Role::*call)(int), int offset = 0, TaskPanelOwner only = {})
+    {
+        On<Role>(id, CBN_SELENDOK, [this, id, count, call, offset, only] {
+            const int item = SelectedBelow(id, count);
+            if (item >= 0)
+                CallOwners(call, item + offset, only);
+        }, only);
+    }
+    // Check box `id`: a click goes with the new check state to `call`, as above.
+    template <class Role>
+    void ForwardCheck(int id, void (Role::*call)(int), TaskPanelOwner only = {})
+    {
+        On<Role>(id, BN_CLICKED, [this, id, call, only] { CallOwners(call, int(IsDlgButtonChecked(id)), only); }, only);
+    }
+
+    // ---- the owners ----
+    // The role of the first owner set that takes it; null when none does.
+    template <class Role>
+    Role* FirstOwner() const
+    {
+        for (const SubDialogRoles& roles : m_owners)
+            if (Role* owner = roles.Get<Role>())
+                return owner;
+        return nullptr;
+    }
+    // The role of the owner in slot `panel`; null when it does not take it.
+    template <class Role>
+    Role* OwnerIn(TaskPanelOwner panel) const
+    {
+        return GetOwnerRoles(panel).Get<Role>();
+    }
+    // Calls `fn` with each owner set that takes the role `fn` takes (its one
+    // parameter, a role reference), in dispatch order (the model sub-dialogs
+    // tell every hosting panel, not only the first).
+    template <class Fn>
+    void ForEachOwner(Fn fn) const
+    {
+        using Role = typename RoleOfCall<decltype(&Fn::operator())>::type;
+        for (const SubDialogRoles& roles : m_owners)
+            if (Role* owner = roles.Get<Role>())
+                fn(*owner);
+    }
+    template <class Role>
+    void CallOwners(void (Role::*call)(int), int value, TaskPanelOwner only = {}) const
+    {
+        if (only != TaskPanelOwner{}) {
+            if (Role* owner = OwnerIn<Role>(only))
+                (owner->*call)(value);
+            return;
+        }
+        ForEachOwner([&](Role& owner) { (owner.*call)(value); });
+    }
+
+private:
     template <class Call>
     struct RoleOfCall;
     template <class Fn, class Role>
     struct RoleOfCall<void (Fn::*)(Role&) const> {
         using type = Role;
     };
-    COwnedTaskPanelDlg(std::vector<TaskPanelOwner> order, std::vector<TaskPanelDlgForward> forwards, QWidget* parent);
-    // Calls the event's method on the first owner that is set among the
-    // receiving panel classes and takes the method's role; nothing when none is.
-    void Forward(const TaskPanelDlgForward& row);
-    // Forwards every row of the table for (id, code).
-    void ForwardEvent(int id, UINT code);
+    // A control's notification and the role its handler calls.
+    struct RoleReach {
+        int id;
+        UINT code;
+        TaskPanelOwner only;  // the one slot whose owner it calls; none: every slot
+        bool (*takes)(const SubDialogRoles& roles);
+    };
 
-private:
     std::vector<TaskPanelOwner> m_order;
-    std::vector<CPropTaskPanelOwner*> m_owners;  // one per m_order entry
-    std::vector<TaskPanelDlgForward> m_forwards;
+    std::vector<SubDialogRoles> m_owners;  // one per m_order entry
+    std::vector<RoleReach> m_reaches;
 };

@@ -8,61 +8,21 @@
 // panel's class by TaskPanelRolesOf); the task panel calls them only through
 // those pointers.
 //
-// The sub-dialogs hold the panel in their owner slots (CPropTaskPanelOwner)
-// and call a method only on an owner that has its role (TaskPanelOwnerCall);
-// an owner without the role is passed over as if its slot were empty.
+// The sub-dialogs: the panel that places one hands it, once, a pointer to
+// each sub-dialog role it takes (SubDialogRoles, made from the panel's class
+// by SubDialogRolesOf when it sets itself as the sub-dialog's owner); each
+// control of the sub-dialog names the role it calls, and a panel without that
+// role is passed over as if its slot were empty.
 //
 // A panel that takes a role but really ignores one of its notifications
 // writes the empty body itself, in its own class head.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <type_traits>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
-
-// What the task panel and the sub-dialogs hold in their owner slots.
-class CPropTaskPanelOwner {
-public:
-    virtual ~CPropTaskPanelOwner() = default;
-};
-
-// A method of a role, called on an owner: false (and nothing called) when the
-// owner does not have the role. Made from a pointer to a role's method, or
-// from nullptr (calls nothing; compares equal to nullptr).
-template <class... Args>
-class TaskPanelOwnerCall {
-public:
-    TaskPanelOwnerCall() = default;
-    TaskPanelOwnerCall(std::nullptr_t) {}
-    template <class Role>
-    TaskPanelOwnerCall(void (Role::*method)(Args...))
-    {
-        if (method)
-            m_call = [method](CPropTaskPanelOwner& owner, Args... args) {
-                Role* role = dynamic_cast<Role*>(&owner);
-                if (!role)
-                    return false;
-                (role->*method)(args...);
-                return true;
-            };
-    }
-    explicit operator bool() const { return static_cast<bool>(m_call); }
-    friend bool operator==(const TaskPanelOwnerCall& call, std::nullptr_t) { return !call.m_call; }
-    bool operator()(CPropTaskPanelOwner& owner, Args... args) const { return m_call && m_call(owner, args...); }
-
-private:
-    std::function<bool(CPropTaskPanelOwner&, Args...)> m_call;
-};
-
-// The owner's role, or null when it does not take it.
-template <class Role>
-Role* OwnerRole(CPropTaskPanelOwner* owner)
-{
-    return dynamic_cast<Role*>(owner);
-}
 
 // ==== the task panel's own controls (the forwarding table) ====================
 
@@ -272,14 +232,19 @@ public:
 // ==== the shared settings sub-dialogs (ui/settingstaskpaneldlgs.h) ============
 // With the sub-dialog's index (and the port of the RS-232 and level ones).
 
-// The update bar's "Read", "Update" and "Reboot". ReadSettings and
-// UpdateSettings are also the panel's own read and write (the pane's
-// commands call them with 0, and UpdateSettings with 255).
+// The update bar's "Read" and "Update", also the panel's own read and write
+// (the pane's commands call them with 0, and UpdateSettings with 255).
 class CUpdateBarOwner {
 public:
     virtual ~CUpdateBarOwner() = default;
     virtual void ReadSettings(int index) = 0;
     virtual void UpdateSettings(int indexOrMask) = 0;
+};
+
+// The update bar's "Reboot": the units that reboot from the panel.
+class CRebootOwner {
+public:
+    virtual ~CRebootOwner() = default;
     virtual void OnReboot(int index) = 0;
 };
 
@@ -613,5 +578,139 @@ TaskPanelRoles TaskPanelRolesOf(Panel& panel)
     roles.avoipPortModes = TaskPanelRoleIfTaken<CAvoipPortModesOwner>(panel);
     roles.buttonsMode = TaskPanelRoleIfTaken<CButtonsModeOwner>(panel);
     roles.roomSettings = TaskPanelRoleIfTaken<CRoomSettingsOwner>(panel);
+    return roles;
+}
+
+// ==== what a panel hands the sub-dialogs it places ==============================
+
+// A pointer to each sub-dialog role the owner takes; null for a role it does not take.
+struct SubDialogRoles {
+    CUpdateBarOwner* updateBar = nullptr;
+    CRebootOwner* reboot = nullptr;
+    CSetTimeOwner* setTime = nullptr;
+    CFactoryDefaultOwner* factoryDefault = nullptr;
+    CFirmwareFileOwner* firmwareFile = nullptr;
+    CSerialSettingsOwner* serialSettings = nullptr;
+    CLevelOwner* level = nullptr;
+    CAvoipVideoAudioOwner* avoipVideoAudio = nullptr;
+    CAvoipVideoWallOwner* avoipVideoWall = nullptr;
+    CAvoipMosaicOwner* avoipMosaic = nullptr;
+    CAvoipEdidCopyOwner* avoipEdidCopy = nullptr;
+    CSwitcherInputsOwner* switcherInputs = nullptr;
+    CMatrixIoOwner* matrixIo = nullptr;
+    CMatrixControlPortsOwner* matrixControlPorts = nullptr;
+    CSwitcherInputEdidOwner* switcherInputEdid = nullptr;
+    CMosaicFileOwner* mosaicFile = nullptr;
+    CModelInputEdidOwner* modelInputEdid = nullptr;
+    CModelIoNamesOwner* modelIoNames = nullptr;
+    CModelOutputsOwner* modelOutputs = nullptr;
+    CMultiviewOwner* multiview = nullptr;
+    CCameraViewOwner* cameraView = nullptr;
+    CLowerThirdsOwner* lowerThirds = nullptr;
+    CGMatrixOutputsOwner* gMatrixOutputs = nullptr;
+    CPresentationSwitchingOwner* presentationSwitching = nullptr;
+    COutputOnOwner* outputOn = nullptr;
+    CPresentationScalerOwner* presentationScaler = nullptr;
+    CWallPlateOwner* wallPlate = nullptr;
+    CVideoAudioApplyOwner* videoAudioApply = nullptr;
+
+    // The pointer of role `Role` (a sub-dialog calls a role by its type).
+    template <class Role>
+    Role* Get() const
+    {
+        if constexpr (std::is_same_v<Role, CUpdateBarOwner>)
+            return updateBar;
+        else if constexpr (std::is_same_v<Role, CRebootOwner>)
+            return reboot;
+        else if constexpr (std::is_same_v<Role, CSetTimeOwner>)
+            return setTime;
+        else if constexpr (std::is_same_v<Role, CFactoryDefaultOwner>)
+            return factoryDefault;
+        else if constexpr (std::is_same_v<Role, CFirmwareFileOwner>)
+            return firmwareFile;
+        else if constexpr (std::is_same_v<Role, CSerialSettingsOwner>)
+            return serialSettings;
+        else if constexpr (std::is_same_v<Role, CLevelOwner>)
+            return level;
+        else if constexpr (std::is_same_v<Role, CAvoipVideoAudioOwner>)
+            return avoipVideoAudio;
+        else if constexpr (std::is_same_v<Role, CAvoipVideoWallOwner>)
+            return avoipVideoWall;
+        else if constexpr (std::is_same_v<Role, CAvoipMosaicOwner>)
+            return avoipMosaic;
+        else if constexpr (std::is_same_v<Role, CAvoipEdidCopyOwner>)
+            return avoipEdidCopy;
+        else if constexpr (std::is_same_v<Role, CSwitcherInputsOwner>)
+            return switcherInputs;
+        else if constexpr (std::is_same_v<Role, CMatrixIoOwner>)
+            return matrixIo;
+        else if constexpr (std::is_same_v<Role, CMatrixControlPortsOwner>)
+            return matrixControlPorts;
+        else if constexpr (std::is_same_v<Role, CSwitcherInputEdidOwner>)
+            return switcherInputEdid;
+        else if constexpr (std::is_same_v<Role, CMosaicFileOwner>)
+            return mosaicFile;
+        else if constexpr (std::is_same_v<Role, CModelInputEdidOwner>)
+            return modelInputEdid;
+        else if constexpr (std::is_same_v<Role, CModelIoNamesOwner>)
+            return modelIoNames;
+        else if constexpr (std::is_same_v<Role, CModelOutputsOwner>)
+            return modelOutputs;
+        else if constexpr (std::is_same_v<Role, CMultiviewOwner>)
+            return multiview;
+        else if constexpr (std::is_same_v<Role, CCameraViewOwner>)
+            return cameraView;
+        else if constexpr (std::is_same_v<Role, CLowerThirdsOwner>)
+            return lowerThirds;
+        else if constexpr (std::is_same_v<Role, CGMatrixOutputsOwner>)
+            return gMatrixOutputs;
+        else if constexpr (std::is_same_v<Role, CPresentationSwitchingOwner>)
+            return presentationSwitching;
+        else if constexpr (std::is_same_v<Role, COutputOnOwner>)
+            return outputOn;
+        else if constexpr (std::is_same_v<Role, CPresentationScalerOwner>)
+            return presentationScaler;
+        else if constexpr (std::is_same_v<Role, CWallPlateOwner>)
+            return wallPlate;
+        else if constexpr (std::is_same_v<Role, CVideoAudioApplyOwner>)
+            return videoAudioApply;
+        else
+            static_assert(!std::is_same_v<Role, Role>, "not a sub-dialog role");
+    }
+};
+
+// The sub-dialog roles `owner` takes, by its class (Owner: the class whose roles count).
+template <class Owner>
+SubDialogRoles SubDialogRolesOf(Owner& owner)
+{
+    SubDialogRoles roles;
+    roles.updateBar = TaskPanelRoleIfTaken<CUpdateBarOwner>(owner);
+    roles.reboot = TaskPanelRoleIfTaken<CRebootOwner>(owner);
+    roles.setTime = TaskPanelRoleIfTaken<CSetTimeOwner>(owner);
+    roles.factoryDefault = TaskPanelRoleIfTaken<CFactoryDefaultOwner>(owner);
+    roles.firmwareFile = TaskPanelRoleIfTaken<CFirmwareFileOwner>(owner);
+    roles.serialSettings = TaskPanelRoleIfTaken<CSerialSettingsOwner>(owner);
+    roles.level = TaskPanelRoleIfTaken<CLevelOwner>(owner);
+    roles.avoipVideoAudio = TaskPanelRoleIfTaken<CAvoipVideoAudioOwner>(owner);
+    roles.avoipVideoWall = TaskPanelRoleIfTaken<CAvoipVideoWallOwner>(owner);
+    roles.avoipMosaic = TaskPanelRoleIfTaken<CAvoipMosaicOwner>(owner);
+    roles.avoipEdidCopy = TaskPanelRoleIfTaken<CAvoipEdidCopyOwner>(owner);
+    roles.switcherInputs = TaskPanelRoleIfTaken<CSwitcherInputsOwner>(owner);
+    roles.matrixIo = TaskPanelRoleIfTaken<CMatrixIoOwner>(owner);
+    roles.matrixControlPorts = TaskPanelRoleIfTaken<CMatrixControlPortsOwner>(owner);
+    roles.switcherInputEdid = TaskPanelRoleIfTaken<CSwitcherInputEdidOwner>(owner);
+    roles.mosaicFile = TaskPanelRoleIfTaken<CMosaicFileOwner>(owner);
+    roles.modelInputEdid = TaskPanelRoleIfTaken<CModelInputEdidOwner>(owner);
+    roles.modelIoNames = TaskPanelRoleIfTaken<CModelIoNamesOwner>(owner);
+    roles.modelOutputs = TaskPanelRoleIfTaken<CModelOutputsOwner>(owner);
+    roles.multiview = TaskPanelRoleIfTaken<CMultiviewOwner>(owner);
+    roles.cameraView = TaskPanelRoleIfTaken<CCameraViewOwner>(owner);
+    roles.lowerThirds = TaskPanelRoleIfTaken<CLowerThirdsOwner>(owner);
+    roles.gMatrixOutputs = TaskPanelRoleIfTaken<CGMatrixOutputsOwner>(owner);
+    roles.presentationSwitching = TaskPanelRoleIfTaken<CPresentationSwitchingOwner>(owner);
+    roles.outputOn = TaskPanelRoleIfTaken<COutputOnOwner>(owner);
+    roles.presentationScaler = TaskPanelRoleIfTaken<CPresentationScalerOwner>(owner);
+    roles.wallPlate = TaskPanelRoleIfTaken<CWallPlateOwner>(owner);
+    roles.videoAudioApply = TaskPanelRoleIfTaken<CVideoAudioApplyOwner>(owner);
     return roles;
 }

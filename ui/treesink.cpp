@@ -1,5 +1,6 @@
 #include "ui/treesink.h"
 
+#include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -15,6 +16,37 @@ constexpr int ROLE_KIND = Qt::UserRole + 2;
 constexpr int ROLE_DEVICE_TYPE = Qt::UserRole + 3;  // the kind the picture follows
 constexpr int ROLE_COLOR = Qt::UserRole + 4;        // COLORREF given through the sink
 constexpr int ROLE_STATE_IMAGE = Qt::UserRole + 5;  // state image bits given through the sink
+
+// The place of a row with `text` among `count` siblings kept in text order:
+// before the first whose text sorts after it.
+template <class SiblingText>
+int SortedPlace(const CString& text, int count, SiblingText&& siblingText)
+{
+    // Rows mostly come in order: one look at the last sibling then does.
+    if (count == 0 || !TreeTextBefore(text, siblingText(count - 1)))
+        return count;
+    int lo = 0, hi = count - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (TreeTextBefore(text, siblingText(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The values an update gives an item it keeps, set on it at the update's end
+// where they differ.
+struct KeptValues {
+    int image = 0;
+    void* object = nullptr;
+    int kind = 0;
+    int deviceType = -1;
+    bool hasColor = false;
+    COLORREF color = 0;
+    UINT stateImage = 0;
+};
 
 // Marks the sink's own changes of the tree, which keep its index right.
 class OwnChange {
@@ -68,6 +100,8 @@ public:
     void setData(int column, int role, const QVariant& value) override
     {
         const int field = FieldOf(column, role);
+        if (column == 0 && role == Qt::DecorationRole)
+            m_iconKey = value.value<QIcon>().cacheKey();
         if (field < 0) {
             QTreeWidgetItem::setData(column, role, value);
             return;
@@ -109,7 +143,24 @@ public:
     void SetColor(unsigned color) { Put(F_COLOR, ROLE_COLOR, m_color, color); }
     void SetStateImage(unsigned bits) { Put(F_STATE_IMAGE, ROLE_STATE_IMAGE, m_stateImage, bits); }
 
+    // The values as the roles read them.
+    int Image() const { return Has(F_IMAGE) ? m_image : 0; }
+    void* Object() const { return Has(F_OBJECT) ? m_object : nullptr; }
+    int Kind() const { return Has(F_KIND) ? m_kind : 0; }
+    int DeviceType() const { return Has(F_DEVICE_TYPE) ? m_deviceType : -1; }
+    bool HasColor() const { return Has(F_COLOR); }
+    bool ShowsColor(unsigned color) const { return Has(F_COLOR) && m_color == color; }
+    bool StyleShowsColor(unsigned color) const { return Has(F_STYLE) && m_style.color == color; }
+    unsigned StateImage() const { return Has(F_STATE_IMAGE) ? m_stateImage : 0; }
+    unsigned StyledState() const { return Has(F_STATE) ? m_state : 0; }
+    qint64 IconKey() const { return m_iconKey; }
+
+    // Set while an update of that sink keeps the item.
+    const void* keptBy = nullptr;
+    KeptValues kept;
+
 private:
+    bool Has(int field) const { return (m_set & (1u << field)) != 0; }
     enum Field { F_IMAGE, F_OBJECT, F_KIND, F_DEVICE_TYPE, F_COLOR, F_STATE_IMAGE, F_STYLE, F_STATE };
     static int FieldOf(int column, int role)
     {
@@ -149,7 +200,15 @@ private:
     unsigned m_stateImage = 0;
     unsigned m_state = 0;
     Color_Font m_style;
+    qint64 m_iconKey = 0;
 };
+
+// The values an update of `sink` keeps for the item; null when it keeps none.
+KeptValues* KeptFor(const void* sink, bool update, QTreeWidgetItem* item)
+{
+    SinkItem* own = update ? SinkItem::Of(item) : nullptr;
+    return own && own->keptBy == sink ? &own->kept : nullptr;
+}
 }  // namespace
 
 CQtTreeSink::CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images) : m_tree(tree), m_images(images)
@@ -203,35 +262,25 @@ HTREEITEM CQtTreeSink::Insert(const CString& text, int image, HTREEITEM parent, 
     if (!m_tree)
         return nullptr;
     OwnChange own(m_ownChange);
-    // Before the first sibling whose text sorts after the new one (the
-    // siblings are kept in that order).
-    auto place = [&](int count, auto&& siblingText) {
-        // Rows mostly come in order: one look at the last sibling then does.
-        if (count == 0 || !TreeTextBefore(text, siblingText(count - 1)))
-            return count;
-        int lo = 0, hi = count - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (TreeTextBefore(text, siblingText(mid)))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
-    };
+    auto place = [&](int count, auto&& siblingText) { return SortedPlace(text, count, siblingText); };
+    // An update keeps the rows under the items it keeps; an item it made is
+    // apart from the tree, and its rows are put under it as a batch's are.
+    if (m_update && (!parent || Item(parent)->treeWidget()))
+        return InsertUpdated(text, image, Item(parent), sorted);
     auto* item = new SinkItem();
     if (parent) {
         QTreeWidgetItem* p = Item(parent);
         // A batch keeps the text of the row it last put in order: rows mostly
         // come in order, and then that row is the one compared with.
+        const bool batch = m_batch || m_update;
         auto siblingText = [&](int k) {
             QTreeWidgetItem* sibling = p->child(k);
-            return m_batch && sibling == m_lastSorted.item ? m_lastSorted.text
-                                                           : platform::qt::FromQString(sibling->text(0));
+            return batch && sibling == m_lastSorted.item ? m_lastSorted.text
+                                                         : platform::qt::FromQString(sibling->text(0));
         };
         const int at = sorted ? place(p->childCount(), siblingText) : p->childCount();
         p->insertChild(at, item);
-        if (sorted && m_batch)
+        if (sorted && batch)
             m_lastSorted = {item, text};
     } else if (m_batch) {
         // Joins the tree at EndBatch.
@@ -255,6 +304,11 @@ void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
 {
     if (!item)
         return;
+    if (KeptValues* kept = KeptFor(this, m_update, Item(item))) {
+        kept->hasColor = true;
+        kept->color = color;
+        return;
+    }
     OwnChange own(m_ownChange);
     if (SinkItem* sinkItem = SinkItem::Of(Item(item)))
         sinkItem->SetColor(static_cast<unsigned>(color));
@@ -272,6 +326,13 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
         return;
     OwnChange own(m_ownChange);
     QTreeWidgetItem* i = Item(item);
+    if (KeptValues* kept = KeptFor(this, m_update, i)) {
+        kept->object = data.pointer;
+        kept->kind = static_cast<int>(data.kind);
+        kept->deviceType = TreeRowDeviceType(data);
+        Index(data.pointer, i);
+        return;
+    }
     SetObject(i, data.pointer, data.kind, TreeRowDeviceType(data));
     // A device's own kind picks its picture where the image means "a device".
     if (data.kind == DeviceTreeItemData::Device && data.pointer)
@@ -284,6 +345,12 @@ void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
     if (!item)
         return;
     OwnChange own(m_ownChange);
+    if (KeptValues* kept = KeptFor(this, m_update, Item(item)); kept && (mask & TREE_STATE_IMAGE_MASK)) {
+        kept->stateImage = ((kept->stateImage & ~mask) | (state & mask)) & TREE_STATE_IMAGE_MASK;
+        mask &= ~TREE_STATE_IMAGE_MASK;
+        if (!mask)
+            return;
+    }
     if (mask & TREE_STATE_IMAGE_MASK) {
         const UINT was = Item(item)->data(0, ROLE_STATE_IMAGE).toUInt();
         const UINT bits = ((was & ~mask) | (state & mask & TREE_STATE_IMAGE_MASK)) & TREE_STATE_IMAGE_MASK;
@@ -301,7 +368,9 @@ void CQtTreeSink::Expand(HTREEITEM item, bool expand)
 {
     if (!item)
         return;
-    if (m_batch && !Item(item)->treeWidget())
+    if (m_update)
+        m_updateExpand.insert(Item(item), expand);  // set once the rows are in place
+    else if (m_batch && !Item(item)->treeWidget())
         m_batchExpand.push_back({Item(item), expand});  // an item apart from the tree cannot expand yet
     else
         Item(item)->setExpanded(expand);
@@ -331,6 +400,238 @@ void CQtTreeSink::EndBatch()
     }
     m_batchItems.clear();
     m_batchExpand.clear();
+}
+
+void CQtTreeSink::BeginUpdate()
+{
+    m_update = true;
+    m_lastSorted = {};
+    m_updateRows.clear();
+    m_rowsOf.clear();
+    m_lastRows = nullptr;
+    m_keptItems.clear();
+    m_updateExpand.clear();
+    // The objects are indexed as the rows come, first row first, as in a build.
+    m_index.clear();
+    m_indexed = true;
+    // Looked up again, as at each build.
+    m_icons.clear();
+}
+
+CQtTreeSink::UpdateRows& CQtTreeSink::RowsUnder(QTreeWidgetItem* parent)
+{
+    if (m_lastRows && m_lastRows->parent == parent)
+        return *m_lastRows;
+    UpdateRows*& rows = m_rowsOf[parent];
+    if (!rows) {
+        m_updateRows.push_back(std::make_unique<UpdateRows>());
+        rows = m_updateRows.back().get();
+        rows->parent = parent;
+    }
+    m_lastRows = rows;
+    return *rows;
+}
+
+// The old row under the parent with this text and picture that no row took
+// yet: mostly the one after the row taken last, as a build goes in order.
+// Without one, the old row at that place if it has the picture (a text with
+// a count, a renamed unit); the caller gives it the new text.
+QTreeWidgetItem* CQtTreeSink::TakeOldRow(UpdateRows& rows, const QString& text, int image)
+{
+    QTreeWidgetItem* parent = rows.parent;
+    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    auto childAt = [&](int k) { return parent ? parent->child(k) : m_tree->topLevelItem(k); };
+    auto fits = [&](QTreeWidgetItem* old) {
+        const SinkItem* own = SinkItem::Of(old);
+        return own && own->keptBy != this && own->Image() == image && old->text(0) == text;
+    };
+    if (rows.next < count) {
+        QTreeWidgetItem* old = childAt(rows.next);
+        if (fits(old)) {
+            ++rows.next;
+            return old;
+        }
+    }
+    if (!rows.indexed) {
+        rows.indexed = true;
+        for (int k = 0; k < count; ++k) {
+            QTreeWidgetItem* old = childAt(k);
+            rows.byText[old->text(0)].push_back({old, k});
+        }
+    }
+    const auto it = rows.byText.constFind(text);
+    if (it != rows.byText.constEnd())
+        for (const auto& [old, k] : it.value())
+            if (fits(old)) {
+                rows.next = k + 1;
+                return old;
+            }
+    if (rows.next < count) {
+        QTreeWidgetItem* old = childAt(rows.next);
+        const SinkItem* own = SinkItem::Of(old);
+        if (own && own->keptBy != this && own->Image() == image) {
+            ++rows.next;
+            return old;
+        }
+    }
+    return nullptr;
+}
+
+HTREEITEM CQtTreeSink::InsertUpdated(const CString& text, int image, QTreeWidgetItem* parent, bool sorted)
+{
+    UpdateRows& rows = RowsUnder(parent);
+    const QString shown = platform::qt::ToQString(text);
+    QTreeWidgetItem* item = TakeOldRow(rows, shown, image);
+    if (item) {
+        if (item->text(0) != shown)
+            item->setText(0, shown);
+        SinkItem* own = SinkItem::Of(item);
+        own->keptBy = this;
+        own->kept = KeptValues();
+        own->kept.image = image;
+        m_keptItems.push_back(item);
+    } else {
+        auto* made = new SinkItem();
+        made->setText(0, shown);
+        made->SetImage(image);
+        made->setIcon(0, Icon(image, -1));
+        item = made;
+    }
+    int at = static_cast<int>(rows.rows.size());
+    if (sorted) {
+        at = SortedPlace(text, at, [&](int k) {
+            QTreeWidgetItem* sibling = rows.rows[static_cast<size_t>(k)];
+            return sibling == m_lastSorted.item ? m_lastSorted.text : platform::qt::FromQString(sibling->text(0));
+        });
+        m_lastSorted = {item, text};
+    }
+    rows.rows.insert(rows.rows.begin() + at, item);
+    return item;
+}
+
+bool CQtTreeSink::IsKept(const QTreeWidgetItem* item) const
+{
+    const SinkItem* own = SinkItem::Of(const_cast<QTreeWidgetItem*>(item));
+    return own && own->keptBy == this;
+}
+
+void CQtTreeSink::GiveValues(QTreeWidgetItem* item)
+{
+    SinkItem* own = SinkItem::Of(item);
+    const KeptValues& values = own->kept;
+    if (own->Object() != values.object || own->Kind() != values.kind || own->DeviceType() != values.deviceType)
+        SetObject(item, values.object, static_cast<DeviceTreeItemData::Kind>(values.kind), values.deviceType);
+    const QIcon& icon = Icon(values.image, values.deviceType);
+    if (own->IconKey() != icon.cacheKey())
+        item->setIcon(0, icon);
+    auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data());
+    if (values.hasColor) {
+        const bool shown =
+            styled ? own->StyleShowsColor(values.color) : item->data(0, Qt::ForegroundRole).isValid();
+        if (!shown || !own->ShowsColor(values.color))
+            SetItemColor(item, values.color);
+    } else if (own->HasColor()) {
+        // A row given no colour shows the tree's own, as a new one does.
+        item->setData(0, ROLE_COLOR, QVariant());
+        item->setData(0, styled ? TreeItemRole::Style : Qt::ForegroundRole, QVariant());
+    }
+    if (own->StateImage() != values.stateImage ||
+        (styled && (own->StyledState() & TREE_STATE_IMAGE_MASK) != values.stateImage))
+        SetItemState(item, values.stateImage, TREE_STATE_IMAGE_MASK);
+}
+
+// Removes `count` rows of `parent` from `first` on, with their rows: all of
+// a parent's rows, or a run at the top level, in one change of the tree.
+void CQtTreeSink::RemoveRows(QTreeWidgetItem* parent, int first, int count)
+{
+    if (!parent)
+        m_tree->model()->removeRows(first, count);
+    else if (first == 0 && count == parent->childCount())
+        qDeleteAll(parent->takeChildren());
+    else
+        for (int k = first + count - 1; k >= first; --k)
+            delete parent->child(k);
+}
+
+// The parent's old rows that no row took go; the new rows join at their places.
+void CQtTreeSink::PlaceRows(const UpdateRows& rows)
+{
+    QTreeWidgetItem* parent = rows.parent;
+    auto count = [&] { return parent ? parent->childCount() : m_tree->topLevelItemCount(); };
+    auto childAt = [&](int k) { return parent ? parent->child(k) : m_tree->topLevelItem(k); };
+    for (int k = count() - 1; k >= 0;) {
+        if (IsKept(childAt(k))) {
+            --k;
+            continue;
+        }
+        int first = k;
+        while (first > 0 && !IsKept(childAt(first - 1)))
+            --first;
+        RemoveRows(parent, first, k - first + 1);
+        k = first - 1;
+    }
+    const int n = static_cast<int>(rows.rows.size());
+    for (int i = 0; i < n;) {
+        QTreeWidgetItem* want = rows.rows[static_cast<size_t>(i)];
+        if (IsKept(want)) {
+            // Every place before i holds its row: this one is further down.
+            if (childAt(i) != want)
+                MoveRow(want, parent, i);
+            ++i;
+            continue;
+        }
+        QList<QTreeWidgetItem*> made;
+        int j = i;
+        for (; j < n && !IsKept(rows.rows[static_cast<size_t>(j)]); ++j)
+            made.append(rows.rows[static_cast<size_t>(j)]);
+        if (parent)
+            parent->insertChildren(i, made);
+        else
+            m_tree->insertTopLevelItems(i, made);
+        i = j;
+    }
+}
+
+void CQtTreeSink::EndUpdate()
+{
+    if (!m_update)
+        return;
+    m_update = false;
+    m_lastSorted = {};
+    if (!m_tree) {
+        // The kept items went with the tree; the new ones apart from it go here.
+        const QSet<QTreeWidgetItem*> kept(m_keptItems.begin(), m_keptItems.end());
+        for (const auto& rows : m_updateRows)
+            for (QTreeWidgetItem* item : rows->rows)
+                if (!kept.contains(item))
+                    delete item;
+    } else {
+        OwnChange own(m_ownChange);
+        for (QTreeWidgetItem* item : m_keptItems)
+            GiveValues(item);
+        for (const auto& rows : m_updateRows)
+            PlaceRows(*rows);
+        for (QTreeWidgetItem* item : m_keptItems) {
+            SinkItem::Of(item)->keptBy = nullptr;
+            // A kept item under which no row was inserted has none now.
+            if (!m_rowsOf.contains(item) && item->childCount() > 0)
+                RemoveRows(item, 0, item->childCount());
+        }
+        if (!m_rowsOf.contains(nullptr))
+            m_tree->clear();
+        // Open as the build said, the kept items it said nothing of closed, as new ones are.
+        for (auto it = m_updateExpand.cbegin(); it != m_updateExpand.cend(); ++it)
+            if (it.key()->isExpanded() != it.value())
+                it.key()->setExpanded(it.value());
+        for (QTreeWidgetItem* item : m_keptItems)
+            if (!m_updateExpand.contains(item) && item->isExpanded())
+                item->setExpanded(false);
+    }
+    m_updateRows.clear();
+    m_rowsOf.clear();
+    m_lastRows = nullptr;
+    m_keptItems.clear();
+    m_updateExpand.clear();
 }
 
 int CQtTreeSink::ChildCount(HTREEITEM parent)

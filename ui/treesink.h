@@ -12,7 +12,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,15 @@ public:
     // InsertItemSorted, the Set* operations and Expand may be used in between.
     void BeginBatch();
     void EndBatch();
+    // Rows inserted between these two update the tree in place: it ends as a
+    // build afresh would leave it, expansion included, without remaking what
+    // stayed. A row inserted under a kept item (or at the top) keeps the item
+    // of an old row there with the same text and picture, or else the old row
+    // at its place with the same picture; the item is given only the values
+    // that changed. Old rows not inserted again go, new ones join the tree at
+    // EndUpdate. The same operations as in a batch may be used in between.
+    void BeginUpdate();
+    void EndUpdate();
     QTreeWidget* Tree() const { return m_tree; }
 
     static QTreeWidgetItem* Item(HTREEITEM item) { return static_cast<QTreeWidgetItem*>(item); }
@@ -68,6 +79,23 @@ public:
 
 private:
     HTREEITEM Insert(const CString& text, int image, HTREEITEM parent, bool sorted);
+    // An update's rows under one parent that stays in the tree (null: the top level).
+    struct UpdateRows {
+        QTreeWidgetItem* parent = nullptr;
+        std::vector<QTreeWidgetItem*> rows;  // its rows as they are to be
+        int next = 0;                        // the old row looked at first for the next one
+        bool indexed = false;
+        QHash<QString, std::vector<std::pair<QTreeWidgetItem*, int>>> byText;  // old rows and places, on the first miss
+    };
+    HTREEITEM InsertUpdated(const CString& text, int image, QTreeWidgetItem* parent, bool sorted);
+    UpdateRows& RowsUnder(QTreeWidgetItem* parent);
+    QTreeWidgetItem* TakeOldRow(UpdateRows& rows, const QString& text, int image);
+    // Whether an update of this sink kept the item.
+    bool IsKept(const QTreeWidgetItem* item) const;
+    // The values an update gave a kept item, set where they differ.
+    void GiveValues(QTreeWidgetItem* item);
+    void PlaceRows(const UpdateRows& rows);
+    void RemoveRows(QTreeWidgetItem* parent, int first, int count);
     void Index(const void* object, QTreeWidgetItem* item);
     void SetPicture(QTreeWidgetItem* item);
     // The picture of an image index (and device type, -1: none), looked up once a build.
@@ -90,4 +118,10 @@ private:
         CString text;
     } m_lastSorted;
     QHash<quint64, QIcon> m_icons;
+    bool m_update = false;
+    std::vector<std::unique_ptr<UpdateRows>> m_updateRows;
+    QHash<QTreeWidgetItem*, UpdateRows*> m_rowsOf;  // by parent
+    UpdateRows* m_lastRows = nullptr;
+    std::vector<QTreeWidgetItem*> m_keptItems;  // the old items an update keeps
+    QHash<QTreeWidgetItem*, bool> m_updateExpand;  // the Expand calls of an update, last one kept
 };

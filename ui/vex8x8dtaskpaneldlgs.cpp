@@ -20,7 +20,7 @@ constexpr const char16_t* EDID_DEFAULTS[] = {
 
 // ---- inputs and outputs ----------------------------------------------------------
 
-CZV8x8DIOTaskPanelDlg::CZV8x8DIOTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::Vex8x8D}, {}, parent)
+CZV8x8DIOTaskPanelDlg::CZV8x8DIOTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::Vex8x8D}, parent)
 {
     struct Row {
         int (*id)(int);
@@ -37,9 +37,9 @@ CZV8x8DIOTaskPanelDlg::CZV8x8DIOTaskPanelDlg(QWidget* parent) : COwnedTaskPanelD
         for (int n = 0; n < COUNT; ++n) {
             const int id = row.id(n), count = row.count;
             const auto call = row.call;
-            AddNotifyHandler(id, CBN_SELENDOK, [this, id, n, count, call] {
+            On<CMatrixIoOwner>(id, CBN_SELENDOK, [this, id, n, count, call] {
                 const int item = Selected(id, count);
-                CMatrixIoOwner* owner = GetOwnerRole<CMatrixIoOwner>(O::Vex8x8D);
+                CMatrixIoOwner* owner = OwnerIn<CMatrixIoOwner>(O::Vex8x8D);
                 if (item >= 0 && owner)
                     (owner->*call)(m_nIndex, n + 1, item);
             });
@@ -90,17 +90,18 @@ void CZV8x8DIOTaskPanelDlg::SelectLongRange(int output, int item) { Select(LongR
 // ---- relays and control ports ----------------------------------------------------
 
 CZV8x8DControlTaskPanelDlg::CZV8x8DControlTaskPanelDlg(QWidget* parent)
-    : COwnedTaskPanelDlg({O::Vex8x8D}, {}, parent)
+    : COwnedTaskPanelDlg({O::Vex8x8D}, parent)
 {
-    AddNotifyHandler(IDC_KIND, CBN_SELENDOK, [this] { OnOutputSelected(); });
-    AddNotifyHandler(IDC_NUMBER, CBN_SELENDOK, [this] { OnOutputSelected(); });
-    AddNotifyHandler(IDC_TYPE, CBN_SELENDOK, [this] { OnTypeSelected(); });
-    AddNotifyHandler(IDC_VALUE, CBN_SELENDOK, [this] { OnSourceSelected(); });
-    AddNotifyHandler(IDC_CURRENT, BN_CLICKED, [this] { OnCurrent(); });
-    AddNotifyHandler(IDC_SET_NEW, BN_CLICKED, [this] { OnSetNew(false); });
-    AddNotifyHandler(IDC_ADD_NEW, BN_CLICKED, [this] { OnSetNew(true); });
-    AddNotifyHandler(IDC_RELAY1, BN_CLICKED, [this] { OnRelay(0, IDC_RELAY1); });
-    AddNotifyHandler(IDC_RELAY2, BN_CLICKED, [this] { OnRelay(1, IDC_RELAY2); });
+    using Ports = CMatrixControlPortsOwner;
+    On<Ports>(IDC_KIND, CBN_SELENDOK, [this] { OnOutputSelected(); });
+    On<Ports>(IDC_NUMBER, CBN_SELENDOK, [this] { OnOutputSelected(); });
+    On<Ports>(IDC_TYPE, CBN_SELENDOK, [this] { OnTypeSelected(); });
+    On<Ports>(IDC_VALUE, CBN_SELENDOK, [this] { OnSourceSelected(); });
+    On<Ports>(IDC_CURRENT, BN_CLICKED, [this] { OnCurrent(); });
+    On<Ports>(IDC_SET_NEW, BN_CLICKED, [this] { OnSetNew(false); });
+    On<Ports>(IDC_ADD_NEW, BN_CLICKED, [this] { OnSetNew(true); });
+    On<Ports>(IDC_RELAY1, BN_CLICKED, [this] { OnRelay(0, IDC_RELAY1); });
+    On<Ports>(IDC_RELAY2, BN_CLICKED, [this] { OnRelay(1, IDC_RELAY2); });
 }
 
 BOOL CZV8x8DControlTaskPanelDlg::OnInitDialog()
@@ -151,35 +152,35 @@ bool CZV8x8DControlTaskPanelDlg::Read(Choice& c, bool needType, bool needValue) 
 void CZV8x8DControlTaskPanelDlg::OnOutputSelected()
 {
     Choice c{};
-    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, false))
+    if (auto* owner = OwnerIn<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, false))
         owner->OnControlOutputSelected(m_nIndex, c.kind, c.number);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnTypeSelected()
 {
     Choice c{};
-    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, true, false))
+    if (auto* owner = OwnerIn<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, true, false))
         owner->OnControlTypeSelected(m_nIndex, c.kind, c.number, c.type);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnSourceSelected()
 {
     Choice c{};
-    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, true))
+    if (auto* owner = OwnerIn<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, true))
         owner->OnControlSourceSelected(m_nIndex, c.kind, c.number, c.value);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnCurrent()
 {
     Choice c{};
-    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, false))
+    if (auto* owner = OwnerIn<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, false))
         owner->OnControlCurrent(m_nIndex, c.kind, c.number);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnSetNew(bool add)
 {
     Choice c{};
-    CMatrixControlPortsOwner* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D);
+    CMatrixControlPortsOwner* owner = OwnerIn<CMatrixControlPortsOwner>(O::Vex8x8D);
     if (!owner || !Read(c, true, true))
         return;
     if (add)
@@ -190,7 +191,7 @@ void CZV8x8DControlTaskPanelDlg::OnSetNew(bool add)
 
 void CZV8x8DControlTaskPanelDlg::OnRelay(int relay, int id)
 {
-    if (CMatrixControlPortsOwner* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D))
+    if (CMatrixControlPortsOwner* owner = OwnerIn<CMatrixControlPortsOwner>(O::Vex8x8D))
         owner->OnRelayClicked(m_nIndex, relay, static_cast<int>(IsDlgButtonChecked(id)));
 }
 
@@ -209,9 +210,10 @@ void CZV8x8DControlTaskPanelDlg::SetSelections(int kind, int number, int type, i
 
 // ---- EDID ------------------------------------------------------------------------
 
-CZV8x8DEDIDTaskPanelDlg::CZV8x8DEDIDTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::Vex8x8D}, {}, parent)
+CZV8x8DEDIDTaskPanelDlg::CZV8x8DEDIDTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::Vex8x8D}, parent)
 {
-    AddNotifyRangeHandler(IDC_INPUT, IDC_INPUT + INPUTS - 1, CBN_SELENDOK, [this](int id) { OnInputSelected(id); });
+    for (int id = IDC_INPUT; id < IDC_INPUT + INPUTS; ++id)
+        On<CSwitcherInputEdidOwner>(id, CBN_SELENDOK, [this, id] { OnInputSelected(id); });
 }
 
 BOOL CZV8x8DEDIDTaskPanelDlg::OnInitDialog()
@@ -266,7 +268,7 @@ void CZV8x8DEDIDTaskPanelDlg::OnInputSelected(int id)
 {
     const int input = id - IDC_INPUT + 1;
     int item = ItemGetCurSel(id);
-    CSwitcherInputEdidOwner* owner = GetOwnerRole<CSwitcherInputEdidOwner>(O::Vex8x8D);
+    CSwitcherInputEdidOwner* owner = OwnerIn<CSwitcherInputEdidOwner>(O::Vex8x8D);
     if (item < 0 || !owner)
         return;
     const bool six = m_nIndex == SIX_OUTPUT_MODEL;
@@ -279,7 +281,7 @@ void CZV8x8DEDIDTaskPanelDlg::OnInputSelected(int id)
 
 // ---- audio input types -----------------------------------------------------------
 
-CZV8x8DSystemTaskPanelDlg::CZV8x8DSystemTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::Vex8x8D}, {}, parent)
+CZV8x8DSystemTaskPanelDlg::CZV8x8DSystemTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::Vex8x8D}, parent)
 {
     AddNotifyHandler(IDC_INPUT1, CBN_SELENDOK, [this] {
         const int item = ItemGetCurSel(IDC_INPUT1);

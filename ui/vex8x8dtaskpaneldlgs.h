@@ -20,10 +20,10 @@ public:
     static constexpr int VIDEO_FORMATS = 3;
 
     // Control ids of input n (0..7) and of output n's three lists.
-    static int InputId(int n) { return 1378 + n; }
-    static int VideoFormatId(int n) { return n == 0 ? 1386 : 1395 + 3 * (n - 1); }
-    static int ArcId(int n) { return VideoFormatId(n) + 1; }
-    static int LongRangeId(int n) { return VideoFormatId(n) + 2; }
+    static constexpr int InputId(int n) { return 1378 + n; }
+    static constexpr int VideoFormatId(int n) { return n == 0 ? 1386 : 1395 + 3 * (n - 1); }
+    static constexpr int ArcId(int n) { return VideoFormatId(n) + 1; }
+    static constexpr int LongRangeId(int n) { return VideoFormatId(n) + 2; }
 
     explicit CZV8x8DIOTaskPanelDlg(QWidget* parent = nullptr);
 

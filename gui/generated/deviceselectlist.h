@@ -1,7 +1,7 @@
 // Filling the frame's device-selection list of the generated GUIs.
 #pragma once
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 
 // Takes the entries of a freshly built list (at most its 24 slots). When they
 // differ from the ones the list held, the list starts again on its first page

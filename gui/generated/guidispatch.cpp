@@ -1,5 +1,5 @@
 // The press dispatcher of the generated GUIs: a press runs the settings and
-// device-select keys (with an owner frame), then the first device section
+// device-select keys (with an owner), then the first device section
 // whose type test holds. Names match exactly; numbered keys take the number
 // after their prefix.
 #include <array>
@@ -7,14 +7,14 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
 
 GuiPress::GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting)
-    : dev(device), f(device), name(pressed), project(reporting)
+    : dev(device), input(device), f(device), name(pressed), project(reporting)
 {
-    if (dev.OwnerFrame && dev.OwnerFrame->IsDirectSwitchMode())
+    if (dev.Owner && dev.Owner->Panels().IsDirectSwitchMode())
         throughController = false;
 }
 
@@ -63,12 +63,12 @@ namespace {
 // The fields keep their new values either way; the log tells a command went nowhere.
 void LogUnsent(CSDevice& dev, const CString& text)
 {
-    if (!dev.OwnerFrame)
+    if (!dev.Owner)
         return;
     CString line = text;
     line.Remove(u'\r');
     line.Remove(u'\n');
-    dev.OwnerFrame->LogTimed(u"GUI command not sent: " + line + u"\r\n");
+    dev.Owner->Log().LogTimed(u"GUI command not sent: " + line + u"\r\n");
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void GuiPress::Refresh() const
     dev.RefreshGui();
 }
 
-void GuiPress::Repaint() const { dev.RepaintFrame(); }
+void GuiPress::Repaint() const { dev.RepaintWindow(); }
 
 bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys)
 {
@@ -114,8 +114,8 @@ void RefreshSettings(GuiPress& p)
 // True when the name was one of the group's keys (the press then ends).
 bool PressSettingsKeys(GuiPress& p)
 {
-    CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
-    CDeviceSelectList* list = frame->GetDeviceSelectList();
+    CDeviceSessionRoles* roles = p.dev.Owner;
+    CDeviceSelectList* list = roles->Canvas().GetDeviceSelectList();
     if (p.Is(u"Main_Settings_Button")) {
         if (list)
             list->SettingsPageOpen = list->SettingsPageOpen == 0 ? 1 : 0;
@@ -131,11 +131,11 @@ bool PressSettingsKeys(GuiPress& p)
     if (p.Is(u"Settings_Scan")) {
         // The scan may rebuild the project and free this device: it runs
         // once the press has returned.
-        frame->PostGuiAction([frame] { frame->OnNetworkScan(); });
+        roles->Canvas().PostGuiAction([roles] { roles->NetScan().OnNetworkScan(); });
         return true;
     }
     if (p.Is(u"Settings_Status_OnOff")) {
-        frame->OnReadStatus();
+        roles->Waits().OnReadStatus();
         RefreshSettings(p);
         return true;
     }
@@ -152,9 +152,9 @@ bool PressSettingsKeys(GuiPress& p)
         const int type = picked->DeviceType;
         // Loading the picked GUI may free the pressed project: after the press.
         if (type == 45 || type == 43 || type == 44)
-            frame->PostGuiAction([frame, picked] { frame->SelectController(picked, 0); });
+            roles->Canvas().PostGuiAction([roles, picked] { roles->Selection().SelectController(picked, 0); });
         else
-            frame->PostGuiAction([frame, picked] { frame->OpenDeviceGui(picked, 0); });
+            roles->Canvas().PostGuiAction([roles, picked] { roles->Canvas().OpenDeviceGui(picked, 0); });
         return true;
     }
     for (int n = 1; n <= 4; ++n) {
@@ -211,9 +211,11 @@ const std::array<Section, 17> kSections = {{
     {[](const CSDevice& d) { return d.DeviceType == 10 || d.DeviceType == 9; }, PressDspMatrix},
 }};
 
-void Dispatch(GuiPress& press)
+}  // namespace
+
+void DispatchGuiPress(GuiPress& press)
 {
-    if (press.dev.OwnerFrame && PressSettingsKeys(press))
+    if (press.dev.Owner && PressSettingsKeys(press))
         return;
     for (const Section& section : kSections) {
         if (!section.test(press.dev))
@@ -224,17 +226,6 @@ void Dispatch(GuiPress& press)
     }
 }
 
-}  // namespace
-
-void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
-{
-    NoteGuiEvent({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
-    if (!project)
-        return;
-    GuiPress press(*this, name, project);
-    Dispatch(press);
-}
-
 std::vector<GuiPressKey> GuiPressKeys(CSDevice& device, CDeviceProject* project)
 {
     std::vector<GuiPressKey> keys;
@@ -242,6 +233,6 @@ std::vector<GuiPressKey> GuiPressKeys(CSDevice& device, CDeviceProject* project)
         return keys;
     GuiPress press(device, CString(), project);
     press.listing = &keys;
-    Dispatch(press);
+    DispatchGuiPress(press);
     return keys;
 }

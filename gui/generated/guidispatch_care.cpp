@@ -1,7 +1,7 @@
 // Keys of the 4K switcher systems' care templates (courtroom, patient-room
 // monitoring, and the TV template's source and display keys) and the section
 // entry of types 43 and 44. Nearly every command goes to one AV-over-IP unit
-// of the system over the frame's borrowed link (guiunitrelay.h).
+// of the system over the session's borrowed link (guiunitrelay.h).
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -10,9 +10,9 @@
 #include "common/irdrivers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guidispatch_internal.h"
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"
 #include "gui/generated/pjlink.h"
 
@@ -38,8 +38,8 @@ void WriteSwitcher(GuiPress& p, const CString& element, const char16_t* property
 
 void LogLine(GuiPress& p, const CString& text)
 {
-    if (p.dev.OwnerFrame)
-        p.dev.OwnerFrame->LogTimed(text);
+    if (p.dev.Owner)
+        p.dev.Owner->Log().LogTimed(text);
 }
 
 // A command of the switcher's own link that went nowhere (offline): the fields
@@ -69,7 +69,7 @@ bool RelayCameraText(GuiPress& p, const CString& text)
     if (p.Is(u"Cam_PicFlipOff") || p.Is(u"Cam_LRReverseOn"))
         p.Send(text);
     const IODeviceInfo* row = GuiRow(p.dev.SpecControl == COURTROOM ? p.dev.Outputs : p.dev.Inputs, p.f.SelectedOutput);
-    if (text.IsEmpty() || !row || !p.dev.OwnerFrame)
+    if (text.IsEmpty() || !row || !p.dev.Owner)
         return false;
     RelayFramedToUnit(p.dev, row, {{SerialTextEnvelope(p.dev, *row, text)}});
     return true;
@@ -89,14 +89,14 @@ CameraForm CareCameraForm(GuiPress& p)
 // The live preview feeds of the units, on or off.
 void ToggleLiveFeeds(GuiPress& p)
 {
-    CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
-    const bool capturing = frame->GetPreviewCapturesRunning() != 0;
-    const int on = frame->GetLiveFeedsOn() == 1 ? 0 : 1;
+    CDeviceSessionRoles* roles = p.dev.Owner;
+    const bool capturing = roles->Records().GetPreviewCapturesRunning() != 0;
+    const int on = roles->Panels().GetLiveFeedsOn() == 1 ? 0 : 1;
     if (on == 0 && capturing)
-        frame->StopPreviewCaptures();
+        roles->Previews().StopPreviewCaptures();
     if (on == 1 && !capturing)
-        frame->SyncSelectedController();
-    frame->SetLiveFeedsOn(on);
+        roles->Selection().SyncSelectedController();
+    roles->Panels().SetLiveFeedsOn(on);
     p.dev.LiveFeedsFlag = on;
 }
 
@@ -161,7 +161,7 @@ struct Courtroom {
         if (PressCameraKeys(p, CareCameraForm(p)))
             return true;
         if (p.Is(u"LiveFeeds_Button")) {
-            if (p.dev.OwnerFrame) {
+            if (p.dev.Owner) {
                 ToggleLiveFeeds(p);
                 p.changed = true;
             }
@@ -234,7 +234,7 @@ struct Courtroom {
 
     void ApplyRoute()
     {
-        if (!apply || !p.dev.OwnerFrame)
+        if (!apply || !p.dev.Owner)
             return;
         if (!HasTvRows()) {
             LogLine(p, u"Courtroom route not sent: the system has fewer than three outputs\r\n");
@@ -246,7 +246,7 @@ struct Courtroom {
             Out(i + 1)->AudInput = aud[i];
         }
         // One pass over the three TVs' units; the link goes back once at the end.
-        CFrameLinkLease lease(p.dev);
+        CSharedLinkLease lease(p.dev);
         for (int n = 1; n <= 3; ++n) {
             const int a = aud[n - 1];
             const int v = vid[n - 1];
@@ -254,7 +254,7 @@ struct Courtroom {
             const CString text = CString::Formatted(u"SPO%04dSA%04d\rSPO%04dSB%04d\r", n, hearsItself ? 0 : a, n,
                                                     VideoOf(n, v, hearsItself));
             if (lease.Open(Out(n)->IP, u"23") && lease.SendText(text))
-                CFrameLinkLease::Wait(UNIT_RELAY_PAUSE_MS);
+                CSharedLinkLease::Wait(UNIT_RELAY_PAUSE_MS);
             lease.CloseUnit();
         }
     }
@@ -269,11 +269,11 @@ struct Courtroom {
         for (int r = 1; r <= rows; ++r) {
             if (!p.Is(CString::Formatted(u"AlarmButton_%d", r)))
                 continue;
-            CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
+            CDeviceSessionRoles* roles = p.dev.Owner;
             IODeviceInfo* row = In(r);
-            if (!frame || !row)
+            if (!roles || !row)
                 return true;
-            if (p.f.MonitoringEnabled && frame->GetLiveFeedsOn() == 1) {
+            if (p.f.MonitoringEnabled && roles->Panels().GetLiveFeedsOn() == 1) {
                 row->MmsResetRequest = 1;  // the next capture resets it
                 return true;
             }
@@ -390,7 +390,7 @@ struct Monitoring {
     {
         p.f.SelectedOutput = n;
         p.changed = true;
-        if (!p.dev.OwnerFrame)
+        if (!p.dev.Owner)
             return;
         p.f.DisplayStatus = 1;
         ExchangeControlData(p);
@@ -402,11 +402,11 @@ struct Monitoring {
 
     void RouteTile(int k, int input) const
     {
-        CSDevice* mv = p.dev.OwnerFrame->FindNthMultiviewer(k);
+        CSDevice* mv = p.dev.Owner->Lookup().FindNthMultiviewer(k);
         if (!mv)
             return;
         GuiFields(*mv).ModeDisplay2 = MV_MODE_TILE;
-        p.dev.SendTextToUnit(*mv, CString::Formatted(u"\r\nSPO02SI%02d\r\nSPO02SA%02d\r\n", input, input));
+        p.input.SendTextToUnit(*mv, CString::Formatted(u"\r\nSPO02SI%02d\r\nSPO02SA%02d\r\n", input, input));
     }
 
     void Tile(int n, bool cascade)
@@ -417,7 +417,7 @@ struct Monitoring {
         }
         p.f.SelectedOutput = n;
         p.changed = true;
-        if (!p.dev.OwnerFrame)
+        if (!p.dev.Owner)
             return;
         p.f.DisplayStatus = 1;
         ExchangeControlData(p);
@@ -503,12 +503,12 @@ struct Monitoring {
         if (!p.Is(u"Alarm_Button"))
             return false;
         const int n = p.f.SelectedOutput;
-        CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
-        if (n < 1 || p.dev.NumOutputs < n || !frame)
+        CDeviceSessionRoles* roles = p.dev.Owner;
+        if (n < 1 || p.dev.NumOutputs < n || !roles)
             return true;
         IODeviceInfo* room = GuiRow(p.dev.Inputs, n);
         if (room) {
-            if (!nx5700 && p.f.MonitoringEnabled && frame->GetLiveFeedsOn() == 1) {
+            if (!nx5700 && p.f.MonitoringEnabled && roles->Panels().GetLiveFeedsOn() == 1) {
                 room->MmsResetRequest = 1;
             } else {
                 room->MmsMode = 0;
@@ -529,19 +529,19 @@ struct Monitoring {
 
     bool RunTypeKeys()
     {
-        CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
+        CDeviceSessionRoles* roles = p.dev.Owner;
         if (!nx5700) {
             if (p.Is(u"LiveFeeds_Button")) {
-                if (p.f.MonitoringEnabled && frame) {
+                if (p.f.MonitoringEnabled && roles) {
                     ToggleLiveFeeds(p);
                     p.changed = true;
                 }
                 return true;
             }
             if (p.Is(u"Detailed_Button")) {
-                if (p.f.MonitoringEnabled && p.dev.NumInputs >= 5 && frame) {
+                if (p.f.MonitoringEnabled && p.dev.NumInputs >= 5 && roles) {
                     p.f.DetailedView = p.f.DetailedView ? 0 : 1;
-                    frame->SetDetailedViewOn(p.f.DetailedView);
+                    roles->Panels().SetDetailedViewOn(p.f.DetailedView);
                     p.changed = true;
                 }
                 return true;
@@ -639,7 +639,7 @@ void PressProjector(GuiPress& p, const IODeviceInfo& display, int key)
 
 void PressAllDisplays(GuiPress& p, int key)
 {
-    CFrameLinkLease lease(p.dev);
+    CSharedLinkLease lease(p.dev);
     for (size_t i = 0; i < p.dev.Outputs.size(); ++i) {
         const IODeviceInfo* row = p.dev.Outputs[i].get();
         if (!row)
@@ -656,7 +656,7 @@ void PressAllDisplays(GuiPress& p, int key)
         if (IsFramed(kind)) {
             SendFramed(lease, FramedPayloads(t));
         } else if (lease.Send(t.steps[0].bytes)) {
-            CFrameLinkLease::Wait(UNIT_RELAY_PAUSE_MS);
+            CSharedLinkLease::Wait(UNIT_RELAY_PAUSE_MS);
         }
         lease.CloseUnit();
     }
@@ -669,7 +669,7 @@ bool PressDisplayKeys(GuiPress& p)
         return false;
     const int n = p.f.SelectedOutput;
     if (n == 0) {
-        if (p.dev.OwnerFrame)
+        if (p.dev.Owner)
             PressAllDisplays(p, key);
         return true;
     }

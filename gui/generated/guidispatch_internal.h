@@ -8,6 +8,7 @@
 
 #include "device/csdevice.h"
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guipresskeys.h"
 #include "platform/cstring.h"
 
@@ -19,6 +20,8 @@ struct GuiPress {
     GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting);
 
     CSDevice& dev;
+    // The sends and key states the sections share with the other handlers.
+    CControllerGuiInput input;
     GuiFields f;
     CString name;
     CDeviceProject* project;
@@ -58,6 +61,10 @@ struct GuiKey {
 };
 // True when a key matched.
 bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys);
+
+// The settings and device-select keys (with an owner), then the first device
+// section whose type test holds.
+void DispatchGuiPress(GuiPress& press);
 
 // Sections, in the dispatcher's order of type tests.
 void PressControllerMatrix(GuiPress& p);

@@ -91,7 +91,7 @@ void ControllerInput(GuiPress& p, int n)
     const int sel = p.f.SelectedOutput;
     const bool atOnce = ControllerFamily(d) && p.throughController;
     if (sel >= 1 && sel <= outputs) {
-        d.SendSwitchCommand(n, sel);
+        p.input.SendSwitchCommand(n, sel);
         CopySource(p, sel - 1, n - 1);
         ClearTicks(p);
         WriteRoute(p, sel, n);
@@ -99,7 +99,7 @@ void ControllerInput(GuiPress& p, int n)
     } else if (sel == 0) {
         for (int i = 0; i < outputs; ++i) {
             if (!atOnce)
-                d.SendSwitchCommand(n, i + 1);
+                p.input.SendSwitchCommand(n, i + 1);
             CopySource(p, i, n - 1);
             WriteRoute(p, i + 1, n);
         }
@@ -124,7 +124,7 @@ void ControllerPassThru(GuiPress& p, int)
     int j = 0;
     for (int i = 0; i < TableSize(d.Outputs); ++i) {
         if (!atOnce)
-            d.SendSwitchCommand(j + 1, i + 1);
+            p.input.SendSwitchCommand(j + 1, i + 1);
         CopySource(p, i, j);
         WriteRoute(p, i + 1, j + 1);
         j = (j + 1) % m;
@@ -150,7 +150,7 @@ void ControllerShift(GuiPress& p, bool left)
         if (j < 0)
             continue;
         const int next = left ? (j + 1) % m : (m + j - 1) % m;
-        d.SendSwitchCommand(next + 1, i + 1);
+        p.input.SendSwitchCommand(next + 1, i + 1);
         CopySource(p, i, next);
         WriteRoute(p, i + 1, next + 1);
     }
@@ -203,7 +203,7 @@ void SendAppliedPreset(GuiPress& p)
         if (!g_avMatrix) {
             // Only inputs the model has go out.
             if (v >= 1 && v <= d.NumInputs)
-                d.SendSwitchCommand(v, i);
+                p.input.SendSwitchCommand(v, i);
             WriteRoute(p, i, v);
             continue;
         }
@@ -281,7 +281,7 @@ int PlainOutputs(const CSDevice& d) { return std::min(d.NumOutputs, GuiPortTable
 
 void PlainRoute(GuiPress& p, int output, int input)
 {
-    p.dev.SendSwitchCommand(input, output);
+    p.input.SendSwitchCommand(input, output);
     p.f.Out_Input[output - 1] = input;
     WriteRoute(p, output, input);
 }

@@ -7,9 +7,9 @@
 
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guidispatch_pageset.h"
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class SwitcherRoutes : public CPageSetSender {
 public:
     explicit SwitcherRoutes(GuiPress& p) : m_p(p)
     {
-        m_box = p.dev.OwnerFrame ? p.dev.OwnerFrame->FindPresentationModeBox() : nullptr;
+        m_box = p.dev.Owner ? p.dev.Owner->Lookup().FindPresentationModeBox() : nullptr;
         if (m_box) {
             GuiFields box(*m_box);
             audioToBox = box.CX_Amp_Control == 1;
@@ -82,10 +82,10 @@ public:
     // previous owner afterwards; a lost command is logged by the lease.
     bool ToBox(const std::string& bytes)
     {
-        CFrameLinkLease lease(m_p.dev);
+        CSharedLinkLease lease(m_p.dev);
         if (!lease.Open(m_box->MainIPAddress, u"23") || !lease.Send(bytes))
             return false;
-        CFrameLinkLease::Wait(BOX_PAUSE_MS);
+        CSharedLinkLease::Wait(BOX_PAUSE_MS);
         return true;
     }
 
@@ -96,7 +96,7 @@ private:
     bool Plain(const CString& command)
     {
         CSDevice& d = m_p.dev;
-        if (!d.HasAvoipHost() && !d.SerialThread && !d.TcpClient && !d.IsFrameLinkOnThisUnit())
+        if (!d.HasAvoipHost() && !d.SerialThread && !d.TcpClient && !d.IsSharedLinkOnThisUnit())
             m_p.f.RsbModeSet = 0;
         if (m_p.f.RsbModeSet == 0 && m_p.Send(PREFACE)) {
             m_p.f.RsbModeSet = 1;

@@ -8,7 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
@@ -70,12 +70,12 @@ struct Area {
     // values either way, and the log says the command went nowhere.
     void Send(const CString& text) const
     {
-        if (d.SendCommandIfOnline(text) != 0 || !d.OwnerFrame)
+        if (d.SendCommandIfOnline(text) != 0 || !d.Owner)
             return;
         CString line = text;
         line.Remove(u'\r');
         line.Remove(u'\n');
-        d.OwnerFrame->LogTimed(u"GUI command not sent: " + line + u"\r\n");
+        d.Owner->Log().LogTimed(u"GUI command not sent: " + line + u"\r\n");
     }
     void End() { p.ended = true; }
 };
@@ -123,17 +123,17 @@ void ToRoutingPage(Area& a, const char16_t* tab, int mode)
 
 void LiveFeeds(Area& a)
 {
-    CDeviceOwnerFrame* frame = a.d.OwnerFrame;
-    if (!frame)
+    CDeviceSessionRoles* roles = a.d.Owner;
+    if (!roles)
         return;
-    if (frame->GetPreviewCapturesRunning() != 0) {
+    if (roles->Records().GetPreviewCapturesRunning() != 0) {
         if (a.Is44())
             a.Write(u"", u"LiveFeeds_Button", u"value", u"up");
-        frame->StopPreviewCaptures();
+        roles->Previews().StopPreviewCaptures();
     } else {
         if (a.Is44())
             a.Write(u"", u"LiveFeeds_Button", u"value", u"down");
-        frame->SyncSelectedController();
+        roles->Selection().SyncSelectedController();
     }
     if (!a.Is44())
         a.p.Refresh();
@@ -222,13 +222,13 @@ class BulkLoop {
 public:
     BulkLoop(Area& a, int total) : m_a(a), m_total(total)
     {
-        if (m_a.d.OwnerFrame)
-            m_a.d.OwnerFrame->BeginWaitCursor();
+        if (m_a.d.Owner)
+            m_a.d.Owner->Panes().BeginWaitCursor();
     }
     ~BulkLoop()
     {
-        if (m_a.d.OwnerFrame)
-            m_a.d.OwnerFrame->EndWaitCursor();
+        if (m_a.d.Owner)
+            m_a.d.Owner->Panes().EndWaitCursor();
     }
     BulkLoop(const BulkLoop&) = delete;
     BulkLoop& operator=(const BulkLoop&) = delete;
@@ -446,7 +446,7 @@ void OpenVideoWall(Area& a)
     a.Write(VIDEOWALL, u"VWRotationNumber", u"value", RotationLabel(a.f.VideoWallRotation));
     ClearWallHighlight(a);
     a.Write(VIDEOWALL, u"VideoWallSettings_Text", u"value", u"Video Wall: " + wall.Name);
-    d.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
+    a.p.input.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
     ShowTab(a, u"VideoWall_Button", VIDEOWALL);
 }
 
@@ -470,7 +470,7 @@ void RotateWall(Area& a)
     int& rotation = a.f.VideoWallRotation;
     rotation = rotation + 1 >= 3 || rotation < 0 ? 0 : rotation + 1;
     a.Write(VIDEOWALL, u"VWRotationNumber", u"value", RotationLabel(rotation));
-    d.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
+    a.p.input.DrawVideoWallLayout(wall.MainHor, wall.MainVer);
     const int outputs = Count(d.Outputs);
     for (int k = 0; k < outputs && k < wall.MainHor * wall.MainVer; ++k) {
         IODeviceInfo* out = GuiRow(d.Outputs, wall.MainFirst + k);
@@ -726,11 +726,11 @@ void EndSection(Area& a)
 {
     CSDevice& d = a.d;
     if (a.decoders) {
-        if (CDeviceOwnerFrame* frame = d.OwnerFrame) {
+        if (CDeviceSessionRoles* roles = d.Owner) {
             for (const auto& row : d.Outputs) {
                 if (!row || row->IP.IsEmpty())
                     continue;
-                CSDevice* unit = frame->FindIpUnitByIp(row->IP);
+                CSDevice* unit = roles->Lookup().FindIpUnitByIp(row->IP);
                 if (!unit)
                     continue;
                 unit->OwnIo.Input = row->Input;
@@ -742,11 +742,11 @@ void EndSection(Area& a)
             }
             // The frame keeps one connected device for its IP and USB links;
             // without one, the device on show in the panel.
-            CSDevice* shown = frame->GetTcpLinkDevice();
+            CSDevice* shown = roles->Link().GetTcpLinkDevice();
             if (!shown)
-                shown = frame->GetSelectedDevice();
+                shown = roles->Devices().GetSelectedDevice();
             if (shown)
-                frame->RefreshDevicePanelIfCurrent(shown);
+                roles->Panes().RefreshDevicePanelIfCurrent(shown);
         }
         if (!a.p.changed)
             a.p.Refresh();

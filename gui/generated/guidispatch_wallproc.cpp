@@ -55,6 +55,48 @@ CString WallLayoutCommand(const WallLayout& l) { return CString::Formatted(u"\r\
 
 CString SourceCaption(int n) { return CString::Formatted(u"Source %d", n); }
 
+// Key states of the switcher page: the layout keys with one down and the
+// layout list's value; the format and flip keys of source 1..4; the source
+// keys (the one numbered `value` down); the display keys (0 all down, 1..4
+// one down, other values all up).
+void ShowVideoWallLayoutKeys(CDeviceProject* project, const CString& key, const CString& listValue)
+{
+    for (const WallLayout& l : kWallLayouts)
+        WriteSwitcher(project, l.name, u"value", State(CompareExact(key, l.name)));
+    WriteSwitcher(project, u"VW_Display_List", u"value", listValue);
+}
+
+void ShowVideoWallFormatKeys(CSDevice& d, CDeviceProject* project, int source)
+{
+    if (!IsSource(source))
+        return;
+    const bool vga = GuiFields(d).Out_A_InType[source - 1] != 0;
+    WriteSwitcher(project, u"Muti_HDMI_Button", u"value", State(!vga));
+    WriteSwitcher(project, u"Muti_VGA_Button", u"value", State(vga));
+}
+
+void ShowVideoWallFlipKeys(CSDevice& d, CDeviceProject* project, int source)
+{
+    if (!IsSource(source))
+        return;
+    const bool on = GuiFields(d).OutFlip[source - 1] != 0;
+    WriteSwitcher(project, u"FlipUpDownOff", u"value", State(!on));
+    WriteSwitcher(project, u"FlipUpDownOn", u"value", State(on));
+}
+
+void ShowVideoWallSourceKeys(CDeviceProject* project, int value)
+{
+    for (int k = 1; k <= 4; ++k)
+        WriteSwitcher(project, CString::Formatted(u"Muti_Source%d_Button", k), u"value", State(k == value));
+}
+
+void ShowVideoWallDisplayKeys(CDeviceProject* project, int display)
+{
+    for (int k = 1; k <= 4; ++k)
+        WriteSwitcher(project, CString::Formatted(u"VW_Display%d_Button", k), u"value",
+                      State(display == 0 || display == k));
+}
+
 struct VideoWallPage {
     GuiPress& p;
 
@@ -71,24 +113,24 @@ struct VideoWallPage {
     {
         CSDevice& d = p.dev;
         GuiFields& f = p.f;
-        d.ShowVideoWallLayoutKeys(p.project, l.name, Num(l.listValue));
+        ShowVideoWallLayoutKeys(p.project, l.name, Num(l.listValue));
         f.SelectedMode = l.code;
         if (l.code != 0) {
             f.SelectedInput = f.Out_A_Input[0];
             if (IsSource(f.SelectedInput)) {
-                d.ShowVideoWallFormatKeys(p.project, f.SelectedInput);
-                d.ShowVideoWallFlipKeys(p.project, f.SelectedInput);
+                ShowVideoWallFormatKeys(d, p.project, f.SelectedInput);
+                ShowVideoWallFlipKeys(d, p.project, f.SelectedInput);
             }
-            d.ShowVideoWallSourceKeys(p.project, f.Out_A_Input[0]);
+            ShowVideoWallSourceKeys(p.project, f.Out_A_Input[0]);
         } else {
             const int display = f.SelectedOutput;
-            d.ShowVideoWallDisplayKeys(p.project, display);
+            ShowVideoWallDisplayKeys(p.project, display);
             f.SelectedInput = display >= 1 && display <= 4 ? f.Out_Input[display - 1] : 0;
             if (IsSource(f.SelectedInput)) {
-                d.ShowVideoWallFormatKeys(p.project, f.SelectedInput);
-                d.ShowVideoWallFlipKeys(p.project, f.SelectedInput);
+                ShowVideoWallFormatKeys(d, p.project, f.SelectedInput);
+                ShowVideoWallFlipKeys(d, p.project, f.SelectedInput);
             }
-            d.ShowVideoWallSourceKeys(p.project, f.SelectedInput);
+            ShowVideoWallSourceKeys(p.project, f.SelectedInput);
         }
         p.Send(WallLayoutCommand(l));
     }
@@ -96,12 +138,12 @@ struct VideoWallPage {
     void Display(int n) const
     {
         GuiFields& f = p.f;
-        p.dev.ShowVideoWallDisplayKeys(p.project, n);
+        ShowVideoWallDisplayKeys(p.project, n);
         f.SelectedOutput = n;
         f.SelectedInput = f.Out_Input[n - 1];
         if (IsSource(f.SelectedInput))
-            p.dev.ShowVideoWallFormatKeys(p.project, f.SelectedInput);
-        p.dev.ShowVideoWallSourceKeys(p.project, f.Out_Input[n - 1]);
+            ShowVideoWallFormatKeys(p.dev, p.project, f.SelectedInput);
+        ShowVideoWallSourceKeys(p.project, f.Out_Input[n - 1]);
     }
 
     void AllOutputs() const
@@ -109,7 +151,7 @@ struct VideoWallPage {
         GuiFields& f = p.f;
         if (f.SelectedMode != 0)
             return;
-        p.dev.ShowVideoWallDisplayKeys(p.project, 0);
+        ShowVideoWallDisplayKeys(p.project, 0);
         f.SelectedOutput = 0;
         const int* in = f.Out_Input;
         // The state refresh shows all displays' source from entry 0 of the
@@ -118,23 +160,23 @@ struct VideoWallPage {
             f.SelectedInput = in[0];
             f.OutputInputs.Set(0, in[0]);
             if (IsSource(f.SelectedInput))
-                p.dev.ShowVideoWallFormatKeys(p.project, f.SelectedInput);
-            p.dev.ShowVideoWallSourceKeys(p.project, in[0]);
+                ShowVideoWallFormatKeys(p.dev, p.project, f.SelectedInput);
+            ShowVideoWallSourceKeys(p.project, in[0]);
             return;
         }
         f.SelectedInput = 0;
         f.OutputInputs.Set(0, 0);
         Value(u"Muti_HDMI_Button", false);
         Value(u"Muti_VGA_Button", false);
-        p.dev.ShowVideoWallSourceKeys(p.project, 0);
+        ShowVideoWallSourceKeys(p.project, 0);
     }
 
     void Source(int n) const
     {
         GuiFields& f = p.f;
-        p.dev.ShowVideoWallSourceKeys(p.project, n);
+        ShowVideoWallSourceKeys(p.project, n);
         f.SelectedInput = n;
-        p.dev.ShowVideoWallFormatKeys(p.project, n);
+        ShowVideoWallFormatKeys(p.dev, p.project, n);
         if (f.SelectedMode != 0) {
             for (int k = 0; k < 4; ++k)
                 f.Out_A_Input[k] = n;
@@ -207,44 +249,6 @@ struct VideoWallPage {
 };
 
 }  // namespace
-
-void CSDevice::ShowVideoWallLayoutKeys(CDeviceProject* project, const CString& key, const CString& listValue)
-{
-    for (const WallLayout& l : kWallLayouts)
-        WriteSwitcher(project, l.name, u"value", State(CompareExact(key, l.name)));
-    WriteSwitcher(project, u"VW_Display_List", u"value", listValue);
-}
-
-void CSDevice::ShowVideoWallFormatKeys(CDeviceProject* project, int source)
-{
-    if (!IsSource(source))
-        return;
-    const bool vga = GuiFields(*this).Out_A_InType[source - 1] != 0;
-    WriteSwitcher(project, u"Muti_HDMI_Button", u"value", State(!vga));
-    WriteSwitcher(project, u"Muti_VGA_Button", u"value", State(vga));
-}
-
-void CSDevice::ShowVideoWallFlipKeys(CDeviceProject* project, int source)
-{
-    if (!IsSource(source))
-        return;
-    const bool on = GuiFields(*this).OutFlip[source - 1] != 0;
-    WriteSwitcher(project, u"FlipUpDownOff", u"value", State(!on));
-    WriteSwitcher(project, u"FlipUpDownOn", u"value", State(on));
-}
-
-void CSDevice::ShowVideoWallSourceKeys(CDeviceProject* project, int value)
-{
-    for (int k = 1; k <= 4; ++k)
-        WriteSwitcher(project, CString::Formatted(u"Muti_Source%d_Button", k), u"value", State(k == value));
-}
-
-void CSDevice::ShowVideoWallDisplayKeys(CDeviceProject* project, int display)
-{
-    for (int k = 1; k <= 4; ++k)
-        WriteSwitcher(project, CString::Formatted(u"VW_Display%d_Button", k), u"value",
-                      State(display == 0 || display == k));
-}
 
 void PressVideoWallProcessor(GuiPress& p) { VideoWallPage{p}.Run(); }
 

@@ -2,7 +2,7 @@
 // the family section and the writer the sections share.
 #include "gui/generated/guirefresh_internal.h"
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 
 namespace guirefresh {
 
@@ -91,7 +91,7 @@ Section PickSection(const CSDevice& d)
 void CSDevice::RefreshGui()
 {
     using namespace guirefresh;
-    if (!Project || !OwnerFrame)
+    if (!Project || !Owner)
         return;
     Writer w(*Project);
     switch (PickSection(*this)) {
@@ -102,7 +102,7 @@ void CSDevice::RefreshGui()
         const bool tvBefore = SpecControl == 4 || SrcControl > 0;
         RefreshStandard4k(*this, w);
         if (tvBefore != (SpecControl == 4 || SrcControl > 0))
-            OwnerFrame->RequestTemplateReload(this);
+            Owner->Canvas().RequestTemplateReload(this);
         break;
     }
     case Section::Matrix:

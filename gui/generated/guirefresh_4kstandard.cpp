@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/irdrivers.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guirefresh_internal.h"
 
 namespace guirefresh {
@@ -32,8 +32,8 @@ struct Standard4k {
     }
     void DisplayControlChanged()
     {
-        if (d.OwnerFrame)
-            d.OwnerFrame->OnDisplayControl();
+        if (d.Owner)
+            d.Owner->Canvas().OnDisplayControl();
     }
 
     // The input number routed to the output row on the layer shown; 0 none.
@@ -132,7 +132,7 @@ struct Standard4k {
         SourceControl();
 
         // 6. Live feeds.
-        w.Button(MAIN, u"LiveFeeds_Button", d.OwnerFrame && d.OwnerFrame->GetPreviewCapturesRunning() != 0);
+        w.Button(MAIN, u"LiveFeeds_Button", d.Owner && d.Owner->Records().GetPreviewCapturesRunning() != 0);
 
         // 7. Output rows.
         bool localSwitch = false;

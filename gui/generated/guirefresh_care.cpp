@@ -4,7 +4,7 @@
 // Both templates have fixed rows (the courtroom's four parties, the selected
 // room). A row the device's tables do not hold leaves the elements that show
 // it as they are; nothing is read past a table's end.
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/guirefresh_internal.h"
 
 namespace guirefresh {
@@ -13,7 +13,7 @@ namespace {
 // The patient-location texts of a monitoring input row.
 enum { PATIENT_FLOOR, PATIENT_WING, PATIENT_ROOM, PATIENT_BED };
 
-bool LiveFeedsOn(const CSDevice& d) { return d.OwnerFrame && d.OwnerFrame->GetMmsPreviewSetting() != 0; }
+bool LiveFeedsOn(const CSDevice& d) { return d.Owner && d.Owner->Panels().GetMmsPreviewSetting() != 0; }
 
 // The camera presets and default-position popups with their buttons.
 void Popups(GuiFields& f, Writer& w)

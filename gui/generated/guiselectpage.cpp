@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/addresshelpers.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/generated/deviceselectlist.h"
 #include "gui/generated/guirefresh_internal.h"
 
@@ -49,10 +49,10 @@ void RefillDeviceSelectList(CDeviceSelectList& list, CSDevice* const* devices, i
 
 void CSDevice::RefreshDeviceSelectPage(CDeviceProject* project)
 {
-    if (!project || !OwnerFrame)
+    if (!project || !Owner)
         return;
     const CDeviceSelectList none;
-    const CDeviceSelectList* shown = OwnerFrame->GetDeviceSelectList();
+    const CDeviceSelectList* shown = Owner->Canvas().GetDeviceSelectList();
     const CDeviceSelectList& list = shown ? *shown : none;
     Writer w(*project);
 
@@ -71,7 +71,7 @@ void CSDevice::RefreshDeviceSelectPage(CDeviceProject* project)
         const CSDevice* selected = SlotDevice(list, list.DeviceSelectIndex);
         w.Value(MAIN, u"Selected_Device_Text", selected ? DeviceLabel(*selected) : CString(u" "));
     }
-    w.Button(MAIN, u"Settings_Status_OnOff", OwnerFrame->IsStatusReadOn());
+    w.Button(MAIN, u"Settings_Status_OnOff", Owner->Waits().IsStatusReadOn());
     const bool open = list.SettingsPageOpen == 1;
     w.Value(MAIN, u"Main_Settings_Button", open ? u"over" : u"up");
     w.Visible(MAIN, u"Select_Settings_Group", open);

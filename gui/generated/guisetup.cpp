@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guisetup4k.h"
 #include "gui/generated/guisetup_steps.h"
@@ -16,7 +16,7 @@ namespace {
 // that is this device becomes the selected one.
 void SelectInDeviceList(CSDevice& device)
 {
-    CDeviceSelectList* list = device.OwnerFrame ? device.OwnerFrame->GetDeviceSelectList() : nullptr;
+    CDeviceSelectList* list = device.Owner ? device.Owner->Canvas().GetDeviceSelectList() : nullptr;
     if (!list)
         return;
     const int count = std::min(list->DeviceSelectCount, CDeviceSelectList::SLOT_COUNT);

@@ -6,7 +6,7 @@
 #include "common/addresshelpers.h"
 #include "common/palettecolors.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/guisetup4k_steps.h"
@@ -253,8 +253,8 @@ std::vector<const VideoWallInfo*> OrderedVideoWalls(const CSDevice& device, bool
     for (const VideoWallInfo* wall : walls) {
         const int displays = wall->MainHor * wall->MainVer;
         if (wall->MainFirst < nextFree || displays < 1 || wall->MainHor < 1 || wall->MainVer < 1) {
-            if (logLeftOut && device.OwnerFrame)
-                device.OwnerFrame->LogTimed(u"Video wall \"" + wall->Name +
+            if (logLeftOut && device.Owner)
+                device.Owner->Log().LogTimed(u"Video wall \"" + wall->Name +
                                             CString::Formatted(u"\" (first output %d, %dx%d) overlaps an earlier "
                                                                u"wall or spans no output: left out of the GUI\r\n",
                                                                wall->MainFirst, wall->MainHor, wall->MainVer));

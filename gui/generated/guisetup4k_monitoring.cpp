@@ -9,7 +9,7 @@
 #include "common/programfolders.h"
 #include "device/guifields.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/guisetup4k_steps.h"
@@ -219,7 +219,7 @@ CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project, RowCopies c
 {
     const int n = device.NumInputs;
     GuiFields(device).NoMultiviewer = 1;
-    if (device.OwnerFrame && device.OwnerFrame->FindNthMultiviewer(1))
+    if (device.Owner && device.Owner->Lookup().FindNthMultiviewer(1))
         GuiFields(device).NoMultiviewer = 0;
 
     std::string data;
@@ -248,8 +248,8 @@ CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project, RowCopies c
     } else {
         Write(project, CString(), u"Detailed_Button", u"value", u"up");
         device.DetailedView = 0;
-        if (device.DeviceType != 44 && device.OwnerFrame)
-            device.DetailedView = device.OwnerFrame->GetMmsDetailSetting();
+        if (device.DeviceType != 44 && device.Owner)
+            device.DetailedView = device.Owner->Panels().GetMmsDetailSetting();
         Write(project, kSwitcher, u"Muti_Display1_List", u"value", grid ? u"6" : u"2");
         Write(project, CString(), u"ipad_navbtn_detailed", u"visible", navigation);
         Write(project, CString(), u"ipad_navbtn_livefeeds", u"visible", navigation);

@@ -2,8 +2,8 @@
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
-#include "gui/generated/guiunitlink.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "gui/generated/sharedlinklease.h"
 
 namespace {
 
@@ -13,24 +13,24 @@ constexpr int ANSWER_POLLS = 40;
 constexpr size_t MAX_LINE = 256;  // PJLink lines are far shorter
 constexpr int DRAIN_BYTES = 256;
 
-// While held, the frame's handler of received data leaves the bytes to us.
+// While held, the session's handler of received data leaves the bytes to us.
 struct RingHold {
-    CDeviceOwnerFrame& frame;
-    explicit RingHold(CDeviceOwnerFrame& f) : frame(f) { frame.HoldTcpRxRing(true); }
-    ~RingHold() { frame.HoldTcpRxRing(false); }
+    CDeviceSessionRoles& roles;
+    explicit RingHold(CDeviceSessionRoles& f) : roles(f) { roles.Link().HoldTcpRxRing(true); }
+    ~RingHold() { roles.Link().HoldTcpRxRing(false); }
     RingHold(const RingHold&) = delete;
     RingHold& operator=(const RingHold&) = delete;
 };
 
-// One line ending in "\r" from the frame's receive ring, polling every 50 ms
+// One line ending in "\r" from the session's receive ring, polling every 50 ms
 // up to `polls` times; false when none came. An over-long line is cut.
-bool ReadLine(CDeviceOwnerFrame& frame, int polls, std::string& line)
+bool ReadLine(CDeviceSessionRoles& roles, int polls, std::string& line)
 {
     line.clear();
     for (int i = 0; i < polls; ++i) {
         BYTE b = 0;
         bool any = false;
-        while (frame.GetTcpRxCount() > 0 && frame.ReadTcpRxByte(b)) {
+        while (roles.Link().GetTcpRxCount() > 0 && roles.Link().ReadTcpRxByte(b)) {
             any = true;
             if (b == '\r')
                 return true;
@@ -38,7 +38,7 @@ bool ReadLine(CDeviceOwnerFrame& frame, int polls, std::string& line)
                 line += static_cast<char>(b);
         }
         if (!any)
-            CFrameLinkLease::Wait(POLL_MS);
+            CSharedLinkLease::Wait(POLL_MS);
     }
     return false;
 }
@@ -87,21 +87,21 @@ PjLinkAnswer ParsePjLinkAnswer(const std::string& line, const char* command)
 
 PjLinkResult SendPjLinkCommand(CSDevice& switcher, const CString& address, const char* command)
 {
-    CDeviceOwnerFrame* frame = switcher.OwnerFrame;
-    if (!frame)
+    CDeviceSessionRoles* roles = switcher.Owner;
+    if (!roles)
         return PjLinkResult::NotConnected;
     const CString plain = FormatIpPlain(address);
     const CString shown = Printable(std::string(command).substr(0, CommandHead(command).size() + 2));
-    auto log = [&](const CString& text) { frame->LogTimed(u"PJLink " + plain + u": " + text + u"\r\n"); };
+    auto log = [&](const CString& text) { roles->Log().LogTimed(u"PJLink " + plain + u": " + text + u"\r\n"); };
 
-    CFrameLinkLease lease(switcher);
+    CSharedLinkLease lease(switcher);
     if (!lease.Open(address, CString::Formatted(u"%d", 4352)))
         return PjLinkResult::NotConnected;
-    RingHold hold(*frame);
-    CFrameLinkLease::Wait(POLL_MS);
+    RingHold hold(*roles);
+    CSharedLinkLease::Wait(POLL_MS);
 
     std::string line;
-    if (ReadLine(*frame, GREETING_POLLS, line)) {
+    if (ReadLine(*roles, GREETING_POLLS, line)) {
         switch (ParsePjLinkGreeting(line)) {
         case PjLinkGreeting::Open:
             break;
@@ -119,15 +119,15 @@ PjLinkResult SendPjLinkCommand(CSDevice& switcher, const CString& address, const
         log(u"no greeting");
     }
     BYTE b = 0;
-    for (int i = 0; i < DRAIN_BYTES && frame->GetTcpRxCount() > 0; ++i)
-        frame->ReadTcpRxByte(b);
+    for (int i = 0; i < DRAIN_BYTES && roles->Link().GetTcpRxCount() > 0; ++i)
+        roles->Link().ReadTcpRxByte(b);
 
     if (!lease.Send(std::string(command))) {
         log(u"\"" + shown + u"\" not sent");
         return PjLinkResult::SendFailed;
     }
-    CFrameLinkLease::Wait(POLL_MS);
-    if (!ReadLine(*frame, ANSWER_POLLS, line)) {
+    CSharedLinkLease::Wait(POLL_MS);
+    if (!ReadLine(*roles, ANSWER_POLLS, line)) {
         log(u"\"" + shown + u"\" sent, no answer");
         return PjLinkResult::NoAnswer;
     }

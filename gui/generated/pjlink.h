@@ -9,7 +9,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
 enum class PjLinkGreeting {
     Open,          // "PJLINK 0": no authentication

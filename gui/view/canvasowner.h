@@ -8,7 +8,7 @@
 #include "platform/types.h"
 
 class CDesignerHost;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 class ControlSystemProject;
 
 class CCanvasOwner {
@@ -23,7 +23,7 @@ public:
     virtual void OnFrameTimer(UINT key) = 0;
     // A log line with its time stamp.
     virtual void LogTimed(const CString& text) = 0;
-    virtual CDeviceOwnerFrame* DeviceOwner() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
     // The units' preview captures end (a GUI is loaded anew).

@@ -233,7 +233,7 @@ void CChildView::EditLButtonUp(UINT flags, CGuiPoint page)
         int deltas[4];
         ComputeDragDeltas(page, ratio, ratio != 0.0f && AltDown(flags), ratio != 0.0f && ShiftDown(flags), deltas);
         if (m_nArrangeMode == arrange::MODE_NONE) {
-            scene.EditPointerUp(deltas, host ? host->GetOwnerFrame() : nullptr, CtrlDown(flags) ? 1 : 0,
+            scene.EditPointerUp(deltas, host ? host->GetOwner() : nullptr, CtrlDown(flags) ? 1 : 0,
                                 m_nHandleState - arrange::HANDLE_MOVE);
         } else {
             const std::vector<CElement*> marked = scene.GetSelection();
@@ -243,7 +243,7 @@ void CChildView::EditLButtonUp(UINT flags, CGuiPoint page)
                 for (CElement* e : marked)
                     e->RevertResize(true);
                 host->PushHistory(arrange::MakeOffsetCopies(marked, {deltas[0], deltas[1], deltas[2], deltas[3]},
-                                                            host->GetOwnerFrame()));
+                                                            host->GetOwner()));
             }
             ArrangeSelection();
             SetCanvasCursor(GetArrangeCursor(m_nArrangeMode));
@@ -340,7 +340,7 @@ void CChildView::EditLButtonDblClk(UINT flags, CGuiPoint page)
         moves = arrange::ArrangedPositions(m_nArrangeMode, m_arrange, reference, marked);
     if (m_nArrangeMode <= arrange::MODE_VERTICAL_RIGHT)
         reference->HideRenderObject();
-    std::unique_ptr<arrange::EditCopiesEntry> entry = arrange::MakeMovedCopies(moves, host->GetOwnerFrame());
+    std::unique_ptr<arrange::EditCopiesEntry> entry = arrange::MakeMovedCopies(moves, host->GetOwner());
     m_arrange.ClearArrays();
     host->PushHistory(std::move(entry));
     selectNone();

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzdevice::Input in = fuzzdevice::Prepare(d, frame, data, size);
     d.ParseAvStatusReply(in.reply, in.flag, 1);
     d.ParseAvStatusReply(in.reply, in.flag, 1);
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     return 0;
 }

@@ -4,7 +4,7 @@
 //   byte 0  type code (modulo 49)
 //   byte 1  bits 0-1 SpecControl, bit 2 firmware 2.0.0 (else 1.99.99),
 //           bit 3 firmware 1.5.99 instead, bit 4 video-wall flag, bit 5 an
-//           owner frame with units, bit 6 reply as UTF-16 (else one byte per
+//           owner with units, bit 6 reply as UTF-16 (else one byte per
 //           character), bit 7 tables filled beforehand (with an empty slot)
 //   byte 2  NumInputs, byte 3 NumOutputs (signed)
 #pragma once
@@ -23,13 +23,12 @@ namespace fuzzdevice {
 class UnitsFrame : public StubDeviceOwner {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice*) override {}
-    bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    bool ConnectTcp(const CString&, const CString&) override { return false; }
     CString MakeLogTimestamp() override { return CString(); }
     void AppendLog(const CString& text) override { log.push_back(text); }
-    void LogTimed(const CString& text) override { log.push_back(text); }
     bool IsServiceMode() const override { return false; }
     void RepaintWindow() override { ++repaints; }
-    void DisconnectTcp(int) override {}
+    void DisconnectTcp() override {}
     CSDevice* GetSelectedDevice() const override { return selected; }
     std::vector<CSDevice*> GetEncoderUnits() const override { return Units(); }
     std::vector<CSDevice*> GetDecoderUnits() const override { return Units(); }
@@ -96,7 +95,7 @@ inline Input Prepare(CSDevice& d, UnitsFrame& frame, const uint8_t* data, size_t
     d.MainVersionNumber = (h[1] & 4) ? 20000 : ((h[1] & 8) ? 10599 : 19999);
     in.flag = (h[1] & 16) ? 1 : 0;
     if (h[1] & 32) {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         frame.selected = &d;
     }
     d.NumInputs = static_cast<int8_t>(h[2]);

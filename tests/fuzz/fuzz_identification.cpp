@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzdevice::Input in = fuzzdevice::Prepare(d, frame, data, size);
         d.ParseIdentificationReply(in.reply);
         d.ParseIdentificationReply(in.reply);
-        d.SetOwnerFrame(nullptr);
+        d.SetOwner(nullptr);
     }
     for (const CString& tag : {CString(), BootloaderEngineerTag(), ApplicationEngineerTag()}) {
         CSDevice d;
         fuzzdevice::Input in = fuzzdevice::Prepare(d, frame, data, size);
         d.IdentifyFromVersion(tag + in.reply);
         d.IdentifyFromVersion(tag + in.reply);
-        d.SetOwnerFrame(nullptr);
+        d.SetOwner(nullptr);
     }
     return 0;
 }

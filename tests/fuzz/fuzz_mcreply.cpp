@@ -7,7 +7,7 @@
 //   byte 0  type code (modulo 49)
 //   byte 1  bits 0-1 connection kind, bit 2 57600 baud (else 115200),
 //           bit 3 opens-with-handshake flag, bits 4-5 baud-probe state,
-//           bit 6 an owner frame (with a USB scan dialog), bit 7 link state 1
+//           bit 6 an owner (with a USB scan dialog), bit 7 link state 1
 //   byte 2  bits 0-6 parameter of the operation (0..32 as the tick gives
 //           it), bit 7 the session goes on after a completion
 //   byte 3  the operation awaited first
@@ -65,10 +65,11 @@ void Prepare(CSDevice& d, DeviceController& c, std::optional<ParserFrame>& frame
     d.Inputs.push_back(nullptr);  // an empty slot inside the count
     if (h[1] & 64) {
         frame.emplace();
-        d.SetOwnerFrame(&*frame);
+        d.SetOwner(&*frame);
         frame->selected = &d;
     }
-    c.Frame = d.OwnerFrame;
+    c.LogOwner = d.LinkLog();
+    c.LogSwitches = d.LinkLogSwitches();
     c.TypeCode = d.DeviceType;
     c.CurrentOp = h[3] % (MC_OPERATION_COUNT + 1);
     c.Param = (h[2] & 0x7F) % (MC_MAX_PARAM + 1);
@@ -101,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             c.OpDone = 0;
         }
     }
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     return 0;
 }

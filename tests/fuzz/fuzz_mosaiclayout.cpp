@@ -25,7 +25,7 @@ VideoWallInfo Mosaic(int outputs)
     return m;
 }
 
-// A switcher of four outputs in mosaic mode; no owner frame, so nothing is sent.
+// A switcher of four outputs in mosaic mode; no owner, so nothing is sent.
 void Import(const MosaicLayout& layout)
 {
     CSDevice sw;

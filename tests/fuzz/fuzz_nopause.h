@@ -1,5 +1,5 @@
 // The pauses a reply may start end at once in the fuzz targets: a unit
-// without an owner frame waits out its restart on the device services, the
+// without an owner waits out its restart on the device services, the
 // exchanges poll through them, others wait on the UI thread. What a target
 // looks at is the readers' state, not the time.
 #pragma once

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzzdevice::ReplyRingFrame frame;
     CSDevice switcher;
-    switcher.SetOwnerFrame(&frame);
+    switcher.SetOwner(&frame);
     frame.reply = reply;
     // The ring is filled at connect time, as the greeting comes first.
     frame.answered = true;
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (r == PjLinkResult::Done)
         FUZZ_CHECK(frame.sent == command);
     FUZZ_CHECK(!frame.log.empty());
-    switcher.SetOwnerFrame(nullptr);
+    switcher.SetOwner(nullptr);
     return 0;
 }

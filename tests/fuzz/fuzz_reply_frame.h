@@ -12,7 +12,7 @@ namespace fuzzdevice {
 
 class ReplyRingFrame : public UnitsFrame {
 public:
-    bool ConnectTcp(const CString&, const CString&, int) override { return true; }
+    bool ConnectTcp(const CString&, const CString&) override { return true; }
     int SendTcp(const BYTE* data, int count) override
     {
         sent.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unit.MainVersionNumber = 10600;
     unit.SystemID = 7;
     unit.MainIPAddress = u"192.168.001.052";
-    unit.SetOwnerFrame(&frame);
+    unit.SetOwner(&frame);
     unit.SwitcherLink = &switcher;
     if (data[0] & 1)
         unit.RequestDeviceConfigByMac(0);
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unit.RequestDeviceConfig(0);
     FUZZ_CHECK(unit.ConfigCollecting == 0);
     FUZZ_CHECK(unit.Inputs.size() <= 256 && unit.Outputs.size() <= 256);
-    unit.SetOwnerFrame(nullptr);
+    unit.SetOwner(nullptr);
     return 0;
 }

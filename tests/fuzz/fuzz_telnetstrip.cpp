@@ -4,7 +4,7 @@
 // anywhere, the text must be the same, hold no command byte, and cut at its
 // line ends give back exactly itself.
 #include "device/csdevice.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "tests/fuzz/fuzz_scan.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -40,7 +40,7 @@ CString Collect(const uint8_t* data, const std::vector<size_t>& pieces)
     Connected connected(session.m_scan, amplifier);
     CTcpClient client;
     CDeviceTcpClient deviceClient;
-    CFrameTcpLink link(client, deviceClient, world.host, world.host, session.m_scan, session.m_singleConn, session.m_selection,
+    CSharedTcpLink link(client, deviceClient, world.host, world.host, session.m_scan, session.m_singleConn, session.m_selection,
                        session.m_waits);
     link.m_bCollectReplies = 1;
     size_t at = 0;

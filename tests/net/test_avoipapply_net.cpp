@@ -111,7 +111,7 @@ TEST_F(AvoipApplyNet, ApplyMainIpMovesTheUnitAndTheReadBackShowsItUnmarked)
     ASSERT_TRUE(console->Running());
 
     d.DeviceType = AVOIP_NX370_RX_TYPE;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.ConnectionKind = 3;
     d.MainIPAddress = d.NewMainIPAddress = FormatIp3Digit(CString::FromUtf8(hosts[0].addr));
     d.MainIPPort = d.NewMainIPPort = u"23";

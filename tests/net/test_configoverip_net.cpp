@@ -223,18 +223,17 @@ private:
 class BenchFrame : public CMainFrame {
 public:
     explicit BenchFrame(platform::TimerHost& host) : timers(host) {}
-    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &owner; }
 
     // The bench's USB port, the log and the scan's encoders; the rest the
     // real session's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(BenchFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        Owner(BenchFrame& frame, CDeviceSessionRoles& inner) : ForwardingDeviceOwner(inner), f(frame) {}
         std::vector<CString> GetUsbPortList() const override { return {CString::Formatted(u"COM%d", PTY_PORT)}; }
         int GetTrafficLogLevel() const override { return 1; }
         void AppendLog(const CString& text) override { f.log += text.ToUtf8(); }
         CString MakeLogTimestamp() override { return u"[ts] "; }
-        void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
         void SetCurrentDevice(CSDevice* device) override
         {
             f.current = device;
@@ -254,7 +253,7 @@ public:
     private:
         BenchFrame& f;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, Session().m_deviceRoles};
 
     CDevicePollTimers timers;
     std::vector<CSDevice*> found;  // the encoders the last scan found
@@ -302,7 +301,7 @@ struct OverIpBench : ::testing::Test {
     void TearDown() override
     {
         if (frame)
-            frame->DeviceOwner()->DisconnectTcp(0);
+            frame->DeviceOwner()->Link().DisconnectTcp();
         tcp.reset();
         usb.reset();
     }
@@ -322,11 +321,11 @@ struct OverIpBench : ::testing::Test {
     {
         if (!tcp->Connected())
             return;
-        const int had = frame->DeviceOwner()->GetTcpRxCount();
+        const int had = frame->DeviceOwner()->Link().GetTcpRxCount();
         int quiet = 0;
         zvtest::WaitFor(
             [&] {
-                if (ms <= 10 && frame->DeviceOwner()->GetTcpRxCount() > had)
+                if (ms <= 10 && frame->DeviceOwner()->Link().GetTcpRxCount() > had)
                     return true;
                 // Checks a millisecond apart bridge the program's receive
                 // thread from the socket to its ring.
@@ -370,7 +369,7 @@ using ConfigEditorOverIp = OverIpBench;
 TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
 {
     zvtest::BenchTool tool;
-    tool.m_pFrame = &frame->m_configToolHost;
+    tool.m_pFrame = &frame->ConfigToolHost();
     tool.ApplySwitcherName(u"Hall");
     tool.m_nInputs = tool.m_nOutputs = 0;
     ASSERT_TRUE(tool.ApplyUnitCount(WIZARD_OUTPUTS, 2));
@@ -380,8 +379,8 @@ TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
     for (int r = 0; r < 2; ++r) {
         encoders.push_back(AddUnit(false, r + 1, static_cast<size_t>(r)));
         decoders.push_back(AddUnit(true, r + 1, static_cast<size_t>(2 + r)));
-        tool.m_arrInputs[r]->SetOwnerFrame(frame->DeviceOwner());
-        tool.m_arrOutputs[r]->SetOwnerFrame(frame->DeviceOwner());
+        tool.m_arrInputs[r]->SetOwner(frame->DeviceOwner());
+        tool.m_arrOutputs[r]->SetOwner(frame->DeviceOwner());
         tool.m_arrInputs[r]->NewMainIPAddress = CString::FromUtf8(hosts[r].addr);
         tool.m_arrOutputs[r]->NewMainIPAddress = CString::FromUtf8(hosts[2 + r].addr);
         // Video addresses in the main addresses' subnet, as the plan wants.
@@ -470,14 +469,14 @@ TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
 {
     std::vector<std::unique_ptr<CSDevice>> scanned;
     IpEditor editor;
-    editor.m_pFrame = &frame->m_configToolHost;
+    editor.m_pFrame = &frame->ConfigToolHost();
     editor.m_strFileName = u"Stage.asc";
     editor.m_nInputs = 3;
     editor.m_nOutputs = 0;
     for (int r = 0; r < 3; ++r) {
         AddUnit(false, r + 1, static_cast<size_t>(r));
         auto d = std::make_unique<CSDevice>();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = 37;
         d->EditorConnectionChoice = 0;
         d->SystemID = 0;

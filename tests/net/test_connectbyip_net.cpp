@@ -90,12 +90,12 @@ protected:
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
     }
-    CSDevice* Device() const { return frame->m_session.m_scan.m_pConnectedDevice; }
-    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
+    CSDevice* Device() const { return frame->Session().m_scan.m_pConnectedDevice; }
+    std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
     std::string Rows() const
     {
         std::string rows;
-        if (QTreeWidget* tree = frame->m_wndDevicesView.Tree())
+        if (QTreeWidget* tree = frame->DevicesView().Tree())
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
                 rows += " [" + (*it)->text(0).toStdString() + "]";
         return rows;
@@ -123,7 +123,7 @@ TEST_F(ConnectByIpNet, TheConsoleIsDetectedIdentifiedAndShownInTheDevicesPane)
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() && Device()->DeviceType == 11; }, 60000)) << Log();
     ASSERT_NE(Device(), nullptr);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() && Device()->DeviceName == u"Rack A"; }, 60000)) << Log();
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return PaneShows(frame->m_wndDevicesView.Tree(), "Rack A"); }, 20000))
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return PaneShows(frame->DevicesView().Tree(), "Rack A"); }, 20000))
         << Log() << Rows();
 }
 
@@ -131,12 +131,12 @@ TEST_F(ConnectByIpNet, AConsoleThatAcceptsAndStaysSilentIsReportedAndItsTimerSto
 {
     StartConsole({"--type", "11", "--model", "ZV-ORB8x8", "--name", "Rack A", "--mute"});
     // The poll timer ticks on the canvas's timers, here ten times faster.
-    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    frame->Canvas().SetTimerHost(&fastTicks);
     ConnectByIp();
     ASSERT_NE(Device(), nullptr);
     CSDevice* device = Device();
     // The unidentified session's idle wait is 2000 ticks of 10 ms (of 1 ms here).
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->m_deviceWindow.IsDeviceTimerRunning(device); }, 90000)) << Log();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceWindow().IsDeviceTimerRunning(device); }, 90000)) << Log();
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_NE(Log().find("IP connection was not  DETECTED."), std::string::npos) << Log();
 }
@@ -151,7 +151,7 @@ TEST_F(ConnectByIpNet, AModelTheConnectionDoesNotIdentifyIsNamedAndItsLinkEnds)
     ConnectByIp();
     ASSERT_NE(Device(), nullptr);
     CSDevice* device = Device();
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->m_deviceWindow.IsDeviceTimerRunning(device); }, 60000)) << Log();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceWindow().IsDeviceTimerRunning(device); }, 60000)) << Log();
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_NE(Log().find("IP connection: the unit answered \"ZV-FZ8x8G-2\", a model that \"IP Address\" does not "
                          "identify. Network Scan finds it."),

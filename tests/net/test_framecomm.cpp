@@ -50,9 +50,9 @@ protected:
     void Create()
     {
         frame = std::make_unique<CMainFrame>();
-        frame->m_frameMessageProbe = [this](UINT m, WPARAM w, LPARAM) {
+        frame->SetFrameMessageProbe([this](UINT m, WPARAM w, LPARAM) {
             seen.push_back({m, w, std::this_thread::get_id() == uiThread});
-        };
+        });
         ASSERT_EQ(frame->OnCreate(), 0);
     }
     void TearDown() override
@@ -89,17 +89,17 @@ TEST_F(FrameNet, CreationTakesThisHostsAdapterForThePacketHeader)
 {
     Create();
     ASSERT_EQ(zvtest::NetnsSelfAddr(), "10.77.0.10");
-    ASSERT_EQ(frame->m_arrAdapters.size(), 1u);  // loopback is not an adapter
-    EXPECT_EQ(frame->m_arrAdapters[0]->IpAddress, u"10.77.0.10");
-    EXPECT_EQ(frame->m_arrAdapters[0]->AdapterName, u"zv0");
-    EXPECT_EQ(frame->m_session.m_scan.m_strScannedNetwork, u"010.077.000.010");
-    EXPECT_EQ(frame->m_session.m_netScan.GetNetworkPrefix(), u"10.77.0.");
+    ASSERT_EQ(frame->Adapters().size(), 1u);  // loopback is not an adapter
+    EXPECT_EQ(frame->Adapters()[0]->IpAddress, u"10.77.0.10");
+    EXPECT_EQ(frame->Adapters()[0]->AdapterName, u"zv0");
+    EXPECT_EQ(frame->Session().m_scan.m_strScannedNetwork, u"010.077.000.010");
+    EXPECT_EQ(frame->Session().m_netScan.GetNetworkPrefix(), u"10.77.0.");
     const BYTE header[] = {10, 77, 0, 10, 0x23, 0x2A};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(frame->m_session.m_cmdQueue.GetPacketBuffer()[8 + i], header[i]) << i;
+        EXPECT_EQ(frame->Session().m_cmdQueue.GetPacketBuffer()[8 + i], header[i]) << i;
     // Creation opens nothing.
-    EXPECT_FALSE(frame->m_udpScanPort.IsOpen());
-    EXPECT_FALSE(frame->m_avoipCmdPort.IsListening());
+    EXPECT_FALSE(frame->UdpScanPort().IsOpen());
+    EXPECT_FALSE(frame->AvoipCmdPort().IsListening());
 }
 
 TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
@@ -107,8 +107,8 @@ TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
     Create();
     SimUnit unit(hosts[0], {"--product", "ZV-NX470DEC7", "--name", "Lobby", "--id", "12"});
     ASSERT_TRUE(unit.Ready());
-    CUdpScanPort& port = frame->m_udpScanPort;
-    port.SetLocalAddress(frame->m_session.m_scan.m_strScannedNetwork);
+    CUdpScanPort& port = frame->UdpScanPort();
+    port.SetLocalAddress(frame->Session().m_scan.m_strScannedNetwork);
     ASSERT_TRUE(port.Open());  // opens only because creation gave it the frame
     ASSERT_TRUE(port.SendTo(u"", SCAN_PROBE_PORT, kProbe, 13));
     ASSERT_TRUE(PumpUntil([&] { return Count(platform::WM_SCANPORT_DATA) >= 1; }, 5000));
@@ -116,12 +116,12 @@ TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
     // The frame is destroyed with the port open and its thread running (TearDown).
 }
 
-TEST_F(FrameNet, FrameTcpLinkPostsDataAndIsClosedWithTheFrame)
+TEST_F(FrameNet, SharedTcpLinkPostsDataAndIsClosedWithTheFrame)
 {
     Create();
     SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});
     ASSERT_TRUE(unit.Ready());
-    CTcpClient& link = frame->m_tcpClient;
+    CTcpClient& link = frame->TcpClient();
     link.SetHostAddress(CString(unit.Addr()));
     link.SetPort(23);
     ASSERT_TRUE(link.Connect());
@@ -145,18 +145,18 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     device->Controller = new DeviceController(device.get(), 7);
     device->Controller->CurrentOp = MC_OP_STA;
     device->MainIPAddress = CString(unit.Addr());
-    frame->m_session.m_scan.m_pSelectedDevice = device.get();
-    frame->m_bGuiEventLog = 1;
-    ASSERT_TRUE(frame->DeviceOwner()->ConnectTcp(CString(unit.Addr()), u"23", 0));
-    EXPECT_TRUE(frame->m_session.m_tcpLink.IsTcpConnected());
-    EXPECT_EQ(frame->m_session.m_tcpLink.SendToDevice(u"STA\r"), 1);
+    frame->Session().m_scan.m_pSelectedDevice = device.get();
+    frame->Service().m_bTrafficDetail = 1;
+    ASSERT_TRUE(frame->DeviceOwner()->Link().ConnectTcp(CString(unit.Addr()), u"23"));
+    EXPECT_TRUE(frame->Session().m_tcpLink.IsTcpConnected());
+    EXPECT_EQ(frame->Session().m_tcpLink.SendToDevice(u"STA\r"), 1);
     ASSERT_TRUE(PumpUntil([&] { return !device->Controller->PromptText.IsEmpty(); }, 5000));
-    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
+    const std::string log = frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
-    frame->m_session.m_scan.m_pSelectedDevice = nullptr;
-    frame->DeviceOwner()->DisconnectTcp(0);
-    EXPECT_FALSE(frame->m_session.m_tcpLink.IsTcpConnected());
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().m_log.m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
+    frame->Session().m_scan.m_pSelectedDevice = nullptr;
+    frame->DeviceOwner()->Link().DisconnectTcp();
+    EXPECT_FALSE(frame->Session().m_tcpLink.IsTcpConnected());
 }
 
 TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
@@ -171,11 +171,11 @@ TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
         std::ofstream(ini, std::ios::trunc) << "[Project]\nlast_ip=" << lastIp << "\n";
         seen.clear();
         Create();
-        ASSERT_EQ(frame->m_arrAdapters.size(), 2u);
-        EXPECT_EQ(frame->m_arrAdapters[1]->IpAddress, u"10.77.0.99");
+        ASSERT_EQ(frame->Adapters().size(), 2u);
+        EXPECT_EQ(frame->Adapters()[1]->IpAddress, u"10.77.0.99");
         // The saved address when it names an adapter, else the first adapter.
-        EXPECT_EQ(frame->m_session.m_scan.m_strScannedNetwork, CString(lastIp[0] == '0' ? "010.077.000.099" : "010.077.000.010")) << lastIp;
-        EXPECT_EQ(frame->m_session.m_cmdQueue.GetPacketBuffer()[11], lastIp[0] == '0' ? 99 : 10);
+        EXPECT_EQ(frame->Session().m_scan.m_strScannedNetwork, CString(lastIp[0] == '0' ? "010.077.000.099" : "010.077.000.010")) << lastIp;
+        EXPECT_EQ(frame->Session().m_cmdQueue.GetPacketBuffer()[11], lastIp[0] == '0' ? 99 : 10);
         frame.reset();
     }
 }

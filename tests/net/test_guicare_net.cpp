@@ -16,6 +16,7 @@
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/neighbours/deviceui.h"
 #include "gui/deviceproject.h"
@@ -67,7 +68,7 @@ protected:
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         waits = std::make_unique<RecordingWaits>();
-        sw.SetOwnerFrame(frame->DeviceOwner());
+        sw.SetOwner(frame->DeviceOwner());
         project = std::make_unique<CDeviceProject>(&sw, frame->DeviceOwner());
     }
     void TearDown() override
@@ -146,8 +147,8 @@ protected:
         table.back()->IP = FormatIp3Digit(CString(hosts[h].addr));
         return *table.back();
     }
-    void Press(const char16_t* name) { sw.OnGuiPress(name, project.get()); }
-    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
+    void Press(const char16_t* name) { CControllerGuiInput(sw).OnGuiPress(name, project.get()); }
+    std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
 
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
@@ -173,10 +174,10 @@ TEST_F(CareNet, CourtroomCameraRoutingAndAlarmReachTheirUnits)
     for (size_t h = 0; h < 4; ++h)
         records.push_back(Start(h, {}));
     auto* nx370 = new CSDevice();  // the frame's list owns it
-    nx370->SetOwnerFrame(frame->DeviceOwner());
+    nx370->SetOwner(frame->DeviceOwner());
     nx370->DeviceType = 42;
     nx370->MainIPAddress = FormatIp3Digit(CString(hosts[0].addr));
-    frame->m_session.m_scan.m_arrDecoders.push_back(nx370);
+    frame->Session().m_scan.m_arrDecoders.push_back(nx370);
 
     sw.DeviceType = 43;
     sw.SpecControl = 2;
@@ -209,7 +210,7 @@ TEST_F(CareNet, CourtroomCameraRoutingAndAlarmReachTheirUnits)
     Press(u"AlarmButton_1");
     EXPECT_EQ(WaitConnections(records[3], 1).back(), "SPCMMSRST\\r");
     EXPECT_EQ(sw.Inputs[0]->MmsMode, 0);
-    EXPECT_FALSE(frame->DeviceOwner()->IsTcpConnected());  // nothing held the link before
+    EXPECT_FALSE(frame->DeviceOwner()->Link().IsTcpConnected());  // nothing held the link before
 }
 
 TEST_F(CareNet, MonitoringRowsTilesAndTheFilesOfTheOutsideProgram)
@@ -219,11 +220,11 @@ TEST_F(CareNet, MonitoringRowsTilesAndTheFilesOfTheOutsideProgram)
     const std::string multiviewer = Start(1, {"--console-port", "0"}, &mvPort);
     ASSERT_GT(mvPort, 0);
     auto* mv = new CSDevice();
-    mv->SetOwnerFrame(frame->DeviceOwner());
+    mv->SetOwner(frame->DeviceOwner());
     mv->DeviceType = 3;
     mv->MainIPAddress = FormatIp3Digit(CString(hosts[1].addr));
     mv->MainIPPort = CString::Formatted(u"%d", mvPort);
-    frame->m_session.m_scan.m_arrProducts.push_back(mv);
+    frame->Session().m_scan.m_arrProducts.push_back(mv);
 
     sw.DeviceType = 44;
     sw.SpecControl = 1;
@@ -316,5 +317,5 @@ TEST_F(CareNet, SourceRemoteAndProjectorKeys)
         }
         sims.pop_back();
     }
-    EXPECT_FALSE(frame->DeviceOwner()->IsTcpConnected());
+    EXPECT_FALSE(frame->DeviceOwner()->Link().IsTcpConnected());
 }

@@ -27,11 +27,13 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/svwpacket.h"
 #include "device/switcherrecords.h"
@@ -49,6 +51,7 @@
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/uiwait.h"
 #include "scan/selection.h"
+#include "tests/support/framescan.h"
 #include "tests/support/consolelog.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
@@ -131,7 +134,7 @@ protected:
     // pace asked.
     void Scan()
     {
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
         prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
@@ -140,7 +143,7 @@ protected:
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
 
     QTemporaryDir dir;
@@ -196,18 +199,18 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     ASSERT_EQ(frame->OnCreate(), 0);
     ASSERT_NO_FATAL_FAILURE(Scan());
     CMainFrame& f = *frame;
-    CScanContext& scan = f.m_session.m_scan;
-    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
+    CScanContext& scan = f.Session().m_scan;
+    const std::string log = f.Session().m_log.m_strLog.ToUtf8();
     CSDevice* k4 = scan.GetSwitcher(1);
     ASSERT_NE(k4, nullptr) << log;
     ASSERT_EQ(k4->Inputs.size(), 4u) << log;
     ASSERT_EQ(k4->Outputs.size(), 3u) << log;
 
     // ---- the switcher selected: its template, one row per input and output ----
-    f.m_session.m_selection.SelectController(k4, 1);
+    f.Session().m_selection.SelectController(k4, 1);
     CDeviceProject* project = k4->Project;
     ASSERT_NE(project, nullptr);
-    EXPECT_EQ(f.m_wndCanvas.m_pProject, project);
+    EXPECT_EQ(f.Canvas().m_pProject, project);
     const CString sw = u"Switcher_Page";
     EXPECT_EQ(ValueOf(project, u"", u"Title_Text").Left(21), u"Devezavuzi 4K AV 4x3 ");
     const char16_t* inputs[] = {u"Enc470", u"Enc370", u"Cam3", u"Cam4"};
@@ -222,8 +225,8 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     EXPECT_EQ(ValueOf(project, sw, u"NameOutput_4"), u"<none>");
 
     // ---- the courthouse variant with previews on: the captures run ----
-    f.m_nMmsPreview = 1;
-    f.m_modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+    CMainFrameTestPeer(f).m_nMmsPreview = 1;
+    f.Modes().OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
     ASSERT_EQ(k4->SpecControl, 2);
     project = k4->Project;
     ASSERT_NE(project, nullptr);
@@ -239,11 +242,11 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     ESTexture* shot = nullptr;
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {
-            shot = f.m_deviceWindow.m_textureCache.Find(u"PreviewInput_1.bmp");
+            shot = f.DeviceWindow().m_textureCache.Find(u"PreviewInput_1.bmp");
             return shot && shot->HasImage();
         },
         90000))
-        << f.m_session.m_log.m_strLog.ToUtf8();
+        << f.Session().m_log.m_strLog.ToUtf8();
     const ESPicture* picture = shot->GetPicture();
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width, kShotWidth);
@@ -263,7 +266,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     // The second encoder's picture under its own name.
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {
-            shot = f.m_deviceWindow.m_textureCache.Find(u"PreviewInput_2.bmp");
+            shot = f.DeviceWindow().m_textureCache.Find(u"PreviewInput_2.bmp");
             return shot && shot->HasImage();
         },
         90000));
@@ -292,13 +295,13 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     ASSERT_NO_FATAL_FAILURE(Scan());
-    CScanContext& scan = frame->m_session.m_scan;
+    CScanContext& scan = frame->Session().m_scan;
     CSDevice* ip = scan.GetSwitcher(0);
     ASSERT_NE(ip, nullptr);
     EXPECT_EQ(ip->DeviceType, 45);
-    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->m_session.m_log.m_strLog.ToUtf8();
-    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->m_session.m_log.m_strLog.ToUtf8();
-    frame->m_session.m_selection.SelectController(ip, 1);
+    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->Session().m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->Session().m_log.m_strLog.ToUtf8();
+    frame->Session().m_selection.SelectController(ip, 1);
     CDeviceProject* project = ip->Project;
     ASSERT_NE(project, nullptr);
     CElement* name = project->FindElement(u"NameOutput_1", u"Main_Page", u"", u"");
@@ -307,23 +310,23 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     // Built from the scan, the switcher is linked to the scanned units: no
     // I/O-link mode is needed for its presses to reach them.
     EXPECT_EQ(ip->IoLinkFlag, 0);
-    frame->m_session.m_log.m_strLog.Empty();
+    frame->Session().m_log.m_strLog.Empty();
 
-    ip->OnGuiPress(u"ButtonOutput_1", project);
-    ip->OnGuiPress(u"ButtonInput_2", project);
+    CControllerGuiInput(*ip).OnGuiPress(u"ButtonOutput_1", project);
+    CControllerGuiInput(*ip).OnGuiPress(u"ButtonInput_2", project);
     auto recorded = [&] {
         std::ifstream in(record);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     ASSERT_TRUE(zvtest::PumpUntil([&] { return recorded().find("group=5") != std::string::npos; }, 20000))
-        << recorded() << frame->m_session.m_log.m_strLog.ToUtf8();
+        << recorded() << frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_EQ(ip->Outputs[0]->Input, 5);
     EXPECT_EQ(scan.m_rxRecords[0].Id, 5);
     ip->RefreshGui();
     CElement* route = project->FindElement(u"SwitchOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(route->GetProperty(u"value"), u"2");
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"not sent"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"not sent"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
 }
 
 // ---------------------------------------------------------------- sends to other units
@@ -347,7 +350,7 @@ protected:
     {
         auto* d = new CSDevice;  // the frame's list owns it
         d->DeviceType = type;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->MainIPAddress = CString::FromUtf8(hosts[host].addr);
         d->MainIPPort = u"23";
         list.push_back(d);
@@ -377,14 +380,14 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     platform::ScopedUiWaiter useWaiter(waiter);
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
-    CScanContext& scan = frame->m_session.m_scan;
+    CScanContext& scan = frame->Session().m_scan;
     Unit(scan.m_arrDecoders, 41, 0);
     Unit(scan.m_arrDecoders, 39, 1);
 
     // The device whose session holds the frame's link.
     auto* owner = new CSDevice;  // the scan context owns it
     owner->DeviceType = 34;
-    owner->SetOwnerFrame(frame->DeviceOwner());
+    owner->SetOwner(frame->DeviceOwner());
     owner->MainIPAddress = CString::FromUtf8(hosts[2].addr);
     owner->MainIPPort = u"23";
     scan.m_pConnectedDevice = owner;
@@ -392,7 +395,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == 2; }, 5000));
 
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.SpecControl = 2;
     for (size_t host : {0u, 1u}) {
@@ -419,7 +422,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         fields.SelectedOutput = c.output;
         const size_t before = zvtest::RecordedConnections(*c.unit).size();
         const size_t waitsBefore = waiter.Waits().size();
-        sw.OnGuiRelease(c.button, nullptr);
+        CControllerGuiInput(sw).OnGuiRelease(c.button, nullptr);
         // One connection of its own, closed once the exchange ended.
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnectionClosed(*c.unit, before + 1); }, 5000));
         const std::vector<std::string> got = zvtest::RecordedConnections(*c.unit);
@@ -436,8 +439,8 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         // The unit may take the new connection before it sees the old one end.
         EXPECT_TRUE(zvtest::PumpUntil(
             [&] { return zvtest::RecordedConnectionClosed(ownerUnit, ownerConnections - 1); }, 5000));
-        EXPECT_EQ(frame->DeviceOwner()->GetTcpLinkDevice(), owner);
-        EXPECT_TRUE(frame->DeviceOwner()->IsTcpConnected());
+        EXPECT_EQ(frame->DeviceOwner()->Link().GetTcpLinkDevice(), owner);
+        EXPECT_TRUE(frame->DeviceOwner()->Link().IsTcpConnected());
     }
 
     // The courtroom's volume sliders: the value goes to the row and, as a
@@ -461,7 +464,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         SCOPED_TRACE(CString(c.slider).ToUtf8());
         const size_t waitsBefore = waiter.Waits().size();
         const size_t before = c.unit ? zvtest::RecordedConnections(*c.unit).size() : 0;
-        sw.OnGuiSliderChanged(c.slider, c.value, sliderProject.get());
+        CControllerGuiInput(sw).OnGuiSliderChanged(c.slider, c.value, sliderProject.get());
         if (!c.unit) {
             EXPECT_EQ(waiter.Waits().size(), waitsBefore);
             continue;
@@ -480,7 +483,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
 
     // No unit at the selected output's row: nothing is sent, the link stays.
     fields.SelectedOutput = 3;
-    sw.OnGuiRelease(u"Cam_ZoomOut", nullptr);
+    CControllerGuiInput(sw).OnGuiRelease(u"Cam_ZoomOut", nullptr);
     zvtest::PumpFor(200);
     EXPECT_EQ(zvtest::RecordedConnections(ownerUnit).size(), ownerConnections);
     // The owner's session still goes out on its link.
@@ -554,7 +557,7 @@ protected:
     // A matrix reached over a link of its own, as a found unit is.
     void Online(CSDevice& d, int type, size_t host)
     {
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         d.DeviceType = type;
         d.NumInputs = d.NumOutputs = 8;
         d.ModelName = u"ZV-Matrix";
@@ -591,7 +594,7 @@ TEST_F(GuiPressNet, RoutingPressesReachTheMatrixConsolesAndTheRefreshShowsThem)
         for (const Press& p : presses) {
             SCOPED_TRACE(CString(p.name).ToUtf8());
             const size_t before = zvtest::ConsoleLogLines(log).size();
-            d.OnGuiPress(p.name, project);
+            CControllerGuiInput(d).OnGuiPress(p.name, project);
             if (p.sent.empty())
                 continue;
             ASSERT_TRUE(zvtest::PumpUntil(
@@ -665,7 +668,7 @@ TEST_F(GuiPressNet, AudioMatrixAndCameraKeysReachTheirConsoles)
         for (const auto& [name, sent] : presses) {
             SCOPED_TRACE(CString(name).ToUtf8());
             const size_t before = zvtest::ConsoleLogLines(log).size();
-            d.OnGuiPress(name, project);
+            CControllerGuiInput(d).OnGuiPress(name, project);
             if (!*sent)
                 continue;
             ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
@@ -697,7 +700,7 @@ TEST_F(GuiPressNet, AudioMatrixAndCameraKeysReachTheirConsoles)
     run(cam, camProject, camLog, {{u"Cam_PowerOn", "_ZV2CAMON_"}, {u"Cam_FocusFar", "_ZV2CAMFF_"}});
     // The release stops the focus.
     const size_t before = zvtest::ConsoleLogLines(camLog).size();
-    cam.OnGuiRelease(u"Cam_FocusFar", camProject);
+    CControllerGuiInput(cam).OnGuiRelease(u"Cam_FocusFar", camProject);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(camLog).size() > before; }, 5000));
     EXPECT_EQ(zvtest::ConsoleLogLines(camLog).back(), "_ZV2CAMFS_");
 }
@@ -736,21 +739,21 @@ TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
         EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         scanned = true;
     });
-    matrix.OnGuiPress(u"Settings_Scan", project);
+    CControllerGuiInput(matrix).OnGuiPress(u"Settings_Scan", project);
     EXPECT_FALSE(scanned);  // not inside the press
     ASSERT_TRUE(zvtest::PumpUntil([&] { return scanned; }, 150000));
     zvtest::PumpFor(100);
-    const CSDevice* k4 = frame->m_session.m_scan.GetSwitcher(1);
-    ASSERT_NE(k4, nullptr) << frame->m_session.m_log.m_strLog.ToUtf8();
-    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->m_session.m_log.m_strLog.ToUtf8();
+    const CSDevice* k4 = frame->Session().m_scan.GetSwitcher(1);
+    ASSERT_NE(k4, nullptr) << frame->Session().m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_EQ(k4->Inputs[0]->Name.ToUtf8(), "Podium");
     ASSERT_EQ(k4->Outputs.size(), 1u);
     EXPECT_EQ(k4->Outputs[0]->Name.ToUtf8(), "Screen");
     // The pressed device and its project live on.
     EXPECT_EQ(matrix.Project, project);
     const size_t before = zvtest::ConsoleLogLines(log).size();
-    matrix.OnGuiPress(u"ButtonOutput_1", project);
-    matrix.OnGuiPress(u"ButtonInput_2", project);
+    CControllerGuiInput(matrix).OnGuiPress(u"ButtonOutput_1", project);
+    CControllerGuiInput(matrix).OnGuiPress(u"ButtonInput_2", project);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
     EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), "SPO01SI02");
 }
@@ -772,7 +775,7 @@ TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice dsp;
-    dsp.SetOwnerFrame(frame->DeviceOwner());
+    dsp.SetOwner(frame->DeviceOwner());
     dsp.DeviceType = 10;
     dsp.NumInputs = dsp.NumOutputs = 8;
     dsp.ModelName = u"ZV-Vex8x8D";
@@ -803,7 +806,7 @@ TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
         SCOPED_TRACE(CString(p.name).ToUtf8());
         if (p.name == std::u16string_view(u"VolumePlus_Button"))
             GuiFields(dsp).Out_Volume.Set(4, 0);
-        dsp.OnGuiPress(p.name, project);
+        CControllerGuiInput(dsp).OnGuiPress(p.name, project);
         expected += p.sent;
         ASSERT_TRUE(zvtest::PumpUntil(
             [&] {
@@ -846,7 +849,7 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     auto press = [&](const char16_t* name, const std::vector<std::string>& sent) {
         SCOPED_TRACE(CString(name).ToUtf8());
         const size_t before = zvtest::ConsoleLogLines(log).size();
-        controller.OnGuiPress(name, project);
+        CControllerGuiInput(controller).OnGuiPress(name, project);
         if (sent.empty())
             return;
         ASSERT_TRUE(zvtest::PumpUntil(
@@ -884,10 +887,10 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     EXPECT_GT(ink, 5);
 
     // Direct switch mode: all outputs go one by one.
-    frame->m_keys.m_bOptionFlag4 = 1;
+    frame->Keys().m_bOptionFlag4 = 1;
     press(u"AllOutputs_Button", {});
     press(u"ButtonInput_1", {"SPO01SI01", "SPO02SI01", "SPO03SI01"});
-    frame->m_keys.m_bOptionFlag4 = 0;
+    frame->Keys().m_bOptionFlag4 = 0;
     controller.RefreshGui();
     EXPECT_EQ(route(3), "1");
 }
@@ -905,7 +908,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice mv;
-    mv.SetOwnerFrame(frame->DeviceOwner());
+    mv.SetOwner(frame->DeviceOwner());
     mv.DeviceType = 29;
     mv.NumInputs = mv.NumOutputs = 4;
     mv.ModelName = u"ZV-QDR4x4Pro";
@@ -920,7 +923,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
     ASSERT_NE(project, nullptr);
     mv.StartPollTimer(0.01);
     ASSERT_TRUE(mv.PollTimerRunning);
-    frame->m_session.m_log.m_strLog.Empty();
+    frame->Session().m_log.m_strLog.Empty();
 
     struct Press {
         std::vector<const char16_t*> names;
@@ -931,15 +934,15 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
                            Press{{u"Display3_Button", u"Source2_Button"}, "SPO 03 SI 02"}}) {
         SCOPED_TRACE(p.sent);
         // The idle rule has closed the link (or it was never open).
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->IsTcpConnected(); }, 5000));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->DeviceOwner()->Link().IsTcpConnected(); }, 5000));
         const size_t before = zvtest::ConsoleLogLines(log).size();
         for (const char16_t* name : p.names)
-            mv.OnGuiPress(name, project);
+            CControllerGuiInput(mv).OnGuiPress(name, project);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000))
-            << frame->m_session.m_log.m_strLog.ToUtf8();
+            << frame->Session().m_log.m_strLog.ToUtf8();
         EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), p.sent);
     }
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"not sent"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"not sent"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
     mv.StopPollTimer();
 }
 
@@ -952,7 +955,7 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.MainIPAddress = CString::FromUtf8(hosts[0].addr);
     sw.MainIPPort = u"23";
@@ -979,15 +982,15 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     ASSERT_TRUE(sw.ConnectTcp());
     CDeviceProject* project = LoadTemplate(sw);
     ASSERT_NE(project, nullptr);
-    sw.DrawVideoWallLayout(2, 1);
+    CControllerGuiInput(sw).DrawVideoWallLayout(2, 1);
     GuiFields f(sw);
     ASSERT_EQ(f.TouchPadColumns, 2);
     f.SelectedVideoWall = 0;
     f.VideoWallSource = 2;  // input 2, unit ID 8
 
-    sw.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, project);
-    sw.OnGuiImageDrag(u"VideoWall_TouchPad", 700, 20, project);
-    sw.OnGuiImageDragEnd(u"VideoWall_TouchPad", 700, 20, project);
+    CControllerGuiInput(sw).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, project);
+    CControllerGuiInput(sw).OnGuiImageDrag(u"VideoWall_TouchPad", 700, 20, project);
+    CControllerGuiInput(sw).OnGuiImageDragEnd(u"VideoWall_TouchPad", 700, 20, project);
     std::string expected;
     for (int n = 1; n <= 2; ++n) {
         const IODeviceInfo& out = *sw.Outputs[static_cast<size_t>(n - 1)];
@@ -1029,7 +1032,7 @@ TEST_F(GuiPressNet, DistributionAmpKeysReachItsConsole)
     for (const auto& p : presses) {
         SCOPED_TRACE(CString(p.name).ToUtf8());
         const size_t before = zvtest::ConsoleLogLines(log).size();
-        amp.OnGuiPress(p.name, project);
+        CControllerGuiInput(amp).OnGuiPress(p.name, project);
         if (p.sent.empty())
             continue;
         ASSERT_TRUE(zvtest::PumpUntil(
@@ -1043,8 +1046,8 @@ TEST_F(GuiPressNet, DistributionAmpKeysReachItsConsole)
     // the console's next line.
     amp.NumInputs = 1;
     const size_t before = zvtest::ConsoleLogLines(log).size();
-    amp.OnGuiPress(u"RShift_Button", project);
-    amp.OnGuiPress(u"ButtonInput_1", project);
+    CControllerGuiInput(amp).OnGuiPress(u"RShift_Button", project);
+    CControllerGuiInput(amp).OnGuiPress(u"ButtonInput_1", project);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
     zvtest::PumpFor(100);
     const std::vector<std::string> all = zvtest::ConsoleLogLines(log);
@@ -1062,7 +1065,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 18;
     sw.MainIPAddress = CString::FromUtf8(hosts[0].addr);
     sw.MainIPPort = u"23";
@@ -1074,10 +1077,10 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     ASSERT_TRUE(sw.ConnectTcp());
     auto project = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
 
-    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
-    sw.OnGuiSliderChanged(u"MicVolume_Slider", u"12", project.get());
-    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"61", project.get());
-    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"60", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MicVolume_Slider", u"12", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"61", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"60", project.get());
     const std::string first = "SPC RSB 3\r_SPO01AV30\r_SPI01AV12\r_SPO01AV60\r";
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= first.size(); }, 5000));
     EXPECT_EQ(zvtest::RecordedConnections(unit).back(), first);
@@ -1088,7 +1091,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     const size_t sessions = zvtest::RecordedConnections(unit).size();
     ASSERT_TRUE(sw.ConnectTcp());
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).size() == sessions + 1; }, 5000));
-    sw.OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
+    CControllerGuiInput(sw).OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
     const std::string second = "SPC RSB 3\r_SPI01AV07\r";
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= second.size(); }, 5000));
     EXPECT_EQ(zvtest::RecordedConnections(unit).back(), second);

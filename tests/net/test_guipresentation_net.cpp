@@ -17,6 +17,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "tests/support/netguard.h"
@@ -83,15 +84,15 @@ protected:
         d->MainIPPort = u"23";
         d->NumInputs = 5;
         d->NumOutputs = 2;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->Project = new CDeviceProject(d, frame->DeviceOwner());
-        frame->m_session.m_scan.m_arrProducts.push_back(d);
+        frame->Session().m_scan.m_arrProducts.push_back(d);
         return d;
     }
     static void Press(CSDevice* d, std::initializer_list<const char16_t*> names)
     {
         for (const char16_t* name : names)
-            d->OnGuiPress(name, d->Project);
+            CControllerGuiInput(*d).OnGuiPress(name, d->Project);
     }
     // Waits until the console has the bytes, then returns its connections.
     static Texts Heard(const std::string& log, const Texts& expected)
@@ -119,7 +120,7 @@ TEST_F(GuiPresentationNet, SwitcherRoutesAndTheBoxReachTheirConsoles)
     GuiFields b(*box);
     b.CX_Dev_Type = 18;
     b.CamAmpControl = 3;
-    ASSERT_EQ(frame->DeviceOwner()->FindPresentationModeBox(), box);
+    ASSERT_EQ(frame->DeviceOwner()->Lookup().FindPresentationModeBox(), box);
 
     // The plain route: the preface once, then the commands; inputs, displays
     // and presets go as they are.

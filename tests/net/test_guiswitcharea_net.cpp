@@ -19,6 +19,7 @@
 #include "app/mainfrm.h"
 #include "comm/tcpclient.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
@@ -65,7 +66,7 @@ protected:
         return log;
     }
     CString Addr(size_t host) const { return CString::FromUtf8(hosts[host].addr); }
-    void Press(const char16_t* name) { sw->OnGuiPress(name, project.get()); }
+    void Press(const char16_t* name) { CControllerGuiInput(*sw).OnGuiPress(name, project.get()); }
     // The console's lines once it has logged `count` of them.
     Lines Logged(const std::string& log, size_t count)
     {
@@ -97,7 +98,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     // The NX470 system: 2 inputs, 5 outputs, online over its own link.
-    sw = frame->m_session.m_scan.GetSwitcher(1);
+    sw = frame->Session().m_scan.GetSwitcher(1);
     ASSERT_NE(sw, nullptr);
     ASSERT_EQ(sw->DeviceType, 43);
     ASSERT_TRUE(sw->InitSwitcher(u"Hall", 2, 5, 1));
@@ -113,9 +114,9 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     for (size_t host : {1u, 2u}) {
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 38;
-        decoder->SetOwnerFrame(frame->DeviceOwner());
+        decoder->SetOwner(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
-        frame->m_session.m_scan.m_arrDecoders.push_back(decoder);
+        frame->Session().m_scan.m_arrDecoders.push_back(decoder);
         sw->Outputs[host - 1]->IP = Addr(host);
         decoders.push_back(decoder);
     }

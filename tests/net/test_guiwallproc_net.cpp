@@ -13,6 +13,7 @@
 
 #include "comm/tcpclient.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -64,7 +65,7 @@ protected:
         Unit(int type, const std::string& address)
         {
             device.DeviceType = type;
-            device.OwnerFrame = &frame;
+            device.Owner = &frame;
             device.Project = &project;
             device.MainIPAddress = CString::FromUtf8(address);
             device.MainIPPort = u"23";
@@ -77,7 +78,7 @@ protected:
             device.DisconnectTcp();
             device.Project = nullptr;
         }
-        void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+        void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
         // The last value the press wrote for the element ("sub|element|property").
         std::string Last(const std::string& key) const
         {
@@ -199,7 +200,7 @@ TEST_F(GuiWallProcNet, WallPlateKeysReachTheConsole)
         Unit u(31, hosts[0].addr);
         ASSERT_TRUE(u.device.ConnectTcp());
         u.Press(u"KeyButton_3");
-        u.device.OnGuiRelease(u"KeyButton_3", &u.project);
+        CControllerGuiInput(u.device).OnGuiRelease(u"KeyButton_3", &u.project);
         u.Press(u"KeyButton_8");
         expected += "KWP3P\rKWP3R\rKWP8P\r";
         ExpectReceived(expected);

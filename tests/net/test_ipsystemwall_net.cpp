@@ -24,6 +24,7 @@
 #include "dialogs/newsystemdialogs.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
@@ -80,7 +81,7 @@ protected:
         ASSERT_EQ(frame->OnCreate(), 0);
         frame->resize(1366, 768);
         frame->show();
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
         prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
@@ -89,8 +90,8 @@ protected:
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
-        ASSERT_EQ(frame->m_session.m_scan.m_arrDecoders.size(), 3u) << frame->m_session.m_log.m_strLog.ToUtf8();
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
+        ASSERT_EQ(frame->Session().m_scan.m_arrDecoders.size(), 3u) << frame->Session().m_log.m_strLog.ToUtf8();
     }
     // "Build from Scan" of the family, under the name.
     void BuildFromScan(int family, const CString& name)
@@ -107,8 +108,8 @@ protected:
         ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_FROM_SCAN));
         ASSERT_NE(System(), nullptr);
     }
-    CSDevice* System() { return frame->m_session.m_scan.GetSwitcher(3); }
-    QTreeWidget* Tree() { return frame->m_wndIpSystemView.Tree(); }
+    CSDevice* System() { return frame->Session().m_scan.GetSwitcher(3); }
+    QTreeWidget* Tree() { return frame->IpSystemView().Tree(); }
     QTreeWidgetItem* Row(const void* object, int image)
     {
         for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
@@ -126,7 +127,7 @@ protected:
     // The pane's button, as its overflow menu item triggers it.
     void PressAddVideoWall()
     {
-        QToolBar* bar = frame->m_wndIpSystemView.GetToolBar();
+        QToolBar* bar = frame->IpSystemView().GetToolBar();
         ASSERT_NE(bar, nullptr);
         for (QAction* a : bar->actions())
             if (a->data().toUInt() == ID_IPS_ADD_VIDEO_WALL) {

@@ -15,7 +15,7 @@
 #include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/messages.h"
 #include "tests/support/tcpconsoleunit.h"
 #include "tests/support/linkticks.h"
@@ -47,7 +47,7 @@ protected:
     // The device on its own TCP client to the console's port 23.
     void Connect(int type)
     {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         ASSERT_TRUE(unit.Connect(d, type));
     }
     // Ticks at the device timer's pace until `done` holds; what the unit

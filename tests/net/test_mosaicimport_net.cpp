@@ -81,7 +81,7 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
 
     CSDevice sw;
     sw.DeviceType = 43;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.MainIPAddress = Addr(0);
     sw.MainIPPort = u"23";
     sw.VideoWalls.push_back(std::make_unique<VideoWallInfo>());
@@ -102,18 +102,18 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
         sw.Outputs.push_back(std::move(out));
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 40;
-        decoder->SetOwnerFrame(frame->DeviceOwner());
+        decoder->SetOwner(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
         decoder->MainMAC = CString::Formatted(u"3a:c4:17:00:00:%02x", 0x20 + n);
         decoder->OwnIo.SysID = 21 + n;
         decoder->DeviceName = decoder->NewDeviceName = CString::Formatted(u"Screen %d", n + 1);
-        frame->m_session.m_scan.m_arrDecoders.push_back(decoder);
+        frame->Session().m_scan.m_arrDecoders.push_back(decoder);
     }
     // The switcher's own link is up before the import.
     ASSERT_TRUE(sw.ConnectTcp());
 
-    CDialogProperties& pane = frame->m_wndPropertiesView.GetHost();
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &sw);
+    CDialogProperties& pane = frame->PropertiesView().GetHost();
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &sw);
     auto* panel = dynamic_cast<CTaskMosaicProperties*>(pane.GetPanelWnd(CDialogProperties::PANEL_MOSAIC));
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->GetDevice(), &sw);
@@ -157,8 +157,8 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
         5000, 10));
     EXPECT_EQ(zvtest::RecordedConnections(switcherConsole), (std::vector<std::string>{"", "", ""}));
     EXPECT_FALSE(zvtest::RecordedConnectionClosed(switcherConsole, 3));
-    EXPECT_TRUE(frame->m_session.m_tcpLink.IsTcpConnectedTo(Addr(0), u"23"));
+    EXPECT_TRUE(frame->Session().m_tcpLink.IsTcpConnectedTo(Addr(0), u"23"));
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     sw.DisconnectTcp();
 }

@@ -101,7 +101,7 @@ protected:
         m_previousWaiter = platform::SetUiWaiter(&waiter);
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
     }
     void TearDown() override
     {
@@ -119,8 +119,8 @@ protected:
         unit->SystemID = 1;
         unit->MainVersion = u"1.0.3";
         unit->BootVersionNumber = bootVersion;
-        unit->SetOwnerFrame(frame->DeviceOwner());
-        auto& scan = frame->m_session.m_scan;
+        unit->SetOwner(frame->DeviceOwner());
+        auto& scan = frame->Session().m_scan;
         (type % 2 == 1 ? scan.m_arrEncoders : scan.m_arrDecoders).push_back(unit);
         return unit;
     }
@@ -128,7 +128,7 @@ protected:
     {
         const CString path = CString::FromUtf8(base + name);
         ASSERT_TRUE(platform::WriteWholeFile(path, package));
-        ASSERT_NE(frame->m_session.m_firmwareFiles.LoadFirmwareFile(type, path, 0), nullptr);
+        ASSERT_NE(frame->Session().m_firmwareFiles.LoadFirmwareFile(type, path, 0), nullptr);
     }
     // The unit took the whole image: its pages, the last one padded with zeros.
     static bool TookImage(const std::string& taken, const std::string& image)
@@ -210,7 +210,7 @@ TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoade
     for (const FirmwareUnit* u : {&lobby, &screen})
         EXPECT_NE(ReadAll(u->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadAll(u->log);
 
-    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
+    const std::string log = frame->Session().m_log.m_strLog.ToUtf8();
     for (const std::string& line :
          {"Firmware loading " + hosts[0].addr + " (Lobby TX): Download Syccessfully Done!\r\n",
           "Firmware loading " + hosts[1].addr + " (Stage TX): Download Failed : Not Finished. Timeout Error. Stop on 33%.\r\n",
@@ -218,7 +218,7 @@ TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoade
           std::string("Too many Timeouts 1 3\r\n"),
           std::string("Firmware loading finished: 2 Devices successfully, 1 failed.\r\n")})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders[0]->GetLinkState(), 2);
+    EXPECT_EQ(frame->Session().m_scan.m_arrEncoders[0]->GetLinkState(), 2);
 }
 
 // Six units of the test network in one run from the dialog: three are loaded
@@ -260,7 +260,7 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
             prompts.AnswerDialog(IDD_WAIT, IDOK);
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 100000))
-            << frame->m_session.m_log.m_strLog.ToUtf8() << "\nstatus " << d.GetItemText(IDC_MULTI_STATUS).ToUtf8();
+            << frame->Session().m_log.m_strLog.ToUtf8() << "\nstatus " << d.GetItemText(IDC_MULTI_STATUS).ToUtf8();
 
         const CFirmwareLoadRun& run = dlg->Run();
         const struct {
@@ -301,7 +301,7 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
     EXPECT_NE(muteLog.find("page 258\nend\nend\n"), std::string::npos) << muteLog;
     EXPECT_EQ(muteLog.find("page 259"), std::string::npos) << muteLog;
 
-    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
+    const std::string log = frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_NE(log.find("Firmware loading finished: 3 Devices successfully, 3 failed.\r\n"), std::string::npos) << log;
     for (const char* name : {"(Gone TX)", "(Hall TX)", "(Stage TX)"})
         EXPECT_EQ(log.find(std::string(name) + ": Download Syccessfully Done!"), std::string::npos) << name;
@@ -332,11 +332,11 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         // at the pace of the others.
         ASSERT_TRUE(zvtest::PumpUntil([&] { return ReadAll(quiet.log).find("JumpBP\n") != std::string::npos; },
                                       60000))
-            << frame->m_session.m_log.Text().ToUtf8() << "\nquiet unit:\n"
+            << frame->Session().m_log.Text().ToUtf8() << "\nquiet unit:\n"
             << ReadAll(quiet.log);
         ticks.SpeedUpUntil(100, [&] { return dlg->Run().GetRowBackColor(LOAD_LIST_ENCODERS, 0) == LOAD_COLOR_FAILED; });
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
-            << frame->m_session.m_log.m_strLog.ToUtf8() << "\nquiet unit:\n"
+            << frame->Session().m_log.m_strLog.ToUtf8() << "\nquiet unit:\n"
             << ReadAll(quiet.log) << "\nlobby unit:\n"
             << ReadAll(lobby.log);
         const CFirmwareLoadRun& run = dlg->Run();

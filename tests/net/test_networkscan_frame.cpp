@@ -26,6 +26,7 @@
 #include "dialogs/scanprogressdlg.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
@@ -79,7 +80,7 @@ protected:
     {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
     }
     // Answers the network choice with the preselected adapter and lets the
     // scan dialog run until the scan has finished; then closes it with OK.
@@ -140,32 +141,32 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     {
         zvtest::ScriptedPrompts prompts;
         ScriptScan(prompts);
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     ASSERT_TRUE(scanDialogSeen);
     CMainFrame& f = *frame;
 
     // The scanned-unit tables: two encoders and a decoder of the NX2800 line.
-    ASSERT_EQ(f.m_session.m_scan.m_nTxCount, 2);
-    ASSERT_EQ(f.m_session.m_scan.m_nRxCount, 1);
+    ASSERT_EQ(f.Session().m_scan.m_nTxCount, 2);
+    ASSERT_EQ(f.Session().m_scan.m_nRxCount, 1);
     std::vector<std::string> txNames;
-    for (int i = 0; i < f.m_session.m_scan.m_nTxCount; ++i)
-        txNames.push_back(f.m_session.m_scan.m_txRecords[static_cast<size_t>(i)].Name.ToUtf8());
+    for (int i = 0; i < f.Session().m_scan.m_nTxCount; ++i)
+        txNames.push_back(f.Session().m_scan.m_txRecords[static_cast<size_t>(i)].Name.ToUtf8());
     EXPECT_NE(std::find(txNames.begin(), txNames.end(), "TX-Rack"), txNames.end());
     EXPECT_NE(std::find(txNames.begin(), txNames.end(), "TX-Copy"), txNames.end());
-    EXPECT_EQ(f.m_session.m_scan.m_rxRecords[0].Name, u"RX-Lobby");
-    EXPECT_EQ(f.m_session.m_scan.m_rxRecords[0].IpAddr, CString(rx.Addr()));
+    EXPECT_EQ(f.Session().m_scan.m_rxRecords[0].Name, u"RX-Lobby");
+    EXPECT_EQ(f.Session().m_scan.m_rxRecords[0].IpAddr, CString(rx.Addr()));
 
     // The NX470 decoder answered the probe on its console: a decoder device.
-    ASSERT_EQ(f.m_session.m_scan.m_arrDecoders.size(), 1u) << f.m_session.m_log.m_strLog.ToUtf8() << " discovered " << f.m_session.m_scan.m_arrDiscovered.size() << " found " << f.m_session.m_scan.m_arrProducts.size() << " enc " << f.m_session.m_scan.m_arrEncoders.size();
-    EXPECT_EQ(f.m_session.m_scan.m_arrDecoders[0]->DeviceType, 38);
-    EXPECT_TRUE(IsSameIp(f.m_session.m_scan.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
+    ASSERT_EQ(f.Session().m_scan.m_arrDecoders.size(), 1u) << f.Session().m_log.m_strLog.ToUtf8() << " discovered " << f.Session().m_scan.m_arrDiscovered.size() << " found " << f.Session().m_scan.m_arrProducts.size() << " enc " << f.Session().m_scan.m_arrEncoders.size();
+    EXPECT_EQ(f.Session().m_scan.m_arrDecoders[0]->DeviceType, 38);
+    EXPECT_TRUE(IsSameIp(f.Session().m_scan.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
     // The unit of the other network was probed from entry 256 and found.
-    ASSERT_EQ(f.m_session.m_scan.m_arrEncoders.size(), 1u);
-    EXPECT_EQ(f.m_session.m_scan.m_arrEncoders[0]->DeviceType, 37);
-    EXPECT_TRUE(IsSameIp(f.m_session.m_scan.m_arrEncoders[0]->MainIPAddress, u"10.77.1.20"));
+    ASSERT_EQ(f.Session().m_scan.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(f.Session().m_scan.m_arrEncoders[0]->DeviceType, 37);
+    EXPECT_TRUE(IsSameIp(f.Session().m_scan.m_arrEncoders[0]->MainIPAddress, u"10.77.1.20"));
     // The silent unit became nothing.
-    for (const auto* list : {&f.m_session.m_scan.m_arrEncoders, &f.m_session.m_scan.m_arrProducts})
+    for (const auto* list : {&f.Session().m_scan.m_arrEncoders, &f.Session().m_scan.m_arrProducts})
         for (const CSDevice* d : *list)
             EXPECT_FALSE(IsSameIp(d->MainIPAddress, CString(mute.Addr())));
 
@@ -174,32 +175,32 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(status1.Left(18), u"Number of Errors: ");
 
     // The status log: the scan broadcast and the duplicate MAC address.
-    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
+    const std::string log = f.Session().m_log.m_strLog.ToUtf8();
     EXPECT_NE(log.find("T >> \"Scan\""), std::string::npos);
     EXPECT_NE(log.find("NX2800/NX230: Same MAC Address:3A:C4:17:00:00:11"), std::string::npos) << log;
 
     // The panes.
-    QTreeWidget* devices = f.m_wndDevicesView.Tree();
+    QTreeWidget* devices = f.DevicesView().Tree();
     EXPECT_EQ(CountItemsWith(devices, "TX-Rack"), 1);
     EXPECT_EQ(CountItemsWith(devices, "RX-Lobby"), 1);
     EXPECT_EQ(CountItemsWith(devices, FormatIp3Digit(CString(nx470.Addr())).ToUtf8()), 1);
     // The IP lists: one root each, over the table's rows.
-    ASSERT_NE(f.m_wndTxView.Tree(), nullptr);
-    ASSERT_EQ(f.m_wndTxView.Tree()->topLevelItemCount(), 1);
-    EXPECT_EQ(f.m_wndTxView.Tree()->topLevelItem(0)->childCount(), 2);
-    ASSERT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
-    EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItem(0)->childCount(), 1);
+    ASSERT_NE(f.TxView().Tree(), nullptr);
+    ASSERT_EQ(f.TxView().Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(f.TxView().Tree()->topLevelItem(0)->childCount(), 2);
+    ASSERT_EQ(f.RxView().Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(f.RxView().Tree()->topLevelItem(0)->childCount(), 1);
 
     // A look at the window with its filled panes, the first encoder selected
     // by a click on its row: kept as <build>/artifacts/frame-after-scan.png.
     f.resize(1366, 768);
     f.show();
     ASSERT_TRUE(zvtest::PumpUntil([&] { return devices->isVisible() && devices->viewport()->height() > 100; }));
-    f.m_wndDevicesView.RefreshTree(0);
+    f.DevicesView().RefreshTree(0);
     if (QTreeWidgetItem* row = FindItemWith(devices, "TX-Rack")) {
         devices->scrollToItem(row);
         zvtest::Click(devices->viewport(), devices->visualItemRect(row).center());
-        EXPECT_GE(f.m_session.m_scan.m_nSelectedTxRecord, 0);
+        EXPECT_GE(f.Session().m_scan.m_nSelectedTxRecord, 0);
     }
     ASSERT_TRUE(zvtest::PumpPosted());
     std::filesystem::create_directories(ZV_BINARY_DIR "/artifacts");
@@ -213,15 +214,15 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     frame->close();
     frame.reset();
     Create();
-    EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 2);
-    EXPECT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
-    EXPECT_EQ(frame->m_session.m_scan.m_arrDecoders.size(), 1u);
-    EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders.size(), 1u);
-    EXPECT_EQ(frame->m_session.m_scan.m_pSelectedController, frame->m_session.m_scan.m_arrSwitchers[0]);
+    EXPECT_EQ(frame->Session().m_scan.m_nTxCount, 2);
+    EXPECT_EQ(frame->Session().m_scan.m_nRxCount, 1);
+    EXPECT_EQ(frame->Session().m_scan.m_arrDecoders.size(), 1u);
+    EXPECT_EQ(frame->Session().m_scan.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(frame->Session().m_scan.m_pSelectedController, frame->Session().m_scan.m_arrSwitchers[0]);
     // The file the program wrote is read whole: no part of it is named as not read.
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"Scan file \""), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
-    ASSERT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
-    EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"Scan file \""), -1) << frame->Session().m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(frame->RxView().Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->RxView().Tree()->topLevelItem(0)->childCount(), 1);
 }
 
 TEST_F(FrameScan, DamagedOrForeignScanFileAtStartIsIgnored)
@@ -235,10 +236,10 @@ TEST_F(FrameScan, DamagedOrForeignScanFileAtStartIsIgnored)
         std::fputs(content, out);
         std::fclose(out);
         Create();
-        EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 0) << content;
-        EXPECT_EQ(frame->m_session.m_scan.m_nRxCount, 0) << content;
-        EXPECT_TRUE(frame->m_session.m_scan.m_arrEncoders.empty() && frame->m_session.m_scan.m_arrDecoders.empty() && frame->m_session.m_scan.m_arrProducts.empty());
-        EXPECT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
+        EXPECT_EQ(frame->Session().m_scan.m_nTxCount, 0) << content;
+        EXPECT_EQ(frame->Session().m_scan.m_nRxCount, 0) << content;
+        EXPECT_TRUE(frame->Session().m_scan.m_arrEncoders.empty() && frame->Session().m_scan.m_arrDecoders.empty() && frame->Session().m_scan.m_arrProducts.empty());
+        EXPECT_EQ(frame->Session().m_scan.m_arrSwitchers.size(), 3u);
         frame.reset();
     }
 }
@@ -265,14 +266,44 @@ TEST_F(FrameScan, ConnectionByIpAddressTestsTheUnitThenMakesTheSingleDevice)
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[1].caption, u"Connection Failed.");
     EXPECT_EQ(refused[1].text, u"Can't connect to device with IP Address 010.077.000.012 Port 23");
-    EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice, nullptr);
+    EXPECT_EQ(frame->Session().m_scan.m_pConnectedDevice, nullptr);
 
     connect(unit.Addr());
-    ASSERT_NE(frame->m_session.m_scan.m_pConnectedDevice, nullptr);
-    EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice->MainIPAddress, u"010.077.000.011");
-    EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice->ConnectionKind, 3);
-    EXPECT_EQ(frame->m_session.m_scan.m_nScanType, 4);
-    EXPECT_EQ(frame->m_session.m_singleConn.m_strLastIp, u"010.077.000.011");
+    ASSERT_NE(frame->Session().m_scan.m_pConnectedDevice, nullptr);
+    EXPECT_EQ(frame->Session().m_scan.m_pConnectedDevice->MainIPAddress, u"010.077.000.011");
+    EXPECT_EQ(frame->Session().m_scan.m_pConnectedDevice->ConnectionKind, 3);
+    EXPECT_EQ(frame->Session().m_scan.m_nScanType, 4);
+    EXPECT_EQ(frame->Session().m_singleConn.m_strLastIp, u"010.077.000.011");
+}
+
+// Scan on the shown window returns while its start pauses before the
+// broadcasts: the window goes on taking input, and closing it then cancels
+// the start, so that no scan packet goes out and no scan dialog opens.
+TEST_F(FrameScan, ScanReturnsDuringItsPausesAndTheWindowsCloseCancelsTheStart)
+{
+    SimUnit tx(hosts[0], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--console", "off"});
+    ASSERT_TRUE(tx.Ready());
+    Create();
+    frame->resize(1366, 768);
+    frame->show();
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+    CMainFrame& f = *frame;
+    {
+        // The scan dialog is not scripted: were it to open, the test fails.
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
+        ASSERT_TRUE(f.OnCmdMsg(492));
+        EXPECT_TRUE(f.Session().m_netScan.IsScanStarting());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Session().m_log.m_strLog.Find(u"T >> \"Scan\""), -1);
+
+        EXPECT_TRUE(f.close());
+        EXPECT_FALSE(f.Session().m_netScan.IsScanStarting());
+        ASSERT_TRUE(zvtest::PumpPosted());
+    }
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.Session().m_log.m_strLog.Find(u"T >> \"Scan\""), -1) << f.Session().m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(f.Session().m_scan.m_nTxCount, 0);
 }
 
 // An audio matrix answers the scan's probe with its status report, which
@@ -287,20 +318,20 @@ TEST_F(FrameScan, AnAudioMatrixTheScanOpensShowsNothingChangedThenItsName)
     Create();
     frame->resize(1366, 768);
     frame->show();
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-    frame->m_paneManager.ShowPane(CMainFrame::ID_PANE_PROPERTIES);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+    frame->PaneManager().ShowPane(CMainFrame::ID_PANE_PROPERTIES);
     {
         zvtest::ScriptedPrompts prompts;
         ScriptScan(prompts);
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     CMainFrame& f = *frame;
-    const auto log = [&] { return f.m_session.m_log.m_strLog.ToUtf8(); };
-    ASSERT_EQ(f.m_session.m_scan.m_arrProducts.size(), 1u) << log();
-    CSDevice* unit = f.m_session.m_scan.m_arrProducts[0];
+    const auto log = [&] { return f.Session().m_log.m_strLog.ToUtf8(); };
+    ASSERT_EQ(f.Session().m_scan.m_arrProducts.size(), 1u) << log();
+    CSDevice* unit = f.Session().m_scan.m_arrProducts[0];
     EXPECT_EQ(unit->DeviceType, 11);
 
-    CDialogProperties& pane = f.m_wndPropertiesView.GetHost();
+    CDialogProperties& pane = f.PropertiesView().GetHost();
     ASSERT_EQ(pane.GetCurrentPanel(), CDialogProperties::PANEL_ORB8x8);
     auto* panel = dynamic_cast<CPropPanel*>(pane.GetPanelWnd(CDialogProperties::PANEL_ORB8x8));
     ASSERT_NE(panel, nullptr);
@@ -311,7 +342,7 @@ TEST_F(FrameScan, AnAudioMatrixTheScanOpensShowsNothingChangedThenItsName)
         for (int id : {1520, 1528, 1522, 1523, 1524, 1525, 1548, 1549, 1550, 1551})
             if (const CColorEdit* edit = panel->GetFieldEdit(id); !edit || edit->GetTextColor() == CColorEdit::CHANGED_TEXT)
                 return false;
-        return f.m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE) == 0;
+        return f.PropertiesView().GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE) == 0;
     };
     EXPECT_FALSE(name->text().isEmpty());
     EXPECT_TRUE(nothingMarked());

@@ -35,6 +35,7 @@
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
 #include "scan/scancontext.h"
+#include "tests/support/framescan.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
@@ -88,7 +89,7 @@ protected:
     {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
         {
             zvtest::ScriptedPrompts prompts;
             prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
@@ -96,21 +97,21 @@ protected:
                 EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
                 EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
             });
-            ASSERT_TRUE(frame->OnCmdMsg(492));
+            ASSERT_TRUE(zvtest::RunScanCommand(*frame));
         }
-        ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
-        ASSERT_EQ(frame->m_session.m_scan.m_nTxCount, 1);
+        ASSERT_EQ(frame->Session().m_scan.m_nRxCount, 1);
+        ASSERT_EQ(frame->Session().m_scan.m_nTxCount, 1);
         frame->resize(1366, 768);
         frame->show();
-        QTreeWidget* devices = frame->m_wndDevicesView.Tree();
+        QTreeWidget* devices = frame->DevicesView().Tree();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return devices->isVisible() && devices->viewport()->height() > 100; }));
-        frame->m_wndDevicesView.RefreshTree(0);
+        frame->DevicesView().RefreshTree(0);
     }
 
     // A click on the unit's row of the Devices pane.
     void Select(const std::string& name)
     {
-        QTreeWidget* devices = frame->m_wndDevicesView.Tree();
+        QTreeWidget* devices = frame->DevicesView().Tree();
         QTreeWidgetItem* row = nullptr;
         for (QTreeWidgetItemIterator it(devices); *it && !row; ++it)
             if ((*it)->text(0).toStdString().find(name) != std::string::npos)
@@ -121,7 +122,7 @@ protected:
         ASSERT_TRUE(zvtest::PumpPosted());
     }
 
-    CDialogProperties& Properties() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& Properties() { return frame->PropertiesView().GetHost(); }
 
     template <class Panel>
     Panel* ShownPanel(int slot)
@@ -139,7 +140,7 @@ protected:
     // Until the command queue has sent everything and no wait runs.
     bool QueueDrained()
     {
-        return zvtest::PumpUntil([&] { return frame->m_session.m_cmdQueue.GetQueuedCount() == 0; }, 60000);
+        return zvtest::PumpUntil([&] { return frame->Session().m_cmdQueue.GetQueuedCount() == 0; }, 60000);
     }
 
     // Edits name and group ID in the panel, updates, and checks that the unit
@@ -169,18 +170,18 @@ protected:
         EXPECT_FALSE(panel.CheckModified());
 
         // A read: the unit's replies fill the record again.
-        frame->m_session.m_log.m_strLog.Empty();
+        frame->Session().m_log.m_strLog.Empty();
         Properties().OnReadSettings();
         const bool encoder = std::is_same_v<Panel, CTaskNX2800TXProperties>;
-        const int& pending = encoder ? frame->m_session.m_scan.m_nTxPendingMask : frame->m_session.m_scan.m_nRxPendingMask;
+        const int& pending = encoder ? frame->Session().m_scan.m_nTxPendingMask : frame->Session().m_scan.m_nRxPendingMask;
         ASSERT_TRUE(zvtest::PumpUntil(
-            [&] { return pending == 0 && frame->m_session.m_cmdQueue.GetQueuedCount() == 0; }, 60000))
+            [&] { return pending == 0 && frame->Session().m_cmdQueue.GetQueuedCount() == 0; }, 60000))
             << "awaited replies still missing: " << pending;
         EXPECT_EQ(unit.Name, CString(name));
         EXPECT_EQ(unit.Id, id);
         EXPECT_EQ(unit.VersionFw, u"1.2.3");
         // Every reply of the read has the form the reader takes.
-        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"Protocol Error"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
+        EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"Protocol Error"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
         Panel* shown = ShownPanel<Panel>(encoder ? CDialogProperties::PANEL_NX2800TX : CDialogProperties::PANEL_NX2800RX);
         ASSERT_EQ(shown, &panel);
         EXPECT_EQ(platform::qt::FromQString(Edit(panel, NAME_ID)->text()), CString(name));
@@ -197,7 +198,7 @@ protected:
             prompts.AnswerDialog(IDD_IS_MRESET, IDCANCEL);
             panel.OnReboot(0);
         }
-        EXPECT_EQ(frame->m_session.m_cmdQueue.GetQueuedCount(), 0);
+        EXPECT_EQ(frame->Session().m_cmdQueue.GetQueuedCount(), 0);
         zvtest::ScriptedPrompts prompts;
         prompts.AnswerDialog(IDD_IS_MRESET, IDOK).AnswerDialog(IDD_WAIT, IDOK);
         panel.OnReboot(0);
@@ -259,10 +260,10 @@ TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadRebootedAndGivenFirmware)
                           "--console", "off", "--record", txLog});
     ASSERT_TRUE(rx.Ready() && tx.Ready());
     ScanAndShow();
-    ScannedRxRecord& rxRecord = frame->m_session.m_scan.m_rxRecords[0];
+    ScannedRxRecord& rxRecord = frame->Session().m_scan.m_rxRecords[0];
 
     Select("RX-Lobby");
-    ASSERT_EQ(frame->m_session.m_scan.m_nSelectedRxRecord, 0);
+    ASSERT_EQ(frame->Session().m_scan.m_nSelectedRxRecord, 0);
     auto* rxPanel = ShownPanel<CTaskNX2800RXProperties>(CDialogProperties::PANEL_NX2800RX);
     ASSERT_NE(rxPanel, nullptr);
     ASSERT_EQ(rxPanel->GetShownUnit(), &rxRecord);
@@ -282,10 +283,10 @@ TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
                           "--console", "off", "--record", txLog, "--encoder-version", "4.0.2"});
     ASSERT_TRUE(rx.Ready() && tx.Ready());
     ScanAndShow();
-    ScannedTxRecord& txRecord = frame->m_session.m_scan.m_txRecords[0];
+    ScannedTxRecord& txRecord = frame->Session().m_scan.m_txRecords[0];
 
     Select("TX-Rack");
-    ASSERT_EQ(frame->m_session.m_scan.m_nSelectedTxRecord, 0);
+    ASSERT_EQ(frame->Session().m_scan.m_nSelectedTxRecord, 0);
     auto* txPanel = ShownPanel<CTaskNX2800TXProperties>(CDialogProperties::PANEL_NX2800TX);
     ASSERT_NE(txPanel, nullptr);
     ASSERT_EQ(txPanel->GetShownUnit(), &txRecord);
@@ -315,7 +316,7 @@ TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatu
                           "--console", "off", "--record", txLog});
     ASSERT_TRUE(rx.Ready() && tx.Ready());
     ScanAndShow();
-    ScannedRxRecord& rxRecord = frame->m_session.m_scan.m_rxRecords[0];
+    ScannedRxRecord& rxRecord = frame->Session().m_scan.m_rxRecords[0];
     Select("RX-Lobby");
     auto* rxPanel = ShownPanel<CTaskNX2800RXProperties>(CDialogProperties::PANEL_NX2800RX);
     ASSERT_NE(rxPanel, nullptr);
@@ -348,6 +349,6 @@ TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatu
     ASSERT_EQ(prompts.Prompts().size(), 3u);
     EXPECT_EQ(prompts.Prompts()[2].text, u"Firmware Upload Is Failed!");
     const QString line = platform::qt::ToQString(device + u" - Firmware Upload Is Failed.");
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return frame->m_wndStatusView.Edit()->toPlainText().contains(line); }))
-        << frame->m_wndStatusView.Edit()->toPlainText().toStdString();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return frame->StatusView().Edit()->toPlainText().contains(line); }))
+        << frame->StatusView().Edit()->toPlainText().toStdString();
 }

@@ -39,13 +39,13 @@ TEST(PreviewRequestNet, EncoderAnnouncesItsPictureOverTheFramesLink)
     auto frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     auto* encoder = new CSDevice();  // the frame's list owns it
-    encoder->SetOwnerFrame(frame->DeviceOwner());
+    encoder->SetOwner(frame->DeviceOwner());
     encoder->DeviceType = 37;
     encoder->MainIPAddress = FormatIp3Digit(CString(unit.Addr()));
-    frame->m_session.m_scan.m_arrEncoders.push_back(encoder);
+    frame->Session().m_scan.m_arrEncoders.push_back(encoder);
 
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.SpecControl = 1;
     sw.Inputs.push_back(std::make_unique<IODeviceInfo>());
@@ -60,5 +60,5 @@ TEST(PreviewRequestNet, EncoderAnnouncesItsPictureOverTheFramesLink)
     sent << in.rdbuf();
     EXPECT_NE(sent.str().find("preview 0012"), std::string::npos) << sent.str();
     // The link was given back: nothing was selected, so it stays closed.
-    EXPECT_FALSE(frame->DeviceOwner()->IsTcpConnected());
+    EXPECT_FALSE(frame->DeviceOwner()->Link().IsTcpConnected());
 }

@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "ui/commandids.h"
 #include "tests/support/controllergui.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -79,10 +80,10 @@ protected:
     {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
         frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->m_wndCanvas));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     void Close()
@@ -101,7 +102,7 @@ protected:
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     // What the canvas shows of the controller on it: its title and the
@@ -113,7 +114,7 @@ protected:
     Shown Canvas() const
     {
         Shown shown;
-        CDeviceProject* project = frame->m_wndCanvas.m_pProject;
+        CDeviceProject* project = frame->Canvas().m_pProject;
         if (!project)
             return shown;
         if (CElement* t = project->FindElement(u"Title_Text", u"Main_Page", u"", u""))
@@ -172,11 +173,11 @@ TEST_F(ScanFileStart, AFileTheStartCouldNotTakeWholeSurvivesByteForByte)
         std::ofstream(ScanFile(), std::ios::binary) << c.text;
 
         Start();
-        EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"Scan file \"Scan_010.077.000.010.js\": " +
+        EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"Scan file \"Scan_010.077.000.010.js\": " +
                                                        CString::FromUtf8(c.logged)),
                   -1)
-            << frame->m_session.m_log.m_strLog.ToUtf8();
-        ASSERT_EQ(frame->m_session.m_scan.m_arrEncoders.size(), 1u);
+            << frame->Session().m_log.m_strLog.ToUtf8();
+        ASSERT_EQ(frame->Session().m_scan.m_arrEncoders.size(), 1u);
         EXPECT_TRUE(ReadBytes(ScanFile()) == c.text) << "the start wrote the file";
         Close();
 
@@ -206,8 +207,8 @@ TEST_F(ScanFileStart, ARestartAfterAManualBuildShowsTheScannedSwitcherWithItsUni
     ASSERT_TRUE(tx1.Ready() && tx2.Ready() && rx.Ready());
     Start();
     Scan();
-    ASSERT_EQ(frame->m_session.m_scan.m_nTxCount, 2);
-    ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
+    ASSERT_EQ(frame->Session().m_scan.m_nTxCount, 2);
+    ASSERT_EQ(frame->Session().m_scan.m_nRxCount, 1);
     {
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NEW_SWITCHER, [](platform::ModalDialog& d) {
@@ -216,9 +217,9 @@ TEST_F(ScanFileStart, ARestartAfterAManualBuildShowsTheScannedSwitcherWithItsUni
         });
         ASSERT_TRUE(frame->OnCmdMsg(ID_MANUAL_BUILD));
     }
-    CSDevice* system = frame->m_session.m_scan.GetSwitcher(3);
+    CSDevice* system = frame->Session().m_scan.GetSwitcher(3);
     ASSERT_NE(system, nullptr);
-    ASSERT_EQ(frame->m_session.m_scan.m_pSelectedController, system);
+    ASSERT_EQ(frame->Session().m_scan.m_pSelectedController, system);
     QTabBar* tabs = frame->GetRibbonBar()->TabBar();
     tabs->setCurrentIndex(1);
     ASSERT_EQ(frame->GetRibbonBar()->TabCaption(tabs->currentIndex()), QStringLiteral("AVoIP System"));
@@ -229,12 +230,12 @@ TEST_F(ScanFileStart, ARestartAfterAManualBuildShowsTheScannedSwitcherWithItsUni
     for (int restart = 1; restart <= 2; ++restart) {
         SCOPED_TRACE(restart);
         Start();
-        CScanContext& scan = frame->m_session.m_scan;
+        CScanContext& scan = frame->Session().m_scan;
         EXPECT_EQ(frame->GetRibbonBar()->TabCaption(frame->GetRibbonBar()->TabBar()->currentIndex()),
                   QStringLiteral("AVoIP System"));
         EXPECT_EQ(scan.m_pSelectedController, scan.GetSwitcher(0));
         EXPECT_EQ(scan.m_pGuiDevice, nullptr);
-        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"Scan file \""), -1) << "the program's own file is read whole";
+        EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"Scan file \""), -1) << "the program's own file is read whole";
         const Shown shown = Canvas();
         EXPECT_EQ(shown.title.rfind("IP System AV 2x1 Matrix Switcher", 0), 0u) << shown.title;
         std::vector<std::string> sortedInputs = shown.inputs;
@@ -258,29 +259,29 @@ TEST_F(ScanFileStart, AddressesShowInOneFormAfterTheScanAndAfterTheFile)
     ASSERT_TRUE(tx.Ready() && rx.Ready());
     Start();
     Scan();
-    ASSERT_EQ(frame->m_session.m_scan.m_txRecords[0].IpAddr, u"10.77.0.11") << "the records hold the wire's form";
+    ASSERT_EQ(frame->Session().m_scan.m_txRecords[0].IpAddr, u"10.77.0.11") << "the records hold the wire's form";
 
     auto expectPadded = [&](const char* when) {
         SCOPED_TRACE(when);
-        ASSERT_EQ(frame->m_session.m_scan.m_pSelectedController, frame->m_session.m_scan.GetSwitcher(0));
+        ASSERT_EQ(frame->Session().m_scan.m_pSelectedController, frame->Session().m_scan.GetSwitcher(0));
         const Shown shown = Canvas();
         EXPECT_EQ(shown.inputs, std::vector<std::string>{"010.077.000.011"});
         EXPECT_EQ(shown.outputs, std::vector<std::string>{"010.077.000.012"});
-        frame->m_wndRxView.RefreshTree();
-        frame->m_wndTxView.RefreshTree();
-        const std::vector<std::string> receivers = TreeTexts(frame->m_wndRxView.Tree());
-        const std::vector<std::string> transmitters = TreeTexts(frame->m_wndTxView.Tree());
+        frame->RxView().RefreshTree();
+        frame->TxView().RefreshTree();
+        const std::vector<std::string> receivers = TreeTexts(frame->RxView().Tree());
+        const std::vector<std::string> transmitters = TreeTexts(frame->TxView().Tree());
         EXPECT_NE(std::find(receivers.begin(), receivers.end(), "010.077.000.012 (RX-A)"), receivers.end())
             << testing::PrintToString(receivers);
         EXPECT_NE(std::find(transmitters.begin(), transmitters.end(), "010.077.000.011 (TX-A)"), transmitters.end())
             << testing::PrintToString(transmitters);
-        const std::vector<std::string> devices = TreeTexts(frame->m_wndDevicesView.Tree());
+        const std::vector<std::string> devices = TreeTexts(frame->DevicesView().Tree());
         EXPECT_NE(std::find(devices.begin(), devices.end(), "010.077.000.012 (RX-A)"), devices.end())
             << testing::PrintToString(devices);
     };
     expectPadded("after the scan");
     Close();
     Start();
-    ASSERT_EQ(frame->m_session.m_scan.m_txRecords[0].IpAddr, u"010.077.000.011") << "the file's form";
+    ASSERT_EQ(frame->Session().m_scan.m_txRecords[0].IpAddr, u"010.077.000.011") << "the file's form";
     expectPadded("after the start");
 }

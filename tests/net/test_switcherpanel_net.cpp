@@ -34,7 +34,7 @@ protected:
     void Start(int type, const std::string& model)
     {
         ASSERT_TRUE(unit.StartConsole({"--type", std::to_string(type), "--model", model, "--identity", "2"}));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         ASSERT_TRUE(unit.Connect(d, type));
         for (int i = 0; i < 4; ++i)
             d.Outputs.push_back(std::make_unique<IODeviceInfo>());

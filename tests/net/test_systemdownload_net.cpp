@@ -70,7 +70,7 @@ protected:
         folders.emplace(CString::FromUtf8(base));
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        ASSERT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
+        ASSERT_EQ(frame->Session().m_scan.m_arrSwitchers.size(), 3u);
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ protected:
         auto* s = new CSDevice();
         s->DeviceType = 43;
         s->DeviceName = u"Hall";
-        s->SetOwnerFrame(frame->DeviceOwner());
+        s->SetOwner(frame->DeviceOwner());
         for (int i = 0; i < 5; ++i) {
             const bool input = i < 2;
             auto e = std::make_unique<IODeviceInfo>();
@@ -102,8 +102,8 @@ protected:
             unit->DeviceName = e->Name;
             unit->SystemID = e->SysID;  // what the unit reports; a link refresh renumbers from it
             unit->OwnIo.VW_BezelWidth = 10 + n;
-            unit->SetOwnerFrame(frame->DeviceOwner());
-            auto& list = input ? frame->m_session.m_scan.m_arrEncoders : frame->m_session.m_scan.m_arrDecoders;
+            unit->SetOwner(frame->DeviceOwner());
+            auto& list = input ? frame->Session().m_scan.m_arrEncoders : frame->Session().m_scan.m_arrDecoders;
             e->Index = static_cast<int>(list.size());
             list.push_back(unit);
             (input ? s->Inputs : s->Outputs).push_back(std::move(e));
@@ -116,7 +116,7 @@ protected:
         wall->MainVer = 1;
         wall->MainFirst = 1;
         s->VideoWalls.push_back(std::move(wall));
-        frame->m_session.m_scan.m_arrSwitchers.push_back(s);
+        frame->Session().m_scan.m_arrSwitchers.push_back(s);
     }
     // Runs command 592 with every unit of the dialog's list and keeps what it showed.
     void LoadAll(zvtest::ScriptedPrompts& prompts)
@@ -136,10 +136,10 @@ protected:
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
         ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
-        EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
-        EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
+        EXPECT_TRUE(frame->SystemCommands().m_pSwitcherLoadingDlg.isNull());
+        EXPECT_FALSE(frame->FrameTimers().IsTimerRunning(28));
     }
-    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
 
     QTemporaryDir dir;
     std::string base;
@@ -235,7 +235,7 @@ TEST_F(SystemDownloadNet, ASilentOrRefusingUnitIsReportedFailedAndAnotherUnitAtA
         ASSERT_EQ(frame->OnCreate(), 0);
         MakeSystem();
         // The unit found at encoder 2's address is some other unit.
-        frame->m_session.m_scan.m_arrEncoders[1]->MainMAC = u"3a:c4:17:00:09:09";
+        frame->Session().m_scan.m_arrEncoders[1]->MainMAC = u"3a:c4:17:00:09:09";
 
         zvtest::ScriptedPrompts prompts;
         prompts.Answer(IDOK);  // "Not all devices connected": go on with the others

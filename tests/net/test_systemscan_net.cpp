@@ -23,6 +23,7 @@
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -171,7 +172,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
 
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
-    frame->m_wndCanvas.SetTimerHost(&ticks);
+    frame->Canvas().SetTimerHost(&ticks);
     CString status1;
     {
         zvtest::ScriptedPrompts prompts;
@@ -186,11 +187,11 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
             status1 = d.GetItemText(IDC_PROGRESS_STATUS1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     CMainFrame& f = *frame;
-    CScanContext& scan = f.m_session.m_scan;
-    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
+    CScanContext& scan = f.Session().m_scan;
+    const std::string log = f.Session().m_log.m_strLog.ToUtf8();
     ASSERT_EQ(scan.m_nTxCount, 3) << log;
     ASSERT_EQ(scan.m_nRxCount, 1) << log;
     ASSERT_EQ(scan.m_arrEncoders.size(), 3u) << log;
@@ -276,12 +277,12 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
         "6. System ID 3 Duplication: NX2800ENC IP=" + FormatIp3Digit(CString::FromUtf8(addr(0))).ToUtf8() +
         " and NX2800ENC IP=" + FormatIp3Digit(CString::FromUtf8(addr(1))).ToUtf8() + "\n" +
         "7. MAC Address 3A:C4:17:00:01:01 Duplication: NX2800ENC ID=3 and NX2800DEC ID=4\n";
-    EXPECT_EQ(f.m_session.m_netScan.GetDuplicateErrorText().ToUtf8(), expected);
+    EXPECT_EQ(f.Session().m_netScan.GetDuplicateErrorText().ToUtf8(), expected);
     EXPECT_EQ(status1.ToUtf8(), "Number of Errors: 7");
 
     // ---- the "Devices" tree ----
-    f.m_wndDevicesView.RefreshTree(0);
-    const std::vector<Row> rows = Rows(f.m_wndDevicesView.Tree());
+    f.DevicesView().RefreshTree(0);
+    const std::vector<Row> rows = Rows(f.DevicesView().Tree());
     const std::vector<Row> want = {
         {0, "10.77.0.***", 0, 6, Black},
         {1, "Video Over IP Switcher 3x1", 8, 6, Black},

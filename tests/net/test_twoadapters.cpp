@@ -29,6 +29,7 @@
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -247,7 +248,7 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
     zvtest::ScaledTimerHost ticks{1};
     auto frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
-    frame->m_wndCanvas.SetTimerHost(&ticks);
+    frame->Canvas().SetTimerHost(&ticks);
     bool chosen = false;
     {
         zvtest::ScriptedPrompts prompts;
@@ -262,7 +263,7 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     ASSERT_TRUE(chosen);
 
@@ -283,10 +284,10 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
             EXPECT_EQ(d.source, selfB);
     EXPECT_EQ(gotProbesB[2].bytes, "name=ZV-LT650");
 
-    EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 0);
-    ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
-    EXPECT_EQ(frame->m_session.m_scan.m_rxRecords[0].Name, u"DecB");
-    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(frame->Session().m_scan.m_nTxCount, 0);
+    ASSERT_EQ(frame->Session().m_scan.m_nRxCount, 1);
+    EXPECT_EQ(frame->Session().m_scan.m_rxRecords[0].Name, u"DecB");
+    const std::string log = frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_EQ(log.find("Broadcast of"), std::string::npos) << log;
     frame.reset();
 }

@@ -74,7 +74,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     // The 4K switcher, online and in link mode, reached over its own link.
-    CSDevice* sw = frame->m_session.m_scan.GetSwitcher(1);
+    CSDevice* sw = frame->Session().m_scan.GetSwitcher(1);
     ASSERT_NE(sw, nullptr);
     ASSERT_TRUE(sw->InitSwitcher(u"Hall", 1, 3, 1));
     sw->ScanLinked = 1;
@@ -89,10 +89,10 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     for (size_t host : {1u, 2u}) {
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 40;
-        decoder->SetOwnerFrame(frame->DeviceOwner());
+        decoder->SetOwner(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
         decoder->OwnIo.SysID = static_cast<int>(host) + 1;
-        frame->m_session.m_scan.m_arrDecoders.push_back(decoder);
+        frame->Session().m_scan.m_arrDecoders.push_back(decoder);
         sw->Outputs[host]->IP = Addr(host);
     }
 
@@ -104,7 +104,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     mosaic->MosaicType = 1;
     ASSERT_TRUE(sw->InsertVideoWall(mosaic));
     EXPECT_EQ(sw->Modified, 1);
-    EXPECT_EQ(frame->m_session.m_scan.m_arrDecoders[0]->DeviceName, u"Lobby");
+    EXPECT_EQ(frame->Session().m_scan.m_arrDecoders[0]->DeviceName, u"Lobby");
 
     const std::vector<std::string> wallCommands = {
         "SPO02SWH01", "SPO02SWV02", "SPO02SWP01", "SPO02SI01", "SPO02VWE",
@@ -118,12 +118,12 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     EXPECT_EQ(ConsoleLogLines(rightLog),
               (std::vector<std::string>{"SPO0003MVW101,0,0,9999,9999,0", "SPO0003MVT1,2,2,10000,10000"}));
     // The frame's link was given back; the switcher's link is open again.
-    EXPECT_FALSE(frame->m_session.m_tcpLink.IsTcpConnected());
+    EXPECT_FALSE(frame->Session().m_tcpLink.IsTcpConnected());
     EXPECT_TRUE(link->IsConnected());
 
     // The Devices pane's toolbar command, with the switcher as the controller.
-    frame->m_session.m_scan.m_pSelectedController = sw;
-    ASSERT_TRUE(frame->m_wndDevicesView.OnToolbarCommand(ID_TB_APPLY_VIDEO_WALLS));
+    frame->Session().m_scan.m_pSelectedController = sw;
+    ASSERT_TRUE(frame->DevicesView().OnToolbarCommand(ID_TB_APPLY_VIDEO_WALLS));
     const std::vector<std::string> layout = {
         "SPO0002MWH01", "SPO0002MWV02", "SPO0002MWP001", "SPO02SWH01", "SPO02SWV02", "SPO02SWP01", "SPO02SI01",
         "SPO02VWE",     "SPO0003MWH01", "SPO0003MWV02", "SPO0003MWP002", "SPO03SWH01", "SPO03SWV02", "SPO03SWP02",
@@ -137,8 +137,8 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
 
     // Another controller selected: the command sends nothing, so the next
     // line the console logs is a marker sent after it.
-    frame->m_session.m_scan.m_pSelectedController = nullptr;
-    frame->m_systemFiles.ApplyVideoWallLayouts();
+    frame->Session().m_scan.m_pSelectedController = nullptr;
+    frame->SystemFiles().ApplyVideoWallLayouts();
     ASSERT_EQ(sw->SendCommand(u"SPO99VWE\r\n"), 1);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(switcherLog).size() > before + layout.size(); }, 5000));
     EXPECT_EQ(ConsoleLogLines(switcherLog).back(), "SPO99VWE");

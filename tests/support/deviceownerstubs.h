@@ -1,17 +1,62 @@
-// Stubs of every role a device asks of its owner: neutral answers, no
-// effects. Test doubles derive from them and override what they record or
-// answer; the program's own implementers take no such base.
+// Stubs of every role a device uses: neutral answers, no effects. Test
+// hosts derive from them and override what they record or answer; the
+// program's own implementers (the session's parts) take no such base.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/edithistory.h"
 
+// Every role of a device session as one interface: a test host that takes
+// them all.
+class CDeviceSessionRoleSet : public CDeviceLinkOwner,
+                              public CIpCommandOwner,
+                              public CUsbPortsOwner,
+                              public CLogLines,
+                              public CDeviceLogSwitches,
+                              public CScanRecordsOwner,
+                              public CSessionDevicesOwner,
+                              public CPreviewCapturesOwner,
+                              public CScanFileOwner,
+                              public CDeviceSelectionOwner,
+                              public CUnitLookupOwner,
+                              public CUnitSwitchDataOwner,
+                              public CDeviceWaitsOwner,
+                              public CNetworkScanOwner,
+                              public CFirmwareTableOwner,
+                              public CDeviceWindowOwner {
+public:
+    // The roles value with every role on this host; `sink` the upgrade command sink.
+    CDeviceSessionRoles RolesOnThis(CUpgradeCommandSink* sink = nullptr)
+    {
+        return {.pLink = this,
+                .pIpCommands = this,
+                .pUsbPorts = this,
+                .pUpgradeSink = sink,
+                .pLog = this,
+                .pLogSwitches = this,
+                .pRecords = this,
+                .pDevices = this,
+                .pPreviews = this,
+                .pScanFile = this,
+                .pSelection = this,
+                .pLookup = this,
+                .pSwitchData = this,
+                .pWaits = this,
+                .pNetScan = this,
+                .pFirmware = this,
+                .pPanes = this,
+                .pPanels = this,
+                .pPrompts = this,
+                .pCanvas = this};
+    }
+};
+
 // Stubs of the window roles (panes, panels, prompts, canvas), over either
-// the whole owner or the window roles alone.
+// every role or the window roles alone.
 template <class Roles>
 class WindowRoleStubs : public Roles {
 public:
@@ -97,12 +142,21 @@ public:
     CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
 };
 
-class StubDeviceOwner : public WindowRoleStubs<CDeviceOwnerFrame> {
+// A test host of every role; it is the roles value a device takes
+// (`device.SetOwner(&host)`), every role on itself.
+class StubDeviceOwner : public CDeviceSessionRoles, public WindowRoleStubs<CDeviceSessionRoleSet> {
 public:
+    StubDeviceOwner() { static_cast<CDeviceSessionRoles&>(*this) = RolesOnThis(); }
+    // A copy's roles are on the copy; an assignment keeps them where they are.
+    StubDeviceOwner(const StubDeviceOwner& other) : CDeviceSessionRoles(), WindowRoleStubs<CDeviceSessionRoleSet>(other)
+    {
+        static_cast<CDeviceSessionRoles&>(*this) = RolesOnThis();
+    }
+    StubDeviceOwner& operator=(const StubDeviceOwner&) { return *this; }
     // ---- link ----
-    bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    bool ConnectTcp(const CString&, const CString&) override { return false; }
     bool ConnectTcpWithin(const CString&, const CString&, int) override { return false; }
-    void DisconnectTcp(int) override {}
+    void DisconnectTcp() override {}
     bool IsTcpConnected() const override { return false; }
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override
     {
@@ -125,11 +179,9 @@ public:
     void SetCurrentDevice(CSDevice* device) override { (void)device; }
     CScanProgressView* GetUsbScanDialog() const override { return nullptr; }
     CString GetLocalAdapterAddress() const override { return u"127.000.000.001"; }
-    CUpgradeCommandSink* GetUpgradeCommandSink() override { return nullptr; }
     // ---- log ----
     CString MakeLogTimestamp() override { return CString(); }
     void AppendLog(const CString&) override {}
-    void LogTimed(const CString&) override {}
     int GetTrafficLogLevel() const override { return 0; }
     bool IsServiceMode() const override { return false; }
     // ---- scan records ----
@@ -261,193 +313,196 @@ using StubWindowOwner = WindowRoleStubs<CDeviceWindowOwner>;
 
 // Every role handed on to another owner (a real frame's device context); a
 // test's owner derives from it and overrides what it fakes.
-class ForwardingDeviceOwner : public CDeviceOwnerFrame {
+class ForwardingDeviceOwner : public CDeviceSessionRoles, public CDeviceSessionRoleSet {
 public:
-    explicit ForwardingDeviceOwner(CDeviceOwnerFrame& inner) : m_inner(inner) {}
-    // ---- link ----
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    explicit ForwardingDeviceOwner(CDeviceSessionRoles& inner) : m_inner(inner)
     {
-        return m_inner.ConnectTcp(address, port, flag);
+        static_cast<CDeviceSessionRoles&>(*this) = RolesOnThis(inner.pUpgradeSink);
+    }
+    ForwardingDeviceOwner(const ForwardingDeviceOwner&) = delete;
+    ForwardingDeviceOwner& operator=(const ForwardingDeviceOwner&) = delete;
+    // ---- link ----
+    bool ConnectTcp(const CString& address, const CString& port) override
+    {
+        return m_inner.Link().ConnectTcp(address, port);
     }
     bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) override
     {
-        return m_inner.ConnectTcpWithin(address, port, timeoutMs);
+        return m_inner.Link().ConnectTcpWithin(address, port, timeoutMs);
     }
-    void DisconnectTcp(int flag) override { m_inner.DisconnectTcp(flag); }
-    bool IsTcpConnected() const override { return m_inner.IsTcpConnected(); }
+    void DisconnectTcp() override { m_inner.Link().DisconnectTcp(); }
+    bool IsTcpConnected() const override { return m_inner.Link().IsTcpConnected(); }
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override
     {
-        return m_inner.IsTcpConnectedTo(address, port);
+        return m_inner.Link().IsTcpConnectedTo(address, port);
     }
-    int SendToDevice(const CString& text) override { return m_inner.SendToDevice(text); }
-    int SendTcp(const BYTE* data, int count) override { return m_inner.SendTcp(data, count); }
-    CSDevice* GetTcpLinkDevice() const override { return m_inner.GetTcpLinkDevice(); }
-    int GetTcpRxCount() const override { return m_inner.GetTcpRxCount(); }
-    int ReadTcpRxByte(BYTE& out) override { return m_inner.ReadTcpRxByte(out); }
-    void HoldTcpRxRing(bool hold) override { m_inner.HoldTcpRxRing(hold); }
+    int SendToDevice(const CString& text) override { return m_inner.Link().SendToDevice(text); }
+    int SendTcp(const BYTE* data, int count) override { return m_inner.Link().SendTcp(data, count); }
+    CSDevice* GetTcpLinkDevice() const override { return m_inner.Link().GetTcpLinkDevice(); }
+    int GetTcpRxCount() const override { return m_inner.Link().GetTcpRxCount(); }
+    int ReadTcpRxByte(BYTE& out) override { return m_inner.Link().ReadTcpRxByte(out); }
+    void HoldTcpRxRing(bool hold) override { m_inner.Link().HoldTcpRxRing(hold); }
     bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
                         const CString& text3) override
     {
-        return m_inner.QueueIpCommand(ip, opcode, text1, text2, text3);
+        return m_inner.IpCommands().QueueIpCommand(ip, opcode, text1, text2, text3);
     }
-    std::vector<CString> GetUsbPortList() const override { return m_inner.GetUsbPortList(); }
-    void ChooseUsbPort() override { m_inner.ChooseUsbPort(); }
-    void SetCurrentDevice(CSDevice* device) override { m_inner.SetCurrentDevice(device); }
-    CScanProgressView* GetUsbScanDialog() const override { return m_inner.GetUsbScanDialog(); }
-    CString GetLocalAdapterAddress() const override { return m_inner.GetLocalAdapterAddress(); }
-    CUpgradeCommandSink* GetUpgradeCommandSink() override { return m_inner.GetUpgradeCommandSink(); }
+    std::vector<CString> GetUsbPortList() const override { return m_inner.UsbPorts().GetUsbPortList(); }
+    void ChooseUsbPort() override { m_inner.UsbPorts().ChooseUsbPort(); }
+    void SetCurrentDevice(CSDevice* device) override { m_inner.Devices().SetCurrentDevice(device); }
+    CScanProgressView* GetUsbScanDialog() const override { return m_inner.UsbPorts().GetUsbScanDialog(); }
+    CString GetLocalAdapterAddress() const override { return m_inner.Records().GetLocalAdapterAddress(); }
     // ---- log ----
-    CString MakeLogTimestamp() override { return m_inner.MakeLogTimestamp(); }
-    void AppendLog(const CString& text) override { m_inner.AppendLog(text); }
-    void LogTimed(const CString& text) override { m_inner.LogTimed(text); }
-    int GetTrafficLogLevel() const override { return m_inner.GetTrafficLogLevel(); }
-    bool IsServiceMode() const override { return m_inner.IsServiceMode(); }
+    CString MakeLogTimestamp() override { return m_inner.Log().MakeLogTimestamp(); }
+    void AppendLog(const CString& text) override { m_inner.Log().AppendLog(text); }
+    int GetTrafficLogLevel() const override { return m_inner.LogSwitches().GetTrafficLogLevel(); }
+    bool IsServiceMode() const override { return m_inner.LogSwitches().IsServiceMode(); }
     // ---- scan records ----
-    int GetScannedTxCount() const override { return m_inner.GetScannedTxCount(); }
-    int GetScannedRxCount() const override { return m_inner.GetScannedRxCount(); }
-    ScannedTxRecord* GetScannedTxRecord(int index) override { return m_inner.GetScannedTxRecord(index); }
-    ScannedRxRecord* GetScannedRxRecord(int index) override { return m_inner.GetScannedRxRecord(index); }
-    ScannedTxTable* GetScannedTxTable(int& count) override { return m_inner.GetScannedTxTable(count); }
-    ScannedRxTable* GetScannedRxTable(int& count) override { return m_inner.GetScannedRxTable(count); }
-    int GetSelectedTxRecord() const override { return m_inner.GetSelectedTxRecord(); }
-    int GetSelectedRxRecord() const override { return m_inner.GetSelectedRxRecord(); }
+    int GetScannedTxCount() const override { return m_inner.Records().GetScannedTxCount(); }
+    int GetScannedRxCount() const override { return m_inner.Records().GetScannedRxCount(); }
+    ScannedTxRecord* GetScannedTxRecord(int index) override { return m_inner.Records().GetScannedTxRecord(index); }
+    ScannedRxRecord* GetScannedRxRecord(int index) override { return m_inner.Records().GetScannedRxRecord(index); }
+    ScannedTxTable* GetScannedTxTable(int& count) override { return m_inner.Records().GetScannedTxTable(count); }
+    ScannedRxTable* GetScannedRxTable(int& count) override { return m_inner.Records().GetScannedRxTable(count); }
+    int GetSelectedTxRecord() const override { return m_inner.Records().GetSelectedTxRecord(); }
+    int GetSelectedRxRecord() const override { return m_inner.Records().GetSelectedRxRecord(); }
     void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override
     {
-        m_inner.SetSelectedRecordReadMasks(encoder, awaited, received);
+        m_inner.Records().SetSelectedRecordReadMasks(encoder, awaited, received);
     }
-    void SaveScanFileForDevice() override { m_inner.SaveScanFileForDevice(); }
-    void ReleasePreviewSessions(int unitId) override { m_inner.ReleasePreviewSessions(unitId); }
+    void SaveScanFileForDevice() override { m_inner.ScanFile().SaveScanFileForDevice(); }
+    void ReleasePreviewSessions(int unitId) override { m_inner.Previews().ReleasePreviewSessions(unitId); }
     int FindPreviewSession(const CString& address, int unitId, int typeCode) override
     {
-        return m_inner.FindPreviewSession(address, unitId, typeCode);
+        return m_inner.Previews().FindPreviewSession(address, unitId, typeCode);
     }
-    int GetPreviewCapturesRunning() const override { return m_inner.GetPreviewCapturesRunning(); }
-    void StopPreviewCaptures() override { m_inner.StopPreviewCaptures(); }
+    int GetPreviewCapturesRunning() const override { return m_inner.Records().GetPreviewCapturesRunning(); }
+    void StopPreviewCaptures() override { m_inner.Previews().StopPreviewCaptures(); }
     // ---- selection ----
-    CSDevice* GetSelectedDevice() const override { return m_inner.GetSelectedDevice(); }
-    CDeviceSelectList* GetDeviceSelectList() override { return m_inner.GetDeviceSelectList(); }
-    CSDevice* GetCurrentGuiDevice() const override { return m_inner.GetCurrentGuiDevice(); }
-    void SelectDevice(CSDevice* device, int showPanel) override { m_inner.SelectDevice(device, showPanel); }
+    CSDevice* GetSelectedDevice() const override { return m_inner.Devices().GetSelectedDevice(); }
+    CDeviceSelectList* GetDeviceSelectList() override { return m_inner.Canvas().GetDeviceSelectList(); }
+    CSDevice* GetCurrentGuiDevice() const override { return m_inner.Devices().GetCurrentGuiDevice(); }
+    void SelectDevice(CSDevice* device, int showPanel) override { m_inner.Selection().SelectDevice(device, showPanel); }
     void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead) override
     {
-        m_inner.SelectScanRecord(record, forcePanel, forceRead);
+        m_inner.Selection().SelectScanRecord(record, forcePanel, forceRead);
     }
     void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead) override
     {
-        m_inner.SelectScanRecordAlt(record, forcePanel, forceRead);
+        m_inner.Selection().SelectScanRecordAlt(record, forcePanel, forceRead);
     }
-    void ShowObjectPanel16(IODeviceInfo* entry, int force) override { m_inner.ShowObjectPanel16(entry, force); }
-    void ShowObjectPanel17(IODeviceInfo* entry, int force) override { m_inner.ShowObjectPanel17(entry, force); }
-    void ShowDevicePanel(CSDevice* device) override { m_inner.ShowDevicePanel(device); }
-    void RefreshDeviceTree(CSDevice* device) override { m_inner.RefreshDeviceTree(device); }
-    void RefreshIpSystemSwitcher() override { m_inner.RefreshIpSystemSwitcher(); }
-    void SelectController(CSDevice* device, int flag) override { m_inner.SelectController(device, flag); }
-    void SyncSelectedController() override { m_inner.SyncSelectedController(); }
-    void UpdateSelectedDeviceGui() override { m_inner.UpdateSelectedDeviceGui(); }
-    CSDevice* GetSwitchFileSourceUnit() const override { return m_inner.GetSwitchFileSourceUnit(); }
-    void SetSwitchFileSourceUnit(CSDevice* unit) override { m_inner.SetSwitchFileSourceUnit(unit); }
-    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override { m_inner.AdoptUnitSwitchFile(unit, flag); }
-    void CheckSwitchFileCompatibility(CSDevice* unit) override { m_inner.CheckSwitchFileCompatibility(unit); }
-    int GetUnitSwitcherSize(CSDevice* device) override { return m_inner.GetUnitSwitcherSize(device); }
-    void ShowLoadProgress(int percent, CSDevice* device) override { m_inner.ShowLoadProgress(percent, device); }
-    bool IsStatusReadOn() const override { return m_inner.IsStatusReadOn(); }
-    void OnReadStatus() override { m_inner.OnReadStatus(); }
-    void OnNetworkScan() override { m_inner.OnNetworkScan(); }
+    void ShowObjectPanel16(IODeviceInfo* entry, int force) override { m_inner.Selection().ShowObjectPanel16(entry, force); }
+    void ShowObjectPanel17(IODeviceInfo* entry, int force) override { m_inner.Selection().ShowObjectPanel17(entry, force); }
+    void ShowDevicePanel(CSDevice* device) override { m_inner.Selection().ShowDevicePanel(device); }
+    void RefreshDeviceTree(CSDevice* device) override { m_inner.Selection().RefreshDeviceTree(device); }
+    void RefreshIpSystemSwitcher() override { m_inner.Selection().RefreshIpSystemSwitcher(); }
+    void SelectController(CSDevice* device, int flag) override { m_inner.Selection().SelectController(device, flag); }
+    void SyncSelectedController() override { m_inner.Selection().SyncSelectedController(); }
+    void UpdateSelectedDeviceGui() override { m_inner.Selection().UpdateSelectedDeviceGui(); }
+    CSDevice* GetSwitchFileSourceUnit() const override { return m_inner.Devices().GetSwitchFileSourceUnit(); }
+    void SetSwitchFileSourceUnit(CSDevice* unit) override { m_inner.Devices().SetSwitchFileSourceUnit(unit); }
+    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override { m_inner.SwitchData().AdoptUnitSwitchFile(unit, flag); }
+    void CheckSwitchFileCompatibility(CSDevice* unit) override { m_inner.SwitchData().CheckSwitchFileCompatibility(unit); }
+    int GetUnitSwitcherSize(CSDevice* device) override { return m_inner.SwitchData().GetUnitSwitcherSize(device); }
+    void ShowLoadProgress(int percent, CSDevice* device) override { m_inner.SwitchData().ShowLoadProgress(percent, device); }
+    bool IsStatusReadOn() const override { return m_inner.Waits().IsStatusReadOn(); }
+    void OnReadStatus() override { m_inner.Waits().OnReadStatus(); }
+    void OnNetworkScan() override { m_inner.NetScan().OnNetworkScan(); }
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
     {
-        m_inner.RunWaitCountdown(kind, seconds, rescanUsb);
+        m_inner.Waits().RunWaitCountdown(kind, seconds, rescanUsb);
     }
     // ---- unit lists ----
-    std::vector<CSDevice*> GetEncoderUnits() const override { return m_inner.GetEncoderUnits(); }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return m_inner.GetDecoderUnits(); }
-    CSDevice* FindNthMultiviewer(int n) const override { return m_inner.FindNthMultiviewer(n); }
-    CSDevice* FindPresentationModeBox() const override { return m_inner.FindPresentationModeBox(); }
-    CSDevice* FindIpUnitByIp(const CString& address) const override { return m_inner.FindIpUnitByIp(address); }
-    CSDevice* GetIpSystemSwitcher() const override { return m_inner.GetIpSystemSwitcher(); }
+    std::vector<CSDevice*> GetEncoderUnits() const override { return m_inner.Devices().GetEncoderUnits(); }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return m_inner.Devices().GetDecoderUnits(); }
+    CSDevice* FindNthMultiviewer(int n) const override { return m_inner.Lookup().FindNthMultiviewer(n); }
+    CSDevice* FindPresentationModeBox() const override { return m_inner.Lookup().FindPresentationModeBox(); }
+    CSDevice* FindIpUnitByIp(const CString& address) const override { return m_inner.Lookup().FindIpUnitByIp(address); }
+    CSDevice* GetIpSystemSwitcher() const override { return m_inner.Devices().GetIpSystemSwitcher(); }
     // ---- firmware table ----
     FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
     {
-        return m_inner.LoadFirmwareFile(typeCode, path, variant);
+        return m_inner.Firmware().LoadFirmwareFile(typeCode, path, variant);
     }
     FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override
     {
-        return m_inner.LoadVideoFile(typeCode, path, variant);
+        return m_inner.Firmware().LoadVideoFile(typeCode, path, variant);
     }
     FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override
     {
-        return m_inner.DownloadFirmwareDescriptor(typeCode, fileVariant, variant);
+        return m_inner.Firmware().DownloadFirmwareDescriptor(typeCode, fileVariant, variant);
     }
     FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override
     {
-        return m_inner.DownloadFirmwareImage(typeCode, variant);
+        return m_inner.Firmware().DownloadFirmwareImage(typeCode, variant);
     }
     FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
     {
-        return m_inner.FindFirmwareRecord(typeCode, fromFile, variant);
+        return m_inner.Firmware().FindFirmwareRecord(typeCode, fromFile, variant);
     }
     FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override
     {
-        return m_inner.FindVideoFirmwareRecord(typeCode, fromFile, variant);
+        return m_inner.Firmware().FindVideoFirmwareRecord(typeCode, fromFile, variant);
     }
     int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
                            CSDevice* linkDevice) override
     {
-        return m_inner.SendFirmwareByTftp(address, remoteName, data, size, linkDevice);
+        return m_inner.Firmware().SendFirmwareByTftp(address, remoteName, data, size, linkDevice);
     }
     // ---- panes ----
-    void RefreshDevicePanelIfCurrent(CSDevice* device) override { m_inner.RefreshDevicePanelIfCurrent(device); }
-    void ShowObjectProperties(int kind, void* object) override { m_inner.ShowObjectProperties(kind, object); }
-    void RefreshProjectTree(int restore) override { m_inner.RefreshProjectTree(restore); }
-    void RefreshScannedUnitViews() override { m_inner.RefreshScannedUnitViews(); }
-    void RefreshIpSystemTree() override { m_inner.RefreshIpSystemTree(); }
-    void UpdateTitle(int flag) override { m_inner.UpdateTitle(flag); }
-    void BeginWaitCursor() override { m_inner.BeginWaitCursor(); }
-    void EndWaitCursor() override { m_inner.EndWaitCursor(); }
+    void RefreshDevicePanelIfCurrent(CSDevice* device) override { m_inner.Panes().RefreshDevicePanelIfCurrent(device); }
+    void ShowObjectProperties(int kind, void* object) override { m_inner.Panes().ShowObjectProperties(kind, object); }
+    void RefreshProjectTree(int restore) override { m_inner.Panes().RefreshProjectTree(restore); }
+    void RefreshScannedUnitViews() override { m_inner.Panes().RefreshScannedUnitViews(); }
+    void RefreshIpSystemTree() override { m_inner.Panes().RefreshIpSystemTree(); }
+    void UpdateTitle(int flag) override { m_inner.Panes().UpdateTitle(flag); }
+    void BeginWaitCursor() override { m_inner.Panes().BeginWaitCursor(); }
+    void EndWaitCursor() override { m_inner.Panes().EndWaitCursor(); }
     // ---- panels' options ----
-    bool IsServiceFirmware() const override { return m_inner.IsServiceFirmware(); }
-    bool IsServiceMacEdit() const override { return m_inner.IsServiceMacEdit(); }
-    int GetMmsPreviewSetting() const override { return m_inner.GetMmsPreviewSetting(); }
-    int GetMmsDetailSetting() const override { return m_inner.GetMmsDetailSetting(); }
-    bool IsDirectSwitchMode() const override { return m_inner.IsDirectSwitchMode(); }
-    int GetLiveFeedsOn() const override { return m_inner.GetLiveFeedsOn(); }
-    void SetLiveFeedsOn(int on) override { m_inner.SetLiveFeedsOn(on); }
-    void SetDetailedViewOn(int on) override { m_inner.SetDetailedViewOn(on); }
+    bool IsServiceFirmware() const override { return m_inner.Panels().IsServiceFirmware(); }
+    bool IsServiceMacEdit() const override { return m_inner.Panels().IsServiceMacEdit(); }
+    int GetMmsPreviewSetting() const override { return m_inner.Panels().GetMmsPreviewSetting(); }
+    int GetMmsDetailSetting() const override { return m_inner.Panels().GetMmsDetailSetting(); }
+    bool IsDirectSwitchMode() const override { return m_inner.Panels().IsDirectSwitchMode(); }
+    int GetLiveFeedsOn() const override { return m_inner.Panels().GetLiveFeedsOn(); }
+    void SetLiveFeedsOn(int on) override { m_inner.Panels().SetLiveFeedsOn(on); }
+    void SetDetailedViewOn(int on) override { m_inner.Panels().SetDetailedViewOn(on); }
     // ---- prompts ----
-    int RunStepPrompt(const StepPromptRequest& request) override { return m_inner.RunStepPrompt(request); }
+    int RunStepPrompt(const StepPromptRequest& request) override { return m_inner.Prompts().RunStepPrompt(request); }
     int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
     {
-        return m_inner.RunFirmwarePrompt(request, device, applyForAll);
+        return m_inner.Prompts().RunFirmwarePrompt(request, device, applyForAll);
     }
     int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
     {
-        return m_inner.ConfirmFirmwareUpdate(mode, multiDevice, unit);
+        return m_inner.Prompts().ConfirmFirmwareUpdate(mode, multiDevice, unit);
     }
-    int ConfirmVideoProcessorReboot(const CString& unit) override { return m_inner.ConfirmVideoProcessorReboot(unit); }
-    bool AskPresetName(CString& name) override { return m_inner.AskPresetName(name); }
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_inner.CreateSingleLoadingDialog(); }
-    void OnSystemFirmware() override { m_inner.OnSystemFirmware(); }
+    int ConfirmVideoProcessorReboot(const CString& unit) override { return m_inner.Prompts().ConfirmVideoProcessorReboot(unit); }
+    bool AskPresetName(CString& name) override { return m_inner.Prompts().AskPresetName(name); }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_inner.Prompts().CreateSingleLoadingDialog(); }
+    void OnSystemFirmware() override { m_inner.Prompts().OnSystemFirmware(); }
     // ---- canvas ----
-    bool IsEmulationMode() const override { return m_inner.IsEmulationMode(); }
-    void RepaintWindow() override { m_inner.RepaintWindow(); }
-    void InvalidateCanvas() override { m_inner.InvalidateCanvas(); }
-    void LoadDeviceTemplate(CSDevice* device) override { m_inner.LoadDeviceTemplate(device); }
-    void OpenDeviceGui(CSDevice* device, int flag) override { m_inner.OpenDeviceGui(device, flag); }
-    void ColorIoLists(CSDevice* switcher) override { m_inner.ColorIoLists(switcher); }
-    void FillIoLists(CSDevice* switcher) override { m_inner.FillIoLists(switcher); }
-    ESTextureCache* GetTextureCache() override { return m_inner.GetTextureCache(); }
-    void SetActionBusy(bool busy) override { m_inner.SetActionBusy(busy); }
-    CGuiCanvas* GetGuiCanvas() override { return m_inner.GetGuiCanvas(); }
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_inner.PushHistory(std::move(entry)); }
-    void RequestTemplateReload(CSDevice* device) override { m_inner.RequestTemplateReload(device); }
-    void PostGuiAction(std::function<void()> action) override { m_inner.PostGuiAction(std::move(action)); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override { m_inner.OnGuiProjectDeleted(project); }
+    bool IsEmulationMode() const override { return m_inner.Canvas().IsEmulationMode(); }
+    void RepaintWindow() override { m_inner.Canvas().RepaintWindow(); }
+    void InvalidateCanvas() override { m_inner.Canvas().InvalidateCanvas(); }
+    void LoadDeviceTemplate(CSDevice* device) override { m_inner.Canvas().LoadDeviceTemplate(device); }
+    void OpenDeviceGui(CSDevice* device, int flag) override { m_inner.Canvas().OpenDeviceGui(device, flag); }
+    void ColorIoLists(CSDevice* switcher) override { m_inner.Canvas().ColorIoLists(switcher); }
+    void FillIoLists(CSDevice* switcher) override { m_inner.Canvas().FillIoLists(switcher); }
+    ESTextureCache* GetTextureCache() override { return m_inner.Canvas().GetTextureCache(); }
+    void SetActionBusy(bool busy) override { m_inner.Canvas().SetActionBusy(busy); }
+    CGuiCanvas* GetGuiCanvas() override { return m_inner.Canvas().GetGuiCanvas(); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_inner.Canvas().PushHistory(std::move(entry)); }
+    void RequestTemplateReload(CSDevice* device) override { m_inner.Canvas().RequestTemplateReload(device); }
+    void PostGuiAction(std::function<void()> action) override { m_inner.Canvas().PostGuiAction(std::move(action)); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { m_inner.Canvas().OnGuiProjectDeleted(project); }
     bool StartDeviceTimer(CSDevice* device, double seconds) override
     {
-        return m_inner.StartDeviceTimer(device, seconds);
+        return m_inner.Canvas().StartDeviceTimer(device, seconds);
     }
-    void StopDeviceTimer(CSDevice* device) override { m_inner.StopDeviceTimer(device); }
-    void OnDisplayControl() override { m_inner.OnDisplayControl(); }
+    void StopDeviceTimer(CSDevice* device) override { m_inner.Canvas().StopDeviceTimer(device); }
+    void OnDisplayControl() override { m_inner.Canvas().OnDisplayControl(); }
 
 protected:
-    CDeviceOwnerFrame& m_inner;
+    CDeviceSessionRoles& m_inner;
 };

@@ -1,5 +1,5 @@
 // Test doubles for the device layer: scripted prompts and waits, a recording
-// owner frame, owned objects that log their end, and a recording tree.
+// owner, owned objects that log their end, and a recording tree.
 #pragma once
 
 #include <deque>
@@ -78,15 +78,15 @@ private:
     CDeviceUi* m_previous = nullptr;
 };
 
-// Records what devices ask of their frame. `events` keeps the order of the
+// Records what devices ask of their session. `events` keeps the order of the
 // link and command calls as short texts ("connect 10.0.0.5:23", "send ...",
 // "tcp 36 bytes", "disconnect", "queue ...").
 class RecordingFrame : public StubDeviceOwner {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice* device) override { refreshed.push_back(device); }
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        connects.push_back(address + u":" + port + CString::Formatted(u"/%d", flag));
+        connects.push_back(address + u":" + port);
         events.push_back("connect " + (address + u":" + port).ToUtf8());
         tcpConnected = connectResult;
         return connectResult;
@@ -98,7 +98,7 @@ public:
         tcpConnected = connectResult;
         return connectResult;
     }
-    void DisconnectTcp(int) override
+    void DisconnectTcp() override
     {
         ++disconnects;
         tcpConnected = false;
@@ -110,7 +110,6 @@ public:
         logLines.push_back(text);
         events.push_back("log " + text.ToUtf8());
     }
-    void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
     bool IsServiceMode() const override { return serviceMode; }
     void RepaintWindow() override
     {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/listelement.h"
@@ -136,7 +136,7 @@ struct RefreshFixture {
     explicit RefreshFixture(int type)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
     }
     ~RefreshFixture() { device.Project = nullptr; }

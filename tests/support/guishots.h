@@ -50,7 +50,7 @@ inline QImage RenderGuiPage(CDeviceProject& project)
 // The device's default template read from res/, set up for the device, its
 // pages active and "Main_Page" shown. The device owns the project; null (and
 // a test failure) when the template cannot be read.
-inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceOwnerFrame* frame = nullptr)
+inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceSessionRoles* frame = nullptr)
 {
     const CString file = ChooseTemplateFile(device.DeviceType, static_cast<uint32_t>(device.MainVersionNumber),
                                             device.SpecControl, device.SrcControl);

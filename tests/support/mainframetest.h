@@ -30,9 +30,9 @@ protected:
         if (m_size.isValid())
             frame->resize(m_size);
         frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
         if (m_pane != 0)
-            frame->m_paneManager.ShowPane(m_pane);
+            frame->PaneManager().ShowPane(m_pane);
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     void TearDown() override

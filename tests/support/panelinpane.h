@@ -27,13 +27,13 @@ namespace zvtest {
 
 inline QDockWidget* PropertiesPane(CMainFrame& frame)
 {
-    return frame.m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES);
+    return frame.PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES);
 }
 
 inline ::testing::AssertionResult ShowsAcrossThePane(CMainFrame& frame, CPropPanel& panel, const std::string& picture)
 {
     QDockWidget* dock = PropertiesPane(frame);
-    QWidget* area = frame.m_wndPropertiesView.GetHost().GetWnd();
+    QWidget* area = frame.PropertiesView().GetHost().GetWnd();
     if (!dock || !area)
         return ::testing::AssertionFailure() << "no Properties pane";
     frame.resizeDocks({dock}, {340}, Qt::Horizontal);
@@ -74,7 +74,7 @@ struct PanelInThePane : MainFrameTest {
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
     QDockWidget* Pane() { return PropertiesPane(*frame); }
 
     // Links `d` to the unit and selects it as the Devices pane does; the
@@ -83,8 +83,8 @@ struct PanelInThePane : MainFrameTest {
     P* Select(CSDevice& d, CDialogProperties::Panel slot)
     {
         unit.Start(d);
-        d.SetOwnerFrame(frame->DeviceOwner());
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        d.SetOwner(frame->DeviceOwner());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         if (PaneHost().GetCurrentPanel() != slot)
             return nullptr;
         return dynamic_cast<P*>(PaneHost().GetPanelWnd(slot));
@@ -96,7 +96,7 @@ struct PanelInThePane : MainFrameTest {
         PaneHost().OnReadSettings();
         if (!unit.RunUntil(d, read))
             return false;
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         return PumpPosted();
     }
 

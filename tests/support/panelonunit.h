@@ -21,7 +21,7 @@ namespace zvtest {
 
 // `Unit::Start(CSDevice&, args...)` shapes the console and links the device;
 // a fixture opens it with the arguments its tests need (a type code, a
-// model), `Frame` is the owner frame the device reports into.
+// model), `Frame` is the owner the device reports into.
 template <class Unit, class Panel, class Frame = RecordingFrame>
 class PanelOnSimUnitOf : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
     void Open(Args&&... args)
     {
         ASSERT_NO_FATAL_FAILURE(unit.Start(d, std::forward<Args>(args)...));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }

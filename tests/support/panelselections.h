@@ -72,7 +72,7 @@ inline void PrintTo(const PanelSelection& c, std::ostream* os) { *os << c.name; 
 
 // What a case selects; the objects live as long as the holder.
 struct PanelSelectionObjects {
-    void* Make(const PanelSelection& c, CDeviceOwnerFrame* owner)
+    void* Make(const PanelSelection& c, CDeviceSessionRoles* owner)
     {
         switch (c.kind) {
         case PANEL_DEVICE:
@@ -80,7 +80,7 @@ struct PanelSelectionObjects {
             device->DeviceType = c.type;
             device->MainVersionNumber = c.version;
             device->SpecControl = c.subType;
-            device->SetOwnerFrame(owner);
+            device->SetOwner(owner);
             device->DeviceName = device->NewDeviceName = u"Unit";
             device->Controller = new DeviceController(device.get(), c.type);
             return device.get();

@@ -38,13 +38,12 @@ std::vector<std::string> ChangedNames(const std::string& before, const std::stri
 class TestFrame : public StubDeviceOwner {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice*) override {}
-    bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    bool ConnectTcp(const CString&, const CString&) override { return false; }
     CString MakeLogTimestamp() override { return CString(); }
     void AppendLog(const CString& text) override { log.push_back(text); }
-    void LogTimed(const CString& text) override { log.push_back(text); }
     bool IsServiceMode() const override { return false; }
     void RepaintWindow() override { ++repaints; }
-    void DisconnectTcp(int) override {}
+    void DisconnectTcp() override {}
     CSDevice* GetSelectedDevice() const override { return selected; }
     void ShowObjectProperties(int kind, void* object) override
     {

@@ -27,10 +27,11 @@ public:
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
     void AppendLog(const CString& text) override { log.push_back(text); }
     int GetGuiEventLog() const override { return guiEventLog; }
+    int GetTrafficLogLevel() const override { return guiEventLog; }
     bool IsServiceMode() const override { return serviceMode; }
     int GetPreviewSetting() const override { return previewSetting; }
     std::time_t GetExportTime() const override { return exportTime; }
-    CDeviceOwnerFrame* GetOwnerFrame() override { return ownerFrame; }
+    CDeviceSessionRoles* GetOwner() override { return deviceRoles; }
 
     // ---- panes, panel, ribbon ----
     void ShowObjectProperties(int kind, void* object) override
@@ -235,7 +236,7 @@ public:
     bool serviceMode = false;
     int previewSetting = 0;
     std::time_t exportTime = 0;
-    CDeviceOwnerFrame* ownerFrame = nullptr;
+    CDeviceSessionRoles* deviceRoles = nullptr;
     bool hasRibbonButtons = true;
     bool writeSwitchFileResult = false;
     bool adaptersListed = false;

@@ -27,14 +27,14 @@ inline std::string Text(const CString& s) { return s.ToUtf8(); }
 // with `decoderAnswer`; otherwise the unit answers.
 class SrpUnitFrame : public RecordingFrame {
 public:
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        decoderLink = RecordingFrame::ConnectTcp(address, port, flag);
+        decoderLink = RecordingFrame::ConnectTcp(address, port);
         return decoderLink;
     }
-    void DisconnectTcp(int flag) override
+    void DisconnectTcp() override
     {
-        RecordingFrame::DisconnectTcp(flag);
+        RecordingFrame::DisconnectTcp();
         decoderLink = false;
     }
     int SendTcp(const BYTE* data, int count) override

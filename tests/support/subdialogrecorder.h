@@ -35,8 +35,7 @@ struct SubDialogParent {
 };
 using SubDialogHost = SubDialogParent;
 
-struct SubDialogRecorder : CPropTaskPanelOwner,
-                           CFirmwareFileOwner,
+struct SubDialogRecorder : CFirmwareFileOwner,
                            CSwitcherInputsOwner,
                            CMatrixIoOwner,
                            CMatrixControlPortsOwner,
@@ -102,7 +101,7 @@ inline bool ActOn(COwnedTaskPanelDlg& dlg, SubDialogAct act, int id, int item)
 }
 
 
-class RecordingOwner : public CPropTaskPanelOwner {
+class RecordingOwner {
 public:
     RecordingOwner(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
@@ -147,15 +146,16 @@ inline SubDialogAction Click(int id)
     return [=](COwnedTaskPanelDlg& dlg) { ASSERT_TRUE(dlg.ClickItem(id)) << id; };
 }
 
-// Sets `owners` (in this order), runs `act` and expects `expected` in `log`;
-// then clears them, runs `act` again and expects nothing.
+// Sets `owners` (in this order; the roles of each owner's class), runs `act`
+// and expects `expected` in `log`; then clears them, runs `act` again and
+// expects nothing.
 inline void ExpectForwarded(COwnedTaskPanelDlg& dlg,
-                            const std::vector<std::pair<TaskPanelOwner, CPropTaskPanelOwner*>>& owners,
+                            const std::vector<std::pair<TaskPanelOwner, SubDialogRoles>>& owners,
                             const SubDialogAction& act, std::vector<std::string>& log,
                             const std::vector<std::string>& expected)
 {
-    for (const auto& [slot, owner] : owners)
-        ASSERT_TRUE(dlg.SetOwner(slot, owner));
+    for (const auto& [slot, roles] : owners)
+        ASSERT_TRUE(dlg.SetOwnerRoles(slot, roles));
     act(dlg);
     EXPECT_EQ(log, expected);
     for (const auto& owner : owners)

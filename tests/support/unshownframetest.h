@@ -30,7 +30,7 @@ protected:
         ProgramFolders() = savedFolders;
         folders.reset();
     }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CScanContext& Scan() { return frame->Session().m_scan; }
 
     zvtest::TempFolder dir;
     std::optional<zvtest::ScopedProgramFolders> folders;

@@ -65,7 +65,7 @@ public:
     {
         DeviceType = 37;
         MainIPAddress = ip;
-        SetOwnerFrame(&frame);
+        SetOwner(&frame);
     }
     void ConnectForConfigRead(CAllSwReadingTarget* reading) override
     {
@@ -323,7 +323,7 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
         u->pty.Serve([sim, s](std::string_view bytes) { return AnswerCollection(*sim, s.silent, s.type, bytes); });
         CSDevice& d = u->device;
         d.DeviceType = s.type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.MainIPAddress = CString::Formatted(u"192.168.001.%03d", s.lastByte);
         d.SerialThread = new CCommThread;
         d.ComPortPath = CString::FromUtf8(u->pty.SlavePath());  // a reopen finds the pty again

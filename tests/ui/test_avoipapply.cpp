@@ -40,7 +40,7 @@ protected:
         panel->SetHost(&host);
         ASSERT_TRUE(panel->Create(host.Window()));
         d.DeviceType = ports == 2 ? AVOIP_NX370_RX_TYPE : AVOIP_NX470_RX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.ConnectionKind = linkKind;
         d.SpecControl = 0;
         SetBoth(d.DeviceName, d.NewDeviceName, u"Lobby");

@@ -91,7 +91,7 @@ struct Rig {
             d.*field.reported = d.*field.working = value;
         d.SystemID = d.NewSystemID = 4;
         d.DeviceType = slot == O::NX470RX ? AVOIP_NX470_RX_TYPE : AVOIP_NX370_RX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         created = panel.Create(host.Window());
     }

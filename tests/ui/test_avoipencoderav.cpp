@@ -68,7 +68,7 @@ protected:
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         d.DeviceType = type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.SystemID = d.NewSystemID = sysId;
         d.Sw_EDID[0] = 3;
         SetAudioDefaults(d, sysId);
@@ -367,7 +367,7 @@ protected:
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.DeviceType = AVOIP_NX470_TX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         SetAudioDefaults(d, 7);
         d.SerialThread = new CCommThread;
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again

@@ -70,7 +70,7 @@ protected:
         panel = MakePanel(kind, events);
         d.DeviceType = type;
         d.SpecControl = spec;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel->SetHost(&host);
         ASSERT_TRUE(panel->Create(host.Window()));
         panel->SetDevice(&d);

@@ -100,7 +100,7 @@ TEST(AvoipFrame, BindingRefreshesTheSwitchTextAndUnbindingKeepsIt)
 
     CSDevice d;
     d.DeviceType = AVOIP_NX370_RX_TYPE;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     panel.SetDevice(&d);
     EXPECT_EQ(FromQString(panel.GetSwitchConfigEdit()->toPlainText()), u"There is no Switch Configuration\n");
 
@@ -177,7 +177,7 @@ struct AvoipFrameBinding : ::testing::Test {
     void Fill(CSDevice& u)
     {
         u.DeviceType = AVOIP_NX370_RX_TYPE;
-        u.SetOwnerFrame(&frame);
+        u.SetOwner(&frame);
         u.DeviceName = u.NewDeviceName = u"Dec";
         u.MainMAC = u.NewMainMAC = u"3A:C4:17:00:00:01";
         u.VideoMAC = u.NewVideoMAC = u"3A:C4:17:00:00:02";

@@ -124,7 +124,7 @@ protected:
         panel->SetHost(&host);
         ASSERT_TRUE(panel->Create(host.Window()));
         d.DeviceType = GetParam().type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceName = d.NewDeviceName = u"Lobby";
         d.SystemID = d.NewSystemID = 12;
         d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.060";

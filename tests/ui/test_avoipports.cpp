@@ -165,7 +165,7 @@ protected:
         d.NewVideoIPAddress = d.VideoIPAddress;
         d.NewVideoIPMask = d.VideoIPMask;
         d.NewVideoIPGateway = d.VideoIPGateway;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         frame.tcpConnected = true;
         panel->SetDevice(&d);
         frame.events.clear();
@@ -754,7 +754,7 @@ protected:
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.DeviceType = AVOIP_NX470_RX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.SerialThread = new CCommThread;
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
         ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));

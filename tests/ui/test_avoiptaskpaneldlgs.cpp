@@ -22,8 +22,7 @@ namespace {
 
 // A panel that records every call of the sub-dialogs, with the mosaic
 // numbers it would read at that moment.
-struct AvRecorder : CPropTaskPanelOwner,
-                    CAvoipVideoAudioOwner,
+struct AvRecorder : CAvoipVideoAudioOwner,
                     CAvoipVideoWallOwner,
                     CAvoipMosaicOwner,
                     CAvoipEdidCopyOwner {

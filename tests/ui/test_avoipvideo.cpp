@@ -52,7 +52,7 @@ class AvoipVideo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.NewDeviceName = d.DeviceName = u"Lobby";
         d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.060";
         d.NewMainIPPort = d.MainIPPort = u"0023";
@@ -299,7 +299,7 @@ TEST_F(AvoipVideo, LocalSwitchMirrorsIntoTheSelectedSwitcherAndNeedsAMainFrame)
 {
     CSDevice sw;
     sw.DeviceType = 43;
-    sw.SetOwnerFrame(&frame);
+    sw.SetOwner(&frame);
     auto row = std::make_unique<IODeviceInfo>();
     row->IP = u"192.168.001.060";
     sw.Outputs.push_back(std::move(row));

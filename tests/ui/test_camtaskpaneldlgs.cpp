@@ -132,7 +132,7 @@ TEST(CamSubDialogs, EveryControlReachesTheCameraPanel)
                                                                    : new Lower);
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
         FillAsThePanelDoes(*dlg, c.idd);
-        zvtest::ExpectForwarded(*dlg, {{O::ZVCam, &panel}}, c.act, log, c.expected);
+        zvtest::ExpectForwarded(*dlg, {{O::ZVCam, SubDialogRolesOf(panel)}}, c.act, log, c.expected);
     }
 }
 

@@ -48,12 +48,12 @@ public:
         ++pushes;
         history.Push(std::move(entry));
     }
-    CDeviceOwnerFrame* GetOwnerFrame() override { return owner; }
+    CDeviceSessionRoles* GetOwner() override { return owner; }
 
     bool emulating = false;
     CElement* selected = nullptr;
     int editState = 15;
-    CDeviceOwnerFrame* owner = nullptr;
+    CDeviceSessionRoles* owner = nullptr;
     std::vector<std::string> calls;
     int pushes = 0;
     EditHistory history{64};

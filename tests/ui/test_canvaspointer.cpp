@@ -57,7 +57,7 @@ struct CanvasPointer : ::testing::Test {
         view.GetWindow()->setGeometry(0, 0, 400, 300);
         parent.show();  // lays out the window's drawing area
         view.SetTimerHost(&host);
-        view.SetOwner(&mainFrame->m_canvasHost);
+        view.SetOwner(&mainFrame->CanvasHost());
         view.m_pProject = project.get();
         view.m_rectPlacement = {40, 30, 340, 270};
         view.m_nZoom = 100;

@@ -35,7 +35,7 @@
 
 namespace {
 
-// A device whose link is never opened (no owner frame: Connect does nothing)
+// A device whose link is never opened (no owner: Connect does nothing)
 // and that counts the closes of its link.
 class LinklessDevice : public CSDevice {
 public:
@@ -72,8 +72,8 @@ struct CanvasTemplate : ::testing::Test {
         frame.reset();
         folders.reset();
     }
-    CChildView& Canvas() { return frame->m_wndCanvas; }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CChildView& Canvas() { return frame->Canvas(); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
     // A device of the frame's project list (the list owns it).
     LinklessDevice* AddDevice(int type, const CString& name)
     {
@@ -116,8 +116,8 @@ struct CanvasTemplate : ::testing::Test {
 TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_zoom.m_nZoom = 60;
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->Zoom().m_nZoom = 60;
+    frame->ControllerGui().OpenDeviceGui(d, 1);
 
     EXPECT_EQ(Scan().m_pGuiDevice, d);
     ASSERT_NE(d->Project, nullptr);
@@ -130,48 +130,48 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     EXPECT_TRUE(Canvas().IsPreviewMode());
     // The zoom follows the window: fit on in the canvas, the frame and the project.
     EXPECT_EQ(Canvas().m_bFitToWindow, 1);
-    EXPECT_EQ(frame->m_zoom.m_bFitToWindow, 1);
+    EXPECT_EQ(frame->Zoom().m_bFitToWindow, 1);
     EXPECT_EQ(d->Project->m_nZtp, 1);
-    EXPECT_EQ(frame->m_zoom.m_nZoom, d->Project->m_nZoom);
+    EXPECT_EQ(frame->Zoom().m_nZoom, d->Project->m_nZoom);
     // The device's panel is on show.
-    EXPECT_EQ(frame->m_deviceWindow.m_nCurObjectKind, 3);
-    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, d);
+    EXPECT_EQ(frame->DeviceWindow().m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->DeviceWindow().m_pCurObject, d);
 }
 
 TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
-    frame->m_zoom.m_nZoom = 60;
+    frame->Zoom().m_nZoom = 60;
 
-    frame->m_controllerGui.OpenDeviceGui(nullptr, 1);
+    frame->ControllerGui().OpenDeviceGui(nullptr, 1);
     EXPECT_EQ(Scan().m_pGuiDevice, nullptr);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(d->Project, nullptr);  // freed with the load that replaced it
     EXPECT_FALSE(Canvas().IsPreviewMode());
-    EXPECT_EQ(frame->m_zoom.m_nZoom, 100);
-    EXPECT_EQ(frame->m_zoom.m_bFitToWindow, 0);
+    EXPECT_EQ(frame->Zoom().m_nZoom, 100);
+    EXPECT_EQ(frame->Zoom().m_bFitToWindow, 0);
     EXPECT_EQ(Canvas().m_bFitToWindow, 0);
     EXPECT_EQ(Canvas().m_sizeExtent, CGuiSize{});
     EXPECT_EQ(d->closes, 1);  // the GUI device's link went with it
-    EXPECT_EQ(frame->m_deviceWindow.m_nCurObjectKind, 3);
-    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, nullptr);
+    EXPECT_EQ(frame->DeviceWindow().m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->DeviceWindow().m_pCurObject, nullptr);
 }
 
 TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas)
 {
     LinklessDevice* decoder = AddDevice(40, u"Rx 1");
-    frame->m_zoom.m_nZoom = 60;
+    frame->Zoom().m_nZoom = 60;
     Canvas().LoadDeviceTemplate(decoder);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(decoder->Project, nullptr);
-    EXPECT_EQ(frame->m_zoom.m_nZoom, 60);  // nothing was shown: nothing changes
+    EXPECT_EQ(frame->Zoom().m_nZoom, 60);  // nothing was shown: nothing changes
 
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
-    frame->m_controllerGui.OpenDeviceGui(decoder, 1);
+    frame->ControllerGui().OpenDeviceGui(decoder, 1);
     // The switcher's link is closed: its GUI does not stay on show.
     EXPECT_EQ(d->closes, 1);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
@@ -183,15 +183,15 @@ TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas
 TEST_F(CanvasTemplate, SelectingTheShownDeviceAgainOnlyShowsItsPanel)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     CDeviceProject* shown = Canvas().m_pProject;
     ASSERT_NE(shown, nullptr);
 
-    frame->m_deviceWindow.ShowObjectProperties(3, nullptr);
-    frame->m_controllerGui.OpenDeviceGui(d, 0);
-    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, nullptr);  // not asked for
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
-    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, d);
+    frame->DeviceWindow().ShowObjectProperties(3, nullptr);
+    frame->ControllerGui().OpenDeviceGui(d, 0);
+    EXPECT_EQ(frame->DeviceWindow().m_pCurObject, nullptr);  // not asked for
+    frame->ControllerGui().OpenDeviceGui(d, 1);
+    EXPECT_EQ(frame->DeviceWindow().m_pCurObject, d);
     EXPECT_EQ(Canvas().m_pProject, shown);  // not reloaded
     EXPECT_EQ(d->Project, shown);
     EXPECT_EQ(d->closes, 0);
@@ -201,15 +201,15 @@ TEST_F(CanvasTemplate, ReselectingTheUsbDeviceKeepsItsLink)
 {
     auto* usb = new LinklessDevice(7, u"Desk 4x4");
     Scan().m_pConnectedDevice = usb;  // the scan context owns it
-    frame->m_controllerGui.OpenDeviceGui(usb, 1);
-    frame->m_controllerGui.OpenDeviceGui(usb, 1);
+    frame->ControllerGui().OpenDeviceGui(usb, 1);
+    frame->ControllerGui().OpenDeviceGui(usb, 1);
     EXPECT_EQ(usb->closes, 0);
     EXPECT_EQ(Scan().m_pConnectedDevice, usb);
     ASSERT_NE(usb->Project, nullptr);
 
     // Another device: the USB device's link is closed (once by each rule).
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     EXPECT_GE(usb->closes, 1);
     EXPECT_EQ(usb->Project, nullptr);
     EXPECT_EQ(Canvas().m_pProject, d->Project);
@@ -219,9 +219,9 @@ TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
 {
     LinklessDevice* a = AddDevice(8, u"First");
     LinklessDevice* b = AddDevice(7, u"Second");
-    frame->m_controllerGui.OpenDeviceGui(a, 1);
+    frame->ControllerGui().OpenDeviceGui(a, 1);
     ASSERT_NE(a->Project, nullptr);
-    frame->m_controllerGui.OpenDeviceGui(b, 1);
+    frame->ControllerGui().OpenDeviceGui(b, 1);
     EXPECT_EQ(a->closes, 1);
     EXPECT_EQ(a->Project, nullptr);
     ASSERT_NE(b->Project, nullptr);
@@ -238,7 +238,7 @@ TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
 TEST_F(CanvasTemplate, DeletingTheShownDeviceLeavesTheCanvasEmpty)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
     RemoveDevice(d);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
@@ -252,17 +252,17 @@ TEST_F(CanvasTemplate, DeletingTheShownDeviceLeavesTheCanvasEmpty)
 TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     CDeviceProject* shown = Canvas().m_pProject;
     ASSERT_NE(shown, nullptr);
 
     // Not JSON: the canvas keeps what it shows, the log says why.
     UseOwnResFolder("8x8_Switcher.zcp", "// broken\n{ \"deviceName\": ");
-    frame->m_session.m_log.m_strLog.Empty();
+    frame->Session().m_log.m_strLog.Empty();
     Canvas().LoadDeviceTemplate(d);
     EXPECT_EQ(Canvas().m_pProject, shown);
     EXPECT_EQ(d->Project, shown);
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"\"8x8_Switcher.zcp\" is not valid JSON"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"\"8x8_Switcher.zcp\" is not valid JSON"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
 
     // A JSON value that is no object counts as broken too.
     UseOwnResFolder("8x8_Switcher.zcp", "[1, 2]");
@@ -282,14 +282,14 @@ TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
     Canvas().LoadDeviceTemplate(d);
     ASSERT_NE(d->Project, nullptr);
     EXPECT_EQ(d->Project->m_nZoom, 80);
-    EXPECT_EQ(frame->m_zoom.m_nZoom, 80);
+    EXPECT_EQ(frame->Zoom().m_nZoom, 80);
 
     // Missing: the canvas is cleared.
     UseOwnResFolder(nullptr, "");
     Canvas().LoadDeviceTemplate(d);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(d->Project, nullptr);
-    EXPECT_EQ(frame->m_zoom.m_nZoom, 100);
+    EXPECT_EQ(frame->Zoom().m_nZoom, 100);
 }
 
 TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
@@ -331,7 +331,7 @@ TEST(CanvasTemplateNoWindow, AFrameWithoutWindowUsesNoNewProject)
     zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
     CMainFrame frame;  // never created: no canvas window
     CChildView view;
-    view.SetOwner(&frame.m_canvasHost);
+    view.SetOwner(&frame.CanvasHost());
     LinklessDevice d(8, u"Hall Matrix");
     view.LoadDeviceTemplate(&d);
     EXPECT_EQ(view.m_pProject, nullptr);
@@ -349,39 +349,39 @@ TEST(CanvasTemplateNoWindow, PreviewModeNeedsAFrameAndAProject)
 TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
 {
     // Without a project the canvas refuses: enter and toggle leave the flag off.
-    frame->m_systemFiles.m_nSeqCurrent = 7;
-    frame->m_controllerGui.EnterPreviewMode();
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
-    EXPECT_EQ(frame->m_systemFiles.m_nSeqCurrent, 0);
-    frame->m_controllerGui.TogglePreviewMode();
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
+    frame->SystemFiles().m_nSeqCurrent = 7;
+    frame->ControllerGui().EnterPreviewMode();
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 0);
+    EXPECT_EQ(frame->SystemFiles().m_nSeqCurrent, 0);
+    frame->ControllerGui().TogglePreviewMode();
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
 
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_TRUE(Canvas().IsPreviewMode());
-    frame->m_controllerGui.TogglePreviewMode();  // flag 0 -> 1: stays on
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
+    frame->ControllerGui().TogglePreviewMode();  // flag 0 -> 1: stays on
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
-    frame->m_controllerGui.TogglePreviewMode();
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
+    frame->ControllerGui().TogglePreviewMode();
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
     EXPECT_EQ(ShownPage(d->Project), u"<none>");  // leaving closes the emulated screen
 
-    frame->m_controllerGui.EnterPreviewMode();
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
+    frame->ControllerGui().EnterPreviewMode();
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
     EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
     // Pinned, a leave keeps the flag; it only resets the sequence number.
-    frame->m_controllerGui.m_bPreviewEnding = 1;
-    frame->m_systemFiles.m_nSeqCurrent = 3;
-    frame->m_controllerGui.LeavePreviewMode();
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
+    frame->ControllerGui().m_bPreviewEnding = 1;
+    frame->SystemFiles().m_nSeqCurrent = 3;
+    frame->ControllerGui().LeavePreviewMode();
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
-    EXPECT_EQ(frame->m_systemFiles.m_nSeqCurrent, 0);
-    frame->m_controllerGui.m_bPreviewEnding = 0;
-    frame->m_controllerGui.LeavePreviewMode();
-    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
+    EXPECT_EQ(frame->SystemFiles().m_nSeqCurrent, 0);
+    frame->ControllerGui().m_bPreviewEnding = 0;
+    frame->ControllerGui().LeavePreviewMode();
+    EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
 }
 
@@ -389,7 +389,7 @@ TEST_F(CanvasTemplate, TheZoomFollowsTheWindowAfterALoad)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->show();
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     auto draw = [&] {
         QCoreApplication::processEvents();
         const CGuiRect c = Canvas().ClientRect();
@@ -402,7 +402,7 @@ TEST_F(CanvasTemplate, TheZoomFollowsTheWindowAfterALoad)
         frame->resize(size);
         const int fit = draw();
         EXPECT_EQ(Canvas().m_nZoom, fit) << size.width();
-        EXPECT_EQ(frame->m_zoom.m_nZoom, fit) << size.width();
+        EXPECT_EQ(frame->Zoom().m_nZoom, fit) << size.width();
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     platform::TestTimerHost host(clock);
     Canvas().SetTimerHost(&host);
     LinklessDevice* a = AddDevice(8, u"First");
-    frame->m_controllerGui.OpenDeviceGui(a, 1);
+    frame->ControllerGui().OpenDeviceGui(a, 1);
     void* title = a->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
     void* template_ = a->Project->FindElement(u"Art_TitleBar", u"Main_Page", u"", u"");
     ASSERT_NE(title, nullptr);
@@ -422,7 +422,7 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     ASSERT_EQ(Canvas().TimerSlots().RunningCount(), running + 2);
 
     LinklessDevice* b = AddDevice(7, u"Second");
-    frame->m_controllerGui.OpenDeviceGui(b, 1);
+    frame->ControllerGui().OpenDeviceGui(b, 1);
     EXPECT_LT(Canvas().TimerSlots().FindObject(title), 0);
     EXPECT_LT(Canvas().TimerSlots().FindObject(template_), 0);
     EXPECT_EQ(Canvas().TimerSlots().RunningCount(), running);
@@ -443,7 +443,7 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
     }
     d->Outputs.push_back(std::make_unique<IODeviceInfo>());
     d->Outputs.back()->Input = 12;
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_NE(d->Project, nullptr);
     EXPECT_EQ(TitleText(d->Project), u"IP System AV 3x2 Matrix Switcher \"Lobby\"");
     auto value = [&](const char16_t* name) {
@@ -466,16 +466,16 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
 TEST_F(CanvasTemplate, AReloadAskedForDuringARefreshRunsAfterItAndOnlyForTheShownDevice)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    frame->ControllerGui().OpenDeviceGui(d, 1);
     CDeviceProject* first = d->Project;
     ASSERT_NE(first, nullptr);
-    frame->m_deviceWindow.RequestTemplateReload(d);
+    frame->DeviceWindow().RequestTemplateReload(d);
     EXPECT_EQ(d->Project, first);  // not inside the refresh that asked
     ASSERT_TRUE(zvtest::PumpUntil([&] { return d->Project != first; }));
     EXPECT_EQ(Canvas().m_pProject, d->Project);
     EXPECT_TRUE(Canvas().IsPreviewMode());
 
-    frame->m_deviceWindow.RequestTemplateReload(d);
+    frame->DeviceWindow().RequestTemplateReload(d);
     RemoveDevice(d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(Canvas().m_pProject, nullptr);
@@ -535,19 +535,19 @@ TEST_F(CanvasTemplate, ALoadAskedDuringTheScanDialogRunsInALaterTurnAndBeforeThe
         d->SpecControl = c.specControl;
         bool shownAtOnce = false, shownLater = false;
         ScanDialogStandIn dialog([&] {
-            frame->m_scanHost.LoadDeviceTemplate(d);
+            frame->SessionHost().LoadDeviceTemplate(d);
             shownAtOnce = d->Project && Canvas().m_pProject == d->Project;
             if (c.pumped)
                 shownLater = zvtest::PumpUntil([&] { return d->Project && Canvas().m_pProject == d->Project; });
         });
-        frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
+        frame->SessionHost().RunNetworkScanDialog(u"010.077.000.000");
         EXPECT_EQ(shownAtOnce, c.shownAtOnce);
         EXPECT_EQ(shownLater, c.pumped);
-        EXPECT_FALSE(frame->m_scanHost.HasHeldGuiWork());
+        EXPECT_FALSE(frame->SessionHost().HasHeldGuiWork());
         ASSERT_NE(d->Project, nullptr);
         EXPECT_EQ(Canvas().m_pProject, d->Project);
         EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
-        frame->m_scanHost.LoadDeviceTemplate(nullptr);  // outside the dialog: at once
+        frame->SessionHost().LoadDeviceTemplate(nullptr);  // outside the dialog: at once
         EXPECT_EQ(Canvas().m_pProject, nullptr);
         RemoveDevice(d);
     }
@@ -558,11 +558,11 @@ TEST_F(CanvasTemplate, AHeldLoadOfADeviceDeletedMeanwhileIsDropped)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     ScanDialogStandIn dialog([&] {
-        frame->m_scanHost.LoadDeviceTemplate(d);
+        frame->SessionHost().LoadDeviceTemplate(d);
         RemoveDevice(d);
     });
-    frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
-    EXPECT_FALSE(frame->m_scanHost.HasHeldGuiWork());
+    frame->SessionHost().RunNetworkScanDialog(u"010.077.000.000");
+    EXPECT_FALSE(frame->SessionHost().HasHeldGuiWork());
     EXPECT_EQ(Canvas().m_pProject, nullptr);
 }
 
@@ -572,10 +572,10 @@ TEST_F(CanvasTemplate, AGuiOpenedWhileAClearingLoadIsHeldStaysOnShow)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     ScanDialogStandIn dialog([&] {
-        frame->m_scanHost.LoadDeviceTemplate(nullptr);
-        frame->m_scanHost.OpenDeviceGui(d, 1);
+        frame->SessionHost().LoadDeviceTemplate(nullptr);
+        frame->SessionHost().OpenDeviceGui(d, 1);
     });
-    frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
+    frame->SessionHost().RunNetworkScanDialog(u"010.077.000.000");
     ASSERT_NE(d->Project, nullptr);
     EXPECT_EQ(Canvas().m_pProject, d->Project);
     EXPECT_EQ(Scan().m_pGuiDevice, d);

@@ -108,14 +108,14 @@ struct FrameTimers : ::testing::Test {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_wndCanvas.SetTimerHost(&host);
+        frame->Canvas().SetTimerHost(&host);
     }
     void TearDown() override
     {
         frame.reset();
         folders.reset();
     }
-    CChildView& Canvas() { return frame->m_wndCanvas; }
+    CChildView& Canvas() { return frame->Canvas(); }
 
     QTemporaryDir dir;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -128,14 +128,14 @@ struct FrameTimers : ::testing::Test {
 
 TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 {
-    EXPECT_EQ(frame->m_deviceWindow.GetGuiCanvas(), &Canvas());
+    EXPECT_EQ(frame->DeviceWindow().GetGuiCanvas(), &Canvas());
     EXPECT_EQ(host.Period(CChildView::REFRESH_TIMER_ID), 60000u);
 
     // Key 18: the window restore runs at its tick and frees its slot.
-    frame->m_rcRestore[0] = 40;
-    frame->m_rcRestore[1] = 50;
-    frame->m_rcRestore[2] = 800;
-    frame->m_rcRestore[3] = 600;
+    frame->RestoreRect()[0] = 40;
+    frame->RestoreRect()[1] = 50;
+    frame->RestoreRect()[2] = 800;
+    frame->RestoreRect()[3] = 600;
     Canvas().StartElementTimer(nullptr, 0.3, 18);
     ASSERT_TRUE(Canvas().IsKeyTimerRunning(18));
     host.Advance(299);
@@ -146,7 +146,7 @@ TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 
     // The scan session's keys are the canvas's object-less slots; a start
     // through the session's host restarts the key with the new period.
-    platform::TimerHost& keys = frame->m_frameTimers;
+    platform::TimerHost& keys = frame->FrameTimers();
     EXPECT_TRUE(keys.SetTimer(27, 1000));
     EXPECT_TRUE(Canvas().IsKeyTimerRunning(27));
     const int slot = Canvas().TimerSlots().FindKey(27);
@@ -161,9 +161,9 @@ TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 
     // Key 22 of the configuration tool: its step runs (and does nothing).
     QWidget tool;
-    frame->m_configTool.m_pConfigToolDlg = &tool;
-    frame->m_configTool.StartWizardTimer();
-    frame->m_configTool.m_pConfigToolDlg = nullptr;
+    frame->ConfigTool().m_pConfigToolDlg = &tool;
+    frame->ConfigTool().StartWizardTimer();
+    frame->ConfigTool().m_pConfigToolDlg = nullptr;
     EXPECT_TRUE(keys.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
     host.Advance(100);
     EXPECT_TRUE(keys.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
@@ -174,9 +174,9 @@ TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 TEST_F(FrameTimers, DevicesPollOnKeyThreeSlotsThatTheirEndFrees)
 {
     auto device = std::make_unique<CountingDevice>();
-    device->OwnerFrame = frame->DeviceOwner();
+    device->Owner = frame->DeviceOwner();
     device->StartPollTimer(0.5);
-    ASSERT_TRUE(frame->m_deviceWindow.IsDeviceTimerRunning(device.get()));
+    ASSERT_TRUE(frame->DeviceWindow().IsDeviceTimerRunning(device.get()));
     const int slot = Canvas().FindTimerSlot(device.get(), DEVICE_POLL_TIMER_KEY);
     const UINT id = CElementTimerSlots::TimerId(slot);
     EXPECT_FALSE(Canvas().HasBlockingTimer());  // a device's poll lets presses through

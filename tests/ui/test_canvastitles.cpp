@@ -26,14 +26,14 @@ TEST_F(CanvasTitles, APaddedNameIsTitledWithoutItsBlanks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        auto* d = new CSDevice();  // the frame's list owns it; no owner frame: no link is opened
+        auto* d = new CSDevice();  // the frame's list owns it; no owner: no link is opened
         d->DeviceType = c.type;
         d->ModelName = CString::FromUtf8(c.model);
         d->DeviceName = d->NewDeviceName = u"Pres42      ";
         d->MainIPAddress = d->NewMainIPAddress = u"10.0.0.42";
-        frame->m_session.m_scan.m_arrProducts.push_back(d);
-        frame->m_controllerGui.OpenDeviceGui(d, 1);
-        ASSERT_EQ(frame->m_wndCanvas.m_pProject, d->Project);
+        frame->Session().m_scan.m_arrProducts.push_back(d);
+        frame->ControllerGui().OpenDeviceGui(d, 1);
+        ASSERT_EQ(frame->Canvas().m_pProject, d->Project);
         CElement* title = d->Project ? d->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"") : nullptr;
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->GetDisplayText().ToUtf8(), c.title);

@@ -20,6 +20,7 @@
 
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
@@ -81,7 +82,7 @@ struct CareGui {
         device.SpecControl = s.spec;
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = s.name;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.NumInputs = s.inputs;
         device.NumOutputs = s.outputs;
         for (int n = 1; n <= s.inputs; ++n) {
@@ -97,7 +98,7 @@ struct CareGui {
         CDeviceProject* project = zvtest::LoadDefaultGui(device);
         return project && device.Project == project;
     }
-    void Press(const char16_t* name) { device.OnGuiPress(name, device.Project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, device.Project); }
     QImage Shot(const std::string& name)
     {
         const QImage shot = zvtest::RenderGuiPage(*device.Project);

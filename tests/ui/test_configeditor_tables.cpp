@@ -55,7 +55,7 @@ struct ConfigEditorTables : ::testing::Test {
     CDialogConfigEditor& Open(int inputs = 2, int outputs = 2, const CString& file = CString())
     {
         editor = std::make_unique<CDialogConfigEditor>();
-        editor->m_pFrame = &frame->m_configToolHost;
+        editor->m_pFrame = &frame->ConfigToolHost();
         editor->m_nInputs = inputs;
         editor->m_nOutputs = outputs;
         editor->m_strFileName = file;
@@ -67,7 +67,7 @@ struct ConfigEditorTables : ::testing::Test {
     {
         const CSDevice& r = output ? *editor->m_arrOutputs[row] : *editor->m_arrInputs[row];
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = output ? 38 : 37;
         d->DeviceName = r.NewDeviceName;
         d->SystemID = r.NewSystemID;
@@ -81,7 +81,7 @@ struct ConfigEditorTables : ::testing::Test {
                 e->Name = p.NewDeviceName;
                 (t == 0 ? d->Inputs : d->Outputs).push_back(std::move(e));
             }
-        (output ? frame->m_session.m_scan.m_arrDecoders : frame->m_session.m_scan.m_arrEncoders).push_back(d);
+        (output ? frame->Session().m_scan.m_arrDecoders : frame->Session().m_scan.m_arrEncoders).push_back(d);
         return d;
     }
     CString Switchers() const { return ProgramFolders().SwitchersFolder; }
@@ -181,7 +181,7 @@ TEST_F(ConfigEditorTables, ChangeMarksStatusWordsAndColoursFollowTheFoundUnit)
         for (int column = 2; column <= 5; ++column)
             EXPECT_EQ(e.GetInputCellColor(0, column), column == c.orangeColumn ? ORANGE : WHITE) << column;
         EXPECT_EQ(e.GetInputTextColor(0, 6), 0u);
-        frame->m_session.m_scan.m_arrEncoders.clear();
+        frame->Session().m_scan.m_arrEncoders.clear();
         delete unit;
     }
 }
@@ -303,11 +303,11 @@ TEST_F(ConfigEditorTables, AddressAndNameCellEditsAreCheckedAndStored)
 TEST_F(ConfigEditorTables, AProjectDeviceHoldingTheAddressRefusesIt)
 {
     CDialogConfigEditor& e = Open();
-    if (!frame->m_pCsProject)
+    if (!frame->Project())
         GTEST_SKIP() << "the frame has no project";
     auto* other = new CSDevice();
     other->MainIPAddress = u"192.168.1.77";
-    frame->m_pCsProject->m_arrDevices.push_back(other);
+    frame->Project()->m_arrDevices.push_back(other);
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
     EXPECT_FALSE(e.OnInputCellEdited(0, 4, u"192.168.1.77"));
@@ -400,7 +400,7 @@ TEST_F(ConfigEditorTables, TerminationMarksTheUnitInWorkAndClearingDropsTheRowsA
     EXPECT_EQ(e.m_strUnitResult, u"Terminated by user");
     EXPECT_EQ(e.m_nRowState[EDITOR_INPUTS][1], EDITOR_ROW_FAILED);
     EXPECT_EQ(e.m_strRowResult[EDITOR_INPUTS][1], u"Terminated by user");
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
     e.ClearPendingUnits();
     EXPECT_EQ(e.m_nRunning, 0);
     const int expectInputs[] = {1, 1, 0};
@@ -558,7 +558,7 @@ TEST_F(ConfigEditorTables, ARefusedFileLeavesThePlanAsItWas)
         EXPECT_FALSE(e.ReadConfigFile(c.path, false));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, c.message);
-        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(c.message) != -1, c.logged);
+        EXPECT_EQ(frame->Session().m_log.m_strLog.Find(c.message) != -1, c.logged);
         EXPECT_EQ(e.m_nInputs, 3);
         EXPECT_EQ(e.m_nOutputs, 2);
         EXPECT_EQ(e.m_nFamily, 1);

@@ -58,12 +58,12 @@ struct PtyUnit {
 class UsbUnitsFrame : public CMainFrame {
 public:
     explicit UsbUnitsFrame(platform::TimerHost& host) : timers(host) {}
-    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &owner; }
 
     // The units' USB ports and the log, the rest the real frame's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(UsbUnitsFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        Owner(UsbUnitsFrame& frame, CDeviceSessionRoles& inner) : ForwardingDeviceOwner(inner), f(frame) {}
         std::vector<CString> GetUsbPortList() const override
         {
             const auto it = f.ports.find(f.current);
@@ -74,7 +74,6 @@ public:
         int GetTrafficLogLevel() const override { return 1; }
         void AppendLog(const CString& text) override { f.log += text.ToUtf8(); }
         CString MakeLogTimestamp() override { return u"[ts] "; }
-        void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
         void SetCurrentDevice(CSDevice* device) override { f.current = device; }
         void ChooseUsbPort() override {}
         // The poll timers on the test clock, the step prompts recorded.
@@ -90,7 +89,7 @@ public:
     private:
         UsbUnitsFrame& f;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, Session().m_deviceRoles};
 
     CDevicePollTimers timers;
     std::map<const CSDevice*, int> ports;  // unit row -> COM number
@@ -170,7 +169,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         editor = std::make_unique<RunEditor>();
-        editor->m_pFrame = &frame->m_configToolHost;
+        editor->m_pFrame = &frame->ConfigToolHost();
         editor->m_strFileName = u"Stage.asc";
         waits.frame = frame.get();
     }
@@ -199,7 +198,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         comm::SetComPortOverride(FIRST_PORT + index, unit->pty.SlavePath());
 
         auto d = std::make_unique<CSDevice>();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->EditorConnectionChoice = 1;
         d->ConfigChangeMarks = EDITOR_MARK_NOT_FOUND;

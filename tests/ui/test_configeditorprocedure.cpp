@@ -45,20 +45,20 @@ public:
         answers.erase(answers.begin());
         return a;
     }
-    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+    CDeviceSessionRoles* DeviceOwner() override { return &owner; }
 
     // The TCP link recorded, the rest the real frame's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(PromptFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
-        bool ConnectTcp(const CString& address, const CString& port, int) override
+        Owner(PromptFrame& frame, CDeviceSessionRoles& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        bool ConnectTcp(const CString& address, const CString& port) override
         {
             f.events.push_back("connect " + address.ToUtf8() + ":" + port.ToUtf8());
             f.connected = f.connectSucceeds;
             m_link = address;
             return f.connectSucceeds;
         }
-        void DisconnectTcp(int) override
+        void DisconnectTcp() override
         {
             f.events.push_back("disconnect");
             f.connected = false;
@@ -80,7 +80,7 @@ public:
         PromptFrame& f;
         CString m_link;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, Session().m_deviceRoles};
 
     std::vector<int> answers;
     std::vector<StepPromptRequest> prompts;
@@ -161,7 +161,7 @@ struct ConfigEditorProcedure : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));  // where the plan is saved
         editor = std::make_unique<TestEditor>();
-        editor->m_pFrame = &frame->m_configToolHost;
+        editor->m_pFrame = &frame->ConfigToolHost();
         editor->m_strFileName = u"Plan.asc";
     }
     void TearDown() override
@@ -181,7 +181,7 @@ struct ConfigEditorProcedure : ::testing::Test {
     CSDevice* AddRow(bool output, int row, const UnitPlan& plan)
     {
         auto unit = std::make_unique<ScriptedUnit>(plan.ends, order, progress);
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         unit->NewDeviceName = CString::FromUtf8(plan.name);
         unit->DeviceName = unit->NewDeviceName;
         unit->EditorConnectionChoice = plan.usb;
@@ -210,7 +210,7 @@ struct ConfigEditorProcedure : ::testing::Test {
     void AddFoundUnits()
     {
         for (const bool output : {false, true}) {
-            auto& found = output ? frame->m_session.m_scan.m_arrDecoders : frame->m_session.m_scan.m_arrEncoders;
+            auto& found = output ? frame->Session().m_scan.m_arrDecoders : frame->Session().m_scan.m_arrEncoders;
             const auto& rows = output ? editor->m_arrOutputs : editor->m_arrInputs;
             const int count = output ? editor->m_nOutputs : editor->m_nInputs;
             for (int r = 0; r < count && r < EDITOR_TABLE_SIZE; ++r) {
@@ -352,12 +352,12 @@ TEST_F(ConfigEditorProcedure, AConfiguredUnitUpdatesTheFramesRecordOfIt)
     editor->m_nSelected[EDITOR_INPUTS][1] = 0;
     editor->m_nSelected[EDITOR_OUTPUTS][0] = 0;
     auto* known = new CSDevice();
-    known->SetOwnerFrame(frame->DeviceOwner());
+    known->SetOwner(frame->DeviceOwner());
     known->DeviceType = 37;
     known->MainIPAddress = u"192.168.001.051";  // the old address, zero-padded
     for (int i = 0; i < 4; ++i)
         known->Inputs.push_back(std::make_unique<IODeviceInfo>());
-    frame->m_session.m_scan.m_arrEncoders.push_back(known);
+    frame->Session().m_scan.m_arrEncoders.push_back(known);
     Run();
     EXPECT_EQ(known->SystemID, 9);
     EXPECT_EQ(known->NewSystemID, 9);
@@ -380,7 +380,7 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
     EXPECT_EQ(frame->events,
               (std::vector<std::string>{"connect 10.0.0.7:23", "send SPC SID 0000\r", "disconnect"}));
     EXPECT_EQ(other.SystemID, 0);
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"Set Device (10.0.0.7) SysID to 0\r\n"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"Set Device (10.0.0.7) SysID to 0\r\n"), -1);
     EXPECT_EQ(order, (std::vector<std::string>{"E1 ip"}));
 
     // The same conflict when the other unit does not answer: the unit ends failed.
@@ -392,7 +392,7 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
     Run();
     EXPECT_TRUE(order.empty());
     EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_FAILED);
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"Can't connect to Device (10.0.0.7) for resetting SysID.\r\n"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"Can't connect to Device (10.0.0.7) for resetting SysID.\r\n"), -1);
     EXPECT_EQ(Summary(), u"Configuration finished: 0 Devices successfully, 1 failed.");
 
     // Another unit at the other row's address: its ID is not
@@ -421,13 +421,13 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
         stranger->DeviceType = c.type;
         stranger->MainIPAddress = u"10.0.0.7";
         stranger->MainMAC = c.mac;
-        frame->m_session.m_scan.m_arrEncoders.push_back(stranger);
+        frame->Session().m_scan.m_arrEncoders.push_back(stranger);
         Run();
         EXPECT_TRUE(frame->events.empty());
         EXPECT_TRUE(order.empty());
         EXPECT_EQ(editor->m_arrInputs[1]->SystemID, 1);
         EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_FAILED);
-        EXPECT_NE(frame->m_session.m_log.m_strLog.Find(c.log), -1) << frame->m_session.m_log.m_strLog;
+        EXPECT_NE(frame->Session().m_log.m_strLog.Find(c.log), -1) << frame->Session().m_log.m_strLog;
     }
 }
 
@@ -576,7 +576,7 @@ TEST_F(ConfigEditorProcedure, RemoveMovesTheLaterRowsUpAndErasesANetworkUnit)
             there->DeviceType = c.found == OtherModel ? 39 : 37;
             there->MainIPAddress = u"192.168.001.052";
             there->MainMAC = c.found == OtherMac ? u"00:11:22:33:09:09" : u"00:11:22:33:01:01";
-            frame->m_session.m_scan.m_arrEncoders.push_back(there);
+            frame->Session().m_scan.m_arrEncoders.push_back(there);
         }
         editor->m_nSelected[EDITOR_INPUTS][2] = 0;
         editor->m_nInputId = 2;

@@ -56,7 +56,7 @@ private:
 
 class TestEditor : public CDialogConfigEditor {
 public:
-    CDeviceOwnerFrame* UnitFrame() const override { return frame; }
+    CDeviceSessionRoles* UnitFrame() const override { return frame; }
     bool AskUnitChoice(EditorUnitChoice& choice) override
     {
         asked.push_back(choice);
@@ -527,7 +527,7 @@ TEST_F(ConfigEditorUnits, ReplaceOverTheNetworkErasesOnlyTheIdentifiedUnit)
     CSDevice scanned, newcomer;
     SetUnit(scanned, 37, u"Input 2", u"192.168.1.53", u"", u"3A:C4:17:00:01:02");  // the row's unit, found by the scan
     SetUnit(newcomer, 37, u"Spare", u"192.168.1.99", u"192.168.2.99", u"3A:C4:17:00:0A:01");
-    scanned.SetOwnerFrame(&frame);
+    scanned.SetOwner(&frame);
     frame.encoders = {&scanned, &newcomer};
     frame.tcpConnected = true;
     editor.m_nInputId = 2;

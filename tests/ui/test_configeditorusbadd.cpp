@@ -53,7 +53,7 @@ public:
 
 class UsbEditor : public CDialogConfigEditor {
 public:
-    CDeviceOwnerFrame* UnitFrame() const override { return frame; }
+    CDeviceSessionRoles* UnitFrame() const override { return frame; }
     bool AskUnitChoice(EditorUnitChoice& choice) override
     {
         choice.choice = 2;  // a connected unit, none of the found ones: a new unit over USB

@@ -104,7 +104,7 @@ struct ConfigToolCommands : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_configTool.m_rescanAfterConfig = [this] { ++scans; };
+        frame->ConfigTool().m_rescanAfterConfig = [this] { ++scans; };
         ASSERT_TRUE(platform::CreateFolders(Switchers()));
     }
     void TearDown() override
@@ -112,7 +112,7 @@ struct ConfigToolCommands : ::testing::Test {
         frame.reset();
         folders.reset();
     }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CScanContext& Scan() { return frame->Session().m_scan; }
     CString Switchers() const { return ProgramFolders().SwitchersFolder; }
     // The command's button is checked (247 and 249 have none).
     bool Checked(UINT id) const
@@ -123,7 +123,7 @@ struct ConfigToolCommands : ::testing::Test {
     CSDevice* Unit(int type)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
         return d;
@@ -183,15 +183,15 @@ TEST_F(ConfigToolCommands, ToolRunsInTheCommandsModeAndOnlyOkOf247And248Scans)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.result);
         scans = 0;
-        frame->m_configTool.m_nConfigToolMode = c.rememberedMode;
-        frame->m_configTool.m_strLastConfigFile = u"Old.asc";
+        frame->ConfigTool().m_nConfigToolMode = c.rememberedMode;
+        frame->ConfigTool().m_strLastConfigFile = u"Old.asc";
         ConfigDialogs dialogs;
         dialogs.On(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
             auto& tool = dynamic_cast<CDialogConfigWizard&>(d);
-            EXPECT_EQ(tool.m_pFrame, &frame->m_configToolHost);
+            EXPECT_EQ(tool.m_pFrame, &frame->ConfigToolHost());
             EXPECT_EQ(tool.m_nProcedureMode, c.modeGiven);
             EXPECT_EQ(tool.m_strExistingFile, u"Old.asc");
-            EXPECT_EQ(frame->m_configTool.m_pConfigToolDlg.data(), &tool);
+            EXPECT_EQ(frame->ConfigTool().m_pConfigToolDlg.data(), &tool);
             EXPECT_EQ(Checked(c.id), c.id == ID_BUILD_VIA_USB);
             tool.m_nProcedureMode = c.toolEndsInMode;
             tool.m_strExistingFile = u"New.asc";
@@ -199,9 +199,9 @@ TEST_F(ConfigToolCommands, ToolRunsInTheCommandsModeAndOnlyOkOf247And248Scans)
         });
         ASSERT_TRUE(frame->OnCmdMsg(c.id));
         EXPECT_FALSE(Checked(c.id));
-        EXPECT_EQ(frame->m_configTool.m_nConfigToolMode, c.toolEndsInMode);
-        EXPECT_EQ(frame->m_configTool.m_strLastConfigFile, u"New.asc");
-        EXPECT_TRUE(frame->m_configTool.m_pConfigToolDlg.isNull());
+        EXPECT_EQ(frame->ConfigTool().m_nConfigToolMode, c.toolEndsInMode);
+        EXPECT_EQ(frame->ConfigTool().m_strLastConfigFile, u"New.asc");
+        EXPECT_TRUE(frame->ConfigTool().m_pConfigToolDlg.isNull());
         EXPECT_EQ(scans, c.scans);
     }
 }
@@ -220,7 +220,7 @@ TEST_F(ConfigToolCommands, TheToolOpensOnItsTemplateWithThePrefilledPlan)
     ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
     EXPECT_FALSE(Checked(ID_BUILD_VIA_USB));
     EXPECT_EQ(scans, 0);
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"could not be opened"), -1);
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"could not be opened"), -1);
 }
 
 // Escape is the tool's "Cancel" while that button is offered, as in the
@@ -251,7 +251,7 @@ TEST_F(ConfigToolCommands, EscapeClosesTheToolOnlyWhileItsCancelIsOffered)
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
         EXPECT_FALSE(Checked(ID_BUILD_VIA_USB));
-        EXPECT_TRUE(frame->m_configTool.m_pConfigToolDlg.isNull());
+        EXPECT_TRUE(frame->ConfigTool().m_pConfigToolDlg.isNull());
     }
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_EQ(prompts.Prompts()[0].result, IDCANCEL);
@@ -298,8 +298,8 @@ TEST_F(ConfigToolCommands, ChoiceDialogTextsFollowTheUnitsAndTheSelectedControll
         for (int i = 0; i < 2; ++i)
             controller.Outputs.push_back(std::make_unique<IODeviceInfo>());
         Scan().m_pSelectedController = c.controllerType ? &controller : nullptr;
-        frame->m_configTool.m_strLastSwEditFile.Empty();
-        frame->m_configTool.m_bCollectDeviceInfo = 0;
+        frame->ConfigTool().m_strLastSwEditFile.Empty();
+        frame->ConfigTool().m_bCollectDeviceInfo = 0;
 
         ConfigDialogs dialogs;
         Choose(dialogs, IDCANCEL, [&](CDialogSelectSwEdit& dlg) {
@@ -337,7 +337,7 @@ TEST_F(ConfigToolCommands, RefusedChoicesStopBeforeAnyFileDialog)
         EXPECT_EQ(dialogs.Prompts().Prompts().size(), 1u) << choice;
         EXPECT_FALSE(Checked(ID_SYSTEM_EDITOR));
     }
-    EXPECT_TRUE(frame->m_configTool.m_pConfigEditorDlg.isNull());
+    EXPECT_TRUE(frame->ConfigTool().m_pConfigEditorDlg.isNull());
     EXPECT_EQ(scans, 0);
 }
 
@@ -354,11 +354,11 @@ TEST_F(ConfigToolCommands, BrowsedFileIsCopiedIntoTheSwitchersFolderUnlessItIsTh
         Choose(dialogs, IDC_SELSW_BROWSE);
         PickFile(dialogs, inside);
         Editor(dialogs, u"Hall.asc", IDCANCEL, u"Hall.asc");
-        frame->m_configTool.m_bCollectDeviceInfo = 0;
+        frame->ConfigTool().m_bCollectDeviceInfo = 0;
         ASSERT_TRUE(frame->OnCmdMsg(ID_SYSTEM_EDITOR));
     }
     EXPECT_EQ(InodeOf(inside), before) << "the file in the switchers folder was written again";
-    EXPECT_EQ(frame->m_configTool.m_strLastSwEditFile, u"Hall.asc");
+    EXPECT_EQ(frame->ConfigTool().m_strLastSwEditFile, u"Hall.asc");
 
     // A file of the same name elsewhere replaces the copy.
     zvtest::TempFolder other;
@@ -374,7 +374,7 @@ TEST_F(ConfigToolCommands, BrowsedFileIsCopiedIntoTheSwitchersFolderUnlessItIsTh
     EXPECT_EQ(ReadAll(inside), AscText("NX5700-Switcher"));
     EXPECT_EQ(scans, 1);
     EXPECT_FALSE(Checked(ID_SYSTEM_EDITOR));
-    EXPECT_TRUE(frame->m_configTool.m_pConfigEditorDlg.isNull());
+    EXPECT_TRUE(frame->ConfigTool().m_pConfigEditorDlg.isNull());
 }
 
 TEST_F(ConfigToolCommands, OnlyAnAscFileIsTaken)
@@ -394,14 +394,14 @@ TEST_F(ConfigToolCommands, OnlyAnAscFileIsTaken)
         EXPECT_FALSE(platform::FileExists(Switchers() + name));
         EXPECT_FALSE(Checked(ID_SYSTEM_EDITOR));
     }
-    EXPECT_TRUE(frame->m_configTool.m_pConfigEditorDlg.isNull());
+    EXPECT_TRUE(frame->ConfigTool().m_pConfigEditorDlg.isNull());
 }
 
 TEST_F(ConfigToolCommands, LastUsedFileIsReadWhereItIsAndADeletedOneFallsBackToBrowsing)
 {
     ASSERT_TRUE(platform::WriteWholeFile(Switchers() + u"Last.asc", AscText("NX470-Switcher")));
-    frame->m_configTool.m_strLastSwEditFile = u"Last.asc";
-    frame->m_configTool.m_bCollectDeviceInfo = 0;
+    frame->ConfigTool().m_strLastSwEditFile = u"Last.asc";
+    frame->ConfigTool().m_bCollectDeviceInfo = 0;
     {
         ConfigDialogs dialogs;
         Choose(dialogs, IDC_SELSW_LAST_USED, [](CDialogSelectSwEdit& dlg) {
@@ -412,7 +412,7 @@ TEST_F(ConfigToolCommands, LastUsedFileIsReadWhereItIsAndADeletedOneFallsBackToB
         ASSERT_TRUE(frame->OnCmdMsg(ID_SYSTEM_EDITOR));
         EXPECT_EQ(dialogs.Prompts().Prompts().size(), 1u);  // no file dialog
     }
-    EXPECT_EQ(frame->m_configTool.m_strLastSwEditFile, u"Last.asc");
+    EXPECT_EQ(frame->ConfigTool().m_strLastSwEditFile, u"Last.asc");
     EXPECT_EQ(scans, 0);
 
     // Deleted since, or a name that is no plain file name (an edited settings
@@ -421,7 +421,7 @@ TEST_F(ConfigToolCommands, LastUsedFileIsReadWhereItIsAndADeletedOneFallsBackToB
     ASSERT_TRUE(platform::WriteWholeFile(dir.File(u"Outside.asc"), AscText("NX470-Switcher")));
     for (const char16_t* last : {u"Last.asc", u"../Outside.asc"}) {
         SCOPED_TRACE(CString(last).ToUtf8());
-        frame->m_configTool.m_strLastSwEditFile = last;
+        frame->ConfigTool().m_strLastSwEditFile = last;
         ConfigDialogs dialogs;
         Choose(dialogs, IDC_SELSW_LAST_USED);
         dialogs.Prompts().DriveDialog(IDD_FILEDIALOG, [](platform::ModalDialog& d) {
@@ -439,7 +439,7 @@ TEST_F(ConfigToolCommands, CollectingFromTheSelectedSwitcherWritesItsFileUnderAS
     CSDevice* controller = Scan().m_arrSwitchers[1];
     ASSERT_EQ(controller->DeviceType, DEVTYPE_NX470_SWITCHER);
     Scan().m_pSelectedController = controller;
-    frame->m_configTool.m_bCollectDeviceInfo = 0;
+    frame->ConfigTool().m_bCollectDeviceInfo = 0;
     ConfigDialogs dialogs;
     Choose(dialogs, IDC_SELSW_COLLECT_SCANNED);
     dialogs.Prompts().DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
@@ -452,7 +452,7 @@ TEST_F(ConfigToolCommands, CollectingFromTheSelectedSwitcherWritesItsFileUnderAS
     EXPECT_EQ(controller->NewDeviceName, u"Lobby_Main_");
     EXPECT_EQ(controller->DeviceName, u"Lobby_Main_");
     EXPECT_TRUE(platform::FileExists(Switchers() + u"Lobby_Main_.asc"));
-    EXPECT_EQ(frame->m_configTool.m_strLastSwEditFile, u"Lobby_Main_.asc");
+    EXPECT_EQ(frame->ConfigTool().m_strLastSwEditFile, u"Lobby_Main_.asc");
     EXPECT_EQ(scans, 1);
 }
 
@@ -477,25 +477,25 @@ TEST_F(ConfigToolCommands, CollectingDialogReadsTheUnitsOfTheFilesFamily)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switcherType);
         ASSERT_TRUE(platform::WriteWholeFile(Switchers() + u"Wall.asc", AscText(c.switcherType)));
-        frame->m_configTool.m_strLastSwEditFile = u"Wall.asc";
-        frame->m_configTool.m_bCollectDeviceInfo = 1;
+        frame->ConfigTool().m_strLastSwEditFile = u"Wall.asc";
+        frame->ConfigTool().m_bCollectDeviceInfo = 1;
         ConfigDialogs dialogs;
         Choose(dialogs, IDC_SELSW_LAST_USED,
                [](CDialogSelectSwEdit& dlg) { EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_SELSW_COLLECT_INFO), BST_CHECKED); });
         bool collected = false;
         dialogs.On(IDD_ALL_SW_READING, [&](platform::ModalDialog& d) {
             auto& reading = dynamic_cast<CDialogAllSwReading&>(d);
-            EXPECT_EQ(reading.m_pFrame, &frame->m_configToolHost);
+            EXPECT_EQ(reading.m_pFrame, &frame->ConfigToolHost());
             EXPECT_EQ(reading.m_strSwitchName, u"Wall");
             EXPECT_EQ(reading.m_arrUnits, c.units);
-            EXPECT_FALSE(frame->m_configTool.m_pConfigEditorDlg.isNull());  // read, not yet shown
+            EXPECT_FALSE(frame->ConfigTool().m_pConfigEditorDlg.isNull());  // read, not yet shown
             collected = true;
             return IDOK;
         });
         Editor(dialogs, u"Wall.asc", IDCANCEL, u"Wall.asc");
         ASSERT_TRUE(frame->OnCmdMsg(ID_SYSTEM_EDITOR));
         EXPECT_TRUE(collected);
-        EXPECT_TRUE(frame->m_configTool.m_pAllSwReadingDlg.isNull());
+        EXPECT_TRUE(frame->ConfigTool().m_pAllSwReadingDlg.isNull());
     }
 }
 
@@ -514,7 +514,7 @@ TEST_F(ConfigToolCommands, AFileTheEditorRefusesEndsTheCommandWithItsMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(platform::WriteWholeFile(path, c.text));
-        frame->m_configTool.m_strLastSwEditFile = u"Bad.asc";
+        frame->ConfigTool().m_strLastSwEditFile = u"Bad.asc";
         ConfigDialogs dialogs;
         Choose(dialogs, IDC_SELSW_LAST_USED);
         dialogs.Prompts().Answer(IDOK);
@@ -523,9 +523,9 @@ TEST_F(ConfigToolCommands, AFileTheEditorRefusesEndsTheCommandWithItsMessage)
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].text.Find(c.message), 0) << shown[1].text.ToUtf8();
         EXPECT_NE(shown[1].text.Find(path), -1);
-        EXPECT_NE(frame->m_session.m_log.m_strLog.Find(shown[1].text), -1);
+        EXPECT_NE(frame->Session().m_log.m_strLog.Find(shown[1].text), -1);
         EXPECT_FALSE(Checked(ID_SYSTEM_EDITOR));
-        EXPECT_FALSE(frame->m_configTool.m_pConfigEditorDlg.isNull());  // kept until the next command
+        EXPECT_FALSE(frame->ConfigTool().m_pConfigEditorDlg.isNull());  // kept until the next command
     }
     EXPECT_EQ(scans, 0);
 }

@@ -74,7 +74,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         ASSERT_EQ(mainFrame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         tool = std::make_unique<BenchTool>();
-        tool->m_pFrame = &mainFrame->m_configToolHost;
+        tool->m_pFrame = &mainFrame->ConfigToolHost();
         // At each unit's prompt the unit of the row in work is plugged in.
         tool->onPrompt = [this] {
             const bool decoder = tool->m_nCurrentKind == 2;
@@ -107,11 +107,11 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         ASSERT_TRUE(tool->ApplyUnitCount(WIZARD_INPUTS, inputs));
         tool->m_nProcedureMode = mode;
         for (int r = 0; r < inputs; ++r) {
-            tool->m_arrInputs[r]->SetOwnerFrame(&frame);
+            tool->m_arrInputs[r]->SetOwner(&frame);
             encoders.push_back(std::make_unique<BenchUnit>(false, r + 1));
         }
         for (int r = 0; r < outputs; ++r) {
-            tool->m_arrOutputs[r]->SetOwnerFrame(&frame);
+            tool->m_arrOutputs[r]->SetOwner(&frame);
             decoders.push_back(std::make_unique<BenchUnit>(true, r + 1));
         }
     }

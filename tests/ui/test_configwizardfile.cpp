@@ -46,7 +46,7 @@ struct ConfigWizardFile : ::testing::Test {
     std::unique_ptr<CDialogConfigWizard> Tool(int inputs = 2, int outputs = 2)
     {
         auto t = std::make_unique<CDialogConfigWizard>();
-        t->m_pFrame = &frame->m_configToolHost;
+        t->m_pFrame = &frame->ConfigToolHost();
         t->m_nInputs = t->m_nOutputs = 0;
         EXPECT_TRUE(t->ApplyUnitCount(WIZARD_OUTPUTS, outputs));
         EXPECT_TRUE(t->ApplyUnitCount(WIZARD_INPUTS, inputs));
@@ -97,7 +97,7 @@ TEST_F(ConfigWizardFile, ASavedPlanReadsBackAsItWasPlanned)
     EXPECT_EQ(t->m_pSwitcher->Outputs.at(1)->Input, 2);
 
     auto back = std::make_unique<CDialogConfigWizard>();
-    back->m_pFrame = &frame->m_configToolHost;
+    back->m_pFrame = &frame->ConfigToolHost();
     ASSERT_TRUE(back->ReadConfigFile(Switchers() + u"lobby.asc", u"lobby.asc"));
     EXPECT_EQ(back->m_nFamily, 2);
     EXPECT_EQ(back->m_strSwitchName, u"Lobby");
@@ -209,7 +209,7 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
         ASSERT_TRUE(t->WriteConfigFile(u"kept.asc"));
         const CSDevice* switcher = t->m_pSwitcher.get();
         const CSDevice* firstInput = t->m_arrInputs[0].get();
-        frame->m_session.m_log.m_strLog.Empty();
+        frame->Session().m_log.m_strLog.Empty();
         {
             zvtest::ScriptedPrompts prompts;
             if (!c.message.IsEmpty())
@@ -221,7 +221,7 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
             }
         }
         const CString logged = c.logLine.IsEmpty() ? c.message : c.logLine;
-        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(logged) != -1, c.logged);
+        EXPECT_EQ(frame->Session().m_log.m_strLog.Find(logged) != -1, c.logged);
         EXPECT_EQ(t->m_pSwitcher.get(), switcher);
         EXPECT_EQ(t->m_arrInputs[0].get(), firstInput);
         EXPECT_EQ(t->m_nInputs, 2);
@@ -331,7 +331,7 @@ TEST_F(ConfigWizardFile, ASwitcherNameWithPathCharactersStaysInTheSwitchersFolde
     source->m_strSwitchName = u"../../escape";
     ASSERT_TRUE(source->WriteConfigFile(u"named.asc"));
     auto t = std::make_unique<CDialogConfigWizard>();
-    t->m_pFrame = &frame->m_configToolHost;
+    t->m_pFrame = &frame->ConfigToolHost();
     ASSERT_TRUE(t->ReadConfigFile(Switchers() + u"named.asc", u"named.asc"));
     EXPECT_EQ(t->m_strSwitchName, u"../../escape");
     const CString file = t->PlanFileName();

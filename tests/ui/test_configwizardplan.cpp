@@ -29,7 +29,7 @@ struct ConfigWizardPlan : ::testing::Test {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         tool = std::make_unique<CDialogConfigWizard>();
-        tool->m_pFrame = &frame->m_configToolHost;
+        tool->m_pFrame = &frame->ConfigToolHost();
     }
     void TearDown() override
     {
@@ -74,7 +74,7 @@ TEST_F(ConfigWizardPlan, TheDefaultPlanNumbersNamesAndAddressesBothTables)
         EXPECT_EQ(Out(i).NewDeviceName, CString::Formatted(u"Output %d", i + 1));
         EXPECT_EQ(In(i).SwitchMAC, CString::Formatted(u"3a:c4:17:FF:FF:%02X", i + 1));
         EXPECT_EQ(Out(i).SwitchMAC, CString::Formatted(u"3a:c4:17:FF:FE:%02X", i + 1));
-        EXPECT_EQ(In(i).OwnerFrame, frame->DeviceOwner());
+        EXPECT_EQ(In(i).Owner, frame->DeviceOwner());
         EXPECT_EQ(t.m_nChecked[WIZARD_INPUTS][i], 1);
         EXPECT_EQ(t.m_nRowState[WIZARD_OUTPUTS][i], WIZARD_ROW_NONE);
     }

@@ -162,7 +162,7 @@ struct ConfigWizardProcedure : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         tool = std::make_unique<TestWizard>();
-        tool->m_pFrame = &frame->m_configToolHost;
+        tool->m_pFrame = &frame->ConfigToolHost();
         tool->m_strSwitchName = u"Lobby";
     }
     void TearDown() override
@@ -184,7 +184,7 @@ struct ConfigWizardProcedure : ::testing::Test {
     void AddRow(bool output, int row, const Row& plan)
     {
         auto unit = std::make_unique<RecordingUnit>(plan.ends, order, *tool);
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         unit->DeviceType = output ? 38 : 37;
         unit->SystemID = unit->NewSystemID = row + 1;
         // 50 units to a subnet, never 192.168.1.x, whose prohibited
@@ -327,7 +327,7 @@ TEST_F(ConfigWizardProcedure, RowsGetTheirResultsAndTheSummaryCountsThisRun)
     EXPECT_EQ(Result(false, 1), u"Timeout Error in Device Configuration.");
     EXPECT_EQ(Result(false, 2), u"Error: Wrong device type.");
     EXPECT_EQ(tool->m_strStatus, u"Configuration finished: 3 Devices successfully, 2 failed.");
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"AutoConfig: Next Device\r\n"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"AutoConfig: Next Device\r\n"), -1);
     // The file named after the switcher was written.
     EXPECT_EQ(tool->m_strExistingFile, u"Lobby.asc");
 }
@@ -486,7 +486,7 @@ TEST_F(ConfigWizardProcedure, SkipAndCancelEndTheUnitAsTerminated)
                 if (State(output, r) == WIZARD_ROW_FAILED) {
                     EXPECT_EQ(Result(output, r), u"Terminated by user");
                 }
-        EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
+        EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
     }
 }
 

@@ -99,7 +99,7 @@ public:
         return 1;
     }
     void RefreshGui() override {}
-    void RepaintFrame() override {}
+    void RepaintWindow() override {}
     void Rows(int inputs, int outputs)
     {
         NumInputs = inputs;
@@ -173,7 +173,7 @@ Outcome CameraCaption(const CString& text, bool refused)
     RecordingDevice d;
     d.DeviceType = 47;
     d.Cam_Text2 = u"Old";
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     CTaskZVCamProperties panel;
     panel.SetHost(&host);
     EXPECT_TRUE(panel.Create(host.Window()));
@@ -206,7 +206,7 @@ Outcome PanelName(const CString& text)
     d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";
     d.NewMainIPGateway = d.MainIPGateway = u"192.168.001.001";
     d.NewMainIPPort = d.MainIPPort = u"0023";
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     DeviceController& link = *AttachController(d);
     CTaskORB8x8Properties panel;
     panel.SetHost(&host);
@@ -387,7 +387,7 @@ TEST(ConsoleText, ATextNoByteCarriesLeavesTheSerialLinkNotAtAll)
     RecordingFrame frame;
     CSDevice d;
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(d.SendCommand(u"_ZV1CAMCP09=A\u2013B_\r"), 0);
     EXPECT_EQ(d.SendCommand(CString(u"_ZV1CAMCP09=A\0B_\r", 17)), 0);
     EXPECT_EQ(d.SendCommand(u"(SaveUN<Hall \uFFFD          >)\r"), 0);

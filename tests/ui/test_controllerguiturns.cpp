@@ -82,7 +82,7 @@ struct ControllerGuiTurns : ::testing::Test {
         {
             CMainFrame seed;
             ASSERT_EQ(seed.OnCreate(), 0);
-            name = "Scan_" + FormatIp3Digit(seed.m_session.m_scan.m_strScannedNetwork).ToUtf8() + ".js";
+            name = "Scan_" + FormatIp3Digit(seed.Session().m_scan.m_strScannedNetwork).ToUtf8() + ".js";
         }
         const std::filesystem::path scans = std::filesystem::path(dir.Utf8()) / "Scans";
         std::filesystem::create_directories(scans);
@@ -107,14 +107,14 @@ TEST_F(ControllerGuiTurns, TheGuiSetUpInTurnsIsTheGuiOfALoadInOneGo)
         SCOPED_TRACE(static_cast<int>(during));
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        CScanContext& scan = frame->m_session.m_scan;
+        CScanContext& scan = frame->Session().m_scan;
         CSDevice* sw = scan.GetSwitcher(0);
         ASSERT_EQ(scan.m_pSelectedController, sw);
-        ASSERT_TRUE(frame->m_wndCanvas.IsTemplateBuildPending());
-        EXPECT_EQ(frame->m_wndCanvas.m_pProject, nullptr);
+        ASSERT_TRUE(frame->Canvas().IsTemplateBuildPending());
+        EXPECT_EQ(frame->Canvas().m_pProject, nullptr);
         frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        ASSERT_TRUE(frame->m_wndCanvas.IsTemplateBuildPending()) << "the set-up ran in one turn";
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        ASSERT_TRUE(frame->Canvas().IsTemplateBuildPending()) << "the set-up ran in one turn";
         EXPECT_EQ(sw->Project, nullptr) << "the device holds a GUI not set up";
         switch (during) {
         case During::Close:
@@ -123,11 +123,11 @@ TEST_F(ControllerGuiTurns, TheGuiSetUpInTurnsIsTheGuiOfALoadInOneGo)
             ASSERT_TRUE(zvtest::PumpPosted());
             continue;
         case During::OtherSelection:
-            frame->m_session.m_selection.SelectController(nullptr, 1);
-            EXPECT_FALSE(frame->m_wndCanvas.IsTemplateBuildPending());
-            EXPECT_EQ(frame->m_wndCanvas.m_pProject, nullptr);
+            frame->Session().m_selection.SelectController(nullptr, 1);
+            EXPECT_FALSE(frame->Canvas().IsTemplateBuildPending());
+            EXPECT_EQ(frame->Canvas().m_pProject, nullptr);
             ASSERT_TRUE(zvtest::PumpPosted());
-            EXPECT_EQ(frame->m_wndCanvas.m_pProject, nullptr) << "the ended set-up showed its GUI";
+            EXPECT_EQ(frame->Canvas().m_pProject, nullptr) << "the ended set-up showed its GUI";
             EXPECT_EQ(sw->Project, nullptr);
             frame.reset();
             continue;
@@ -141,8 +141,8 @@ TEST_F(ControllerGuiTurns, TheGuiSetUpInTurnsIsTheGuiOfALoadInOneGo)
         case During::Nothing:
             break;
         }
-        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->m_wndCanvas));
-        CDeviceProject* built = frame->m_wndCanvas.m_pProject;
+        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
+        CDeviceProject* built = frame->Canvas().m_pProject;
         ASSERT_NE(built, nullptr);
         EXPECT_EQ(sw->Project, built);
         if (during == During::News) {
@@ -152,9 +152,9 @@ TEST_F(ControllerGuiTurns, TheGuiSetUpInTurnsIsTheGuiOfALoadInOneGo)
             EXPECT_EQ(name->GetProperty(u"value").ToUtf8(), "Late news");
         }
         const std::vector<std::string> inTurns = Shown(*built);
-        frame->m_wndCanvas.LoadDeviceTemplate(sw);  // the same GUI loaded in one go
-        ASSERT_NE(frame->m_wndCanvas.m_pProject, nullptr);
-        const std::vector<std::string> inOneGo = Shown(*frame->m_wndCanvas.m_pProject);
+        frame->Canvas().LoadDeviceTemplate(sw);  // the same GUI loaded in one go
+        ASSERT_NE(frame->Canvas().m_pProject, nullptr);
+        const std::vector<std::string> inOneGo = Shown(*frame->Canvas().m_pProject);
         ASSERT_EQ(inTurns.size(), inOneGo.size());
         for (size_t i = 0; i < inTurns.size(); ++i)
             ASSERT_EQ(inTurns[i], inOneGo[i]) << "element " << i;

@@ -40,8 +40,8 @@ struct CsProjectFrame : ::testing::Test {
         folders.reset();
         platform::SetUtcClock(previousClock);
     }
-    void Tick() { frame->m_wndCanvas.OnTimer(CChildView::REFRESH_TIMER_ID); }
-    const ControlSystemProject& Record() const { return *frame->m_pCsProject; }
+    void Tick() { frame->Canvas().OnTimer(CChildView::REFRESH_TIMER_ID); }
+    const ControlSystemProject& Record() const { return *frame->Project(); }
     void Click(QWidget* target)
     {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
@@ -60,7 +60,7 @@ struct CsProjectFrame : ::testing::Test {
 TEST_F(CsProjectFrame, MinuteTicksCountActiveMinutesAfterInputAndKeepTheTitle)
 {
     const QString title = QStringLiteral("Vantrel Management Software Pro  v.1.3.05");
-    QWidget* canvas = frame->m_wndCanvas.GetWindow();
+    QWidget* canvas = frame->Canvas().GetWindow();
     ASSERT_NE(canvas, nullptr);
 
     // Idle past the start: not active.
@@ -96,7 +96,7 @@ TEST_F(CsProjectFrame, OnlyInputInTheFramesWindowsStampsTheRecord)
     QWidget stranger;  // a window of its own, not the frame's
     Click(&stranger);
     Key(&stranger);
-    QWidget* canvas = frame->m_wndCanvas.GetWindow();
+    QWidget* canvas = frame->Canvas().GetWindow();
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), canvas->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);  // a plain move is no input

@@ -19,6 +19,7 @@
 
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "comm/mc_controller.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/nameprompts.h"
@@ -70,10 +71,10 @@ struct DesignerFrame {
     }
     ~DesignerFrame()
     {
-        frame->m_wndCanvas.m_pProject = nullptr;
-        frame->m_designer.m_pSelectedElement = nullptr;
-        frame->m_designer.m_pDesignerPage = nullptr;
-        frame->m_designer.m_pNewestElement = nullptr;
+        frame->Canvas().m_pProject = nullptr;
+        frame->DesignerCommands().m_pSelectedElement = nullptr;
+        frame->DesignerCommands().m_pDesignerPage = nullptr;
+        frame->DesignerCommands().m_pNewestElement = nullptr;
         frame.reset();
         project.reset();
         folders.reset();
@@ -90,21 +91,21 @@ struct DesignerFrame {
     }
     void Select(CElement* e)
     {
-        frame->m_designer.m_nEditState = 15;
-        frame->m_designer.m_pSelectedElement = e;
+        frame->DesignerCommands().m_nEditState = 15;
+        frame->DesignerCommands().m_pSelectedElement = e;
     }
-    void ShowProject() { frame->m_wndCanvas.m_pProject = project.get(); }
+    void ShowProject() { frame->Canvas().m_pProject = project.get(); }
 
     // Shows the frame and gives the canvas the keyboard focus.
     bool FocusCanvas()
     {
         frame->show();
         frame->activateWindow();
-        QWidget* canvas = frame->m_wndCanvas.GetWindow();
+        QWidget* canvas = frame->Canvas().GetWindow();
         if (!canvas)
             return false;
         canvas->setFocus(Qt::OtherFocusReason);
-        return zvtest::PumpUntil([&] { return frame->m_keys.CanvasHasFocus(); });
+        return zvtest::PumpUntil([&] { return frame->Keys().CanvasHasFocus(); });
     }
 };
 
@@ -162,8 +163,8 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         ASSERT_NE(CMainFrame::FindCommand(row.id), nullptr);
-        f->m_designer.m_nEditState = 0;
-        f->m_designer.m_pSelectedElement = nullptr;
+        f->DesignerCommands().m_nEditState = 0;
+        f->DesignerCommands().m_pSelectedElement = nullptr;
         EXPECT_EQ(Update(*f, row.id).m_bEnabled, row.none);
         f.Select(image.get());
         EXPECT_EQ(Update(*f, row.id).m_bEnabled, row.withImage);
@@ -176,7 +177,7 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
         }
     }
     // A selection outside state 15 counts as none.
-    f->m_designer.m_nEditState = 14;
+    f->DesignerCommands().m_nEditState = 14;
     EXPECT_FALSE(Update(*f, 432).m_bEnabled);
 
     // Marks follow the hidden element, the arrange mode and the row setting;
@@ -184,14 +185,14 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     f.Select(text.get());
     text->m_fVisible = 0.0;
     EXPECT_FALSE(Update(*f, 405).m_bChecked);
-    f->m_wndCanvas.m_nArrangeMode = 3;
-    f->m_wndCanvas.m_nMatrixRows = 4;
+    f->Canvas().m_nArrangeMode = 3;
+    f->Canvas().m_nMatrixRows = 4;
     EXPECT_TRUE(Update(*f, 406).m_bEnabled);
     EXPECT_TRUE(Update(*f, 409).m_bChecked);
     EXPECT_FALSE(Update(*f, 407).m_bChecked);
     EXPECT_TRUE(Update(*f, 428).m_bChecked);
     EXPECT_FALSE(Update(*f, 425).m_bChecked);
-    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(Update(*f, 437).m_bEnabled);
     EXPECT_FALSE(Update(*f, 438).m_bEnabled);
     f->OnCmdMsg(437);
@@ -199,12 +200,12 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     EXPECT_TRUE(Update(*f, 438).m_bEnabled);
     // Duplicate also serves a device kind with a current GUI device, and "Save as
     // Module" a page being edited.
-    f->m_designer.m_pSelectedElement = nullptr;
-    f->m_designer.m_nEditState = 3;
+    f->DesignerCommands().m_pSelectedElement = nullptr;
+    f->DesignerCommands().m_nEditState = 3;
     EXPECT_FALSE(Update(*f, 431).m_bEnabled);
     CPage page(nullptr, f.project.get(), nullptr);
-    f->m_designer.m_nEditState = 14;
-    f->m_designer.m_pDesignerPage = &page;
+    f->DesignerCommands().m_nEditState = 14;
+    f->DesignerCommands().m_pDesignerPage = &page;
     EXPECT_TRUE(Update(*f, 820).m_bEnabled);
 }
 
@@ -214,12 +215,12 @@ TEST(DesignerCommands, ElementCommandsActOnlyOnASelectedElement)
     std::unique_ptr<CElement> text = f.Element(kTextDoc);
     // Nothing selected: "Visible" records nothing.
     f->OnCmdMsg(405);
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 0u);
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 0u);
     // Selected: a sibling copy with the visibility inverted, the element untouched.
     f.Select(text.get());
     f->OnCmdMsg(405);
-    ASSERT_EQ(f->m_designer.m_history.UndoCount(), 1u);
-    const EditHistoryEntry* entry = f->m_designer.m_history.NewestUndo();
+    ASSERT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
+    const EditHistoryEntry* entry = f->DesignerCommands().m_history.NewestUndo();
     EXPECT_EQ(entry->m_nActionKind, 4);
     EXPECT_EQ(entry->m_nTargetKind, 15);
     ASSERT_EQ(entry->m_oldElements.size(), 1u);
@@ -231,14 +232,14 @@ TEST(DesignerCommands, ElementCommandsActOnlyOnASelectedElement)
 
     // The row settings and the arrange modes.
     f->OnCmdMsg(427);
-    EXPECT_EQ(f->m_wndCanvas.m_nMatrixRows, 3);
+    EXPECT_EQ(f->Canvas().m_nMatrixRows, 3);
     f->OnCmdMsg(425);
-    EXPECT_EQ(f->m_wndCanvas.m_nMatrixRows, 1);
+    EXPECT_EQ(f->Canvas().m_nMatrixRows, 1);
     f->OnCmdMsg(411);
-    EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 5);
+    EXPECT_EQ(f->Canvas().m_nArrangeMode, 5);
     f->OnCmdMsg(406);
-    EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 0);
-    EXPECT_EQ(f->m_wndCanvas.m_nPrevArrangeMode, 5);
+    EXPECT_EQ(f->Canvas().m_nArrangeMode, 0);
+    EXPECT_EQ(f->Canvas().m_nPrevArrangeMode, 5);
 }
 
 // The canvas designer and the devices record into the one history of the
@@ -247,22 +248,22 @@ TEST(DesignerCommands, ElementCommandsActOnlyOnASelectedElement)
 TEST(DesignerCommands, CanvasAndDevicesShareTheDesignersHistoryAndEditState)
 {
     DesignerFrame f;
-    CDesignerHost* host = f->m_wndCanvas.GetDesignerHost();
-    ASSERT_EQ(host, &f->m_designer);
+    CDesignerHost* host = f->Canvas().GetDesignerHost();
+    ASSERT_EQ(host, &f->DesignerCommands());
     host->SetEditState(14, false);
     host->SetEditState(3, false);
-    EXPECT_EQ(f->m_designer.m_nEditState, 3);
-    EXPECT_EQ(f->m_designer.m_nLastEditState, 14);
+    EXPECT_EQ(f->DesignerCommands().m_nEditState, 3);
+    EXPECT_EQ(f->DesignerCommands().m_nLastEditState, 14);
     EXPECT_EQ(host->GetEditState(), 3);
 
     host->PushHistory(std::make_unique<EditHistoryEntry>());
-    static_cast<CDeviceWindowOwner&>(f->m_deviceWindow).PushHistory(std::make_unique<EditHistoryEntry>());
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 2u);
+    static_cast<CDeviceWindowOwner&>(f->DeviceWindow()).PushHistory(std::make_unique<EditHistoryEntry>());
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 2u);
     f->OnCmdMsg(437);  // Undo
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
-    EXPECT_TRUE(f->m_designer.m_history.HasRedo());
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
+    EXPECT_TRUE(f->DesignerCommands().m_history.HasRedo());
     f->OnCmdMsg(438);  // Redo: the entry holds no change, so it is not kept
-    EXPECT_FALSE(f->m_designer.m_history.HasRedo());
+    EXPECT_FALSE(f->DesignerCommands().m_history.HasRedo());
 }
 
 // "Default Depth" sets depth 100 after "Yes" only: "No" and a closed box keep it.
@@ -314,7 +315,7 @@ TEST(DesignerCommands, ChangeElementTextRecordsCopiesWithTheNewText)
         answer(prompts, u"Old", u"New");
         f.Select(text.get());
         f->OnCmdMsg(430);
-        const EditHistoryEntry* entry = f->m_designer.m_history.NewestUndo();
+        const EditHistoryEntry* entry = f->DesignerCommands().m_history.NewestUndo();
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->m_nActionKind, 5);
         EXPECT_EQ(entry->m_nTargetKind, 15);
@@ -330,7 +331,7 @@ TEST(DesignerCommands, ChangeElementTextRecordsCopiesWithTheNewText)
         answer(prompts, u"On", u"Off");
         f.Select(button.get());
         f->OnCmdMsg(430);
-        const EditHistoryEntry* entry = f->m_designer.m_history.NewestUndo();
+        const EditHistoryEntry* entry = f->DesignerCommands().m_history.NewestUndo();
         ASSERT_EQ(entry->m_newElements.size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(static_cast<const CElement*>(entry->m_newElements[i])->m_pTextBody->m_strValue, u"Off");
@@ -342,10 +343,10 @@ TEST(DesignerCommands, ChangeElementTextRecordsCopiesWithTheNewText)
         zvtest::ScriptedPrompts prompts;
         prompts.AnswerDialog(IDD_PARAM1, IDCANCEL);
         f.Select(text.get());
-        f->m_designer.OnChangeElementText();
+        f->DesignerCommands().OnChangeElementText();
         f.Select(image.get());
-        f->m_designer.OnChangeElementText();
-        EXPECT_EQ(f->m_designer.m_history.UndoCount(), 2u);
+        f->DesignerCommands().OnChangeElementText();
+        EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 2u);
     }
 }
 
@@ -354,10 +355,10 @@ TEST(DesignerCommands, NewElementGoesOnTheDesignerPageAboveItsElements)
     DesignerFrame f;
     // Without a designer page nothing is made.
     f->OnCmdMsg(634);
-    EXPECT_EQ(f->m_designer.m_nEditState, 0);
+    EXPECT_EQ(f->DesignerCommands().m_nEditState, 0);
     CPage page(nullptr, f.project.get(), nullptr);
     page.InsertElement(f.Element(kImageDoc).release(), -1);  // depth 4
-    f->m_designer.m_pDesignerPage = &page;
+    f->DesignerCommands().m_pDesignerPage = &page;
     f->OnCmdMsg(634);
     ASSERT_EQ(page.m_elements.size(), 2u);
     CElement* made = page.m_elements[1];
@@ -366,8 +367,8 @@ TEST(DesignerCommands, NewElementGoesOnTheDesignerPageAboveItsElements)
     EXPECT_EQ(made->m_rect.left, 0);
     EXPECT_EQ(made->m_rect.top, 0);
     EXPECT_EQ(made->m_nDepth, 4);  // largest depth + 1, lowered by 1
-    EXPECT_EQ(f->m_designer.m_nEditState, 15);
-    EXPECT_EQ(f->m_designer.m_pNewestElement, made);
+    EXPECT_EQ(f->DesignerCommands().m_nEditState, 15);
+    EXPECT_EQ(f->DesignerCommands().m_pNewestElement, made);
     // 643..651 make nothing.
     f->OnCmdMsg(645);
     EXPECT_EQ(page.m_elements.size(), 2u);
@@ -376,9 +377,9 @@ TEST(DesignerCommands, NewElementGoesOnTheDesignerPageAboveItsElements)
 TEST(DesignerCommands, MenusCarryTheCommandsAndTheirStates)
 {
     DesignerFrame f;
-    f->m_wndCanvas.m_nArrangeMode = 2;
-    std::unique_ptr<QMenu> element(f->m_designer.BuildElementMenu(nullptr));
-    std::unique_ptr<QMenu> fresh(f->m_designer.BuildNewElementMenu(nullptr));
+    f->Canvas().m_nArrangeMode = 2;
+    std::unique_ptr<QMenu> element(f->DesignerCommands().BuildElementMenu(nullptr));
+    std::unique_ptr<QMenu> fresh(f->DesignerCommands().BuildNewElementMenu(nullptr));
     std::map<int, QAction*> actions;
     for (QMenu* menu : {element.get(), fresh.get()})
         for (QAction* a : menu->findChildren<QAction*>())
@@ -393,13 +394,13 @@ TEST(DesignerCommands, MenusCarryTheCommandsAndTheirStates)
     EXPECT_FALSE(actions.at(401)->isEnabled());
     EXPECT_EQ(actions.at(646)->text(), QStringLiteral("Multi Player (iPad)"));
     actions.at(415)->trigger();
-    EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 9);
+    EXPECT_EQ(f->Canvas().m_nArrangeMode, 9);
     // While the preview flag is on, neither menu is shown.
-    f->m_controllerGui.m_nPreviewState = 1;
-    f->m_designer.ShowElementMenu();
-    f->m_designer.ShowNewElementMenu();
+    f->ControllerGui().m_nPreviewState = 1;
+    f->DesignerCommands().ShowElementMenu();
+    f->DesignerCommands().ShowNewElementMenu();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    f->m_controllerGui.m_nPreviewState = 0;
+    f->ControllerGui().m_nPreviewState = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -409,7 +410,7 @@ TEST(DesignerKeys, ArrowKeysStepBetweenArrangeModes)
 {
     DesignerFrame f;
     f.ShowProject();
-    CChildView& canvas = f->m_wndCanvas;
+    CChildView& canvas = f->Canvas();
     canvas.m_bPointerInside = 1;
     // mode: Left, Up, Right, Down.
     const int table[18][5] = {
@@ -426,12 +427,12 @@ TEST(DesignerKeys, ArrowKeysStepBetweenArrangeModes)
             SendKey(canvas.GetWindow(), keys[k]);
             EXPECT_EQ(canvas.m_nArrangeMode, row[k + 1]);
             canvas.m_nArrangeMode = row[0];
-            EXPECT_TRUE(f->m_keys.PreTranslateMessage(keys[k], Qt::NoModifier));
+            EXPECT_TRUE(f->Keys().PreTranslateMessage(keys[k], Qt::NoModifier));
         }
     }
     // Mode 19 (Ctrl+click selection): swallowed, nothing changes.
     canvas.m_nArrangeMode = 19;
-    EXPECT_TRUE(f->m_keys.PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
+    EXPECT_TRUE(f->Keys().PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
     EXPECT_EQ(canvas.m_nArrangeMode, 19);
     // Pointer outside, a gesture running, or no project: the key goes on.
     struct Off {
@@ -445,7 +446,7 @@ TEST(DesignerKeys, ArrowKeysStepBetweenArrangeModes)
         canvas.m_bPressed = off.pressed;
         canvas.m_pProject = off.project ? f.project.get() : nullptr;
         canvas.m_nArrangeMode = 4;
-        EXPECT_FALSE(f->m_keys.PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
+        EXPECT_FALSE(f->Keys().PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
         EXPECT_EQ(canvas.m_nArrangeMode, 4);
     }
     canvas.m_bPressed = 0;
@@ -455,7 +456,7 @@ TEST(DesignerKeys, FunctionKeysReturnToTheRememberedModeAndGoOn)
 {
     DesignerFrame f;
     ASSERT_TRUE(f.FocusCanvas());
-    CChildView& canvas = f->m_wndCanvas;
+    CChildView& canvas = f->Canvas();
     QWidget* w = canvas.GetWindow();
     struct Row {
         int before;  // arrange mode that Esc ends (0: none set)
@@ -473,7 +474,7 @@ TEST(DesignerKeys, FunctionKeysReturnToTheRememberedModeAndGoOn)
         canvas.m_nArrangeMode = row.before;
         SendKey(w, Qt::Key_Escape);
         EXPECT_EQ(canvas.m_nArrangeMode, 0);
-        EXPECT_FALSE(f->m_keys.PreTranslateMessage(row.key, Qt::NoModifier));  // not swallowed
+        EXPECT_FALSE(f->Keys().PreTranslateMessage(row.key, Qt::NoModifier));  // not swallowed
         EXPECT_EQ(canvas.m_nArrangeMode, row.after);
         canvas.m_nArrangeMode = 0;
     }
@@ -504,23 +505,23 @@ TEST(DesignerKeys, EditingKeysNeedTheCanvasFocus)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(f.FocusCanvas());
-        EXPECT_TRUE(f->m_keys.PreTranslateMessage(row.key, row.mods));
-        f->m_bEditFocus = 1;
-        EXPECT_EQ(f->m_keys.PreTranslateMessage(row.key, row.mods), row.withTextEdit);
-        f->m_bEditFocus = 0;
+        EXPECT_TRUE(f->Keys().PreTranslateMessage(row.key, row.mods));
+        CMainFrameTestPeer(*f).m_bEditFocus = 1;
+        EXPECT_EQ(f->Keys().PreTranslateMessage(row.key, row.mods), row.withTextEdit);
+        CMainFrameTestPeer(*f).m_bEditFocus = 0;
         other->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return QApplication::focusWidget() == other; }));
-        EXPECT_FALSE(f->m_keys.PreTranslateMessage(row.key, row.mods));
+        EXPECT_FALSE(f->Keys().PreTranslateMessage(row.key, row.mods));
     }
     // What the keys do: Ctrl+Z undoes only from the canvas.
-    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
     SendKey(other, Qt::Key_Z, ctrl);
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
     ASSERT_TRUE(f.FocusCanvas());
-    SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_Z, ctrl);
-    EXPECT_EQ(f->m_designer.m_history.RedoCount(), 1u);
-    SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_Y, ctrl);
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
+    SendKey(f->Canvas().GetWindow(), Qt::Key_Z, ctrl);
+    EXPECT_EQ(f->DesignerCommands().m_history.RedoCount(), 1u);
+    SendKey(f->Canvas().GetWindow(), Qt::Key_Y, ctrl);
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
     // Delete reaches a text box that has the focus.
     other->setText(QStringLiteral("abc"));
     other->setFocus(Qt::OtherFocusReason);
@@ -537,7 +538,7 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
 {
     DesignerFrame f;
     ASSERT_TRUE(f.FocusCanvas());
-    QWidget* canvas = f->m_wndCanvas.GetWindow();
+    QWidget* canvas = f->Canvas().GetWindow();
     auto overrideAccepted = [](QWidget* to, int key, Qt::KeyboardModifiers mods) {
         QKeyEvent check(QEvent::ShortcutOverride, key, mods);
         check.ignore();
@@ -547,13 +548,13 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_S, Qt::ControlModifier));
     // A key press is asked about as a shortcut first (Qt sends the check for
     // a sent key press too): the key acts there, and its press is swallowed.
-    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
-    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
-    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
+    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(SendKey(canvas, Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);  // once, not again at the press
+    EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);  // once, not again at the press
     // Away from the canvas Ctrl+X is left to the frame's shortcut.
     auto* other = new QLineEdit(&*f);
     other->show();
@@ -570,14 +571,14 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
 TEST(DesignerKeys, ServiceWordChordFollowsServiceMode)
 {
     DesignerFrame f;
-    QWidget* canvas = f->m_wndCanvas.GetWindow();
+    QWidget* canvas = f->Canvas().GetWindow();
     const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
-    f->m_deviceWindow.UpdateTitle(1);
+    f->DeviceWindow().UpdateTitle(1);
     const QString plainTitle = f->windowTitle();
     SendKey(canvas, Qt::Key_O, chord);
     EXPECT_EQ(ConsoleServiceFlag, 0);
     EXPECT_EQ(f->windowTitle(), plainTitle);
-    f->m_service.Enter();
+    f->Service().Enter();
     SendKey(canvas, Qt::Key_O, chord);
     EXPECT_EQ(ConsoleServiceFlag, 1);
     EXPECT_EQ(f->windowTitle(), plainTitle + QStringLiteral(" (Service)"));
@@ -591,13 +592,13 @@ TEST(DesignerKeys, ServiceWordChordFollowsServiceMode)
     EXPECT_EQ(f->windowTitle(), plainTitle);
     // Ctrl+Alt+A switches the fourth option; Ctrl+O without Alt is not the chord.
     SendKey(canvas, Qt::Key_A, chord);
-    EXPECT_EQ(f->m_keys.m_bOptionFlag4, 1);
-    EXPECT_TRUE(f->m_deviceWindow.IsDirectSwitchMode());  // as the GUIs' routing keys read it
+    EXPECT_EQ(f->Keys().m_bOptionFlag4, 1);
+    EXPECT_TRUE(f->DeviceWindow().IsDirectSwitchMode());  // as the GUIs' routing keys read it
     SendKey(canvas, Qt::Key_A, chord);
-    EXPECT_EQ(f->m_keys.m_bOptionFlag4, 0);
-    EXPECT_FALSE(f->m_deviceWindow.IsDirectSwitchMode());
-    f->m_service.Enter();
-    EXPECT_FALSE(f->m_keys.PreTranslateMessage(Qt::Key_O, Qt::ControlModifier));
+    EXPECT_EQ(f->Keys().m_bOptionFlag4, 0);
+    EXPECT_FALSE(f->DeviceWindow().IsDirectSwitchMode());
+    f->Service().Enter();
+    EXPECT_FALSE(f->Keys().PreTranslateMessage(Qt::Key_O, Qt::ControlModifier));
     EXPECT_EQ(ConsoleServiceFlag, 0);
 }
 
@@ -610,13 +611,13 @@ TEST(DesignerKeys, KeyBusyWhileAKeyIsFiltered)
     bool innerTaken = true;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_PARAM1, [&](platform::ModalDialog& d) {
-        innerTaken = f->m_keys.PreTranslateMessage(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+        innerTaken = f->Keys().PreTranslateMessage(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
         d.EndDialog(IDCANCEL);
     });
-    EXPECT_TRUE(f->m_keys.PreTranslateMessage(Qt::Key_T, Qt::ControlModifier));  // Ctrl+T: change the button's text
+    EXPECT_TRUE(f->Keys().PreTranslateMessage(Qt::Key_T, Qt::ControlModifier));  // Ctrl+T: change the button's text
     EXPECT_FALSE(innerTaken);
-    EXPECT_EQ(f->m_keys.m_bOptionFlag4, 0);
-    EXPECT_EQ(f->m_keys.m_nKeyState, 0);
+    EXPECT_EQ(f->Keys().m_bOptionFlag4, 0);
+    EXPECT_EQ(f->Keys().m_nKeyState, 0);
 }
 
 // Ctrl+E toggles the preview; with no project shown the canvas refuses and
@@ -624,7 +625,7 @@ TEST(DesignerKeys, KeyBusyWhileAKeyIsFiltered)
 TEST(DesignerKeys, PreviewToggleWithoutAProjectStaysOff)
 {
     DesignerFrame f;
-    EXPECT_TRUE(SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_E, Qt::ControlModifier));
-    EXPECT_EQ(f->m_controllerGui.m_nPreviewState, 0);
-    EXPECT_FALSE(f->m_wndCanvas.IsPreviewMode());
+    EXPECT_TRUE(SendKey(f->Canvas().GetWindow(), Qt::Key_E, Qt::ControlModifier));
+    EXPECT_EQ(f->ControllerGui().m_nPreviewState, 0);
+    EXPECT_FALSE(f->Canvas().IsPreviewMode());
 }

@@ -4,8 +4,13 @@
 // the canvas read from the screen's own pixels: each text's glyphs apart,
 // the text inside its tile, the ink at 4.5:1 or more against the tile.
 // The restarted canvas is kept as <build>/artifacts/desktop_restart_*.png.
+// DesktopFramedInSteps runs with no window manager of its own (zvx11.sh --wm
+// none): the test's manager frames the window in steps, and the window is
+// placed by its frame only once the manager has shown it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -28,18 +33,20 @@
 #include "gui/view/canvaswnd.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "tests/support/controllergui.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/textink.h"
 #include "tests/support/widgetgrab.h"
+#include "tests/x11/stepwm.h"
 
 namespace {
 
 // The canvas drew since `count`, and what it drew reached the X server.
 bool CanvasDrawnAfter(CMainFrame& frame, int count)
 {
-    return zvtest::PumpUntil([&] { return frame.m_wndCanvas.m_nDrawCount > count; }, 20000) && zvtest::PumpPosted();
+    return zvtest::PumpUntil([&] { return frame.Canvas().m_nDrawCount > count; }, 20000) && zvtest::PumpPosted();
 }
 
 struct DesktopX11 : ::testing::Test {
@@ -77,9 +84,11 @@ struct DesktopX11 : ::testing::Test {
         auto frame = Start();
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(zvtest::PumpUntil([&] { return avail.contains(frame->windowHandle()->frameGeometry()); }, 10000));
+        // A start with a scan file sets the controller GUI up in turns after the first paint.
+        EXPECT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
         EXPECT_TRUE(zvtest::PumpPosted());
-        const int drawn = frame->m_wndCanvas.m_nDrawCount;
-        frame->m_wndCanvas.Repaint();
+        const int drawn = frame->Canvas().m_nDrawCount;
+        frame->Canvas().Repaint();
         EXPECT_TRUE(CanvasDrawnAfter(*frame, drawn));
         return frame;
     }
@@ -94,7 +103,7 @@ QImage GrabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toI
 // the canvas's placement.
 QRectF OnScreen(CMainFrame& frame, const CElement& e)
 {
-    const CChildView& view = frame.m_wndCanvas;
+    const CChildView& view = frame.Canvas();
     const auto* wnd = qobject_cast<const CCanvasWnd*>(view.GetWindow());
     const CGuiRect b = e.GetRenderBounds();
     const double s = view.m_nZoom / 100.0;
@@ -110,7 +119,7 @@ QRectF OnScreen(CMainFrame& frame, const CElement& e)
 void CheckTile(CMainFrame& frame, const QImage& screen, const std::string& tile, const std::vector<std::string>& shown,
                QPainter& marks)
 {
-    CDeviceProject* project = frame.m_wndCanvas.m_pProject;
+    CDeviceProject* project = frame.Canvas().m_pProject;
     ASSERT_NE(project, nullptr);
     const std::vector<CElement*> elements = CollectProjectElements(*project);
     const auto named = std::find_if(elements.begin(), elements.end(),
@@ -201,7 +210,7 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
     {
         CMainFrame seed;
         ASSERT_EQ(seed.OnCreate(), 0);
-        auto& s = seed.m_session.m_scan;
+        auto& s = seed.Session().m_scan;
         const char16_t* tx[] = {u"TX-Rack", u"TX-Stage"};
         const char16_t* rx[] = {u"RX-Lobby", u"RX-Hall"};
         for (size_t i = 0; i < 2; ++i) {
@@ -212,19 +221,19 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
         }
         s.m_nTxCount = 2;
         s.m_nRxCount = 2;
-        seed.m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(s.m_strScannedNetwork) + u".js");
+        seed.Session().m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(s.m_strScannedNetwork) + u".js");
     }
     // The first start shows the scan and closes, keeping its settings and layout.
     StartSettled()->close();
 
     // The restart, on the same screen.
     auto frame = StartSettled();
-    ASSERT_NE(frame->m_wndCanvas.m_pProject, nullptr);
+    ASSERT_NE(frame->Canvas().m_pProject, nullptr);
     QImage screen = GrabScreen();
     {
         QImage marked = screen;
         QPainter marks(&marked);
-        SCOPED_TRACE("the IP switcher at zoom " + std::to_string(frame->m_wndCanvas.m_nZoom));
+        SCOPED_TRACE("the IP switcher at zoom " + std::to_string(frame->Canvas().m_nZoom));
         CheckTile(*frame, screen, "ButtonInput_1", {"1", "TX-Rack", "010.077.000.011"}, marks);
         CheckTile(*frame, screen, "ButtonInput_2", {"2", "TX-Stage", "010.077.000.012"}, marks);
         CheckTile(*frame, screen, "ButtonOutput_1", {"1", "RX-Lobby", "010.077.000.013"}, marks);
@@ -247,21 +256,110 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
         out->Input = n;
         matrix.Outputs.push_back(std::move(out));
     }
-    const int drawn = frame->m_wndCanvas.m_nDrawCount;
-    frame->m_wndCanvas.LoadDeviceTemplate(&matrix);
-    ASSERT_NE(frame->m_wndCanvas.m_pProject, nullptr);
+    const int drawn = frame->Canvas().m_nDrawCount;
+    frame->Canvas().LoadDeviceTemplate(&matrix);
+    ASSERT_NE(frame->Canvas().m_pProject, nullptr);
     ASSERT_TRUE(CanvasDrawnAfter(*frame, drawn));
     screen = GrabScreen();
     {
         QImage marked = screen;
         QPainter marks(&marked);
-        SCOPED_TRACE("the matrix switcher at zoom " + std::to_string(frame->m_wndCanvas.m_nZoom));
+        SCOPED_TRACE("the matrix switcher at zoom " + std::to_string(frame->Canvas().m_nZoom));
         for (int n = 1; n <= 8; ++n) {
             const std::string number = std::to_string(n);
             CheckTile(*frame, screen, "ButtonInput_" + number, {"IN " + number, "Input " + number}, marks);
         }
         marked.save(QString::fromStdString(zvtest::ArtifactPath("desktop_restart_matrix.png").ToUtf8()), "PNG");
     }
-    frame->m_wndCanvas.LoadDeviceTemplate(nullptr);
+    frame->Canvas().LoadDeviceTemplate(nullptr);
     frame->close();
 }
+
+namespace {
+
+struct FramingCase {
+    const char* name;
+    bool restored;  // a saved position: the client area at the screen's top
+};
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+
+struct DesktopFramedInSteps : ::testing::TestWithParam<FramingCase> {
+    zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::optional<zvtest::StepWm> wm;
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server (tests/x11/zvx11.sh --wm none)";
+        wm.emplace();
+        if (!wm->Manage())
+            GTEST_SKIP() << "another window manager runs (tests/x11/zvx11.sh --wm none runs none)";
+        folders.emplace(dir.Path());
+    }
+    void TearDown() override { folders.reset(); }
+};
+
+}  // namespace
+
+// The manager reparents the window into a frame that is sized but does not
+// yet hold the window at its place: margins measured then are wrong (no title
+// bar). The window goes on with its events meanwhile; once shown in the
+// finished frame it is placed by the real frame, the title bar on the screen.
+TEST_P(DesktopFramedInSteps, TheWindowIsPlacedByTheFrameItIsShownIn)
+{
+    if (GetParam().restored) {
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"left", u"100", platform::SettingsFile()));
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"top", u"0", platform::SettingsFile()));
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"right", u"1100", platform::SettingsFile()));
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"bottom", u"600", platform::SettingsFile()));
+    }
+    auto frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    wm->Hold(static_cast<uint32_t>(frame->winId()));
+    frame->show();
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] {
+            wm->Serve();
+            return wm->MapRequested();
+        },
+        20000));
+
+    wm->Reparent();
+    // The window has seen the half-built frame once its margins are measured
+    // from it; then it handles a layout request, as its docks post them.
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] {
+            wm->Serve();
+            return !frame->windowHandle()->frameMargins().isNull();
+        },
+        10000));
+    QCoreApplication::postEvent(frame.get(), new QEvent(QEvent::LayoutRequest));
+    ASSERT_TRUE(zvtest::PumpPosted());
+
+    wm->Show();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool onScreen = zvtest::PumpUntil(
+        [&] {
+            wm->Serve();
+            return frame->windowHandle()->isExposed() && avail.contains(wm->FrameOnScreen());
+        },
+        10000);
+    const QRect f = wm->FrameOnScreen();
+    EXPECT_TRUE(onScreen) << "frame at (" << f.x() << ", " << f.y() << ") size " << f.width() << "x" << f.height()
+                          << " on a free area of " << avail.width() << "x" << avail.height();
+    EXPECT_EQ(frame->windowHandle()->frameMargins(), zvtest::StepWm::Frame());
+    if (GetParam().restored) {
+        EXPECT_EQ(f.top(), avail.top());
+        EXPECT_EQ(frame->geometry().left(), 100);
+        EXPECT_EQ(frame->size(), QSize(1000, 600));
+    } else {
+        // The window takes the screen's width and height with its frame.
+        EXPECT_EQ(f.size(), avail.size());
+    }
+    frame->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, DesktopFramedInSteps,
+                         ::testing::Values(FramingCase{"FirstStart", false}, FramingCase{"Restored", true}),
+                         [](const ::testing::TestParamInfo<FramingCase>& c) { return std::string(c.param.name); });

@@ -49,11 +49,11 @@ TEST(DeviceFirmwareFrame, ChosenFileLandsInTheFramesTableAndUpdateAsksThroughIts
     std::fclose(f);
 
     CSDevice unit;
-    unit.SetOwnerFrame(frame->DeviceOwner());
+    unit.SetOwner(frame->DeviceOwner());
     unit.DeviceType = 32;
     unit.SelectFirmwareFile(CString::FromUtf8(path));
     int fromFile = 0;
-    const FirmwareRecord* record = frame->m_session.m_firmwareFiles.FindFirmwareRecord(32, &fromFile, 0);
+    const FirmwareRecord* record = frame->Session().m_firmwareFiles.FindFirmwareRecord(32, &fromFile, 0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(fromFile, 1);
     EXPECT_EQ(unit.FirmwareImage, record->ImageData.get());

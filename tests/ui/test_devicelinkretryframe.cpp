@@ -24,7 +24,7 @@ TEST(DeviceLinkRetryFrame, VideoRebootIsAskedByTheFramesDialog)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     CSDevice unit;
-    unit.SetOwnerFrame(frame->DeviceOwner());
+    unit.SetOwner(frame->DeviceOwner());
     unit.DeviceType = 38;
     unit.Controller = new DeviceController(&unit, unit.DeviceType);
     for (int button : {IDCANCEL, IDOK}) {
@@ -44,13 +44,13 @@ TEST(DeviceLinkRetryFrame, StatusPollWritesTheMedicalControlFile)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     CSDevice sw;
-    sw.SetOwnerFrame(frame->DeviceOwner());
+    sw.SetOwner(frame->DeviceOwner());
     sw.DeviceType = 43;
     sw.SpecControl = 1;
     sw.ControlFileFlag = 1;
-    frame->m_session.m_scan.m_pSelectedController = &sw;
-    frame->m_session.m_waits.OnStatusPollTimer();
-    frame->m_session.m_scan.m_pSelectedController = nullptr;
+    frame->Session().m_scan.m_pSelectedController = &sw;
+    frame->Session().m_waits.OnStatusPollTimer();
+    frame->Session().m_scan.m_pSelectedController = nullptr;
 
     std::string data;
     ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(dir.path().toStdString() + "/Control.data"), data));

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +48,7 @@ struct DevicesPane : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        CScanContext& s = frame->m_session.m_scan;
+        CScanContext& s = frame->Session().m_scan;
         for (int i = 0; i < 40; ++i) {
             ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
             tx.Name = CString::FromUtf8("Enc" + std::to_string(i));
@@ -64,14 +65,15 @@ struct DevicesPane : ::testing::Test {
     }
     void TearDown() override
     {
-        frame->m_session.m_scan.m_arrEncoders.clear();
+        frame->Session().m_scan.m_arrEncoders.clear();
+        frame->Session().m_scan.m_arrProducts.clear();
         frame.reset();
         folders.reset();
     }
 
-    CSProjectView& View() { return frame->m_wndDevicesView; }
-    CDragDropTreeCtrl* Tree() { return frame->m_wndDevicesView.Tree(); }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CSProjectView& View() { return frame->DevicesView(); }
+    CDragDropTreeCtrl* Tree() { return frame->DevicesView().Tree(); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
     QTreeWidgetItem* ItemOf(const void* object)
     {
         for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
@@ -93,7 +95,7 @@ struct DevicesPane : ::testing::Test {
         d->DeviceType = 37;
         d->ModelName = u"ZV-NX470ENC";
         d->MainIPAddress = u"127.0.2.1";
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         Scan().m_arrEncoders.push_back(d);
         return d;
     }
@@ -143,6 +145,17 @@ TEST_F(DevicesPane, ARefreshStartsAtTheTopWithTheFramesSelectionSelectedAndBold)
     EXPECT_TRUE(Tree()->GetItemBold(item));
     EXPECT_EQ(Tree()->GetSelectedItem(), item);
     EXPECT_EQ(Tree()->verticalScrollBar()->value(), Tree()->verticalScrollBar()->minimum());
+
+    // The selected row gone: the top still, nothing selected or bold.
+    Tree()->verticalScrollBar()->setValue(Tree()->verticalScrollBar()->maximum());
+    Scan().m_nRxCount = 30;
+    View().RefreshTree(0);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(Tree()->verticalScrollBar()->value(), Tree()->verticalScrollBar()->minimum());
+    EXPECT_EQ(Tree()->currentItem(), nullptr);
+    EXPECT_TRUE(Tree()->selectedItems().isEmpty());
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+        EXPECT_FALSE(Tree()->GetItemBold(*it)) << (*it)->text(0).toStdString();
 }
 
 TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
@@ -176,11 +189,11 @@ TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
 TEST_F(DevicesPane, ToolbarCommandsReachTheFrame)
 {
     EXPECT_TRUE(View().OnCommand(ID_TB_ICONS));  // "Submission of a list of Devices Icons"
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_TRUE(Control(1)->isChecked());
     EXPECT_FALSE(Control(0)->isChecked());
     Control(0)->trigger();
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 0);
     // Apply the walls without the 4K switcher as the controller: nothing happens.
     EXPECT_TRUE(View().OnCommand(ID_TB_APPLY_VIDEO_WALLS));
 }
@@ -202,7 +215,7 @@ TEST_F(DevicesPane, TheViewButtonsSwitchBetweenTreeAndIconsAndTheShownViewsButto
     EXPECT_EQ(icons->toolTip(), iconsTip);
 
     click(icons);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
     EXPECT_TRUE(icons->isChecked());
     EXPECT_FALSE(tree->isChecked());
@@ -211,11 +224,11 @@ TEST_F(DevicesPane, TheViewButtonsSwitchBetweenTreeAndIconsAndTheShownViewsButto
     EXPECT_FALSE(icons->isEnabled());
     EXPECT_EQ(icons->toolTip(), iconsTip + u'\n' + QString::fromUtf8(ICONS_SHOWN_TIP));
     click(icons);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_TRUE(icons->isChecked());
 
     click(tree);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 0);
     EXPECT_TRUE(tree->isChecked());
     EXPECT_FALSE(icons->isChecked());
     EXPECT_TRUE(icons->isEnabled());
@@ -283,7 +296,7 @@ TEST_F(DevicesPane, ADisabledButtonSaysWhyAndEveryButtonHasAHandler)
 TEST_F(DevicesPane, TheDeviceIconsViewShowsEveryRowOpenWithLargePictures)
 {
     ASSERT_TRUE(View().OnCommand(ID_TB_ICONS));
-    ASSERT_EQ(frame->m_commands.m_nTreeMode, 1);
+    ASSERT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
     QTreeWidgetItem* row = ItemOf(&Scan().m_txRecords[2]);
     ASSERT_NE(row, nullptr);
@@ -334,7 +347,7 @@ TEST_F(DevicesPane, EveryRowIsShownWholeBesideItsPicture)
         {"a longer text given to one row",
          [&] {
              Scan().m_rxRecords[39].Name = longName + u" and its neighbour";
-             frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Rx(39));
+             frame->SessionHost().RefreshUnitRow(ScannedUnitRef::Rx(39));
          }},
         {"the widest row selected",
          [&] {
@@ -423,6 +436,110 @@ TEST_F(DevicesPane, ShiftClicksSelectInTheTreeOnlyAndCtrlOnASingleSelectionActsA
 
     ClickOn(&Scan().m_txRecords[6], Qt::ControlModifier);
     EXPECT_EQ(Scan().m_nSelectedTxRecord, 6);
+}
+
+// Every row as the user sees it: its depth, text, picture, colour, and whether
+// it is bold, selected, current and open.
+std::vector<std::string> ShownRows(CDragDropTreeCtrl& tree)
+{
+    std::vector<std::string> rows;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        int depth = 0;
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            ++depth;
+        rows.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + item->text(0).toStdString() +
+                       " picture " + std::to_string(item->icon(0).cacheKey()) + " colour " +
+                       std::to_string(tree.GetItemColor(item)) + (tree.GetItemBold(item) ? " bold" : "") +
+                       (item->isSelected() ? " selected" : "") + (tree.currentItem() == item ? " current" : "") +
+                       (item->isExpanded() ? " open" : ""));
+    }
+    return rows;
+}
+
+// A refresh after each kind of change shows the tree a build afresh shows,
+// and the rows that stayed keep their items; the first visible row stays.
+TEST_F(DevicesPane, ARefreshInPlaceShowsWhatABuildAfreshShowsAndKeepsTheRowsThatStayed)
+{
+    owned.push_back(std::make_unique<CSDevice>());
+    CSDevice* product = owned.back().get();
+    product->DeviceType = 1;  // a matrix switcher, in the switchers' group
+    product->ModelName = u"ZV-MX88";
+    product->DeviceName = u"ZV-MX88";
+    product->MainIPAddress = u"127.0.3.1";
+    product->Owner = frame->DeviceOwner();
+    Scan().m_arrProducts.push_back(product);
+    CSDevice* unit = nullptr;
+    View().RefreshTree(0);
+    ASSERT_TRUE(zvtest::PumpPosted());
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a unit added, with its groups", [&] { unit = AddEncoderUnit(); }},
+        {"a unit renamed", [&] { unit->DeviceName = u"Lobby"; }},
+        {"a scanned decoder renamed, to another place in its group",
+         [&] { Scan().m_rxRecords[5].Name = u"Zed"; }},
+        {"a scanned encoder no longer answering (red)", [&] { Scan().m_txRecords[2].ConnFlag = 30; }},
+        {"a device's picture changed (a distribution amplifier now)", [&] { product->DeviceType = 15; }},
+        {"a decoder selected by a click", [&] { ClickOn(&Scan().m_rxRecords[30]); }},
+        {"a group closed by the user", [&] { ItemOf(&Scan().m_rxRecords[0])->parent()->setExpanded(false); }},
+        {"the selected decoder and the last encoder gone",
+         [&] {
+             Scan().m_nRxCount = 30;
+             Scan().m_nTxCount = 39;
+         }},
+        {"a unit removed, with its groups",
+         [&] {
+             Scan().m_arrEncoders.clear();
+             unit = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The view shows rows of the decoders' group at its top.
+        Tree()->scrollToItem(ItemOf(&Scan().m_rxRecords[20]), QAbstractItemView::PositionAtTop);
+        ASSERT_TRUE(zvtest::PumpPosted());
+        std::map<std::pair<const void*, std::string>, QTreeWidgetItem*> before;
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+            if (const void* object = CQtTreeSink::ObjectOf(*it))
+                before[{object, (*it)->text(0).toStdString()}] = *it;
+
+        c.change();
+        const void* top = CQtTreeSink::ObjectOf(CQtTreeSink::Item(Tree()->GetFirstVisibleItem()));
+        ASSERT_NE(top, nullptr);
+        View().RefreshTree(1);
+        ASSERT_TRUE(zvtest::PumpPosted());
+        const std::vector<std::string> inPlace = ShownRows(*Tree());
+        int stayed = 0;
+        std::vector<std::string> madeAnew;
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it) {
+            const auto was = before.find({CQtTreeSink::ObjectOf(*it), (*it)->text(0).toStdString()});
+            if (was == before.end())
+                continue;
+            ++stayed;
+            if (was->second != *it)
+                madeAnew.push_back((*it)->text(0).toStdString());
+        }
+        EXPECT_GE(stayed, 70);
+        EXPECT_EQ(madeAnew, std::vector<std::string>()) << "rows that stayed were made anew";
+        // At the top, or as near as the view scrolls.
+        QTreeWidgetItem* topItem = ItemOf(top);
+        ASSERT_NE(topItem, nullptr);
+        if (CQtTreeSink::Item(Tree()->GetFirstVisibleItem()) != topItem) {
+            EXPECT_EQ(Tree()->verticalScrollBar()->value(), Tree()->verticalScrollBar()->maximum());
+            const QRect row = Tree()->visualItemRect(topItem);
+            EXPECT_TRUE(row.top() >= 0 && row.bottom() < Tree()->viewport()->height()) << "the row is out of view";
+        }
+
+        // The same state built afresh.
+        Tree()->clear();
+        View().RefreshTree(1);
+        ASSERT_TRUE(zvtest::PumpPosted());
+        EXPECT_EQ(inPlace, ShownRows(*Tree()));
+    }
 }
 
 TEST_F(DevicesPane, ARowIsTakenForWhatItsDataIsNotOnlyForItsImage)

@@ -48,7 +48,7 @@ struct FirstStart : ::testing::Test {
         frame.reset();
         folders.reset();
     }
-    QDockWidget* Pane(int id) { return frame->m_paneManager.FindPane(id); }
+    QDockWidget* Pane(int id) { return frame->PaneManager().FindPane(id); }
     QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     QAction* SideBarButton(int id)
     {
@@ -110,14 +110,14 @@ TEST_F(FirstStart, ASideBarPaneOpensWithRoomAndTheStatusLogComesBackWithRoom)
 TEST_F(FirstStart, ThePaneListOpensOnAPaneCaptionOnlyNotOnTheDevicesTree)
 {
     QDockWidget* devices = Pane(130);
-    QWidget* tree = frame->m_wndDevicesView.Tree();
+    QWidget* tree = frame->DevicesView().Tree();
     ASSERT_NE(tree, nullptr);
     auto rightClick = [](QWidget* w, QPoint at) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &e);
         return zvtest::PumpPosted();
     };
-    ASSERT_TRUE(rightClick(static_cast<QAbstractScrollArea*>(frame->m_wndDevicesView.Tree())->viewport(), QPoint(20, 20)));
+    ASSERT_TRUE(rightClick(static_cast<QAbstractScrollArea*>(frame->DevicesView().Tree())->viewport(), QPoint(20, 20)));
     EXPECT_EQ(OpenMenu(), nullptr) << "a right click in the tree opened a menu";
 
     const int captionY = devices->widget()->geometry().top() / 2;
@@ -138,7 +138,7 @@ TEST_F(FirstStart, EachOffice2007SchemeColoursTheRibbonAndThePaneCaptions)
     for (int id = Themes::FIRST_OFFICE2007_STYLE; id <= Themes::LAST_THEME_COMMAND; ++id) {
         frame->OnCmdMsg(static_cast<UINT>(id));
         ASSERT_TRUE(zvtest::PumpPosted());
-        EXPECT_EQ(frame->m_themes.m_nOffice2007Style, id);
+        EXPECT_EQ(frame->Themes().m_nOffice2007Style, id);
         // What the user sees: a corner of the ribbon and of the Devices caption.
         const QImage r = ribbon->grab().toImage();
         const QImage c = Pane(130)->grab().toImage();

@@ -74,7 +74,7 @@ TEST_F(FocusFrames, EveryControlThatTakesTheFocusShowsIt)
     }
     EXPECT_GE(shown, 20);  // the status bar, the ribbon and the panes were all passed
 
-    QWidget* canvas = frame->m_wndCanvas.GetWindow();
+    QWidget* canvas = frame->Canvas().GetWindow();
     ASSERT_NE(canvas, nullptr);
     ASSERT_TRUE(canvas->isVisible());
     canvas->setFocus(Qt::MouseFocusReason);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "common/addresshelpers.h"
 #include "comm/commreport.h"
 #include "comm/commthread.h"
@@ -61,9 +62,9 @@ struct FrameComm : ::testing::Test {
     void Make()
     {
         frame = std::make_unique<CMainFrame>();
-        frame->m_frameMessageProbe = [this](UINT m, WPARAM w, LPARAM l) {
+        frame->SetFrameMessageProbe([this](UINT m, WPARAM w, LPARAM l) {
             posted.push_back({m, w, l, std::this_thread::get_id() == uiThread});
-        };
+        });
     }
     void Create()
     {
@@ -77,7 +78,7 @@ struct FrameComm : ::testing::Test {
     }
     QString StatusPaneText() const
     {
-        QPlainTextEdit* edit = frame->m_wndStatusView.Edit();
+        QPlainTextEdit* edit = frame->StatusView().Edit();
         return edit ? edit->toPlainText() : QString();
     }
     size_t CountPosted(UINT message) const
@@ -91,12 +92,12 @@ struct FrameComm : ::testing::Test {
 
 void ExpectNothingOpen(CMainFrame& f)
 {
-    EXPECT_FALSE(f.m_avoipCmdPort.IsOpen());
-    EXPECT_FALSE(f.m_avoipCmdPort.IsListening());
-    EXPECT_FALSE(f.m_udpScanPort.IsOpen());
-    EXPECT_FALSE(f.m_tcpClient.IsConnected());
-    EXPECT_FALSE(f.m_deviceTcpClient.IsConnected());
-    for (TelnetProbePool* pool : {&f.m_probePool, &f.m_probePool2, &f.m_probePool3})
+    EXPECT_FALSE(f.AvoipCmdPort().IsOpen());
+    EXPECT_FALSE(f.AvoipCmdPort().IsListening());
+    EXPECT_FALSE(f.UdpScanPort().IsOpen());
+    EXPECT_FALSE(f.TcpClient().IsConnected());
+    EXPECT_FALSE(f.DeviceTcpClient().IsConnected());
+    for (TelnetProbePool* pool : {&CMainFrameTestPeer(f).m_probePool, &CMainFrameTestPeer(f).m_probePool2, &CMainFrameTestPeer(f).m_probePool3})
         EXPECT_TRUE(pool->IsIdle());
 }
 
@@ -149,25 +150,25 @@ TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
     Make();
     CMainFrame& f = *frame;
     ExpectNothingOpen(f);
-    EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
-    EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);
-    EXPECT_EQ(f.m_tcpClient.GetPort(), 23);
-    EXPECT_EQ(f.m_deviceTcpClient.GetOwnerFrame(), &f);
-    EXPECT_EQ(f.m_comPorts.GetPortCount(), 0);
-    EXPECT_TRUE(f.m_arrAdapters.empty());
-    EXPECT_FALSE(f.m_commReport.IsInstalled());  // only creation wires the report
-    EXPECT_NE(platform::MainWindowTarget(), f.m_messageTarget.Handle());
+    EXPECT_EQ(f.TcpClient().GetFlag(), 1);
+    EXPECT_EQ(f.TcpClient().GetOwner(), &f);
+    EXPECT_EQ(f.TcpClient().GetPort(), 23);
+    EXPECT_EQ(f.DeviceTcpClient().GetOwner(), &f);
+    EXPECT_EQ(f.ComPorts().GetPortCount(), 0);
+    EXPECT_TRUE(f.Adapters().empty());
+    EXPECT_FALSE(f.CommReport().IsInstalled());  // only creation wires the report
+    EXPECT_NE(platform::MainWindowTarget(), f.MessageTarget().Handle());
 
     ASSERT_EQ(f.OnCreate(), 0);
     ExpectNothingOpen(f);
-    EXPECT_TRUE(f.m_commReport.IsInstalled());
-    EXPECT_EQ(platform::MainWindowTarget(), f.m_messageTarget.Handle());
+    EXPECT_TRUE(f.CommReport().IsInstalled());
+    EXPECT_EQ(platform::MainWindowTarget(), f.MessageTarget().Handle());
     // Adapters from the machine's own list; the local address is the first one's or empty.
-    if (f.m_arrAdapters.empty()) {
-        EXPECT_TRUE(f.m_session.m_scan.m_strScannedNetwork.IsEmpty());
+    if (f.Adapters().empty()) {
+        EXPECT_TRUE(f.Session().m_scan.m_strScannedNetwork.IsEmpty());
     } else {
-        EXPECT_EQ(f.m_session.m_scan.m_strScannedNetwork, FormatIp3Digit(f.m_arrAdapters.front()->IpAddress));
-        for (const auto& a : f.m_arrAdapters)
+        EXPECT_EQ(f.Session().m_scan.m_strScannedNetwork, FormatIp3Digit(f.Adapters().front()->IpAddress));
+        for (const auto& a : f.Adapters())
             EXPECT_NE(a->IpAddress, u"127.0.0.1");
     }
 
@@ -180,7 +181,7 @@ TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
 TEST_F(FrameComm, PostedMessagesReachTheFrameOnTheUiThreadInOrder)
 {
     Create();
-    std::shared_ptr<platform::MessageTarget> handle = frame->m_messageTarget.Handle();
+    std::shared_ptr<platform::MessageTarget> handle = frame->MessageTarget().Handle();
     const UINT kinds[] = {platform::WM_TCPCLIENT_DATA,  platform::WM_TCPCLIENT_CLOSED, platform::WM_AVOIPCMD_DATA,
                           platform::WM_AVOIPCMD_ERROR,  platform::WM_SCANPORT_DATA,    platform::WM_SCANPORT_ERROR,
                           platform::WM_COMM_DATA,       platform::WM_PREVIEW_READY,    platform::WM_DEVICETCP_DATA,
@@ -228,7 +229,7 @@ TEST_F(FrameComm, SerialWatchThreadReachesTheFrameAndItsFullQueueTheStatusPane)
     }
     const QRegularExpression line(QStringLiteral("(^|\\n)\\d\\d:\\d\\d:\\d\\d    m_QueueRead FULL!(\\r|\\n|$)"));
     EXPECT_TRUE(line.match(StatusPaneText()).hasMatch()) << StatusPaneText().toStdString();
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
 }
 
 TEST_F(FrameComm, PreviewSessionsTakeTheirBufferAtTheCapturePostToTheFrameAndAreStoppedWithIt)
@@ -248,16 +249,16 @@ TEST_F(FrameComm, PreviewSessionsTakeTheirBufferAtTheCapturePostToTheFrameAndAre
             out.push_back(tftptest::Data(1, picture, 100));
     };
     // No session holds a picture buffer before its first capture starts.
-    EXPECT_TRUE(frame->m_tftpFirmware.ImageData.empty());
-    for (const TftpClient& s : frame->m_tftpPreview)
+    EXPECT_TRUE(frame->FirmwareTftp().ImageData.empty());
+    for (const TftpClient& s : frame->PreviewTftp())
         EXPECT_TRUE(s.ImageData.empty()) << s.SessionIndex;
-    TftpClient& session = frame->m_tftpPreview[7];
+    TftpClient& session = frame->PreviewTftp()[7];
     session.SetTarget(&owner, u"10.77.0.12");
     session.SetTransportFactory(tftptest::FactoryFor(answers));
     session.InUse = 1;
     ASSERT_EQ(session.StartCaptureUnused(), 0);
     EXPECT_EQ(session.ImageData.size(), static_cast<size_t>(TftpClient::IMAGE_CAPACITY));
-    EXPECT_TRUE(frame->m_tftpPreview[6].ImageData.empty());
+    EXPECT_TRUE(frame->PreviewTftp()[6].ImageData.empty());
     ASSERT_TRUE(PumpUntil([&] { return CountPosted(platform::WM_PREVIEW_READY) == 1; }, 5000));
     EXPECT_EQ(posted.back().lParam, 7);
     EXPECT_TRUE(posted.back().onUiThread);
@@ -266,13 +267,13 @@ TEST_F(FrameComm, PreviewSessionsTakeTheirBufferAtTheCapturePostToTheFrameAndAre
     // A unit that never answers: the frame goes while the capture still runs.
     auto silent = std::make_shared<tftptest::Script>();
     silent->sleepOnSilence = true;
-    TftpClient& waiting = frame->m_tftpPreview[2];
+    TftpClient& waiting = frame->PreviewTftp()[2];
     waiting.SetTarget(&owner, u"10.77.0.13");
     waiting.SetTransportFactory(tftptest::FactoryFor(silent));
     waiting.InUse = 1;
     ASSERT_EQ(waiting.StartCaptureUnused(), 0);
     ASSERT_TRUE(waiting.IsCaptureRunning());
-    frame->m_nCaptureCount = 1;
+    CMainFrameTestPeer(*frame).m_nCaptureCount = 1;
     frame.reset();  // stops the sessions, then joins their threads
 }
 
@@ -285,24 +286,24 @@ TEST_F(FrameComm, FirmwareUploadRunsOnItsWorkerAndEndsInTheFrame)
         if (tftptest::Op(p) == 2)
             out.push_back(tftptest::Error(2, "Access violation"));
     };
-    frame->m_tftpFirmware.SetTransportFactory(tftptest::FactoryFor(refusing));
+    frame->FirmwareTftp().SetTransportFactory(tftptest::FactoryFor(refusing));
     const BYTE image[100] = {1};
-    ASSERT_EQ(frame->m_session.m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
-    EXPECT_EQ(frame->m_session.m_waits.m_nUploadTicks, 1);
+    ASSERT_EQ(frame->Session().m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
+    EXPECT_EQ(frame->Session().m_waits.m_nUploadTicks, 1);
     // Past the start delay of key 4, the frame's tick starts the worker this way.
-    ASSERT_EQ(frame->m_tftpFirmware.StartUploadThread(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_tftpFirmware.State == 0; }, 5000));
+    ASSERT_EQ(frame->FirmwareTftp().StartUploadThread(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->FirmwareTftp().State == 0; }, 5000));
     EXPECT_GE(CountPosted(platform::WM_TFTP_UPLOAD), 1u);
-    EXPECT_FALSE(frame->m_tftpFirmware.IsUploadThreadRunning());
-    EXPECT_EQ(frame->m_tftpFirmware.UploadData, nullptr);
-    EXPECT_EQ(frame->m_session.m_waits.m_nUploadTicks, 0);
-    EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
+    EXPECT_FALSE(frame->FirmwareTftp().IsUploadThreadRunning());
+    EXPECT_EQ(frame->FirmwareTftp().UploadData, nullptr);
+    EXPECT_EQ(frame->Session().m_waits.m_nUploadTicks, 0);
+    EXPECT_FALSE(frame->FrameTimers().IsTimerRunning(TIMER_KEY_COUNTDOWN));
 }
 
 TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
 {
     Create();
-    const int before = frame->m_session.m_log.m_strLog.GetLength();
+    const int before = frame->Session().m_log.m_strLog.GetLength();
     constexpr int kThreads = 4;
     constexpr int kLines = 50;
     std::vector<std::thread> workers;
@@ -313,13 +314,13 @@ TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
         });
     for (std::thread& w : workers)
         w.join();
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.GetLength(), before);  // queued, not appended from the workers
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.Find(u"worker 3 line 049") >= 0 &&
-                                      frame->m_session.m_log.m_strLog.Find(u"worker 0 line 049") >= 0 &&
-                                      frame->m_session.m_log.m_strLog.Find(u"worker 1 line 049") >= 0 &&
-                                      frame->m_session.m_log.m_strLog.Find(u"worker 2 line 049") >= 0; },
+    EXPECT_EQ(frame->Session().m_log.m_strLog.GetLength(), before);  // queued, not appended from the workers
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().m_log.m_strLog.Find(u"worker 3 line 049") >= 0 &&
+                                      frame->Session().m_log.m_strLog.Find(u"worker 0 line 049") >= 0 &&
+                                      frame->Session().m_log.m_strLog.Find(u"worker 1 line 049") >= 0 &&
+                                      frame->Session().m_log.m_strLog.Find(u"worker 2 line 049") >= 0; },
                           5000));
-    const CString log = frame->m_session.m_log.m_strLog.Mid(before);
+    const CString log = frame->Session().m_log.m_strLog.Mid(before);
     for (int t = 0; t < kThreads; ++t) {
         int last = -1;
         for (int i = 0; i < kLines; ++i) {
@@ -345,9 +346,9 @@ TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
     // A line from the UI thread comes after the worker lines queued before it.
     std::thread([] { comm::GetCommReport().Log(u"queued first"); }).join();
     comm::GetCommReport().Log(u"then the UI line");
-    const int first = frame->m_session.m_log.m_strLog.Find(u"queued first\r\n");
+    const int first = frame->Session().m_log.m_strLog.Find(u"queued first\r\n");
     ASSERT_GE(first, 0);
-    EXPECT_GT(frame->m_session.m_log.m_strLog.Find(u"then the UI line\r\n"), first);
+    EXPECT_GT(frame->Session().m_log.m_strLog.Find(u"then the UI line\r\n"), first);
 }
 
 TEST_F(FrameComm, TransportBoxesGoThroughThePromptHookOnTheUiThread)
@@ -368,7 +369,7 @@ TEST_F(FrameComm, TransportBoxesGoThroughThePromptHookOnTheUiThread)
     EXPECT_EQ(prompts.Prompts().size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return prompts.Prompts().size() == 2; }, 5000));
     EXPECT_EQ(prompts.Prompts()[1].text, u"WSAStartup failed!");
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"before the box\r\n"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"before the box\r\n"), -1);
 }
 
 TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
@@ -383,8 +384,8 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.Find(u"late line") >= 0; }, 5000));
-    EXPECT_TRUE(frame->m_commReport.IsInstalled());
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().m_log.m_strLog.Find(u"late line") >= 0; }, 5000));
+    EXPECT_TRUE(frame->CommReport().IsInstalled());
     testing::internal::CaptureStderr();
     frame.reset();  // while the worker still logs: nothing may reach the dead frame
     const int atReset = lines.load();
@@ -401,13 +402,13 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
 {
     Create();
-    frame->m_session.m_log.m_strLog.Empty();
-    EXPECT_EQ(frame->m_session.m_log.MakeLogTimestamp().GetLength(), 12);
-    frame->m_session.m_log.LogTimed(u"X\r\n");
-    ASSERT_EQ(frame->m_session.m_log.m_strLog.GetLength(), 15);
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Mid(8, 7), u"    X\r\n");
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.GetAt(2), u':');
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.GetAt(5), u':');
+    frame->Session().m_log.m_strLog.Empty();
+    EXPECT_EQ(frame->Session().m_log.MakeLogTimestamp().GetLength(), 12);
+    frame->Session().m_log.LogTimed(u"X\r\n");
+    ASSERT_EQ(frame->Session().m_log.m_strLog.GetLength(), 15);
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Mid(8, 7), u"    X\r\n");
+    EXPECT_EQ(frame->Session().m_log.m_strLog.GetAt(2), u':');
+    EXPECT_EQ(frame->Session().m_log.m_strLog.GetAt(5), u':');
 }
 
 TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiThread)

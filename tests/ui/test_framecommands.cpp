@@ -26,6 +26,7 @@
 #include "app/enterpassworddlg.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "app/ribbonbar.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
@@ -108,7 +109,7 @@ std::map<UINT, std::string> VisibleCommands(CMainFrame& f)
 std::string Snapshot(CMainFrame& f, const QString& folder)
 {
     std::ostringstream s;
-    s << "log " << f.m_session.m_log.m_strLog.ToUtf8() << "\n";
+    s << "log " << f.Session().m_log.m_strLog.ToUtf8() << "\n";
     std::map<int, QAction*> actions;
     for (QAction* a : f.findChildren<QAction*>())
         if (a->data().toInt() > 0)
@@ -116,23 +117,23 @@ std::string Snapshot(CMainFrame& f, const QString& folder)
     for (const auto& [id, a] : actions)
         s << "action " << id << " " << a->isChecked() << a->isEnabled() << "\n";
     for (int id = 130; id <= 137; ++id) {
-        QDockWidget* d = f.m_paneManager.FindPane(id);
-        s << "pane " << id << " " << d->isHidden() << f.m_paneManager.IsAutoHidden(id) << d->isFloating() << " "
+        QDockWidget* d = f.PaneManager().FindPane(id);
+        s << "pane " << id << " " << d->isHidden() << f.PaneManager().IsAutoHidden(id) << d->isFloating() << " "
           << int(d->features()) << " " << int(f.dockWidgetArea(d)) << " " << d->minimumWidth() << "x" << d->minimumHeight()
           << " " << d->maximumWidth() << "x" << d->maximumHeight() << "\n";
     }
-    const CDockingPaneManager& m = f.m_paneManager;
+    const CDockingPaneManager& m = f.PaneManager();
     s << "docking " << m.GetCurrentTheme() << " " << m.m_bAlphaContext << m.m_bStickers << m.m_bSideDocking
       << m.m_bShowContentsWhileDragging << m.m_bStickyFrames << " " << m.m_nFloatingOpacity << " " << m.m_nDefaultPaneOptions
       << "\n";
-    s << "looks " << f.m_themes.GetPaneBorderStyle() << " " << f.m_themes.GetCommandBarsTheme() << " " << f.m_themes.GetTaskPanelTheme() << " "
-      << f.m_layouts.IsRightToLeft() << " " << f.GetRibbonBar()->isHidden() << f.GetRibbonBar()->IsMinimized() << "\n";
-    s << "modes " << f.m_modes.m_nControlMode << " " << f.m_bServiceMode << " " << f.m_themes.m_nThemeCommand << " " << f.m_themes.m_nOffice2007Style
+    s << "looks " << f.Themes().GetPaneBorderStyle() << " " << f.Themes().GetCommandBarsTheme() << " " << f.Themes().GetTaskPanelTheme() << " "
+      << f.Layouts().IsRightToLeft() << " " << f.GetRibbonBar()->isHidden() << f.GetRibbonBar()->IsMinimized() << "\n";
+    s << "modes " << f.Modes().m_nControlMode << " " << f.Service().m_bServiceMode << " " << f.Themes().m_nThemeCommand << " " << f.Themes().m_nOffice2007Style
       << "\n";
-    s << "layout " << f.m_layouts.m_bStoreLayoutArmed << f.m_bPanesFloatable << f.m_bLayoutFlag << f.m_bToggle32807 << f.m_bToggle32808
-      << g_bPaneSizeLimits << " " << f.m_wndStatusBar.MarkedLayoutButton() << f.m_wndStatusBar.IsStoreLayoutChecked() << "\n";
-    s << "view " << f.m_zoom.m_nZoom << " " << f.m_zoom.m_bFitToWindow << " " << f.m_commands.m_nDeviceFilter << " " << f.m_commands.m_nTreeMode << " "
-      << f.m_session.m_waits.m_nStatusReadFlag << " " << f.m_bLanControl << "\n";
+    s << "layout " << f.Layouts().m_bStoreLayoutArmed << CMainFrameTestPeer(f).m_bPanesFloatable << CMainFrameTestPeer(f).m_bLayoutFlag << CMainFrameTestPeer(f).m_bToggle32807 << CMainFrameTestPeer(f).m_bToggle32808
+      << g_bPaneSizeLimits << " " << f.StatusBar().MarkedLayoutButton() << f.StatusBar().IsStoreLayoutChecked() << "\n";
+    s << "view " << f.Zoom().m_nZoom << " " << f.Zoom().m_bFitToWindow << " " << f.Commands().m_nDeviceFilter << " " << f.Commands().m_nTreeMode << " "
+      << f.Session().m_waits.m_nStatusReadFlag << " " << CMainFrameTestPeer(f).m_bLanControl << "\n";
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder.toStdString(), ec))
         s << "file " << e.path().string() << " " << (e.is_regular_file() ? e.file_size() : 0) << "\n";
@@ -145,10 +146,10 @@ std::string Snapshot(CMainFrame& f, const QString& folder)
 void Disturb(CMainFrame& f)
 {
     for (int id = 130; id <= 137; ++id)
-        f.m_paneManager.HidePane(id);
-    f.m_themes.OnThemeCommand(2788);
-    f.m_wndStatusBar.MarkLayoutButton(4205);
-    f.m_paneManager.m_bAlphaContext = true;
+        f.PaneManager().HidePane(id);
+    f.Themes().OnThemeCommand(2788);
+    f.StatusBar().MarkLayoutButton(4205);
+    f.PaneManager().m_bAlphaContext = true;
     f.UpdateAllCommandUI();
 }
 
@@ -187,7 +188,7 @@ bool TouchesNetwork(UINT id)
 // A controller of type 44 with `inputs` x `outputs` entries, made the selected one.
 void SelectController(CMainFrame& f, int inputs, int outputs)
 {
-    CSDevice* c = f.m_session.m_scan.m_arrSwitchers[2];
+    CSDevice* c = f.Session().m_scan.m_arrSwitchers[2];
     ASSERT_EQ(c->DeviceType, 44);
     c->Inputs.clear();
     c->Outputs.clear();
@@ -195,7 +196,7 @@ void SelectController(CMainFrame& f, int inputs, int outputs)
         c->Inputs.push_back(std::make_unique<IODeviceInfo>());
     for (int i = 0; i < outputs; ++i)
         c->Outputs.push_back(std::make_unique<IODeviceInfo>());
-    f.m_session.m_scan.m_pSelectedController = c;
+    f.Session().m_scan.m_pSelectedController = c;
 }
 
 }  // namespace
@@ -317,8 +318,8 @@ TEST(FrameCommandRules, QuickSetupNeedsASelectedDevice)
     Frame f;
     QAction* quick = f->FindAction(ID_QUICK_SETUP);
     EXPECT_FALSE(quick->isEnabled());
-    CSDevice* device = f->m_session.m_scan.m_arrSwitchers[1];
-    f->m_session.m_scan.m_pSelectedDevice = device;
+    CSDevice* device = f->Session().m_scan.m_arrSwitchers[1];
+    f->Session().m_scan.m_pSelectedDevice = device;
     f->show();
     // Nothing but the frame's own update on idle enables it.
     EXPECT_TRUE(zvtest::PumpUntil([&] { return quick->isEnabled(); }));
@@ -326,7 +327,7 @@ TEST(FrameCommandRules, QuickSetupNeedsASelectedDevice)
     prompts.AnswerDialog(IDD_QUICK_SETUP, IDCANCEL);
     quick->trigger();
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    f->m_session.m_scan.m_pSelectedDevice = nullptr;
+    f->Session().m_scan.m_pSelectedDevice = nullptr;
     f->UpdateAllCommandUI();
     EXPECT_FALSE(quick->isEnabled());
 }
@@ -346,7 +347,7 @@ TEST(FrameCommandRules, SpecialUisNeedAControllerWithEnoughEntries)
         EXPECT_EQ(f->FindAction(ID_UI_COURTROOM_BUTTON)->isEnabled(), c.courtroom) << c.inputs << "x" << c.outputs;
         EXPECT_EQ(f->FindAction(ID_UI_DEFAULT_BUTTON)->isEnabled(), c.defaultUi) << c.inputs << "x" << c.outputs;
     }
-    f->m_session.m_scan.m_pSelectedController = nullptr;
+    f->Session().m_scan.m_pSelectedController = nullptr;
     f->UpdateAllCommandUI();
     for (UINT id : {ID_UI_MEDICAL_BUTTON, ID_UI_COURTROOM_BUTTON, ID_UI_DEFAULT_BUTTON})
         EXPECT_FALSE(f->FindAction(id)->isEnabled()) << id;
@@ -357,7 +358,7 @@ TEST(FrameCommandRules, SpecialUisNeedAControllerWithEnoughEntries)
 TEST(FrameCommandRules, ADisabledRibbonCommandSaysWhyOnASecondLineOfItsTip)
 {
     Frame f;
-    CScanContext& scan = f->m_session.m_scan;
+    CScanContext& scan = f->Session().m_scan;
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -411,11 +412,11 @@ TEST(FrameCommandRules, StopControlNeedsTrafficToStop)
     Frame f;
     QAction* stop = f->FindAction(ID_STOP_CONTROL);
     EXPECT_FALSE(stop->isEnabled());
-    f->m_session.m_scan.m_nRxPendingMask = 8;  // a unit read still owed
+    f->Session().m_scan.m_nRxPendingMask = 8;  // a unit read still owed
     f->UpdateAllCommandUI();
     ASSERT_TRUE(stop->isEnabled());
     stop->trigger();
-    EXPECT_EQ(f->m_session.m_scan.m_nRxPendingMask, 0);
+    EXPECT_EQ(f->Session().m_scan.m_nRxPendingMask, 0);
     EXPECT_FALSE(stop->isEnabled());
 }
 
@@ -429,12 +430,12 @@ TEST(FrameCommandRules, ClickDoesNotToggleAMarkTheCommandDidNotSet)
     QAction* layout3 = f->FindAction(ID_STATUS_USER_LAYOUT + 2);
     layout3->trigger();
     EXPECT_FALSE(layout3->isChecked());
-    EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4200);
+    EXPECT_EQ(f->StatusBar().MarkedLayoutButton(), 4200);
     EXPECT_TRUE(f->FindAction(ID_STATUS_DEFAULT_LAYOUT)->isChecked());
     QAction* store = f->FindAction(ID_STATUS_STORE_LAYOUT);
     store->trigger();
     EXPECT_FALSE(store->isChecked());
-    EXPECT_FALSE(f->m_layouts.m_bStoreLayoutArmed);
+    EXPECT_FALSE(f->Layouts().m_bStoreLayoutArmed);
 }
 
 // ---------------------------------------------------------------------------
@@ -463,23 +464,23 @@ TEST(FrameCommandHandlers, ZoomStepsFitAndRedraw)
         {100, 0, ID_FIT_TO_WINDOW, 100, 1}, {100, 1, ID_FIT_TO_WINDOW_2, 100, 0},
     };
     for (const Step& s : steps) {
-        f->m_zoom.m_nZoom = f->m_wndCanvas.m_nZoom = s.zoom;
-        f->m_zoom.m_bFitToWindow = f->m_wndCanvas.m_bFitToWindow = s.fit;
+        f->Zoom().m_nZoom = f->Canvas().m_nZoom = s.zoom;
+        f->Zoom().m_bFitToWindow = f->Canvas().m_bFitToWindow = s.fit;
         ASSERT_TRUE(f->OnCmdMsg(s.id)) << s.id;
-        EXPECT_EQ(f->m_zoom.m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
-        EXPECT_EQ(f->m_wndCanvas.m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
-        EXPECT_EQ(f->m_zoom.m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
-        EXPECT_EQ(f->m_wndCanvas.m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->Zoom().m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->Canvas().m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->Zoom().m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->Canvas().m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
     }
     EXPECT_FALSE(UpdateOf(*f, ID_FIT_TO_WINDOW).m_bChecked);
     f->OnCmdMsg(ID_FIT_TO_WINDOW);
     EXPECT_TRUE(UpdateOf(*f, ID_FIT_TO_WINDOW).m_bChecked);
 
-    const int repaints = f->m_wndCanvas.m_nRepaintCount;
+    const int repaints = f->Canvas().m_nRepaintCount;
     ASSERT_TRUE(f->OnCmdMsg(ID_REDRAW_VIEW));
-    EXPECT_EQ(f->m_wndCanvas.m_bRedrawPage, 1);
-    EXPECT_EQ(f->m_wndCanvas.m_bRedrawBackground, 1);
-    EXPECT_GT(f->m_wndCanvas.m_nRepaintCount, repaints);
+    EXPECT_EQ(f->Canvas().m_bRedrawPage, 1);
+    EXPECT_EQ(f->Canvas().m_bRedrawBackground, 1);
+    EXPECT_GT(f->Canvas().m_nRepaintCount, repaints);
 }
 
 TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
@@ -488,18 +489,18 @@ TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
     // Preview mode needs a project on the canvas: a device's GUI.
     auto* device = new CSDevice();
     device->DeviceType = 8;
-    f->m_session.m_scan.m_arrProducts.push_back(device);
-    f->m_controllerGui.OpenDeviceGui(device, 0);
+    f->Session().m_scan.m_arrProducts.push_back(device);
+    f->ControllerGui().OpenDeviceGui(device, 0);
     for (UINT id : {216u, 217u, 218u, 220u, 240u, 241u, 366u, 491u, 821u, 822u}) {
-        f->m_wndCanvas.m_nArrangeMode = 1;
-        f->m_controllerGui.EnterPreviewMode();
-        ASSERT_TRUE(f->m_wndCanvas.IsPreviewMode());
+        f->Canvas().m_nArrangeMode = 1;
+        f->ControllerGui().EnterPreviewMode();
+        ASSERT_TRUE(f->Canvas().IsPreviewMode());
         f->UpdateAllCommandUI();
         EXPECT_TRUE(f->FindAction(id) == nullptr || f->FindAction(id)->isEnabled()) << id;
         ASSERT_TRUE(f->OnCmdMsg(id)) << id;
-        EXPECT_EQ(f->m_wndCanvas.m_nLastDesignerCommand, id);
-        EXPECT_FALSE(f->m_wndCanvas.IsPreviewMode()) << id;
-        EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 0) << id;
+        EXPECT_EQ(f->Canvas().m_nLastDesignerCommand, id);
+        EXPECT_FALSE(f->Canvas().IsPreviewMode()) << id;
+        EXPECT_EQ(f->Canvas().m_nArrangeMode, 0) << id;
     }
     // Duplicate, undo and redo stay disabled.
     for (UINT id : {219u, 222u, 223u, 225u, 234u, 237u, 259u, 298u})
@@ -532,7 +533,7 @@ TEST(FrameCommandHandlers, ExportLibrariesMakesTheChosenFile)
         });
         ASSERT_TRUE(f->OnCmdMsg(ID_EXPORT_LIBRARIES));
     }
-    EXPECT_EQ(f->m_commands.m_strLibraryExportFile, folder + u"libs.ldx");
+    EXPECT_EQ(f->Commands().m_strLibraryExportFile, folder + u"libs.ldx");
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_regular_file((folder + u"libs.ldx").ToUtf8(), ec));
     EXPECT_EQ(std::filesystem::file_size((folder + u"libs.ldx").ToUtf8(), ec), 0u);
@@ -563,7 +564,7 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
     };
     for (const Case& c : {Case{0, nullptr}, Case{2, u"Connection with \"Vantrel\" Server failed."},
                           Case{3, u"Can not recognize Tessaro Suite version on \"Vantrel\" Server."}}) {
-        f->m_commands.m_versionCheck = [r = c.result] { return r; };
+        f->Commands().m_versionCheck = [r = c.result] { return r; };
         zvtest::ScriptedPrompts prompts;
         if (c.message)
             prompts.Answer(IDOK);
@@ -574,8 +575,8 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
         }
     }
     // The same version: the dialog's "Auto-Check for Updates." choice comes back.
-    f->m_commands.m_versionCheck = [] { return 4; };
-    f->m_commands.m_nAutoCheck = 0;
+    f->Commands().m_versionCheck = [] { return 4; };
+    f->Commands().m_nAutoCheck = 0;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_VERSION_SAME, [](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetItemCheck(IDC_VERSION_AUTOCHECK), static_cast<UINT>(BST_UNCHECKED));
@@ -583,7 +584,7 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
         d.ClickItem(IDOK);
     });
     f->OnCmdMsg(ID_CHECK_VERSION);
-    EXPECT_EQ(f->m_commands.m_nAutoCheck, 1);
+    EXPECT_EQ(f->Commands().m_nAutoCheck, 1);
 }
 
 TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
@@ -593,43 +594,43 @@ TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
     platform::TestTimerHost host(clock);
     Frame f;
     EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
-    f->m_wndCanvas.SetTimerHost(&host);
+    f->Canvas().SetTimerHost(&host);
     // The canvas's minute tick sets the full title.
     EXPECT_EQ(host.Period(CChildView::REFRESH_TIMER_ID), 60000u);
     host.Advance(59999);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
     host.Advance(1);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Vantrel Management Software Pro  v.1.3.05"));
-    f->m_wndCanvas.StartRefreshTimer(60);
-    EXPECT_EQ(f->m_wndCanvas.TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
+    f->Canvas().StartRefreshTimer(60);
+    EXPECT_EQ(f->Canvas().TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
 
     // Timer key 22 runs only while the configuration tool or editor is open.
-    f->m_configTool.StartWizardTimer();
-    f->m_configTool.StartEditorTimer();
-    EXPECT_FALSE(f->m_frameTimers.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
+    f->ConfigTool().StartWizardTimer();
+    f->ConfigTool().StartEditorTimer();
+    EXPECT_FALSE(f->FrameTimers().IsTimerRunning(TIMER_KEY_EMPTY_STEP));
     QWidget tool;
-    f->m_configTool.m_pConfigToolDlg = &tool;
-    f->m_configTool.StartWizardTimer();
-    EXPECT_TRUE(f->m_frameTimers.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
-    f->m_configTool.m_pConfigToolDlg = nullptr;
+    f->ConfigTool().m_pConfigToolDlg = &tool;
+    f->ConfigTool().StartWizardTimer();
+    EXPECT_TRUE(f->FrameTimers().IsTimerRunning(TIMER_KEY_EMPTY_STEP));
+    f->ConfigTool().m_pConfigToolDlg = nullptr;
     const std::string before = Snapshot(*f, f.dir.path());
     f->OnFrameTimer(TIMER_KEY_EMPTY_STEP);
     EXPECT_EQ(Snapshot(*f, f.dir.path()), before);
-    f->m_frameTimers.KillTimer(TIMER_KEY_EMPTY_STEP);
+    f->FrameTimers().KillTimer(TIMER_KEY_EMPTY_STEP);
 }
 
 TEST(FrameCommandHandlers, LinkModeFollowsTheOpenSystem)
 {
     Frame f;
-    ASSERT_EQ(f->m_session.m_scan.m_arrSwitchers.size(), 3u);
+    ASSERT_EQ(f->Session().m_scan.m_arrSwitchers.size(), 3u);
     // Only the three fixed switchers: the button is unchecked and nothing changes.
     ASSERT_TRUE(f->OnCmdMsg(ID_LINK_IO));
     EXPECT_FALSE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
-    EXPECT_FALSE(f->m_commands.IsIoLinkModeOn());
+    EXPECT_FALSE(f->Commands().IsIoLinkModeOn());
 
     auto* system = new CSDevice();
     system->DeviceType = 43;
-    f->m_session.m_scan.m_arrSwitchers.push_back(system);
+    f->Session().m_scan.m_arrSwitchers.push_back(system);
     f->OnCmdMsg(ID_LINK_IO);
     EXPECT_EQ(system->IoLinkFlag, 1);
     EXPECT_TRUE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
@@ -638,7 +639,7 @@ TEST(FrameCommandHandlers, LinkModeFollowsTheOpenSystem)
     EXPECT_EQ(system->IoLinkFlag, 0);
     EXPECT_FALSE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
     system->IoLinkFlag = 1;
-    f->m_commands.ResetIoLinkMode();
+    f->Commands().ResetIoLinkMode();
     EXPECT_EQ(system->IoLinkFlag, 0);
 }
 
@@ -652,16 +653,16 @@ TEST(FrameCommandHandlers, SpecializedUiButtonsFollowTheControlMode)
     };
     for (const Case& c : {Case{0, false, false, true}, Case{4, false, false, true}, Case{2, false, true, false},
                           Case{1, true, false, false}, Case{16, false, false, false}}) {
-        f->m_modes.m_nControlMode = c.mode;
-        f->m_modes.UpdateSpecializedUiButtons();
+        f->Modes().m_nControlMode = c.mode;
+        f->Modes().UpdateSpecializedUiButtons();
         EXPECT_EQ(f->FindAction(ID_UI_MEDICAL_BUTTON)->isChecked(), c.medical) << c.mode;
         EXPECT_EQ(f->FindAction(ID_UI_COURTROOM_BUTTON)->isChecked(), c.court) << c.mode;
         EXPECT_EQ(f->FindAction(ID_UI_DEFAULT_BUTTON)->isChecked(), c.standard) << c.mode;
     }
     // Without a controller of type 43 or 44 the marks stay as they are.
-    f->m_session.m_scan.m_pSelectedController = nullptr;
-    f->m_modes.m_nControlMode = 2;
-    f->m_modes.UpdateSpecializedUiButtons();
+    f->Session().m_scan.m_pSelectedController = nullptr;
+    f->Modes().m_nControlMode = 2;
+    f->Modes().UpdateSpecializedUiButtons();
     EXPECT_FALSE(f->FindAction(ID_UI_COURTROOM_BUTTON)->isChecked());
 }
 
@@ -671,10 +672,10 @@ TEST(FrameCommandHandlers, SpecializedUiButtonsFollowTheControlMode)
 TEST(FrameWindow, StatusLayoutCommandMarksItsButton)
 {
     Frame f;
-    f->m_layouts.OnStatusLayoutCommand(4203);
-    EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4203);
-    f->m_layouts.OnStatusLayoutCommand(4300);  // not a layout button
-    EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4203);
+    f->Layouts().OnStatusLayoutCommand(4203);
+    EXPECT_EQ(f->StatusBar().MarkedLayoutButton(), 4203);
+    f->Layouts().OnStatusLayoutCommand(4300);  // not a layout button
+    EXPECT_EQ(f->StatusBar().MarkedLayoutButton(), 4203);
 }
 
 TEST(FrameWindow, FocusGoesToTheCanvas)
@@ -682,11 +683,11 @@ TEST(FrameWindow, FocusGoesToTheCanvas)
     Frame f;
     f->show();
     f->activateWindow();
-    QWidget* other = f->m_wndStatusBar.FindButton(4220);
+    QWidget* other = f->StatusBar().FindButton(4220);
     ASSERT_NE(other, nullptr);
     other->setFocus();
     f->setFocus(Qt::OtherFocusReason);
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return f->m_wndCanvas.GetWindow()->hasFocus(); }));
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return f->Canvas().GetWindow()->hasFocus(); }));
 }
 
 TEST(FrameWindow, PrintPreviewPutsBarsAndPanesAsideAndBack)
@@ -695,7 +696,7 @@ TEST(FrameWindow, PrintPreviewPutsBarsAndPanesAsideAndBack)
     f->show();
     std::vector<int> shown;
     for (int id = 130; id <= 137; ++id)
-        if (f->m_paneManager.FindPane(id)->isVisible())
+        if (f->PaneManager().FindPane(id)->isVisible())
             shown.push_back(id);
     ASSERT_FALSE(shown.empty());
     f->OnSetPreviewMode(true);
@@ -703,25 +704,25 @@ TEST(FrameWindow, PrintPreviewPutsBarsAndPanesAsideAndBack)
     EXPECT_FALSE(f->GetRibbonBar()->isVisible());
     EXPECT_FALSE(f->statusBar()->isVisible());
     for (int id = 130; id <= 137; ++id)
-        EXPECT_FALSE(f->m_paneManager.FindPane(id)->isVisible()) << id;
+        EXPECT_FALSE(f->PaneManager().FindPane(id)->isVisible()) << id;
     f->OnSetPreviewMode(false);
     EXPECT_TRUE(f->GetRibbonBar()->isVisible());
     EXPECT_TRUE(f->statusBar()->isVisible());
     for (int id : shown)
-        EXPECT_TRUE(f->m_paneManager.FindPane(id)->isVisible()) << id;
+        EXPECT_TRUE(f->PaneManager().FindPane(id)->isVisible()) << id;
 }
 
 TEST(FrameWindow, PaneSizeLimitsSetTheLeastWindowSize)
 {
     Frame f;
     f->show();
-    EXPECT_EQ(f->m_layouts.MinimumTrackingSize(), QSize(0, 0));
-    f->m_layouts.OnPaneSizeLimits();
-    const QSize least = f->m_layouts.MinimumTrackingSize();
+    EXPECT_EQ(f->Layouts().MinimumTrackingSize(), QSize(0, 0));
+    f->Layouts().OnPaneSizeLimits();
+    const QSize least = f->Layouts().MinimumTrackingSize();
     EXPECT_GE(least.width(), 100);
     EXPECT_GE(least.height(), 100);
     EXPECT_EQ(f->minimumSize(), least);
-    f->m_layouts.OnPaneSizeLimits();
+    f->Layouts().OnPaneSizeLimits();
     EXPECT_EQ(f->minimumSize(), QSize(0, 0));
 }
 
@@ -729,7 +730,7 @@ TEST(FrameCommandHandlers, WebPagesOpenOnlyTheSitesAddresses)
 {
     Frame f;
     std::vector<QString> opened;
-    f->m_commands.m_openUrl = [&](const QUrl& url) {
+    f->Commands().m_openUrl = [&](const QUrl& url) {
         opened.push_back(url.toString());
         return true;
     };
@@ -748,14 +749,14 @@ TEST(FrameCommandHandlers, WebPagesOpenOnlyTheSitesAddresses)
                           Case{u"", ID_WEBSITE, nullptr}}) {
         ASSERT_TRUE(WritePrivateProfileString(u"Project", u"web_site", c.site, ini));
         opened.clear();
-        f->m_session.m_log.m_strLog.Empty();
+        f->Session().m_log.m_strLog.Empty();
         ASSERT_TRUE(f->OnCmdMsg(c.id));
         if (c.want) {
             ASSERT_EQ(opened.size(), 1u) << CString(c.site).ToUtf8();
             EXPECT_EQ(opened[0].toStdString(), c.want);
         } else {
             EXPECT_TRUE(opened.empty()) << CString(c.site).ToUtf8();
-            EXPECT_NE(f->m_session.m_log.m_strLog.Find(u"[Project] web_site"), -1) << CString(c.site).ToUtf8();
+            EXPECT_NE(f->Session().m_log.m_strLog.Find(u"[Project] web_site"), -1) << CString(c.site).ToUtf8();
         }
     }
 }
@@ -769,14 +770,14 @@ TEST(FrameCommandHandlers, AudioChordWithoutASoundServerOnlyLogs)
     setenv("PULSE_SERVER", ("unix:" + none.path().toStdString() + "/no-server").c_str(), 1);
     {
         Frame f;
-        f->m_session.m_log.m_strLog.Empty();
+        f->Session().m_log.m_strLog.Empty();
         QKeyEvent chord(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-        QApplication::sendEvent(f->m_wndCanvas.GetWindow(), &chord);
-        const CString log = f->m_session.m_log.m_strLog;
+        QApplication::sendEvent(f->Canvas().GetWindow(), &chord);
+        const CString log = f->Session().m_log.m_strLog;
         EXPECT_NE(log.Find(u"Microphones:"), -1);
         EXPECT_NE(log.Find(u"No endpoints found."), -1);
-        EXPECT_FALSE(f->m_frameTimers.IsTimerRunning(24));
-        f->m_session.m_audioLoopback.StopAudioLoopback();
+        EXPECT_FALSE(f->FrameTimers().IsTimerRunning(24));
+        f->Session().m_audioLoopback.StopAudioLoopback();
     }
     if (before)
         setenv("PULSE_SERVER", saved.c_str(), 1);

@@ -23,7 +23,7 @@ TEST(FrameDeviceUi, RebootAndFactoryDefaultAskThroughTheirDialogs)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     CSDevice unit;
-    unit.SetOwnerFrame(frame->DeviceOwner());
+    unit.SetOwner(frame->DeviceOwner());
     unit.DeviceType = 38;
     unit.Controller = new DeviceController(&unit, unit.DeviceType);
 
@@ -46,5 +46,5 @@ TEST(FrameDeviceUi, RebootAndFactoryDefaultAskThroughTheirDialogs)
         }
         EXPECT_EQ(!unit.Controller->IsQueueEmpty(), c.queued);
     }
-    unit.SetOwnerFrame(nullptr);
+    unit.SetOwner(nullptr);
 }

@@ -1,9 +1,11 @@
 // The frame's device window: what devices ask of the window reaches the
 // frame's panes, canvas, settings and options through the scan session's
-// device owner, and the state only these roles keep lives on it.
+// device roles, and the state only these roles keep lives on it. Each role
+// is the part that does its work.
 #include <gtest/gtest.h>
 
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "comm/mc_controller.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/unshownframetest.h"
@@ -11,51 +13,88 @@
 namespace {
 
 struct FrameDeviceWindow : zvtest::UnshownFrameTest {
-    CDeviceOwnerFrame& Owner() { return frame->m_session.m_deviceOwner; }
-    CFrameDeviceWindow& Window() { return frame->m_deviceWindow; }
+    CDeviceSessionRoles& Owner() { return frame->Session().m_deviceRoles; }
+    CFrameDeviceWindow& Window() { return frame->DeviceWindow(); }
 };
+
+// The roles the frame's devices take are the session's parts and the
+// frame's device window themselves: nothing stands between a device and the
+// part that does the work.
+TEST_F(FrameDeviceWindow, EachDeviceRoleIsThePartThatDoesItsWork)
+{
+    CScanSession& s = frame->Session();
+    const CDeviceSessionRoles& r = Owner();
+    EXPECT_EQ(frame->DeviceOwner(), &r);
+    EXPECT_EQ(r.pLink, &s.m_tcpLink);
+    EXPECT_EQ(r.pIpCommands, &s.m_cmdQueue);
+    EXPECT_EQ(r.pUsbPorts, &s.m_singleConn);
+    EXPECT_EQ(r.pUpgradeSink, &s.m_upgradeSink);
+    EXPECT_EQ(r.pLog, &s.Log());
+    EXPECT_EQ(r.pLogSwitches, &frame->SessionHost());
+    EXPECT_EQ(r.pRecords, &s.m_scan);
+    EXPECT_EQ(r.pDevices, &s.m_scan);
+    EXPECT_EQ(r.pPreviews, &s.m_previewCaptures);
+    EXPECT_EQ(r.pScanFile, &s.m_scanFile);
+    EXPECT_EQ(r.pSelection, &s.m_selection);
+    EXPECT_EQ(r.pLookup, &s.m_selection);
+    EXPECT_EQ(r.pSwitchData, &s.m_unitSwitchData);
+    EXPECT_EQ(r.pWaits, &s.m_waits);
+    EXPECT_EQ(r.pNetScan, &s.m_netScan);
+    EXPECT_EQ(r.pFirmware, &s.m_firmwareFiles);
+    EXPECT_EQ(r.pPanes, &Window());
+    EXPECT_EQ(r.pPanels, &Window());
+    EXPECT_EQ(r.pPrompts, &Window());
+    EXPECT_EQ(r.pCanvas, &Window());
+
+    // What a device asks goes to the part: the traffic level and the service
+    // mode are the frame's switches, the adapter address the scan's.
+    frame->Service().m_bTrafficDetail = 2;
+    EXPECT_EQ(r.LogSwitches().GetTrafficLogLevel(), 2);
+    s.m_scan.m_strScannedNetwork = u"192.168.001.010";
+    EXPECT_EQ(r.Records().GetLocalAdapterAddress(), u"192.168.001.010");
+}
 
 TEST_F(FrameDeviceWindow, TheSessionsOwnerHandsTheWindowRolesToTheFramesPieces)
 {
-    EXPECT_EQ(Owner().GetGuiCanvas(), &frame->m_wndCanvas);
-    EXPECT_EQ(Owner().GetTextureCache(), &Window().m_textureCache);
-    EXPECT_EQ(Owner().GetDeviceSelectList(), &Window().m_deviceSelectList);
+    EXPECT_EQ(Owner().Canvas().GetGuiCanvas(), &frame->Canvas());
+    EXPECT_EQ(Owner().Canvas().GetTextureCache(), &Window().m_textureCache);
+    EXPECT_EQ(Owner().Canvas().GetDeviceSelectList(), &Window().m_deviceSelectList);
 
     // The options are read from the frame as they stand at the time of asking.
-    EXPECT_FALSE(Owner().IsServiceFirmware());
-    EXPECT_FALSE(Owner().IsServiceMacEdit());
-    EXPECT_FALSE(Owner().IsDirectSwitchMode());
-    frame->m_service.m_bServiceOptionsA = 1;
-    frame->m_service.m_bServiceOptionsB = 1;
-    frame->m_keys.m_bOptionFlag4 = 1;
-    frame->m_nMmsPreview = 3;
-    frame->m_nMmsDetail = 2;
-    EXPECT_TRUE(Owner().IsServiceFirmware());
-    EXPECT_TRUE(Owner().IsServiceMacEdit());
-    EXPECT_TRUE(Owner().IsDirectSwitchMode());
-    EXPECT_EQ(Owner().GetMmsPreviewSetting(), 3);
-    EXPECT_EQ(Owner().GetMmsDetailSetting(), 2);
+    EXPECT_FALSE(Owner().Panels().IsServiceFirmware());
+    EXPECT_FALSE(Owner().Panels().IsServiceMacEdit());
+    EXPECT_FALSE(Owner().Panels().IsDirectSwitchMode());
+    frame->Service().m_bServiceOptionsA = 1;
+    frame->Service().m_bServiceOptionsB = 1;
+    frame->Keys().m_bOptionFlag4 = 1;
+    CMainFrameTestPeer(*frame).m_nMmsPreview = 3;
+    CMainFrameTestPeer(*frame).m_nMmsDetail = 2;
+    EXPECT_TRUE(Owner().Panels().IsServiceFirmware());
+    EXPECT_TRUE(Owner().Panels().IsServiceMacEdit());
+    EXPECT_TRUE(Owner().Panels().IsDirectSwitchMode());
+    EXPECT_EQ(Owner().Panels().GetMmsPreviewSetting(), 3);
+    EXPECT_EQ(Owner().Panels().GetMmsDetailSetting(), 2);
 
     // The care templates' switches are the device window's own.
-    Owner().SetLiveFeedsOn(1);
-    Owner().SetDetailedViewOn(1);
+    Owner().Panels().SetLiveFeedsOn(1);
+    Owner().Panels().SetDetailedViewOn(1);
     EXPECT_EQ(Window().m_nLiveFeedsOn, 1);
     EXPECT_EQ(Window().m_nDetailedViewOn, 1);
-    EXPECT_EQ(Owner().GetLiveFeedsOn(), 1);
+    EXPECT_EQ(Owner().Panels().GetLiveFeedsOn(), 1);
 }
 
 TEST_F(FrameDeviceWindow, TheTitleAndTheHeldPressActionsAreTheFramesWindows)
 {
     ConsoleServiceFlag = 1;
-    Owner().UpdateTitle(1);
+    Owner().Panes().UpdateTitle(1);
     EXPECT_EQ(frame->windowTitle(), "Vantrel Management Software Pro  v.1.3.05 (Service)");
     ConsoleServiceFlag = 0;
-    Owner().UpdateTitle(1);
+    Owner().Panes().UpdateTitle(1);
     EXPECT_EQ(frame->windowTitle(), "Vantrel Management Software Pro  v.1.3.05");
 
     // A press's action runs once the press has been handled, not inside it.
     bool ran = false;
-    Owner().PostGuiAction([&ran] { ran = true; });
+    Owner().Canvas().PostGuiAction([&ran] { ran = true; });
     EXPECT_FALSE(ran);
     EXPECT_TRUE(zvtest::PumpUntil([&ran] { return ran; }));
 }

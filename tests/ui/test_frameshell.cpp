@@ -17,6 +17,7 @@
 #include "dialogs/aboutdlg.h"
 #include "app/enterpassworddlg.h"
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "app/ribbonbar.h"
 #include "app/zvtool.h"
 #include "common/programfolders.h"
@@ -84,31 +85,31 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
         "[Docking]\nside=0\nopacity=254\nShowWhileDragging=1\nsticky=0\nalpha=1\nlefttoright=1\ntheme=2788\nfloat=1\n");
     Create();
     CMainFrame& f = *frame;
-    EXPECT_EQ(f.m_session.m_netScan.GetAdditionalNetwork(), u"010.001.002.003");
-    EXPECT_EQ(f.m_configTool.m_strLastConfigFile, u"Sys1.asc");
-    EXPECT_EQ(f.m_configTool.m_strLastSwEditFile, u"Edit.asc");
-    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
-    EXPECT_EQ(f.m_nMmsPreview, 3);
-    EXPECT_EQ(f.m_nMmsDetail, 2);
-    EXPECT_EQ(f.m_session.m_waits.m_nStatusReadFlag, 1);
+    EXPECT_EQ(f.Session().m_netScan.GetAdditionalNetwork(), u"010.001.002.003");
+    EXPECT_EQ(f.ConfigTool().m_strLastConfigFile, u"Sys1.asc");
+    EXPECT_EQ(f.ConfigTool().m_strLastSwEditFile, u"Edit.asc");
+    EXPECT_EQ(f.Modes().m_nControlMode, 0);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_nMmsPreview, 3);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_nMmsDetail, 2);
+    EXPECT_EQ(f.Session().m_waits.m_nStatusReadFlag, 1);
     EXPECT_TRUE(f.FindAction(502)->isChecked());
-    EXPECT_EQ(f.m_strProjectPath, u"/p/Hall.zsp");
+    EXPECT_EQ(f.ProjectPath(), u"/p/Hall.zsp");
     EXPECT_EQ(ProgramFolders().ProjectResFolder, u"/p/Hall_res/");
     EXPECT_EQ(f.geometry().topLeft(), QPoint(10, 20));  // the client area, as saved
     EXPECT_EQ(f.size(), QSize(800, 600));
-    EXPECT_FALSE(f.m_paneManager.m_bSideDocking);
-    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 200);  // anything but 255 gives 200
-    EXPECT_TRUE(f.m_paneManager.m_bShowContentsWhileDragging);
-    EXPECT_FALSE(f.m_paneManager.m_bStickyFrames);
-    EXPECT_TRUE(f.m_paneManager.m_bAlphaContext);
-    EXPECT_TRUE(f.m_layouts.IsRightToLeft());
-    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2788);
-    EXPECT_EQ(f.m_themes.GetPaneBorderStyle(), 5);  // the theme was applied as a command
-    EXPECT_EQ(f.m_bPanesFloatable, 1);
-    EXPECT_TRUE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
+    EXPECT_FALSE(f.PaneManager().m_bSideDocking);
+    EXPECT_EQ(f.PaneManager().m_nFloatingOpacity, 200);  // anything but 255 gives 200
+    EXPECT_TRUE(f.PaneManager().m_bShowContentsWhileDragging);
+    EXPECT_FALSE(f.PaneManager().m_bStickyFrames);
+    EXPECT_TRUE(f.PaneManager().m_bAlphaContext);
+    EXPECT_TRUE(f.Layouts().IsRightToLeft());
+    EXPECT_EQ(f.Themes().m_nThemeCommand, 2788);
+    EXPECT_EQ(f.Themes().GetPaneBorderStyle(), 5);  // the theme was applied as a command
+    EXPECT_EQ(CMainFrameTestPeer(f).m_bPanesFloatable, 1);
+    EXPECT_TRUE(f.PaneManager().FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
 
-    f.m_modes.m_nControlMode = 0;
-    f.m_configTool.m_strLastConfigFile = u"Sys2.asc";
+    f.Modes().m_nControlMode = 0;
+    f.ConfigTool().m_strLastConfigFile = u"Sys2.asc";
     f.OnCmdMsg(32812);  // opacity 200 -> 255
     ASSERT_TRUE(f.close());
     const std::pair<const char16_t*, const char16_t*> expected[] = {
@@ -142,18 +143,18 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
             WriteIni(content);
         Create();
         CMainFrame& f = *frame;
-        EXPECT_EQ(f.m_modes.m_nControlMode, 0);
-        EXPECT_EQ(f.m_nMmsPreview, 0);
-        EXPECT_EQ(f.m_themes.m_nThemeCommand, 2791);
+        EXPECT_EQ(f.Modes().m_nControlMode, 0);
+        EXPECT_EQ(CMainFrameTestPeer(f).m_nMmsPreview, 0);
+        EXPECT_EQ(f.Themes().m_nThemeCommand, 2791);
         // Three of the four keys: the first start's size, within the screen's free area.
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         const QSize frameEdges = f.frameGeometry().size() - f.geometry().size();
         EXPECT_EQ(f.size(), QSize(std::min(CMainFrame::FIRST_START_WIDTH, avail.width() - frameEdges.width()),
                                   std::min(CMainFrame::FIRST_START_HEIGHT, avail.height() - frameEdges.height())));
-        EXPECT_EQ(f.m_strProjectPath, dir.Path() + u"NewProject.zsp");
-        EXPECT_TRUE(f.m_session.m_netScan.GetAdditionalNetwork().IsEmpty());
-        EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
-        EXPECT_FALSE(f.m_layouts.IsRightToLeft());
+        EXPECT_EQ(f.ProjectPath(), dir.Path() + u"NewProject.zsp");
+        EXPECT_TRUE(f.Session().m_netScan.GetAdditionalNetwork().IsEmpty());
+        EXPECT_EQ(f.PaneManager().m_nFloatingOpacity, 255);
+        EXPECT_FALSE(f.Layouts().IsRightToLeft());
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
         frame.reset();
     }
@@ -182,7 +183,7 @@ TEST_F(ShellFixture, AProjectPathKeepsItsBytesThroughAStart)
 {
     WriteIni("[Project]\nproject=/home/j\xE9r/Hall.zsp\n");
     Create();
-    EXPECT_EQ(platform::PathBytes(frame->m_strProjectPath), "/home/j\xE9r/Hall.zsp");
+    EXPECT_EQ(platform::PathBytes(frame->ProjectPath()), "/home/j\xE9r/Hall.zsp");
     ASSERT_TRUE(frame->close());
     frame.reset();
     EXPECT_NE(ReadFile(File("ZVMS_Pro.ini")).find("\nproject=/home/j\xE9r/Hall.zsp\n"), std::string::npos);
@@ -193,23 +194,23 @@ TEST_F(ShellFixture, ThemeValueFromSettingsMustNameAThemeCommand)
     for (const char* value : {"2776", "32840", "57665", "212", "2770", "abc", "-5"}) {
         WriteIni(std::string("[Docking]\ntheme=") + value + "\n");
         Create();
-        EXPECT_EQ(frame->m_themes.m_nThemeCommand, 2791) << value;
-        EXPECT_NE(frame->m_layouts.m_pLayout, nullptr) << value;  // 57665 and 212 did not close the frame
+        EXPECT_EQ(frame->Themes().m_nThemeCommand, 2791) << value;
+        EXPECT_NE(frame->Layouts().m_pLayout, nullptr) << value;  // 57665 and 212 did not close the frame
         EXPECT_TRUE(frame->IsFrameReady()) << value;
         frame.reset();
     }
     WriteIni("[Docking]\ntheme=2773\n");
     Create();
-    EXPECT_EQ(frame->m_themes.m_nThemeCommand, 2773);
+    EXPECT_EQ(frame->Themes().m_nThemeCommand, 2773);
 }
 
 TEST_F(ShellFixture, SpecialControlModeFromSettingsHidesRibbon)
 {
     WriteIni("[Project]\nspec_control=16\n");
     Create();
-    EXPECT_EQ(frame->m_modes.m_nControlMode, 16);
+    EXPECT_EQ(frame->Modes().m_nControlMode, 16);
     EXPECT_TRUE(frame->GetRibbonBar()->IsMinimized());
-    EXPECT_TRUE(frame->m_paneManager.IsAutoHidden(135));
+    EXPECT_TRUE(frame->PaneManager().IsAutoHidden(135));
     frame->OnCmdMsg(32874);
     frame->close();
     EXPECT_EQ(Key(u"Project", u"spec_control"), u"0");
@@ -221,7 +222,7 @@ TEST_F(ShellFixture, CancelledSaveQuestionKeepsRunningAndSavesNothing)
     const std::string before = ReadFile(File("ZVMS_Pro.ini"));
     Create();
     frame->show();
-    frame->m_pCsProject->m_bModified = true;
+    frame->Project()->m_bModified = true;
     {
         zvtest::ScriptedPrompts prompts;
         prompts.Answer(IDCANCEL);
@@ -259,14 +260,14 @@ TEST_F(ShellFixture, CommandLineProjectWinsOverSetting)
     WriteIni("[Project]\nproject=/p/Old.zsp\n");
     CommandLineText = u"\"/opt/zv/zvmspro\" \"/no/such/folder/Hall A.zsp\"";
     Create();
-    EXPECT_EQ(frame->m_strProjectPath, u"/no/such/folder/Hall A.zsp");
+    EXPECT_EQ(frame->ProjectPath(), u"/no/such/folder/Hall A.zsp");
     EXPECT_EQ(ProgramFolders().ProjectName, u"Hall A.zsp");
     EXPECT_EQ(ProgramFolders().ProjectFolder, u"/no/such/folder/");
     EXPECT_EQ(ProgramFolders().ProjectResFolder, u"/no/such/folder/Hall A_res/");
     frame.reset();
     CommandLineText = u"\"/opt/zv/zvmspro\" /x/readme.txt";
     Create();
-    EXPECT_EQ(frame->m_strProjectPath, u"/p/Old.zsp");
+    EXPECT_EQ(frame->ProjectPath(), u"/p/Old.zsp");
 }
 
 TEST_F(ShellFixture, StartUpFailuresShowTheirStrings)
@@ -299,7 +300,7 @@ TEST_F(ShellFixture, StartUpFailuresShowTheirStrings)
     // A frame that cannot be created ends start-up without a box of its own.
     zvtest::ScriptedPrompts none;
     CZVToolApp app;
-    app.m_beforeCreate = [](CMainFrame& f) { f.m_failAt = CMainFrame::FailAt::Ribbon; };
+    app.m_beforeCreate = [](CMainFrame& f) { f.FailCreationAt(CMainFrame::FailAt::Ribbon); };
     const char* argv[] = {"/opt/zv/zvmspro"};
     EXPECT_FALSE(app.InitInstance(1, argv));
     EXPECT_EQ(app.GetMainWnd(), nullptr);
@@ -315,7 +316,7 @@ TEST_F(ShellFixture, StartUpShowsFrameAndKeepsCommandLine)
     ASSERT_NE(app.GetMainWnd(), nullptr);
     EXPECT_TRUE(app.GetMainWnd()->isVisible());
     EXPECT_TRUE(app.GetMainWnd()->acceptDrops());
-    EXPECT_EQ(app.GetMainWnd()->m_strProjectPath, dir.Path() + u"NewProject.zsp");
+    EXPECT_EQ(app.GetMainWnd()->ProjectPath(), dir.Path() + u"NewProject.zsp");
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_ABOUTBOX, [](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetDialogCaption(), u"About ZVMS Pro");
@@ -344,7 +345,7 @@ TEST_F(ShellFixture, ServiceModeNeedsTheConfiguredPassword)
         prompts.Answer(IDOK);
         f.OnCmdMsg(32840);
         EXPECT_EQ(prompts.Prompts().back().text, u"Wrong Service Mode Password.");
-        EXPECT_EQ(f.m_bServiceMode, 0);
+        EXPECT_EQ(f.Service().m_bServiceMode, 0);
     }
     const std::string hash = ServicePassword::MakeHash(u"Op3n-Sesame", ServicePassword::MIN_ITERATIONS);
     ASSERT_TRUE(WritePrivateProfileString(u"Service", u"password", CString(hash), Ini()));
@@ -361,7 +362,7 @@ TEST_F(ShellFixture, ServiceModeNeedsTheConfiguredPassword)
         ASSERT_EQ(prompts.Prompts().size(), 2u);
         EXPECT_EQ(prompts.Prompts()[1].text, u"Enter Password");
         EXPECT_EQ(prompts.Prompts()[1].caption, u"Warning");
-        EXPECT_EQ(f.m_bServiceMode, 0);
+        EXPECT_EQ(f.Service().m_bServiceMode, 0);
     }
     {
         zvtest::ScriptedPrompts prompts;
@@ -369,25 +370,25 @@ TEST_F(ShellFixture, ServiceModeNeedsTheConfiguredPassword)
         prompts.Answer(IDOK);
         f.OnCmdMsg(32840);
         EXPECT_EQ(prompts.Prompts().back().text, u"Wrong Service Mode Password.");
-        EXPECT_EQ(f.m_bServiceMode, 0);
+        EXPECT_EQ(f.Service().m_bServiceMode, 0);
     }
     {
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_ENTER_PASSWORD, enter(u"Op3n-Sesame"));
         prompts.Answer(IDOK);
-        const int shows = f.m_wndPropertiesView.m_nShowCount;
+        const int shows = f.PropertiesView().m_nShowCount;
         f.OnCmdMsg(32840);
         EXPECT_EQ(prompts.Prompts().back().text, u"Service Mode started successfully!");
-        EXPECT_EQ(f.m_bServiceMode, 1);
-        EXPECT_EQ(f.m_bTrafficDetail + f.m_bServiceOptionsA + f.m_bServiceOptionsB, 3);
-        EXPECT_EQ(f.m_wndPropertiesView.m_nShowCount, shows + 1);
+        EXPECT_EQ(f.Service().m_bServiceMode, 1);
+        EXPECT_EQ(f.Service().m_bTrafficDetail + f.Service().m_bServiceOptionsA + f.Service().m_bServiceOptionsB, 3);
+        EXPECT_EQ(f.PropertiesView().m_nShowCount, shows + 1);
         f.UpdateAllCommandUI();
         EXPECT_TRUE(f.FindAction(32840)->isChecked());
     }
     {
         zvtest::ScriptedPrompts prompts;  // leaving asks nothing
         f.OnCmdMsg(32840);
-        EXPECT_EQ(f.m_bServiceMode + f.m_bTrafficDetail + f.m_bServiceOptionsA + f.m_bServiceOptionsB, 0);
+        EXPECT_EQ(f.Service().m_bServiceMode + f.Service().m_bTrafficDetail + f.Service().m_bServiceOptionsA + f.Service().m_bServiceOptionsB, 0);
     }
     f.close();
     EXPECT_EQ(Key(u"Service", u"password"), CString(hash));  // closing keeps the configured hash

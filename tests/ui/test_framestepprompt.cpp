@@ -42,7 +42,7 @@ TEST(FrameStepPrompt, ShowsTheRequestAndAnswersByTheButton)
             EXPECT_TRUE(d.IsItemVisible(IDC_STEP_CANCEL));
             EXPECT_TRUE(d.ClickItem(c.click));
         });
-        EXPECT_EQ(frame.m_deviceWindow.RunStepPrompt(request), c.answer);
+        EXPECT_EQ(frame.DeviceWindow().RunStepPrompt(request), c.answer);
     }
 
     // The USB cable prompt: no Skip.
@@ -54,5 +54,5 @@ TEST(FrameStepPrompt, ShowsTheRequestAndAnswersByTheButton)
         EXPECT_TRUE(d.IsItemVisible(IDC_STEP_CANCEL));
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
-    EXPECT_EQ(frame.m_deviceWindow.RunStepPrompt(request), STEP_PROMPT_CONTINUE);
+    EXPECT_EQ(frame.DeviceWindow().RunStepPrompt(request), STEP_PROMPT_CONTINUE);
 }

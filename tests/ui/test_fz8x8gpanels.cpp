@@ -349,7 +349,7 @@ TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     names.ClickItem(names.IDC_UPDATE);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
@@ -359,7 +359,7 @@ TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     EXPECT_TRUE(panel.IsControlMarked(stage));
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 1), Strings{"SPO07WNStage Left"});
     EXPECT_EQ(d.Outputs[6]->Name, u"Stage Left");
     EXPECT_FALSE(panel.IsControlMarked(stage));
@@ -430,8 +430,8 @@ struct GPanelsInThePane : zvtest::MainFrameTest {
             unit->Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     // One unit per model shown, each kept until the test ends.
     std::vector<std::unique_ptr<GUnit>> units;
@@ -464,8 +464,8 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
         GUnit* unit = units.emplace_back(std::make_unique<GUnit>()).get();
         CSDevice d;
         ASSERT_NO_FATAL_FAILURE(unit->Start(d, c.type, c.model));
-        d.SetOwnerFrame(frame->DeviceOwner());
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        d.SetOwner(frame->DeviceOwner());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         ASSERT_EQ(PaneHost().GetCurrentPanel(), c.slot);
         EXPECT_STREQ(CDialogProperties::PanelClassName(c.slot), c.className);
         auto* panel = dynamic_cast<CFZ8x8GPanelBase*>(PaneHost().GetPanelWnd(c.slot));
@@ -473,7 +473,7 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
 
         PaneHost().OnReadSettings();
         ASSERT_TRUE(unit->RunUntil(d, [&] { return unit->Settled(d) && d.NewMainIPMask == u"255.255.255.000"; }));
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         ASSERT_TRUE(zvtest::PumpPosted());
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), c.caption);
@@ -483,7 +483,7 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
 
         EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, CString(c.screenshot).ToUtf8()));
 
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
         EXPECT_EQ(panel->GetDevice(), nullptr);
     }
 }
@@ -508,8 +508,8 @@ TEST_F(GPanelsInThePane, AScannedSecondGenerationUnitShowsTheNamesItHolds)
     }));
     ASSERT_TRUE(unit->Scan(d)) << d.DeviceType;
     ASSERT_EQ(d.SpecControl, 1);
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    d.SetOwner(frame->DeviceOwner());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_FZ8x8G_2);
     auto* panel = dynamic_cast<CTaskFZ8x8G_2Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_FZ8x8G_2));
     ASSERT_NE(panel, nullptr);
@@ -532,7 +532,7 @@ TEST_F(GPanelsInThePane, AScannedSecondGenerationUnitShowsTheNamesItHolds)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(d.Outputs[2]->Name, u"Main Stage");
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(Fz8x8gSubDialogs, ChoicesAndClicksReachBothGenerationsOfPanel)
                 static_cast<Outs&>(*dlg).SetModel(c.model);
         }
         // The second generation's panel is set first; the first generation's hears first.
-        zvtest::ExpectForwarded(*dlg, {{O::FZ8x8G_2, &g2}, {O::FZ8x8G, &g1}}, c.act, log, c.expected);
+        zvtest::ExpectForwarded(*dlg, {{O::FZ8x8G_2, SubDialogRolesOf(g2)}, {O::FZ8x8G, SubDialogRolesOf(g1)}}, c.act,
+                                log, c.expected);
     }
 }
 

@@ -82,18 +82,18 @@ TEST(GalleryItems, FrameFillsTheUndoGalleryOfCommand468)
     CMainFrame frame;
     CControlGalleryUndo gallery;
     FillUndoList(gallery, 30);
-    frame.m_designer.m_undoGalleryCount = [] { return 7; };
+    frame.DesignerCommands().m_undoGalleryCount = [] { return 7; };
     CCmdUI cmd;
     cmd.m_nID = 468;
     cmd.m_bEnabled = false;
-    frame.m_designer.OnUpdateUndoGallery(cmd, &gallery);
+    frame.DesignerCommands().OnUpdateUndoGallery(cmd, &gallery);
     EXPECT_TRUE(cmd.m_bEnabled);
     EXPECT_EQ(gallery.GetItemCount(), 7);
     EXPECT_EQ(gallery.GetHeight(), 7 * CGalleryItemUndo::LINE_HEIGHT + 2);
-    frame.m_designer.m_undoGalleryCount = nullptr;
+    frame.DesignerCommands().m_undoGalleryCount = nullptr;
     std::set<int> counts;
     for (int i = 0; i < 200; ++i) {
-        frame.m_designer.OnUpdateUndoGallery(cmd, &gallery);
+        frame.DesignerCommands().OnUpdateUndoGallery(cmd, &gallery);
         counts.insert(gallery.GetItemCount());
     }
     EXPECT_GE(*counts.begin(), 3);

@@ -89,7 +89,7 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
 {
     RecordingFrame frame;
     CSDevice device;
-    device.SetOwnerFrame(&frame);
+    device.SetOwner(&frame);
     device.DeviceType = 43;
     device.ModelName = u"ZV-Model";
     device.DeviceName = device.NewDeviceName = u"Conference Room";
@@ -130,7 +130,7 @@ TEST(GuiStateScreenshots, APresentationSwitcherAfterItsDisplayIsSwitched)
 {
     RecordingFrame frame;
     CSDevice device;
-    device.SetOwnerFrame(&frame);
+    device.SetOwner(&frame);
     device.DeviceType = 18;
     device.ModelName = u"ZV-Model";
     device.DeviceName = device.NewDeviceName = u"Board Room";

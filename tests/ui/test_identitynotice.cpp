@@ -45,18 +45,18 @@ struct IdentityNotice : zvtest::MainFrameTest {
     void TearDown() override
     {
         if (frame) {
-            frame->m_session.m_scan.m_pSelectedDevice = nullptr;
-            frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            frame->Session().m_scan.m_pSelectedDevice = nullptr;
+            frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
         }
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
     // A unit as the scan leaves it: address and type known, nothing read yet.
     std::unique_ptr<CSDevice> MakeUnit(int type, const char16_t* address)
     {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = type;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->ConnectionKind = 3;
         d->LinkState = 0;
         d->MainIPAddress = d->NewMainIPAddress = address;
@@ -86,10 +86,10 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
     for (const Row& row : {Row{37, Host::PANEL_NX470TX}, Row{38, Host::PANEL_NX470RX}, Row{42, Host::PANEL_NX370RX},
                            Row{32, Host::PANEL_LT650}}) {
         SCOPED_TRACE(row.type);
-        frame->m_session.m_log.m_strLog.Empty();
+        frame->Session().m_log.m_strLog.Empty();
         auto d = MakeUnit(row.type, u"10.79.0.11");
-        frame->m_session.m_scan.m_pSelectedDevice = d.get();
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+        frame->Session().m_scan.m_pSelectedDevice = d.get();
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
         ASSERT_EQ(PaneHost().GetCurrentPanel(), row.panel);
         auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(row.panel));
         ASSERT_NE(panel, nullptr);
@@ -100,7 +100,7 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
         Answer(*d, "(OpenIP)(STRANGER)");
         Answer(*d, "(OpenIP)(STRANGER)");
         ASSERT_TRUE(zvtest::PumpPosted());
-        const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
+        const std::string log = frame->Session().m_log.m_strLog.ToUtf8();
         EXPECT_EQ(Occurrences(log, expected + "\r\n"), 1u) << log;
         EXPECT_EQ(d->GetLinkState(), 0);
 
@@ -123,8 +123,8 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
         EXPECT_TRUE(notice->isHidden());
         EXPECT_EQ(panel->GetTaskPanel().geometry().top(), shown.top());
 
-        frame->m_session.m_scan.m_pSelectedDevice = nullptr;
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->Session().m_scan.m_pSelectedDevice = nullptr;
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(IdentityNotice, AddressesShowInTheScansFormWhicheverFormTheDeviceHolds)
         auto d = MakeUnit(38, row.held);
         d->MainIPMask = d->NewMainIPMask = u"255.255.0.0";
         d->LinkState = 2;
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
         auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(Host::PANEL_NX470RX));
         ASSERT_NE(panel, nullptr);
         auto text = [&](int id) {
@@ -151,12 +151,12 @@ TEST_F(IdentityNotice, AddressesShowInTheScansFormWhicheverFormTheDeviceHolds)
         EXPECT_EQ(text(1522), row.shown);
         EXPECT_EQ(text(1523), "255.255.000.000");
         // Shown in the other form, the addresses do not count as changed.
-        const int state = frame->m_wndPropertiesView.GetPropertyButtonState(1);
+        const int state = frame->PropertiesView().GetPropertyButtonState(1);
         if (updateState < 0)
             updateState = state;
         EXPECT_EQ(state, updateState);
         EXPECT_TRUE(IsSameIp(d->NewMainIPAddress, row.held));
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 

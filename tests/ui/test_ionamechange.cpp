@@ -40,7 +40,7 @@ public:
         return routeTakes ? 1 : 0;
     }
     void RefreshGui() override { sent.push_back("refresh"); }
-    void RepaintFrame() override { sent.push_back("repaint"); }
+    void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
     bool routeTakes = true;  // false: no route to the unit (busy or absent link)
 };

@@ -44,7 +44,7 @@ struct IpSystemPane : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         system = new CSDevice();
         system->DeviceType = 43;
-        system->OwnerFrame = frame->DeviceOwner();
+        system->Owner = frame->DeviceOwner();
         system->InitSwitcher(u"Lobby", 5, 4, 1);
         Scan().m_arrSwitchers.push_back(system);  // the list owns it
         frame->resize(1366, 768);
@@ -62,10 +62,10 @@ struct IpSystemPane : ::testing::Test {
         folders.reset();
     }
 
-    CControllerView& View() { return frame->m_wndIpSystemView; }
-    CDragDropTreeCtrl* Tree() { return frame->m_wndIpSystemView.Tree(); }
-    CDragDropTreeCtrl* Devices() { return frame->m_wndDevicesView.Tree(); }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CControllerView& View() { return frame->IpSystemView(); }
+    CDragDropTreeCtrl* Tree() { return frame->IpSystemView().Tree(); }
+    CDragDropTreeCtrl* Devices() { return frame->DevicesView().Tree(); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
 
     static QTreeWidgetItem* ItemOf(QTreeWidget* tree, const void* object, int image = -1)
     {
@@ -104,9 +104,9 @@ struct IpSystemPane : ::testing::Test {
         d->MainIPAddress = CString::FromUtf8("127.0.3." + std::to_string(systemId));
         d->MainMAC = CString::FromUtf8("3A:C4:17:00:03:0" + std::to_string(systemId));
         d->SystemID = systemId;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         (type == 37 ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
-        frame->m_wndDevicesView.RefreshTree(0);
+        frame->DevicesView().RefreshTree(0);
         return d;
     }
     // Clicks the unit's row in the Devices tree, then drags it over `target`
@@ -231,7 +231,7 @@ TEST_F(IpSystemPane, AScannedEncoderRowDraggedOntoAnInputIsLinkedToIt)
     record.IpAddr = u"127.0.4.1";
     record.MacAddr = u"3A:C4:17:00:04:01";
     Scan().m_nTxCount = 1;
-    frame->m_wndDevicesView.RefreshTree(0);
+    frame->DevicesView().RefreshTree(0);
     QTreeWidgetItem* row = ItemOf(Devices(), &record);
     ASSERT_NE(row, nullptr);
     const QPoint p = At(Devices(), row);
@@ -356,7 +356,7 @@ TEST_F(IpSystemPane, ChoosingNotSelectedOrAnUnlistedNameChangesNothing)
 // the unit unselected, so that neither the pane nor its commands act for it.
 TEST_F(IpSystemPane, ARowWithoutAPanelOfItsOwnEmptiesThePane)
 {
-    CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
+    CDialogProperties& host = frame->PropertiesView().GetHost();
     CSDevice* unit = AddUnit(38, 2);
     for (int image : {CControllerView::IMAGE_SWITCHER, CControllerView::IMAGE_INPUTS, CControllerView::IMAGE_OUTPUTS}) {
         SCOPED_TRACE(image);
@@ -375,6 +375,6 @@ TEST_F(IpSystemPane, ARowWithoutAPanelOfItsOwnEmptiesThePane)
         EXPECT_TRUE(empty->geometry().contains(host.GetWnd()->contentsRect()));
         EXPECT_EQ(host.GetBoundObject(CDialogProperties::PANEL_NX470RX), nullptr);
         EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
-        EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_READ), 0);
+        EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(CPropertiesView::BUTTON_READ), 0);
     }
 }

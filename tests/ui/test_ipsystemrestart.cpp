@@ -70,16 +70,16 @@ struct IpSystemRestart : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         frame->resize(1366, 768);
         frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld && Combo() && Combo()->isVisible(); }));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld() && Combo() && Combo()->isVisible(); }));
     }
     void Close()
     {
         ASSERT_TRUE(frame->close());
         frame.reset();
     }
-    CControllerView& View() { return frame->m_wndIpSystemView; }
+    CControllerView& View() { return frame->IpSystemView(); }
     QComboBox* Combo() { return View().GetCombo(); }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CScanContext& Scan() { return frame->Session().m_scan; }
     // Chooses the system in the pane's combo box, as the user does.
     void Choose(const QString& name)
     {
@@ -128,9 +128,9 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
             unit->DeviceName = unit->NewDeviceName = u"Rack";
             unit->MainIPAddress = unit->NewMainIPAddress = u"10.0.0.50";
             Scan().m_arrProducts.push_back(unit);
-            frame->m_controllerGui.OpenDeviceGui(unit, 1);
+            frame->ControllerGui().OpenDeviceGui(unit, 1);
             ASSERT_EQ(Scan().m_pGuiDevice, unit);
-            panel = frame->m_wndPropertiesView.GetHost().GetCurrentPanel();
+            panel = frame->PropertiesView().GetHost().GetCurrentPanel();
             ASSERT_NE(panel, CDialogProperties::PANEL_EMPTY);
         }
         Close();
@@ -143,7 +143,7 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
             // The selection of the scan file stays: its panel is on show.
             ASSERT_NE(Scan().m_pGuiDevice, nullptr);
             EXPECT_TRUE(IsSameIp(Scan().m_pGuiDevice->MainIPAddress, u"10.0.0.50"));
-            EXPECT_EQ(frame->m_wndPropertiesView.GetHost().GetCurrentPanel(), panel);
+            EXPECT_EQ(frame->PropertiesView().GetHost().GetCurrentPanel(), panel);
         }
         Close();
     }
@@ -161,6 +161,6 @@ TEST_F(IpSystemRestart, ASystemWhoseFileWentAwayIsSaidAndNothingIsChosen)
     EXPECT_EQ(Combo()->currentText().toStdString(), "Not Selected");
     EXPECT_EQ(Scan().GetSwitcher(3), nullptr);
     EXPECT_TRUE(ShownSystemRow().isEmpty());
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"IP System \"Lobby\" could not be opened"), -1)
-        << frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"IP System \"Lobby\" could not be opened"), -1)
+        << frame->Session().m_log.m_strLog.ToUtf8();
 }

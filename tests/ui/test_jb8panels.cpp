@@ -192,7 +192,7 @@ TEST_P(KeypadVariants, CaptionFileTitleAndWebFirmwareFollowTheVariant)
     CSDevice d;
     d.DeviceType = c.type;
     d.SpecControl = c.spec;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     std::unique_ptr<CSwitcherPanelFrame> panel;
     if (c.type == 28)
         panel = std::make_unique<CTaskJB8Properties>();
@@ -298,7 +298,7 @@ TEST(KeypadFirmwareCheck, UpdateFirmwareLoadsAChosenFileOnlyIntoAUnitOfItsModel)
         CSDevice d;
         d.DeviceType = r.type;
         d.SpecControl = r.spec;
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         d.Controller = new DeviceController(&d, d.DeviceType);
         panel.SetDevice(&d);
         {
@@ -373,10 +373,10 @@ TEST(KeypadFirmwareCheck, AFileOfTheOtherGenerationChosenWithThreeDotsSaysWhyNot
         CSDevice d;
         d.DeviceType = r.type;
         d.SpecControl = r.spec;
-        d.SetOwnerFrame(frame->DeviceOwner());
+        d.SetOwner(frame->DeviceOwner());
         d.Controller = new DeviceController(&d, d.DeviceType);
         panel.SetDevice(&d);
-        frame->m_wndStatusView.Edit()->clear();
+        frame->StatusView().Edit()->clear();
         {
             zvtest::ScriptedPrompts prompts;
             prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& dlg) {
@@ -391,7 +391,7 @@ TEST(KeypadFirmwareCheck, AFileOfTheOtherGenerationChosenWithThreeDotsSaysWhyNot
                                                          r.takes + u" firmware. Nothing was loaded.");
         }
         ASSERT_TRUE(zvtest::PumpPosted());
-        const QString status = frame->m_wndStatusView.Edit()->toPlainText();
+        const QString status = frame->StatusView().Edit()->toPlainText();
         EXPECT_TRUE(status.contains(QStringLiteral("Firmware file for another model (%1) not loaded: %2")
                                         .arg(QString::fromUtf8(r.file), QString::fromStdString(path))))
             << status.toStdString();
@@ -451,7 +451,7 @@ TEST(KeypadFirmwareCheck, WebFirmwareOfTheFirstKeypadIsNotLoadedIntoAKeypadNamed
         CSDevice d;
         d.DeviceType = 28;
         d.SpecControl = r.spec;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         AttachController(d);
         panel.SetDevice(&d);
 
@@ -714,19 +714,19 @@ struct KeypadsInThePane : zvtest::MainFrameTest {
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     // Selects the unit, reads it through the pane, shows it again with every
     // group open and keeps a picture of the pane.
     void ShowFilled(CSDevice& d, int slot, const char* picture)
     {
-        d.SetOwnerFrame(frame->DeviceOwner());
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        d.SetOwner(frame->DeviceOwner());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         ASSERT_EQ(PaneHost().GetCurrentPanel(), slot);
         PaneHost().OnReadSettings();
         ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         ASSERT_TRUE(zvtest::PumpPosted());
         auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(slot));
         ASSERT_NE(panel, nullptr);
@@ -770,7 +770,7 @@ TEST_F(KeypadsInThePane, ASelectedTypeThirtyOneKeypadShowsItsFilledPanelWithTheP
 TEST_F(KeypadsInThePane, PickingOpenApiRunsTheFramesCountdownThenShowsThePortRows)
 {
     zvtest::ScaledTimerHost fastTicks{100};
-    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    frame->Canvas().SetTimerHost(&fastTicks);
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d, 31, K::MODE_STANDARD));
     ASSERT_NO_FATAL_FAILURE(ShowFilled(d, CDialogProperties::PANEL_JB8_2, "jb8-2-standard-properties-pane"));
@@ -780,18 +780,18 @@ TEST_F(KeypadsInThePane, PickingOpenApiRunsTheFramesCountdownThenShowsThePortRow
     // Inside the countdown's modal loop: the rows are still those of mode 1.
     bool openDuringWait = false;
     QTimer::singleShot(0, [&] {
-        openDuringWait = frame->m_session.m_waits.m_bWaitDialogFlag == 1 &&
+        openDuringWait = frame->Session().m_waits.m_bWaitDialogFlag == 1 &&
                          Rows(panel->GetControlGroup()) == ModeOneRows[0];
     });
     const size_t before = unit.Received().size();
     panel->GetControlModeCombo()->setCurrentIndex(1);
     panel->GetTaskPanel().OnControlNotify(K::IDC_CONTROL_MODE, CBN_SELENDOK);
     EXPECT_TRUE(openDuringWait);
-    EXPECT_EQ(frame->m_session.m_waits.m_bWaitDialogFlag, 0);
+    EXPECT_EQ(frame->Session().m_waits.m_bWaitDialogFlag, 0);
     ExpectRows(*panel, ModeFourRows);
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= 2; }));
     EXPECT_EQ(unit.SentSince(before)[0], "(SaveDC<4>)");
-    frame->m_wndCanvas.SetTimerHost(nullptr);
+    frame->Canvas().SetTimerHost(nullptr);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
         d.LT_Display_Delay[0] = 30;
         d.LT_Display_Delay[1] = 60;
         d.JB8_OnOff = 1;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.SerialThread = new CCommThread;
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
         ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));

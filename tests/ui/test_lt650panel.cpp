@@ -112,7 +112,7 @@ protected:
     void SetUp() override
     {
         SetReported(d, LT650_MODE_EXTENSION, LT650_PORT3_TESSARO, {3, 1, 4});
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "app/ribbonbar.h"
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
@@ -70,46 +71,46 @@ TEST_F(FrameFixture, ConstructedMembers)
 {
     Make();
     CMainFrame& f = *frame;
-    EXPECT_EQ(f.m_session.m_scan.m_nTxCount, 0);
-    EXPECT_EQ(f.m_session.m_scan.m_nRxCount, 0);
-    EXPECT_EQ(f.m_session.m_scan.m_nSelectedTxRecord, -1);
-    EXPECT_EQ(f.m_session.m_scan.m_nSelectedRxRecord, -1);
-    EXPECT_EQ(f.m_nPollUnit, -1);
-    EXPECT_TRUE(f.m_session.m_scan.m_arrProducts.empty());
-    ASSERT_EQ(f.m_session.m_scan.m_arrSwitchers.size(), 3u);
+    EXPECT_EQ(f.Session().m_scan.m_nTxCount, 0);
+    EXPECT_EQ(f.Session().m_scan.m_nRxCount, 0);
+    EXPECT_EQ(f.Session().m_scan.m_nSelectedTxRecord, -1);
+    EXPECT_EQ(f.Session().m_scan.m_nSelectedRxRecord, -1);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_nPollUnit, -1);
+    EXPECT_TRUE(f.Session().m_scan.m_arrProducts.empty());
+    ASSERT_EQ(f.Session().m_scan.m_arrSwitchers.size(), 3u);
     const int codes[] = {45, 43, 44};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->DeviceType, codes[i]);
-        EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->ScanLinked, 1);
+        EXPECT_EQ(f.Session().m_scan.m_arrSwitchers[i]->DeviceType, codes[i]);
+        EXPECT_EQ(f.Session().m_scan.m_arrSwitchers[i]->ScanLinked, 1);
     }
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->ModelName, CString(DeviceModelName(codes[i])));
-    EXPECT_EQ(g_pSwitcherNX470, f.m_session.m_scan.m_arrSwitchers[1]);
-    EXPECT_EQ(f.m_designer.m_history.GetLimit(), 64);
-    EXPECT_EQ(f.m_pCurLibrary, &f.m_libraries[0]);
-    EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
-    EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);
-    EXPECT_EQ(f.m_tcpClient.GetPort(), 23);
-    EXPECT_EQ(f.m_deviceTcpClient.GetFlag(), 1);
-    EXPECT_EQ(f.m_deviceTcpClient.GetOwnerFrame(), &f);
-    EXPECT_EQ(f.m_deviceTcpClient.GetPort(), 23);
-    ASSERT_NE(f.m_pCsProject, nullptr);
-    EXPECT_EQ(f.m_pCsProject->m_strName, u"New CS Project");
-    EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, f.DeviceOwner());
-    EXPECT_EQ(f.m_session.m_scan.m_txRecords[1023].HdBitrate, 12000);
-    EXPECT_EQ(f.m_session.m_scan.m_rxRecords[1023].ScreenMode, 1);
-    for (const FirmwareRecord& r : f.m_firmware)
+        EXPECT_EQ(f.Session().m_scan.m_arrSwitchers[i]->ModelName, CString(DeviceModelName(codes[i])));
+    EXPECT_EQ(g_pSwitcherNX470, f.Session().m_scan.m_arrSwitchers[1]);
+    EXPECT_EQ(f.DesignerCommands().m_history.GetLimit(), 64);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_pCurLibrary, &CMainFrameTestPeer(f).m_libraries[0]);
+    EXPECT_EQ(f.TcpClient().GetFlag(), 1);
+    EXPECT_EQ(f.TcpClient().GetOwner(), &f);
+    EXPECT_EQ(f.TcpClient().GetPort(), 23);
+    EXPECT_EQ(f.DeviceTcpClient().GetFlag(), 1);
+    EXPECT_EQ(f.DeviceTcpClient().GetOwner(), &f);
+    EXPECT_EQ(f.DeviceTcpClient().GetPort(), 23);
+    ASSERT_NE(f.Project(), nullptr);
+    EXPECT_EQ(f.Project()->m_strName, u"New CS Project");
+    EXPECT_EQ(f.Project()->m_pOwner, f.DeviceOwner());
+    EXPECT_EQ(f.Session().m_scan.m_txRecords[1023].HdBitrate, 12000);
+    EXPECT_EQ(f.Session().m_scan.m_rxRecords[1023].ScreenMode, 1);
+    for (const FirmwareRecord& r : CMainFrameTestPeer(f).m_firmware)
         EXPECT_FALSE(r.ImageData);
-    EXPECT_EQ(f.m_strCaptureFile, u"capture.bmp");
-    EXPECT_EQ(f.m_strDownloadIp, u"192.168.0.239");
-    EXPECT_EQ(f.m_session.m_singleConn.m_strLastIp, u"192.168.1.239");
-    EXPECT_EQ(f.m_commands.m_nDeviceFilter, 0xFFFF);
-    EXPECT_EQ(f.m_nScanWords[0], -1);
-    EXPECT_EQ(f.m_themes.m_nOffice2007Style, 2789);
-    EXPECT_EQ(f.m_rcRestore[2], 1024);
-    EXPECT_EQ(f.m_systemFiles.m_nSeqNext, 1);
-    EXPECT_EQ(f.m_bFrameReady, 0);
-    EXPECT_FALSE(f.m_wndCanvas.GetWindow());  // no window before creation
+    EXPECT_EQ(CMainFrameTestPeer(f).m_strCaptureFile, u"capture.bmp");
+    EXPECT_EQ(CMainFrameTestPeer(f).m_strDownloadIp, u"192.168.0.239");
+    EXPECT_EQ(f.Session().m_singleConn.m_strLastIp, u"192.168.1.239");
+    EXPECT_EQ(f.Commands().m_nDeviceFilter, 0xFFFF);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_nScanWords[0], -1);
+    EXPECT_EQ(f.Themes().m_nOffice2007Style, 2789);
+    EXPECT_EQ(f.RestoreRect()[2], 1024);
+    EXPECT_EQ(f.SystemFiles().m_nSeqNext, 1);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_bFrameReady, 0);
+    EXPECT_FALSE(f.Canvas().GetWindow());  // no window before creation
     // Destroying a frame that was never created only closes the two ports.
     frame.reset();
     EXPECT_EQ(g_pSwitcherNX470, nullptr);
@@ -128,26 +129,26 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
         EXPECT_EQ(f.CreationSteps()[i], CString(order[i])) << i;
     EXPECT_TRUE(f.IsFrameReady());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
-    EXPECT_EQ(f.m_strCmdPort, u"9002");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.m_session.m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
-    EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
-    EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
-    EXPECT_EQ(f.m_wndCanvas.GetOwner(), &f.m_canvasHost);
-    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2791);
-    EXPECT_EQ(f.m_bLayoutFlag, 1);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_strCmdPort, u"9002");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.Session().m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
+    EXPECT_TRUE(f.Canvas().IsTimerRunning(2000));
+    EXPECT_EQ(f.Canvas().TimerPeriodMs(2000), 60000);
+    EXPECT_EQ(f.Canvas().GetOwner(), &f.CanvasHost());
+    EXPECT_EQ(f.Themes().m_nThemeCommand, 2791);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(f.m_tftpPreview[i].SessionIndex, i);
-        EXPECT_EQ(f.m_tftpPreview[i].PreviewInput, -1);
-        EXPECT_EQ(f.m_tftpPreview[i].NotifyWindow, &f.m_messageTarget);
+        EXPECT_EQ(f.PreviewTftp()[i].SessionIndex, i);
+        EXPECT_EQ(f.PreviewTftp()[i].PreviewInput, -1);
+        EXPECT_EQ(f.PreviewTftp()[i].NotifyWindow, &f.MessageTarget());
     }
     // No scan file yet.
-    EXPECT_NE(f.m_session.m_log.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
-    EXPECT_NE(f.m_session.m_log.m_strLog.Find(u".js\" not exist."), -1);
+    EXPECT_NE(f.Session().m_log.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
+    EXPECT_NE(f.Session().m_log.m_strLog.Find(u".js\" not exist."), -1);
     // A start without a scan file does not make the unit tables.
-    EXPECT_FALSE(f.m_session.m_scan.m_txRecords.IsMade());
-    EXPECT_FALSE(f.m_session.m_scan.m_rxRecords.IsMade());
-    EXPECT_EQ(f.m_strProjectPath, Folder() + u"NewProject.zsp");
-    EXPECT_EQ(f.m_strNewModulePath, Folder() + u"NewModule.mod");
+    EXPECT_FALSE(f.Session().m_scan.m_txRecords.IsMade());
+    EXPECT_FALSE(f.Session().m_scan.m_rxRecords.IsMade());
+    EXPECT_EQ(f.ProjectPath(), Folder() + u"NewProject.zsp");
+    EXPECT_EQ(CMainFrameTestPeer(f).m_strNewModulePath, Folder() + u"NewModule.mod");
 }
 
 TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
@@ -164,22 +165,22 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
     const char* titles[] = {"Devices", "IP System", "IP Receivers", "IP Transmitters", "Status", "Properties",
                             "Auto Configurator", "Tool 8"};
     for (int id = 130; id <= 137; ++id) {
-        QDockWidget* dock = f.m_paneManager.FindPane(id);
+        QDockWidget* dock = f.PaneManager().FindPane(id);
         ASSERT_NE(dock, nullptr) << id;
         EXPECT_EQ(dock->windowTitle(), QString::fromLatin1(titles[id - 130])) << id;
         ASSERT_NE(dock->widget(), nullptr) << id;
     }
-    EXPECT_EQ(f.m_paneManager.FindPane(130)->widget()->objectName(), QStringLiteral("CSProjectView"));
-    EXPECT_EQ(f.m_paneManager.FindPane(135)->widget()->objectName(), QStringLiteral("CPropertiesView"));
+    EXPECT_EQ(f.PaneManager().FindPane(130)->widget()->objectName(), QStringLiteral("CSProjectView"));
+    EXPECT_EQ(f.PaneManager().FindPane(135)->widget()->objectName(), QStringLiteral("CPropertiesView"));
     // Auto-hidden at creation: the receivers, transmitters and the two tool panes.
     for (int id : {132, 133, 136, 137}) {
-        EXPECT_TRUE(f.m_paneManager.IsAutoHidden(id)) << id;
-        EXPECT_FALSE(f.m_paneManager.FindPane(id)->isVisible()) << id;
+        EXPECT_TRUE(f.PaneManager().IsAutoHidden(id)) << id;
+        EXPECT_FALSE(f.PaneManager().FindPane(id)->isVisible()) << id;
     }
     for (int id : {130, 131, 134, 135})
-        EXPECT_TRUE(f.m_paneManager.FindPane(id)->isVisible()) << id;
-    EXPECT_EQ(f.dockWidgetArea(f.m_paneManager.FindPane(134)), Qt::BottomDockWidgetArea);
-    EXPECT_EQ(f.dockWidgetArea(f.m_paneManager.FindPane(131)), Qt::LeftDockWidgetArea);
+        EXPECT_TRUE(f.PaneManager().FindPane(id)->isVisible()) << id;
+    EXPECT_EQ(f.dockWidgetArea(f.PaneManager().FindPane(134)), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(f.dockWidgetArea(f.PaneManager().FindPane(131)), Qt::LeftDockWidgetArea);
 
     CRibbonBar* ribbon = f.GetRibbonBar();
     ASSERT_NE(ribbon, nullptr);
@@ -213,11 +214,11 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
     QStatusBar* bar = f.statusBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->findChild<QToolButton*>(QStringLiteral("StatusPane4220")), nullptr);
-    EXPECT_EQ(f.m_wndStatusBar.FindButton(4220)->text(), QStringLiteral("Store Layout"));
+    EXPECT_EQ(f.StatusBar().FindButton(4220)->text(), QStringLiteral("Store Layout"));
     for (int id = 4200; id <= 4208; ++id)
-        EXPECT_NE(f.m_wndStatusBar.FindButton(id), nullptr) << id;
-    EXPECT_EQ(f.m_wndStatusBar.FindButton(4203)->toolTip(), QStringLiteral("User Layout 3"));
-    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4200);
+        EXPECT_NE(f.StatusBar().FindButton(id), nullptr) << id;
+    EXPECT_EQ(f.StatusBar().FindButton(4203)->toolTip(), QStringLiteral("User Layout 3"));
+    EXPECT_EQ(f.StatusBar().MarkedLayoutButton(), 4200);
     for (const char* name : {"StatusPane59137", "StatusPane59138", "StatusPane59139"})
         EXPECT_NE(bar->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
@@ -228,7 +229,7 @@ TEST_F(FrameFixture, SplashShowsWhileCreatingAndGoesAway)
     QPointer<CSplashScreenEx> seen;
     QString firstStatus;
     // Watch the splash at the step after it is made.
-    frame->m_failAt = CMainFrame::FailAt::StatusBar;
+    frame->FailCreationAt(CMainFrame::FailAt::StatusBar);
     EXPECT_EQ(frame->OnCreate(), -1);
     seen = frame->GetSplash();
     ASSERT_TRUE(seen);
@@ -258,7 +259,7 @@ TEST_F(FrameFixture, FailedCreationStepsReturnMinusOneAndSaveNothing)
     };
     for (const auto& c : cases) {
         Make();
-        frame->m_failAt = c.at;
+        frame->FailCreationAt(c.at);
         EXPECT_EQ(frame->OnCreate(), -1);
         EXPECT_FALSE(frame->IsFrameReady());
         if (c.trace) {
@@ -274,7 +275,7 @@ TEST_F(FrameFixture, FailedCreationStepsReturnMinusOneAndSaveNothing)
 TEST_F(FrameFixture, EditorLayoutSavedAtDestructionAndRestored)
 {
     Create();
-    frame->m_paneManager.HidePane(135);
+    frame->PaneManager().HidePane(135);
     frame->OnDestroy();
     DockLayout saved;
     ASSERT_TRUE(DockLayoutXml::Load(File("EditorLayout.xml"), "ZVToolLayout", saved));
@@ -283,8 +284,8 @@ TEST_F(FrameFixture, EditorLayoutSavedAtDestructionAndRestored)
     frame.reset();
 
     Create();
-    EXPECT_TRUE(frame->m_paneManager.IsAutoHidden(135));
-    EXPECT_FALSE(frame->m_paneManager.IsAutoHidden(130));
+    EXPECT_TRUE(frame->PaneManager().IsAutoHidden(135));
+    EXPECT_FALSE(frame->PaneManager().IsAutoHidden(130));
 }
 
 TEST_F(FrameFixture, DamagedLayoutFileLeavesDefaultPlacement)
@@ -295,9 +296,9 @@ TEST_F(FrameFixture, DamagedLayoutFileLeavesDefaultPlacement)
         Make();
         ASSERT_EQ(frame->OnCreate(), 0);
         for (int id : {132, 133, 136, 137})
-            EXPECT_TRUE(frame->m_paneManager.IsAutoHidden(id)) << id;
-        EXPECT_FALSE(frame->m_paneManager.IsAutoHidden(130));
-        EXPECT_EQ(frame->dockWidgetArea(frame->m_paneManager.FindPane(134)), Qt::BottomDockWidgetArea);
+            EXPECT_TRUE(frame->PaneManager().IsAutoHidden(id)) << id;
+        EXPECT_FALSE(frame->PaneManager().IsAutoHidden(130));
+        EXPECT_EQ(frame->dockWidgetArea(frame->PaneManager().FindPane(134)), Qt::BottomDockWidgetArea);
         frame.reset();
         std::remove(File("EditorLayout.xml").c_str());
     }
@@ -308,26 +309,26 @@ TEST_F(FrameFixture, ProjectLayoutsStoreWhenArmedAndLoadOtherwise)
     Create();
     CMainFrame& f = *frame;
     f.OnCmdMsg(4220);  // arm "Store Layout"
-    EXPECT_TRUE(f.m_layouts.m_bStoreLayoutArmed);
-    EXPECT_TRUE(f.m_wndStatusBar.IsStoreLayoutChecked());
-    f.m_paneManager.HidePane(134);
+    EXPECT_TRUE(f.Layouts().m_bStoreLayoutArmed);
+    EXPECT_TRUE(f.StatusBar().IsStoreLayoutChecked());
+    f.PaneManager().HidePane(134);
     f.OnCmdMsg(4203);  // stores Layout3.xml
-    EXPECT_FALSE(f.m_layouts.m_bStoreLayoutArmed);
-    EXPECT_FALSE(f.m_wndStatusBar.IsStoreLayoutChecked());
-    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4203);
+    EXPECT_FALSE(f.Layouts().m_bStoreLayoutArmed);
+    EXPECT_FALSE(f.StatusBar().IsStoreLayoutChecked());
+    EXPECT_EQ(f.StatusBar().MarkedLayoutButton(), 4203);
     DockLayout stored;
     ASSERT_TRUE(DockLayoutXml::Load(File("Layout3.xml"), "ProjectLayout3", stored));
     EXPECT_TRUE(stored.Find(134)->autoHide);
 
     f.OnCmdMsg(338);  // default layout: Status shows again
-    EXPECT_FALSE(f.m_paneManager.IsAutoHidden(134));
-    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4200);
+    EXPECT_FALSE(f.PaneManager().IsAutoHidden(134));
+    EXPECT_EQ(f.StatusBar().MarkedLayoutButton(), 4200);
     f.OnCmdMsg(341);  // "Layout 3" loads it back
-    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(134));
+    EXPECT_TRUE(f.PaneManager().IsAutoHidden(134));
 
     // A missing layout file keeps the panes as they are.
     f.OnCmdMsg(4208);
-    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(134));
+    EXPECT_TRUE(f.PaneManager().IsAutoHidden(134));
     EXPECT_FALSE(std::ifstream(File("Layout8.xml")).good());
     // DefaultLayout.xml and SpecLayout.xml are never written.
     EXPECT_FALSE(std::ifstream(File("DefaultLayout.xml")).good());
@@ -340,37 +341,37 @@ TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
     CMainFrame& f = *frame;
     ASSERT_TRUE(ShowAndSettle(f));
     f.OnCmdMsg(32877);  // court
-    EXPECT_EQ(f.m_modes.m_nControlMode, 2);
+    EXPECT_EQ(f.Modes().m_nControlMode, 2);
     EXPECT_TRUE(f.GetRibbonBar()->IsMinimized());
     EXPECT_FALSE(f.GetRibbonBar()->isVisible());
-    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(135));  // the special layout
+    EXPECT_TRUE(f.PaneManager().IsAutoHidden(135));  // the special layout
     f.UpdateAllCommandUI();
     EXPECT_TRUE(f.FindAction(32877)->isChecked());
     EXPECT_TRUE(f.FindAction(532)->isChecked());
     EXPECT_FALSE(f.FindAction(32874)->isChecked());
 
     f.OnCmdMsg(4220);  // layout commands do nothing in modes 1, 2, 4
-    EXPECT_FALSE(f.m_layouts.m_bStoreLayoutArmed);
+    EXPECT_FALSE(f.Layouts().m_bStoreLayoutArmed);
     f.OnCmdMsg(338);
-    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(135));
+    EXPECT_TRUE(f.PaneManager().IsAutoHidden(135));
 
     f.OnCmdMsg(32876);  // end-user without a selected switcher: 16
-    EXPECT_EQ(f.m_modes.m_nControlMode, 16);
+    EXPECT_EQ(f.Modes().m_nControlMode, 16);
     f.OnCmdMsg(4220);  // works in mode 16
-    EXPECT_TRUE(f.m_layouts.m_bStoreLayoutArmed);
+    EXPECT_TRUE(f.Layouts().m_bStoreLayoutArmed);
     f.OnCmdMsg(4220);
 
-    f.m_session.m_scan.m_pSelectedController = f.m_session.m_scan.m_arrSwitchers[2];  // type 44
+    f.Session().m_scan.m_pSelectedController = f.Session().m_scan.m_arrSwitchers[2];  // type 44
     f.OnCmdMsg(32876);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 1);
-    f.m_session.m_scan.m_pSelectedController = nullptr;
+    EXPECT_EQ(f.Modes().m_nControlMode, 1);
+    f.Session().m_scan.m_pSelectedController = nullptr;
 
     f.OnCmdMsg(32874);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
+    EXPECT_EQ(f.Modes().m_nControlMode, 0);
     EXPECT_TRUE(f.GetRibbonBar()->isVisible());
     EXPECT_FALSE(f.GetRibbonBar()->IsMinimized());
-    EXPECT_FALSE(f.m_paneManager.IsAutoHidden(135));
-    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4200);
+    EXPECT_FALSE(f.PaneManager().IsAutoHidden(135));
+    EXPECT_EQ(f.StatusBar().MarkedLayoutButton(), 4200);
 }
 
 TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
@@ -380,47 +381,47 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
     ASSERT_TRUE(ShowAndSettle(f));
     auto chord = [&f](Qt::Key key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::AltModifier);
-        QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &press);
+        QApplication::sendEvent(f.Canvas().GetWindow(), &press);
     };
     // The UI buttons follow the mode when a controller of the 4K systems is selected.
-    f.m_session.m_scan.m_pSelectedController = f.m_session.m_scan.m_arrSwitchers[2];
+    f.Session().m_scan.m_pSelectedController = f.Session().m_scan.m_arrSwitchers[2];
     chord(Qt::Key_J);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 2);
+    EXPECT_EQ(f.Modes().m_nControlMode, 2);
     EXPECT_TRUE(f.FindAction(532)->isChecked());
     chord(Qt::Key_J);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
+    EXPECT_EQ(f.Modes().m_nControlMode, 0);
     EXPECT_TRUE(f.FindAction(535)->isChecked());
-    f.m_session.m_scan.m_pSelectedController = nullptr;
+    f.Session().m_scan.m_pSelectedController = nullptr;
     chord(Qt::Key_U);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 4);
+    EXPECT_EQ(f.Modes().m_nControlMode, 4);
     chord(Qt::Key_N);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
+    EXPECT_EQ(f.Modes().m_nControlMode, 0);
     chord(Qt::Key_N);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 16);
+    EXPECT_EQ(f.Modes().m_nControlMode, 16);
     chord(Qt::Key_J);  // from 16 back to 0
-    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
+    EXPECT_EQ(f.Modes().m_nControlMode, 0);
 
     chord(Qt::Key_K);
     chord(Qt::Key_M);
     chord(Qt::Key_P);
-    EXPECT_EQ(f.m_bServiceOptionsA + f.m_bServiceOptionsB + f.m_bTrafficDetail, 0);
-    const int shows = f.m_wndPropertiesView.m_nShowCount;
-    f.m_service.Enter();
+    EXPECT_EQ(f.Service().m_bServiceOptionsA + f.Service().m_bServiceOptionsB + f.Service().m_bTrafficDetail, 0);
+    const int shows = f.PropertiesView().m_nShowCount;
+    f.Service().Enter();
     chord(Qt::Key_K);
-    EXPECT_EQ(f.m_bServiceOptionsA, 1);
-    EXPECT_EQ(f.m_wndPropertiesView.m_nShowCount, shows + 1);
+    EXPECT_EQ(f.Service().m_bServiceOptionsA, 1);
+    EXPECT_EQ(f.PropertiesView().m_nShowCount, shows + 1);
     f.OnCmdMsg(32840);  // leaving service mode clears every flag, no prompt
-    EXPECT_EQ(f.m_bServiceMode + f.m_bServiceOptionsA + f.m_bServiceOptionsB + f.m_bTrafficDetail, 0);
+    EXPECT_EQ(f.Service().m_bServiceMode + f.Service().m_bServiceOptionsA + f.Service().m_bServiceOptionsB + f.Service().m_bTrafficDetail, 0);
 
     // Without Alt the keys are ordinary.
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier);
-    QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &plain);
-    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
+    QApplication::sendEvent(f.Canvas().GetWindow(), &plain);
+    EXPECT_EQ(f.Modes().m_nControlMode, 0);
     // Ctrl+I draws the canvas again in full.
-    f.m_wndCanvas.m_bRedrawPage = 0;
+    f.Canvas().m_bRedrawPage = 0;
     QKeyEvent redraw(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
-    QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &redraw);
-    EXPECT_EQ(f.m_wndCanvas.m_bRedrawPage, 1);
+    QApplication::sendEvent(f.Canvas().GetWindow(), &redraw);
+    EXPECT_EQ(f.Canvas().m_bRedrawPage, 1);
 }
 
 TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
@@ -428,44 +429,44 @@ TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
     Create();
     CMainFrame& f = *frame;
     f.OnCmdMsg(2788);  // "Excel"
-    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2788);
-    EXPECT_EQ(f.m_themes.GetPaneBorderStyle(), 5);
-    EXPECT_EQ(f.m_themes.GetCommandBarsTheme(), 1);
+    EXPECT_EQ(f.Themes().m_nThemeCommand, 2788);
+    EXPECT_EQ(f.Themes().GetPaneBorderStyle(), 5);
+    EXPECT_EQ(f.Themes().GetCommandBarsTheme(), 1);
     f.OnCmdMsg(2771);  // "Default": thin border, command-bar theme 0
-    EXPECT_EQ(f.m_themes.GetPaneBorderStyle(), 0);
-    EXPECT_EQ(f.m_themes.GetCommandBarsTheme(), 0);
-    EXPECT_EQ(f.m_themes.GetTaskPanelTheme(), 0);
-    EXPECT_EQ(f.m_wndPropertiesView.m_nPanelTheme, 0);
+    EXPECT_EQ(f.Themes().GetPaneBorderStyle(), 0);
+    EXPECT_EQ(f.Themes().GetCommandBarsTheme(), 0);
+    EXPECT_EQ(f.Themes().GetTaskPanelTheme(), 0);
+    EXPECT_EQ(f.PropertiesView().m_nPanelTheme, 0);
     f.OnCmdMsg(2790);
-    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2790);
-    EXPECT_EQ(f.m_themes.m_nOffice2007Style, 2790);
-    EXPECT_EQ(f.m_themes.GetTaskPanelTheme(), 13);
-    EXPECT_EQ(f.m_wndRxView.m_bReceivers, 1);
-    EXPECT_EQ(f.m_wndTxView.m_bReceivers, 0);
+    EXPECT_EQ(f.Themes().m_nThemeCommand, 2790);
+    EXPECT_EQ(f.Themes().m_nOffice2007Style, 2790);
+    EXPECT_EQ(f.Themes().GetTaskPanelTheme(), 13);
+    EXPECT_EQ(f.RxView().m_bReceivers, 1);
+    EXPECT_EQ(f.TxView().m_bReceivers, 0);
     f.OnCmdMsg(2776);  // not a theme
-    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2790);
+    EXPECT_EQ(f.Themes().m_nThemeCommand, 2790);
     f.UpdateAllCommandUI();
     EXPECT_TRUE(f.FindAction(2790)->isChecked());
     EXPECT_FALSE(f.FindAction(2791)->isChecked());
 
-    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
+    EXPECT_EQ(f.PaneManager().m_nFloatingOpacity, 255);
     f.OnCmdMsg(32812);
-    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 200);
+    EXPECT_EQ(f.PaneManager().m_nFloatingOpacity, 200);
     f.OnCmdMsg(32812);
-    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
+    EXPECT_EQ(f.PaneManager().m_nFloatingOpacity, 255);
 
-    EXPECT_EQ(f.m_bPanesFloatable, 0);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_bPanesFloatable, 0);
     for (int id = 130; id <= 137; ++id)
-        EXPECT_FALSE(f.m_paneManager.FindPane(id)->features() & QDockWidget::DockWidgetFloatable) << id;
+        EXPECT_FALSE(f.PaneManager().FindPane(id)->features() & QDockWidget::DockWidgetFloatable) << id;
     f.OnCmdMsg(32815);
-    EXPECT_EQ(f.m_bPanesFloatable, 1);
-    EXPECT_TRUE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
+    EXPECT_EQ(CMainFrameTestPeer(f).m_bPanesFloatable, 1);
+    EXPECT_TRUE(f.PaneManager().FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
     f.OnCmdMsg(32815);
     f.OnCmdMsg(338);  // a later layout load keeps panes not floatable
-    EXPECT_FALSE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
+    EXPECT_FALSE(f.PaneManager().FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
 
     f.OnCmdMsg(32839);
-    EXPECT_TRUE(f.m_layouts.IsRightToLeft());
+    EXPECT_TRUE(f.Layouts().IsRightToLeft());
     f.UpdateAllCommandUI();
     EXPECT_TRUE(f.FindAction(32839)->isChecked());
 }
@@ -474,17 +475,17 @@ TEST_F(FrameFixture, ZoomStateAndSlider)
 {
     Create();
     CMainFrame& f = *frame;
-    const int repaints = f.m_wndCanvas.m_nRepaintCount;
-    f.m_zoom.SetZoom(100, 1);  // same value: the canvas is not touched
-    EXPECT_EQ(f.m_wndCanvas.m_nRepaintCount, repaints);
-    f.m_zoom.SetZoom(150, 0);  // only stored
-    EXPECT_EQ(f.m_zoom.m_nZoom, 150);
-    EXPECT_EQ(f.m_wndCanvas.m_nZoom, 100);
-    f.m_zoom.m_bFitToWindow = 1;
-    f.m_zoom.OnZoomSlider(1, 0);
-    EXPECT_EQ(f.m_zoom.m_nZoom, 160);
-    EXPECT_EQ(f.m_wndCanvas.m_nZoom, 160);
-    EXPECT_EQ(f.m_zoom.m_bFitToWindow, 0);
+    const int repaints = f.Canvas().m_nRepaintCount;
+    f.Zoom().SetZoom(100, 1);  // same value: the canvas is not touched
+    EXPECT_EQ(f.Canvas().m_nRepaintCount, repaints);
+    f.Zoom().SetZoom(150, 0);  // only stored
+    EXPECT_EQ(f.Zoom().m_nZoom, 150);
+    EXPECT_EQ(f.Canvas().m_nZoom, 100);
+    f.Zoom().m_bFitToWindow = 1;
+    f.Zoom().OnZoomSlider(1, 0);
+    EXPECT_EQ(f.Zoom().m_nZoom, 160);
+    EXPECT_EQ(f.Canvas().m_nZoom, 160);
+    EXPECT_EQ(f.Zoom().m_bFitToWindow, 0);
 }
 
 TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
@@ -500,22 +501,22 @@ TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
 TEST_F(FrameFixture, SavesItsLogAndLendsTheQueueToTheUpgradeDialogs)
 {
     Create();
-    frame->m_session.m_log.m_strLog.Empty();
-    frame->m_session.m_log.AppendLog(u"12:00:00    T >> \"Scan\"\r\n");
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    frame->Session().m_log.m_strLog.Empty();
+    frame->Session().m_log.AppendLog(u"12:00:00    T >> \"Scan\"\r\n");
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     std::ifstream in(File("status.txt"), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved, "12:00:00    T >> \"Scan\"\r\n");
-    EXPECT_TRUE(frame->m_session.m_log.m_strLog.IsEmpty());
+    EXPECT_TRUE(frame->Session().m_log.m_strLog.IsEmpty());
 
     // The upgrade sink is the frame's own queue and reply state.
     IpCommandRequest request;
     request.Address = u"10.1.1.20";
     request.Opcode = 39;
-    ASSERT_TRUE(frame->m_session.m_upgradeSink.QueueIpCommand(request));
-    EXPECT_EQ(frame->m_session.m_cmdQueue.GetQueuedCount(), 1);
-    frame->m_session.m_upgradeSink.SetUpgradeReplyCode(-1);
-    EXPECT_EQ(frame->m_session.m_cmdQueue.m_nReplyState.load(), -1);
+    ASSERT_TRUE(frame->Session().m_upgradeSink.QueueIpCommand(request));
+    EXPECT_EQ(frame->Session().m_cmdQueue.GetQueuedCount(), 1);
+    frame->Session().m_upgradeSink.SetUpgradeReplyCode(-1);
+    EXPECT_EQ(frame->Session().m_cmdQueue.m_nReplyState.load(), -1);
 }
 
 TEST_F(FrameFixture, ExportNetScanWritesTheXmlReportIntoTheScansFolder)
@@ -551,27 +552,27 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
     };
     for (const Step& s : {Step{495, 267, 500}, Step{500, 267, 500}, Step{15, 268, 10}, Step{10, 268, 10},
                           Step{123, 267, 130}}) {
-        frame->m_zoom.SetZoom(s.from, 1);
+        frame->Zoom().SetZoom(s.from, 1);
         ASSERT_TRUE(frame->OnCmdMsg(s.command));
-        EXPECT_EQ(frame->m_zoom.m_nZoom, s.to) << s.from << " " << s.command;
+        EXPECT_EQ(frame->Zoom().m_nZoom, s.to) << s.from << " " << s.command;
     }
-    frame->m_zoom.SetFitToWindow(1, 1);
-    frame->m_zoom.SetZoom(250, 1);
+    frame->Zoom().SetFitToWindow(1, 1);
+    frame->Zoom().SetZoom(250, 1);
     ASSERT_TRUE(frame->OnCmdMsg(265));  // Actual Size
-    EXPECT_EQ(frame->m_zoom.m_nZoom, 100);
-    EXPECT_EQ(frame->m_zoom.m_bFitToWindow, 0);
+    EXPECT_EQ(frame->Zoom().m_nZoom, 100);
+    EXPECT_EQ(frame->Zoom().m_bFitToWindow, 0);
 
-    const int filter = frame->m_commands.m_nDeviceFilter;
+    const int filter = frame->Commands().m_nDeviceFilter;
     ASSERT_TRUE(frame->OnCmdMsg(608));
-    EXPECT_EQ(frame->m_commands.m_nDeviceFilter, filter ^ 2);
+    EXPECT_EQ(frame->Commands().m_nDeviceFilter, filter ^ 2);
 
     // Web pages need the site setting: without it nothing opens and the log says why.
     ASSERT_TRUE(frame->OnCmdMsg(319));
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"[Project] web_site"), -1);
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"[Project] web_site"), -1);
 
     // I/O-link mode with only the three fixed switchers: unchecked, nothing changes.
-    ASSERT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
+    ASSERT_EQ(frame->Session().m_scan.m_arrSwitchers.size(), 3u);
     ASSERT_TRUE(frame->OnCmdMsg(250));
-    EXPECT_FALSE(frame->m_commands.IsIoLinkModeOn());
-    EXPECT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
+    EXPECT_FALSE(frame->Commands().IsIoLinkModeOn());
+    EXPECT_EQ(frame->Session().m_scan.m_arrSwitchers.size(), 3u);
 }

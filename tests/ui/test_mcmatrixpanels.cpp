@@ -175,16 +175,16 @@ TYPED_TEST(McMatrixInThePane, ASelectedUnitShowsTheFilledPanelAcrossThePane)
     M::ExpectFilled(*panel, d);
 
     // A change is marked and enables the pane's Update.
-    EXPECT_EQ(this->frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
+    EXPECT_EQ(this->frame->PropertiesView().GetPropertyButtonState(1), 0);
     panel->GetFieldEdit(1520)->setText(QStringLiteral("STAGE"));
     EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
-    EXPECT_EQ(this->frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
+    EXPECT_EQ(this->frame->PropertiesView().GetPropertyButtonState(1), 1);
 
     // Where the user sees it: inside the pane, as wide as the pane's panel area.
     EXPECT_TRUE(zvtest::ShowsAcrossThePane(*this->frame, *panel, M::kPicture));
     M::ExpectShownInside(*panel);
 
-    this->frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    this->frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

@@ -36,10 +36,10 @@ using platform::qt::FromQString;
 
 // A switcher of type 43 whose second video wall is a mosaic of four
 // outputs (2..5), each served by a decoder.
-void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders, CDeviceOwnerFrame* frame)
+void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders, CDeviceSessionRoles* frame)
 {
     sw.DeviceType = 43;
-    sw.OwnerFrame = frame;
+    sw.Owner = frame;
     sw.MainIPAddress = u"127.000.000.001";
     sw.MainIPPort = u"0023";
     sw.VideoWalls.push_back(std::make_unique<VideoWallInfo>());
@@ -188,7 +188,7 @@ TEST_F(MosaicPanel, ImportsAChosenFileAndShowsTheNewName)
     EXPECT_EQ(frame.sends[2], "(SaveUN<Hall            >)\r");
     EXPECT_EQ(frame.sends[8], "SPO0011MVT1,4,4,10000,10000\r\n");
     EXPECT_EQ(frame.connects.front(), u"127.0.0.11:23 within 1000 ms");
-    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023");  // the switcher's link again
     EXPECT_EQ(frame.ipTreeRefreshes, 1);
     EXPECT_EQ(frame.treeRefreshes, 1);
     EXPECT_EQ(prompts.Prompts().size(), 1u);  // the file dialog only
@@ -218,7 +218,7 @@ TEST_F(MosaicPanel, DecodersThatCannotBeReachedAreNamedOnceTheImportIsShown)
     EXPECT_EQ(Text(panel.GetNameEdit()), u"Hall");
     EXPECT_EQ(frame.ipTreeRefreshes, 1);
     EXPECT_EQ(frame.treeRefreshes, 1);
-    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023");  // the switcher's link again
 }
 
 // A good file with another name and count, and coordinates for `displays`.
@@ -306,7 +306,7 @@ TEST_F(MosaicPanel, ASwitcherUnboundWhileTheFileDialogIsOpenIsNotImportedInto)
 
 struct MosaicPane : zvtest::MainFrameTest {
     MosaicPane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1366, 768)) {}
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
 };
 
 TEST_F(MosaicPane, ASwitcherWithAMosaicShowsTheFilledPanelAcrossThePane)
@@ -314,7 +314,7 @@ TEST_F(MosaicPane, ASwitcherWithAMosaicShowsTheFilledPanelAcrossThePane)
     CSDevice sw;
     std::vector<std::unique_ptr<CSDevice>> decoders;
     MakeSwitcher(sw, decoders, frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &sw);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &sw);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_MOSAIC);
     auto* panel = dynamic_cast<CTaskMosaicProperties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_MOSAIC));
     ASSERT_NE(panel, nullptr);
@@ -322,13 +322,13 @@ TEST_F(MosaicPane, ASwitcherWithAMosaicShowsTheFilledPanelAcrossThePane)
     EXPECT_EQ(panel->GetDevice(), &sw);
     EXPECT_EQ(FromQString(panel->GetNameEdit()->text()), u"Lobby");
     EXPECT_EQ(FromQString(panel->GetOutputsEdit()->text()), u"4");
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(0), 1);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(3), 1);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(0), 1);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(1), 0);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(3), 1);
 
     // The task panel fills the pane's width, and every row lies inside it.
     CPropTaskPanel& tp = panel->GetTaskPanel();
-    QWidget* pane = frame->m_wndPropertiesView.GetWindow();
+    QWidget* pane = frame->PropertiesView().GetWindow();
     QWidget* hostWnd = PaneHost().GetWnd();
     EXPECT_EQ(zvtest::RectIn(&tp, hostWnd).width(), hostWnd->width());
     EXPECT_TRUE(zvtest::DrawnInside(panel->GetNameEdit(), pane));
@@ -346,7 +346,7 @@ TEST_F(MosaicPane, ASwitcherWithAMosaicShowsTheFilledPanelAcrossThePane)
     // Update Changed and Re-write All do nothing for the switcher.
     PaneHost().OnRewriteAll();
     PaneHost().OnUpdateChanged();
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

@@ -32,7 +32,7 @@ using platform::qt::FromQString;
 struct NX370RXHost : zvtest::MainFrameTest {
     NX370RXHost() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
 
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
     CTaskNX370RXProperties* Panel()
     {
         return dynamic_cast<CTaskNX370RXProperties*>(PaneHost().GetPanelWnd(Host::PANEL_NX370RX));
@@ -43,7 +43,7 @@ struct NX370RXHost : zvtest::MainFrameTest {
     {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = 42;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->ModelName = u"ZV-NX370DEC";
         d->DeviceName = d->NewDeviceName = u"Conference";
         d->SystemID = d->NewSystemID = 21;
@@ -84,7 +84,7 @@ struct NX370RXHost : zvtest::MainFrameTest {
 TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
 {
     auto d = MakeDecoder();
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
     ASSERT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_NX370RX);
     CTaskNX370RXProperties* panel = Panel();
     ASSERT_NE(panel, nullptr);
@@ -100,25 +100,25 @@ TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
     EXPECT_EQ(qobject_cast<QComboBox*>(tp.GetDlgItem(1518))->currentText(), QStringLiteral("IP PJ Link"));
     EXPECT_EQ(qobject_cast<QComboBox*>(tp.GetDlgItem(1553))->currentText(), QStringLiteral("RS232"));
     EXPECT_TRUE(panel->GetSwitchConfigEdit()->toPlainText().contains(QStringLiteral("AVoIP 2x1 Switch")));
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(0), 1);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(3), 1);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(0), 1);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(1), 0);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(3), 1);
 
     // "Read Device Settings" asks the unit through its link.
     PaneHost().OnReadSettings();
     EXPECT_FALSE(d->Controller->IsQueueEmpty());
 
     // The whole panel, every group open, as a picture.
-    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370rx-panel"));
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->PropertiesView().GetWindow(), "nx370rx-panel"));
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 
 TEST_F(NX370RXHost, TheFramesServiceOptionsOpenTheServiceControls)
 {
     auto d = MakeDecoder();
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
     CTaskNX370RXProperties* panel = Panel();
     ASSERT_NE(panel, nullptr);
     QWidget* videoUpdate = panel->GetFileDlg(1).GetDlgItem(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE);
@@ -126,22 +126,22 @@ TEST_F(NX370RXHost, TheFramesServiceOptionsOpenTheServiceControls)
     EXPECT_FALSE(videoUpdate->isEnabled());
     EXPECT_TRUE(mac->isReadOnly());
 
-    frame->m_service.Enter();
-    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
+    frame->Service().Enter();
+    frame->DeviceWindow().ShowObjectProperties(frame->DeviceWindow().m_nCurObjectKind, frame->DeviceWindow().m_pCurObject);
     EXPECT_TRUE(videoUpdate->isEnabled());
     EXPECT_FALSE(mac->isReadOnly());
     EXPECT_FALSE(panel->GetFieldEdit(1564)->isReadOnly());
 
     // The two options come and go one by one (Ctrl+Alt+K, Ctrl+Alt+M).
-    frame->m_bServiceOptionsA = 0;
-    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
+    frame->Service().m_bServiceOptionsA = 0;
+    frame->DeviceWindow().ShowObjectProperties(frame->DeviceWindow().m_nCurObjectKind, frame->DeviceWindow().m_pCurObject);
     EXPECT_FALSE(videoUpdate->isEnabled());
     EXPECT_FALSE(mac->isReadOnly());
 
-    frame->m_service.Leave();
-    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
+    frame->Service().Leave();
+    frame->DeviceWindow().ShowObjectProperties(frame->DeviceWindow().m_nCurObjectKind, frame->DeviceWindow().m_pCurObject);
     EXPECT_TRUE(mac->isReadOnly());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct NX370RXPanel : ::testing::Test {
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         d.DeviceType = AVOIP_NX370_RX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceName = d.NewDeviceName = u"Lobby";
         d.SystemID = d.NewSystemID = 12;
         d.MainVersion = u"1.3.2";
@@ -240,6 +240,13 @@ TEST_F(NX370RXPanel, PortGroupsFollowTheConfiguration)
     panel.SetDevice(&d);
     EXPECT_EQ(Current(Combo(1540)), "MMS Control");
     EXPECT_EQ(Current(Combo(1541)), "Tessaro Control");
+
+    // A mode the list lacks shows as "NX470 Control".
+    for (int mode : {0, 7}) {
+        d.NewAPIMode[2] = mode;
+        panel.SetDevice(&d);
+        EXPECT_EQ(Current(Combo(1541)), "NX470 Control") << mode;
+    }
 }
 
 TEST_F(NX370RXPanel, SerialListsOfTheSecondVariantAndUnknownSettings)

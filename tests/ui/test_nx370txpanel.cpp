@@ -47,7 +47,7 @@ struct NX370TXPanel : ::testing::Test {
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         d.DeviceType = AVOIP_NX370_TX_TYPE;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceName = d.NewDeviceName = u"Rack";
         d.SystemID = d.NewSystemID = 7;
         d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.050";
@@ -136,7 +136,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
 {
     auto d = std::make_unique<CSDevice>();
     d->DeviceType = AVOIP_NX370_TX_TYPE;
-    d->OwnerFrame = frame->DeviceOwner();
+    d->Owner = frame->DeviceOwner();
     d->ModelName = u"ZV-NX370ENC";
     d->DeviceName = d->NewDeviceName = u"Blu-ray";
     d->SystemID = d->NewSystemID = 31;
@@ -157,8 +157,8 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     d->Sw_EDID[0] = 4;
     d->Controller = new DeviceController(d.get(), AVOIP_NX370_TX_TYPE);
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
-    CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
+    CDialogProperties& host = frame->PropertiesView().GetHost();
     ASSERT_EQ(host.GetCurrentPanel(), CDialogProperties::PANEL_NX370TX);
     auto* panel = dynamic_cast<CTaskNX370TXProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_NX370TX));
     ASSERT_NE(panel, nullptr);
@@ -171,9 +171,9 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     EXPECT_EQ(panel->GetVideoAudioDlg().GetDlgItemText(D::IDC_SWITCH_INPUT_ID), u"Dolby");
     EXPECT_EQ(panel->GetEdidDlg().GetDlgItemText(CZVNX470EDIDTaskPanelDlg::IDC_DECODER), u"4");
 
-    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370tx-panel"));
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->PropertiesView().GetWindow(), "nx370tx-panel"));
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         MakeMosaicUnit(d);
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         frame.tcpConnected = true;
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
@@ -486,7 +486,7 @@ protected:
         MakeMosaicUnit(d);
         d.OwnIo.SysID = 12;
         d.OwnIo.VW_ID = 4;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.SerialThread = new CCommThread;
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
         ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));

@@ -57,7 +57,7 @@ protected:
         d.VideoVersion = u"2.0.1";
         d.ReleaseDate = u"2024-05-01";
         d.BootVersion = u"0.9";
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }
@@ -140,6 +140,12 @@ TEST_F(Nx470RxPanel, PortGroupsFollowTheControlMode)
          "RS232",
          rows(1, {"Control Mode:", "1541", "TCP Port:", "1536", "Configuration:", "1553", "RS232 Settings:",
                   "rs232"})},
+        {"port 2 shows a mode the list lacks as NX470 Control", 1, 7, 0, 3, 0,
+         {"NX470 Control", "Tessaro Control", "Trilink Open API", "Control Extension"}, "NX470 Control", {"RS232"},
+         "RS232", rows(1, {"Control Mode:", "1541", "Configuration:", "1553", "RS232 Settings:", "rs232"})},
+        {"port 3 shows a configuration the list lacks as None", 2, 2, 0, 9, 0,
+         {"Tessaro Control", "Trilink Open API", "Control Extension"}, "Tessaro Control", six, "None",
+         rows(2, {"Control Mode:", "1542", "Configuration:", "1554"})},
         {"port 3 without NX470 Control", 2, 1, 0, 1, 0, {"Tessaro Control", "Trilink Open API", "Control Extension"},
          "", six, "IR Input", rows(2, {"Control Mode:", "1542", "Configuration:", "1554", "1557"})},
         {"-II port 3 in Control Extension", 2, 4, 0, 0, 1, {"Tessaro Control", "Trilink Open API"}, "", six, "None",
@@ -251,6 +257,17 @@ TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
     EXPECT_EQ(ComboEntries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "1.5", "2"}));
     EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
     EXPECT_EQ(d.NewRSStop[3], 3) << "reset only when the user acts on the port";
+
+    // Values inside the lists select their entries.
+    d.NewRSBaudrate[3] = 9600;
+    d.NewRSLength[3] = 7;
+    d.NewRSParity[3] = 2;
+    d.NewRSStop[3] = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_BAUDRATE)), "9600");
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "7 bits");
+    EXPECT_EQ(Rs232List(2, CRS232TaskPanelDlg::IDC_PARITY)->currentIndex(), 2);
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1.5");
 
     d.SpecControl = 1;
     d.NewRSStop[3] = 2;
@@ -440,6 +457,32 @@ TEST_F(Nx470RxPanel, VideoWallOrMosaicByTypeAndOutput)
     }
 }
 
+// The rotation list shows the entry of the unit's code; a code the list
+// lacks (one of the other list's) shows "0 degree".
+TEST_F(Nx470RxPanel, RotationShownByCodeInTheWallAndTheMosaic)
+{
+    struct Case {
+        int isVW, rotate;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 0, "0 degree"},   {1, 1, "180 degree"}, {1, 2, "270 degree"}, {1, 3, "0 degree"},
+        {1, 6, "0 degree"},   {2, 0, "0 degree"},   {2, 5, "90 degree"},  {2, 3, "180 degree"},
+        {2, 6, "270 degree"}, {2, 1, "0 degree"},   {2, 2, "0 degree"},
+    };
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.isVW) + "/" + std::to_string(c.rotate));
+        d.OwnIo.isVW = c.isVW;
+        d.OwnIo.VW_Rotate = c.rotate;
+        panel.SetDevice(&d);
+        platform::qt::CDialog& shown = c.isVW == 2 ? static_cast<platform::qt::CDialog&>(panel.GetMosaicDlg())
+                                                   : panel.GetVideoWallDlg();
+        EXPECT_EQ(ComboText(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_ROTATION)), c.shown);
+        EXPECT_EQ(d.OwnIo.VW_Rotate, c.rotate) << "showing stores nothing";
+    }
+}
+
 TEST_F(Nx470RxPanel, MosaicShowsEdgesInCanvasUnitsAndLocksFixedLayouts)
 {
     d.DeviceType = AVOIP_NX470_RX2_TYPE;
@@ -520,6 +563,71 @@ TEST_F(Nx470RxPanel, VideoAudioByModelFirmwareAndVariant)
     EXPECT_FALSE(hidden(VAS::IDC_VIDEO_MUTE));
     EXPECT_TRUE(hidden(VAS::IDC_VIDEO_SOURCE));
     EXPECT_TRUE(hidden(VAS::IDC_LABEL_LOCAL_SWITCH));
+}
+
+// Each control shows what the unit last said, not an edit of an earlier
+// showing that was never applied; mono and debugging map the unit's value.
+TEST_F(Nx470RxPanel, VideoAudioControlsShowTheUnitsValuesNotAnUnappliedEdit)
+{
+    using VAS = CNX470VASTaskPanelDlg;
+    CNX470VASTaskPanelDlg& va = panel.GetVideoAudioDlg();
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    d.MainVersionNumber = 10301;
+    IODeviceInfo& own = d.OwnIo;
+    own.Input = 7;
+    own.AudInput = 8;
+    own.USBInput = 9;
+    own.Volume = 31;
+    own.Balance = 12;
+    own.Bass = 13;
+    own.Middle = 14;
+    own.Treble = 15;
+    own.LipSync = 16;
+    own.Enable = 1;
+    own.HPD = 1;
+    own.HDCP = 0;
+    own.Mute = 1;
+    own.Mono = 1;
+    own.Debug = 0;
+    own.AutoVSwitch = 1;
+    own.Local_In = 1;
+    d.Sw_OutMute[0] = 1;
+    d.NewOwnIo = own;
+    for (int IODeviceInfo::*edited : {&IODeviceInfo::Input, &IODeviceInfo::AudInput, &IODeviceInfo::USBInput,
+                                      &IODeviceInfo::Volume, &IODeviceInfo::Balance, &IODeviceInfo::Bass,
+                                      &IODeviceInfo::Middle, &IODeviceInfo::Treble, &IODeviceInfo::LipSync})
+        d.NewOwnIo.*edited = 2;
+    for (int IODeviceInfo::*edited : {&IODeviceInfo::Enable, &IODeviceInfo::HPD, &IODeviceInfo::Mute,
+                                      &IODeviceInfo::AutoVSwitch, &IODeviceInfo::Local_In})
+        d.NewOwnIo.*edited = 0;
+    d.NewOwnIo.HDCP = 1;
+    d.NewSw_OutMute[0] = 0;
+    panel.SetDevice(&d);
+
+    const std::pair<int, const char16_t*> numbers[] = {
+        {VAS::IDC_SWITCH_INPUT_ID, u"7"}, {VAS::IDC_SWITCH_VIDEO_ID, u"7"}, {VAS::IDC_SWITCH_AUDIO_ID, u"8"},
+        {VAS::IDC_SWITCH_USB_ID, u"9"},   {VAS::IDC_VOLUME, u"31"},         {VAS::IDC_BALANCE, u"12"},
+        {VAS::IDC_BASS, u"13"},           {VAS::IDC_MIDDLE, u"14"},         {VAS::IDC_TREBLE, u"15"},
+        {VAS::IDC_DELAY, u"16"},
+    };
+    for (const auto& [id, text] : numbers)
+        EXPECT_EQ(va.GetDlgItemText(id), CString(text)) << "edit " << id;
+    const std::pair<int, UINT> boxes[] = {
+        {VAS::IDC_OUTPUT_ON, BST_CHECKED}, {VAS::IDC_HPD, BST_CHECKED},        {VAS::IDC_HDCP, BST_UNCHECKED},
+        {VAS::IDC_AUDIO_MUTE, BST_CHECKED}, {VAS::IDC_AUDIO_MONO, BST_CHECKED}, {VAS::IDC_VIDEO_MUTE, BST_CHECKED},
+    };
+    for (const auto& [id, check] : boxes)
+        EXPECT_EQ(va.IsDlgButtonChecked(id), check) << "box " << id;
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_LOCAL_SWITCH)), "GUI Button");
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_VIDEO_SOURCE)), "Local");
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "OFF");
+
+    // Mono is ticked for 1 only; any debugging value but 0 is "ON".
+    own.Mono = 2;
+    own.Debug = 3;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.IsDlgButtonChecked(VAS::IDC_AUDIO_MONO), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "ON");
 }
 
 TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)

@@ -47,7 +47,7 @@ protected:
         d.VideoVersion = u"2.0.1";
         d.ReleaseDate = u"2024-05-01";
         d.BootVersion = u"0.9";
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }

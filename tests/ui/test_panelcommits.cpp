@@ -120,7 +120,7 @@ public:
     explicit ShownDevice(int type)
     {
         FillDevice(d, type);
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         AttachController(d);
         panel.SetHost(&host);
         EXPECT_TRUE(panel.Create(host.Window()));

@@ -65,11 +65,11 @@ protected:
     {
         auto* d = new CSDevice();
         unit.Start(*d);
-        d->SetOwnerFrame(frame->DeviceOwner());
-        frame->m_session.m_scan.m_arrProducts.push_back(d);
-        frame->m_wndDevicesView.RefreshTree(0);
+        d->SetOwner(frame->DeviceOwner());
+        frame->Session().m_scan.m_arrProducts.push_back(d);
+        frame->DevicesView().RefreshTree(0);
         EXPECT_TRUE(zvtest::PumpPosted());
-        CDragDropTreeCtrl* tree = frame->m_wndDevicesView.Tree();
+        CDragDropTreeCtrl* tree = frame->DevicesView().Tree();
         QTreeWidgetItem* row = nullptr;
         for (QTreeWidgetItemIterator it(tree); *it && !row; ++it)
             if (CQtTreeSink::ObjectOf(*it) == d)
@@ -101,8 +101,8 @@ TEST_F(PanelFollowsUnit, AUnitClickedInTheDevicesTreeIsShownAsItsConsoleAnswers)
     CSDevice& d = ClickedUnit();
     ASSERT_NE(Panel(), nullptr);
     ASSERT_EQ(Panel()->GetDevice(), &d);
-    ASSERT_NE(frame->m_session.m_scan.m_pSelectedDevice, &d);
-    ASSERT_NE(frame->m_session.m_scan.m_pConnectedDevice, &d);
+    ASSERT_NE(frame->Session().m_scan.m_pSelectedDevice, &d);
+    ASSERT_NE(frame->Session().m_scan.m_pConnectedDevice, &d);
 
     // The session the click opened fills the pane: nobody selects the unit again.
     ASSERT_TRUE(unit.RunUntil(d, [&] { return zvtest::PtySimUnit::Settled(d) && d.DeviceName == u"MATRIX"; }))
@@ -114,7 +114,7 @@ TEST_F(PanelFollowsUnit, AUnitClickedInTheDevicesTreeIsShownAsItsConsoleAnswers)
     EXPECT_EQ(Text(O::IDC_SYSTEM_ADDRESS), u"3");
     for (int id : {1520, 1522, 1524, 1528, O::IDC_SYSTEM_ADDRESS, O::IDC_UNIT_EXPANSION})
         EXPECT_FALSE(Marked(id)) << id;
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE), 0);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE), 0);
 
     // The user types a gateway; then the unit, renamed and re-wired by
     // someone else, answers a read with another name, MAC and dump.
@@ -140,7 +140,7 @@ TEST_F(PanelFollowsUnit, AUnitClickedInTheDevicesTreeIsShownAsItsConsoleAnswers)
     EXPECT_TRUE(Marked(1524));
     EXPECT_EQ(d.NewMainIPGateway, u"010.000.000.254");
     EXPECT_EQ(d.MainIPGateway, u"192.168.001.001");
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE),
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE),
               CPropertiesView::STATE_ENABLED);
     // What Update Changed would send is what the pane shows.
     EXPECT_EQ(d.NewDeviceName, u"Renamed ORB");
@@ -178,7 +178,7 @@ TEST_F(ControllerFollowed, TheReadModeIsShownWithoutASecondSelection)
         << ::testing::PrintToString(unit.Received());
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(panel->GetModeCombo()->currentText(), QStringLiteral("RS232 Port Mode"));
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE), 0);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE), 0);
 }
 
 // The 4x4 quad switcher shown in the pane: the names its status report

@@ -245,11 +245,11 @@ struct PanelLabelsFit : zvtest::MainFrameTest, ::testing::WithParamInterface<Lab
     {
         // The panel lets go of what it shows before that goes.
         if (frame)
-            frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
         objects.device.reset();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
 
     // What the case selects, a device with its addresses filled (their edits show them).
     void* Selection(const LabelCase& c)
@@ -270,7 +270,7 @@ struct PanelLabelsFit : zvtest::MainFrameTest, ::testing::WithParamInterface<Lab
 TEST_P(PanelLabelsFit, NoLabelOfThePanelOrItsSubDialogsIsCut)
 {
     const LabelCase& c = GetParam();
-    frame->m_deviceWindow.ShowObjectProperties(c.kind, Selection(c));
+    frame->DeviceWindow().ShowObjectProperties(c.kind, Selection(c));
     ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
     auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(c.panel));
     ASSERT_NE(panel, nullptr);

@@ -1063,7 +1063,7 @@ protected:
             if (c.simType == 32)
                 console.SetIdentity(2);  // the control box's application firmware answers
         }));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         if (c.scanned) {
             ASSERT_TRUE(unit.Scan(d)) << "identified as type " << d.DeviceType;
         }

@@ -114,8 +114,8 @@ const ConfigCase CASES[] = {
 
 struct PanelsFromConfig : zvtest::MainFrameTest {
     PanelsFromConfig() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1000)) {}
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 };
 
 // The unit as its configuration file gives it back.
@@ -145,9 +145,9 @@ TEST_F(PanelsFromConfig, EachFamilyShowsItsOwnPanelFilledFromTheFile)
         SCOPED_TRACE(c.panelClass);
         std::unique_ptr<CSDevice> d = ReadFromFile(c);
         ASSERT_EQ(d->DeviceType, c.type);
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->Controller = new DeviceController(d.get(), c.type);
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
         ASSERT_TRUE(zvtest::PumpPosted());
         ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
         QWidget* shown = PaneHost().GetPanelWnd(c.panel);
@@ -180,7 +180,7 @@ TEST_F(PanelsFromConfig, EachFamilyShowsItsOwnPanelFilledFromTheFile)
         // Nothing differs from what the file gave: "Update Changed" stays off.
         EXPECT_FALSE(panel->CheckModified());
         EXPECT_TRUE(zvtest::DrawnInside(&panel->GetTaskPanel(), Pane()));
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 

@@ -39,10 +39,10 @@ const Family Families[] = {
 class WriteWithoutLink : public zvtest::MainFrameTest, public ::testing::WithParamInterface<Family> {
 protected:
     WriteWithoutLink() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1000)) {}
-    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
     CColorEdit* NameEdit()
     {
-        CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
+        CDialogProperties& host = frame->PropertiesView().GetHost();
         auto* panel = dynamic_cast<CPropPanel*>(host.GetPanelWnd(host.GetCurrentPanel()));
         return panel ? panel->GetFieldEdit(PanelFields::Name.id) : nullptr;
     }
@@ -60,15 +60,15 @@ TEST_P(WriteWithoutLink, NothingIsSentAndTheUserIsToldWhatAndWhy)
     d->MainIPAddress = d->NewMainIPAddress = u"127.000.000.005";
     d->MainIPMask = d->NewMainIPMask = u"255.255.255.000";
     d->MainIPGateway = d->NewMainIPGateway = u"127.000.000.001";
-    d->SetOwnerFrame(frame->DeviceOwner());
-    frame->m_session.m_scan.m_arrProducts.push_back(d);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d);
+    d->SetOwner(frame->DeviceOwner());
+    frame->Session().m_scan.m_arrProducts.push_back(d);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d);
     ASSERT_EQ(d->Controller, nullptr);
     ASSERT_NE(NameEdit(), nullptr) << f.what;
 
     NameEdit()->setText(QStringLiteral("Stage"));
     ASSERT_EQ(d->NewDeviceName, u"Stage");
-    CPropertiesView& pane = frame->m_wndPropertiesView;
+    CPropertiesView& pane = frame->PropertiesView();
     ASSERT_EQ(pane.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE), CPropertiesView::STATE_ENABLED);
 
     {

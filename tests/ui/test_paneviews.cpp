@@ -31,6 +31,7 @@
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
@@ -423,27 +424,27 @@ struct PaneFrame : zvtest::MainFrameTest {
                 return qobject_cast<QToolButton*>(view.GetControlWidget(i));
         return nullptr;
     }
-    QString PaneText() const { return frame->m_wndStatusView.Edit()->toPlainText(); }
+    QString PaneText() const { return frame->StatusView().Edit()->toPlainText(); }
 };
 
 TEST_F(PaneFrame, EveryPaneHoldsItsViewWithToolbarAndChild)
 {
     CMainFrame& f = *frame;
     const std::pair<int, CPaneView*> panes[] = {
-        {130, &f.m_wndDevicesView}, {131, &f.m_wndIpSystemView},   {132, &f.m_wndRxView},
-        {133, &f.m_wndTxView},      {134, &f.m_wndStatusView},     {135, &f.m_wndPropertiesView},
-        {136, &f.m_wndAutoConfigView}, {137, &f.m_wndTool8View},
+        {130, &f.DevicesView()}, {131, &f.IpSystemView()},   {132, &f.RxView()},
+        {133, &f.TxView()},      {134, &f.StatusView()},     {135, &f.PropertiesView()},
+        {136, &f.AutoConfigView()}, {137, &f.Tool8View()},
     };
     for (const auto& [id, view] : panes) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(f.m_paneManager.FindPane(id)->widget(), view->GetWindow());
+        EXPECT_EQ(f.PaneManager().FindPane(id)->widget(), view->GetWindow());
         EXPECT_NE(view->GetToolBar(), nullptr);
         EXPECT_NE(view->GetChild(), nullptr);
-        EXPECT_EQ(view->GetServices(), &f.m_paneServices);
+        EXPECT_EQ(view->GetServices(), &f.PaneServices());
     }
     // A shown pane: the toolbar on top, the tree under it to the pane's bottom.
-    ExpectToolbarOnTopAndChildBelow(f.m_wndDevicesView, "Devices");
-    EXPECT_EQ(f.m_wndDevicesView.Tree(), f.m_wndDevicesView.GetChild());
+    ExpectToolbarOnTopAndChildBelow(f.DevicesView(), "Devices");
+    EXPECT_EQ(f.DevicesView().Tree(), f.DevicesView().GetChild());
 }
 
 TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
@@ -451,22 +452,22 @@ TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
     CMainFrame& f = *frame;
     // The Devices toolbar's view switches run the frame's commands; the
     // button of the view on show is not offered.
-    QToolButton* icons = Button(f.m_wndDevicesView, ID_TB_ICONS);
-    QToolButton* tree = Button(f.m_wndDevicesView, ID_TB_TREE);
+    QToolButton* icons = Button(f.DevicesView(), ID_TB_ICONS);
+    QToolButton* tree = Button(f.DevicesView(), ID_TB_TREE);
     ASSERT_TRUE(icons && tree);
     ASSERT_TRUE(tree->isEnabled());
     ASSERT_TRUE(icons->isEnabled());
     icons->click();
-    EXPECT_EQ(f.m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(f.Commands().m_nTreeMode, 1);
     EXPECT_FALSE(icons->isEnabled());
     tree->click();
-    EXPECT_EQ(f.m_commands.m_nTreeMode, 0);
+    EXPECT_EQ(f.Commands().m_nTreeMode, 0);
     // Commands without a handler show disabled and do nothing.
     const struct {
         CPaneView* view;
         UINT id;
-    } idle[] = {{&f.m_wndPropertiesView, ID_PROP_READ},
-                {&f.m_wndRxView, ID_OIP_EXPAND}, {&f.m_wndAutoConfigView, ID_LIB_DELETE_DEVICE}};
+    } idle[] = {{&f.PropertiesView(), ID_PROP_READ},
+                {&f.RxView(), ID_OIP_EXPAND}, {&f.AutoConfigView(), ID_LIB_DELETE_DEVICE}};
     for (const auto& c : idle) {
         QToolButton* b = Button(*c.view, c.id);
         ASSERT_NE(b, nullptr) << c.id;
@@ -474,37 +475,37 @@ TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
         EXPECT_FALSE(c.view->OnCommand(c.id)) << c.id;
     }
     // Loading the system into the units needs a system.
-    QToolButton* load = Button(f.m_wndIpSystemView, ID_IPS_LOAD_TO_CONTROLLER);
+    QToolButton* load = Button(f.IpSystemView(), ID_IPS_LOAD_TO_CONTROLLER);
     ASSERT_NE(load, nullptr);
     EXPECT_FALSE(load->isEnabled());
     // A rule of the frame's follows its state: Quick Setup needs a selected device.
-    EXPECT_FALSE(Button(f.m_wndDevicesView, ID_TB_QUICK_SETUP)->isEnabled());
+    EXPECT_FALSE(Button(f.DevicesView(), ID_TB_QUICK_SETUP)->isEnabled());
 }
 
 TEST_F(PaneFrame, StatusToolbarSavesAndClearsTheLog)
 {
     CMainFrame& f = *frame;
-    QToolButton* save = Button(f.m_wndStatusView, ID_STATUS_SAVE);
-    QToolButton* clear = Button(f.m_wndStatusView, ID_STATUS_CLEAR);
+    QToolButton* save = Button(f.StatusView(), ID_STATUS_SAVE);
+    QToolButton* clear = Button(f.StatusView(), ID_STATUS_CLEAR);
     ASSERT_TRUE(save && clear);
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save Status to the File"));
     EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear Status"));
     ASSERT_TRUE(save->isEnabled() && clear->isEnabled());
 
-    f.m_session.m_log.LogTimed(u"T >> \"Scan\"\r\n");
-    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
+    f.Session().m_log.LogTimed(u"T >> \"Scan\"\r\n");
+    const std::string log = f.Session().m_log.m_strLog.ToUtf8();
     save->click();
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), log);
-    EXPECT_TRUE(f.m_session.m_log.m_strLog.IsEmpty());
+    EXPECT_TRUE(f.Session().m_log.m_strLog.IsEmpty());
     ASSERT_TRUE(zvtest::PumpUntil([&] { return PaneText().contains(QStringLiteral("T >> \"Scan\"")); }));
 
     clear->click();
     EXPECT_TRUE(PaneText().isEmpty());
-    EXPECT_TRUE(f.m_session.m_log.m_strLog.IsEmpty());
-    f.m_session.m_log.AppendLog(u"after the clear\r\n");
+    EXPECT_TRUE(f.Session().m_log.m_strLog.IsEmpty());
+    f.Session().m_log.AppendLog(u"after the clear\r\n");
     ASSERT_TRUE(zvtest::PumpUntil([&] { return !PaneText().isEmpty(); }));
     EXPECT_EQ(PaneText(), QStringLiteral("after the clear\n"));
-    EXPECT_EQ(f.m_session.m_log.m_strLog, u"after the clear\r\n");
+    EXPECT_EQ(f.Session().m_log.m_strLog, u"after the clear\r\n");
 }
 
 TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
@@ -512,7 +513,7 @@ TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
     CMainFrame& f = *frame;
     f.activateWindow();
     // A property panel's edit, half typed.
-    auto* edit = new QLineEdit(f.m_wndPropertiesView.GetChild());
+    auto* edit = new QLineEdit(f.PropertiesView().GetChild());
     int finished = 0;
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [&finished] { ++finished; });
     edit->show();
@@ -527,8 +528,8 @@ TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
     ASSERT_TRUE(zvtest::PumpPosted());
     const QString before = PaneText();
     ASSERT_TRUE(before.startsWith(QStringLiteral("ZV Tool Started!\n")));
-    f.m_session.m_log.LogTimed(u"T >> \"Scan\"\r\n");
-    f.m_session.m_log.AppendLog(f.m_session.m_log.MakeLogTimestamp() + u"R << (10.77.0.5) IP Address:10.77.0.5\r\n");
+    f.Session().m_log.LogTimed(u"T >> \"Scan\"\r\n");
+    f.Session().m_log.AppendLog(f.Session().m_log.MakeLogTimestamp() + u"R << (10.77.0.5) IP Address:10.77.0.5\r\n");
     ASSERT_TRUE(zvtest::PumpUntil([&] { return PaneText().contains(QStringLiteral("R << (10.77.0.5)")); }));
     ASSERT_TRUE(zvtest::PumpPosted());
 
@@ -543,7 +544,7 @@ TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(finished, 0);
-    EXPECT_FALSE(f.m_wndStatusView.Edit()->hasFocus());
+    EXPECT_FALSE(f.StatusView().Edit()->hasFocus());
 }
 
 // ---------------------------------------------------------------------------
@@ -551,7 +552,7 @@ TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
 
 TEST_F(PaneFrame, ToolEightShowsItsSearchGroupAndItsCommandsDoNothing)
 {
-    CLibGroupView& view = frame->m_wndTool8View;
+    CLibGroupView& view = frame->Tool8View();
     platform::qt::CXTPTaskPanel* panel = view.TaskPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(view.GetChild(), panel);
@@ -593,7 +594,7 @@ TEST_F(PaneFrame, ToolEightShowsItsSearchGroupAndItsCommandsDoNothing)
 }
 
 struct CategoriesPane : PaneFrame {
-    CLibDeviceView& View() { return frame->m_wndAutoConfigView; }
+    CLibDeviceView& View() { return frame->AutoConfigView(); }
     // The check marks of toolbar controls 0..6.
     std::vector<int> Checks()
     {
@@ -616,7 +617,7 @@ TEST_F(CategoriesPane, TheToolbarKeepsItsCheckMarksAndSwitchesTheDevicesPane)
     EXPECT_EQ(view.List(0)->m_nListKind, LIST_KIND_DEVICES);
     EXPECT_EQ(view.List(0)->m_bNotifyGrandparent, 1);
     EXPECT_EQ(view.List(7)->m_nCategory, 7);
-    EXPECT_EQ(view.List(7)->m_pServices, &frame->m_paneServices);
+    EXPECT_EQ(view.List(7)->m_pServices, &frame->PaneServices());
     EXPECT_EQ(Checks(), (std::vector<int>{0, 2, 6}));
 
     EXPECT_TRUE(view.OnCommand(ID_LIB_USED_CATEGORIES));
@@ -627,17 +628,17 @@ TEST_F(CategoriesPane, TheToolbarKeepsItsCheckMarksAndSwitchesTheDevicesPane)
     EXPECT_EQ(Checks(), (std::vector<int>{0, 4}));
 
     // While a tool command is active the commands do nothing.
-    frame->m_wndCanvas.m_nTool = 7;
+    frame->Canvas().m_nTool = 7;
     EXPECT_TRUE(view.OnCommand(ID_LIB_ALL_CATEGORIES));
     EXPECT_TRUE(view.OnCommand(ID_LIB_ZONE_TREE));
     EXPECT_EQ(view.m_nSeparationMode, 1);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
-    frame->m_wndCanvas.m_nTool = 0;
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 0);
+    frame->Canvas().m_nTool = 0;
 
     EXPECT_TRUE(view.OnCommand(ID_LIB_ZONE_TREE));
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_TRUE(view.OnCommand(ID_LIB_CONTROL_TREE));
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 0);
     EXPECT_EQ(view.TabControl()->count(), 0) << "no command adds a tab";
 }
 
@@ -658,33 +659,33 @@ TEST_F(CategoriesPane, AClickGivesTheFrameTheEditStateOfTheListKind)
         {LIST_KIND_ELEMENTS, 1, 15, true},
         {LIST_KIND_ELEMENTS, 0, 15, false},
     };
-    QDockWidget* properties = frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES);
+    QDockWidget* properties = frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES);
     ASSERT_NE(properties, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 10 + c.showFlag);
         properties->hide();
         CDragDropListCtrl list;
         list.resize(300, 200);
-        list.m_pServices = &frame->m_paneServices;
+        list.m_pServices = &frame->PaneServices();
         list.m_nListKind = c.kind;
         list.m_bShowProperties = c.showFlag;
         int object = 0;
         list.InsertItem(QStringLiteral("Item"), &object);
         list.show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return list.isVisible(); }));
-        frame->m_designer.m_nEditState = 0;
+        frame->DesignerCommands().m_nEditState = 0;
         list.OnLButtonDown(0, list.visualItemRect(list.item(0)).center());
-        EXPECT_EQ(frame->m_designer.m_nEditState, c.state);
+        EXPECT_EQ(frame->DesignerCommands().m_nEditState, c.state);
         EXPECT_EQ(!properties->isHidden(), c.properties);
     }
     // The element state is kept as the last one when the page state follows it.
-    frame->m_designer.SetEditState(15, false);
-    frame->m_designer.SetEditState(14, false);
-    EXPECT_EQ(frame->m_designer.m_nLastEditState, 15);
-    frame->m_designer.SetEditState(3, false);
-    EXPECT_EQ(frame->m_designer.m_nLastEditState, 14);
-    frame->m_designer.SetEditState(4, false);
-    EXPECT_EQ(frame->m_designer.m_nLastEditState, 14) << "a device state is not kept";
+    frame->DesignerCommands().SetEditState(15, false);
+    frame->DesignerCommands().SetEditState(14, false);
+    EXPECT_EQ(frame->DesignerCommands().m_nLastEditState, 15);
+    frame->DesignerCommands().SetEditState(3, false);
+    EXPECT_EQ(frame->DesignerCommands().m_nLastEditState, 14);
+    frame->DesignerCommands().SetEditState(4, false);
+    EXPECT_EQ(frame->DesignerCommands().m_nLastEditState, 14) << "a device state is not kept";
 }
 
 TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)
@@ -695,7 +696,7 @@ TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)
     CDragDropListCtrl* list = view.List(0);
     list->InsertItem(QStringLiteral("Hall"), &device);
     list->AddToSelection(0);
-    frame->m_paneManager.ShowPane(CMainFrame::ID_PANE_AUTOCONFIG);
+    frame->PaneManager().ShowPane(CMainFrame::ID_PANE_AUTOCONFIG);
     list->show();  // as a tab would show it
     ASSERT_TRUE(zvtest::PumpUntil([&] { return list->isVisible(); }));
     ASSERT_GE(list->HitTest(list->visualItemRect(list->item(0)).center()), 0);
@@ -719,7 +720,7 @@ TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)
     EXPECT_EQ(edit->text(), QStringLiteral("Hall"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("Hall"));
     EXPECT_EQ(edit->m_nItem, 0);
-    EXPECT_EQ(frame->m_bEditFocus, 1);
+    EXPECT_EQ(CMainFrameTestPeer(*frame).m_bEditFocus, 1);
     edit->setText(QStringLiteral("Lobby"));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(edit, &esc);
@@ -728,7 +729,7 @@ TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(edit, &out);
     EXPECT_FALSE(edit->m_bDone);
-    EXPECT_EQ(frame->m_bEditFocus, 0);
+    EXPECT_EQ(CMainFrameTestPeer(*frame).m_bEditFocus, 0);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return edit.isNull(); })) << "the edit closes";
 
     // Enter commits once; the focus loss that follows does not commit again.

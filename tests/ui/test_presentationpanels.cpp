@@ -142,7 +142,7 @@ protected:
             if (shape)
                 shape(console);
         }));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         host.Window()->resize(340, 900);
@@ -422,11 +422,11 @@ TEST_F(PresentationPanel, AnApplyThatCannotGoOutIsToldAndTheNextApplySendsIt)
         {"no route: no port, no frame to connect through",
          [&] {
              d.SerialThread = nullptr;
-             d.SetOwnerFrame(nullptr);
+             d.SetOwner(nullptr);
          },
          [&] {
              d.SerialThread = port;
-             d.SetOwnerFrame(&frame);
+             d.SetOwner(&frame);
          }},
         {"a status read queued on the link", [&] { d.Controller->QueueStatusRead(); },
          [&] { ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); })); }},
@@ -821,7 +821,7 @@ TEST_F(PresentationUsbPanel, AScalerChoiceThatCannotGoOutIsToldAndChoosingItAgai
             d.Controller->QueueStatusRead();
         } else {
             d.SerialThread = nullptr;
-            d.SetOwnerFrame(nullptr);
+            d.SetOwner(nullptr);
         }
         frame.logLines.clear();
         ASSERT_TRUE(io.ChooseItem(c.id, c.item));
@@ -834,7 +834,7 @@ TEST_F(PresentationUsbPanel, AScalerChoiceThatCannotGoOutIsToldAndChoosingItAgai
             ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
         } else {
             d.SerialThread = port;
-            d.SetOwnerFrame(&frame);
+            d.SetOwner(&frame);
         }
         EXPECT_EQ(Sent([&] { ASSERT_TRUE(io.ChooseItem(c.id, c.item)); }, 1), Strings{c.command});
         EXPECT_EQ(*c.stored, c.storedAs);
@@ -857,7 +857,7 @@ TEST_F(PresentationUsbPanel, AVideoApplyThatFindsNoRouteIsToldAndTheNextApplySen
     video.GetDlgItemAs<QLineEdit>(2947)->setText(QStringLiteral("77"));
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
@@ -866,7 +866,7 @@ TEST_F(PresentationUsbPanel, AVideoApplyThatFindsNoRouteIsToldAndTheNextApplySen
     EXPECT_TRUE(d.Controller->IsQueueEmpty()) << "no read-back";
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     const size_t before = unit.Received().size();
     ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
     EXPECT_EQ(d.UsbValues[4], 77);  // until the read-back brings what the unit reports
@@ -901,8 +901,8 @@ struct PresentationInThePane : zvtest::MainFrameTest {
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     // A unit of `type` selected, read, shown again, every group open; the
     // picture of the whole pane kept as `name`.
@@ -918,10 +918,10 @@ struct PresentationInThePane : zvtest::MainFrameTest {
         }));
         // Detected beside the frame (whose device lists the test's unit never joins).
         RecordingFrame finder;
-        d.SetOwnerFrame(&finder);
+        d.SetOwner(&finder);
         EXPECT_TRUE(Detect(d, unit));
-        d.SetOwnerFrame(frame->DeviceOwner());
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        d.SetOwner(frame->DeviceOwner());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         EXPECT_EQ(PaneHost().GetCurrentPanel(), slot);
         EXPECT_STREQ(CDialogProperties::PanelClassName(slot), className);
         auto* panel = dynamic_cast<Panel*>(PaneHost().GetPanelWnd(slot));
@@ -929,7 +929,7 @@ struct PresentationInThePane : zvtest::MainFrameTest {
             return nullptr;
         PaneHost().OnReadSettings();
         EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.Sw_InLink[0]; }));
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
         CPropTaskPanel& tp = panel->GetTaskPanel();
         for (int i = 0; i < tp.GetGroupCount(); ++i)
@@ -967,7 +967,7 @@ TEST_F(PresentationInThePane, ASelectedPresentationSwitcherShowsItsFilledPanel)
     EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"LECTERN");
     EXPECT_TRUE(panel->GetIoDialog().GetDlgItem(IO::IDC_STATUS_FIRST)->isVisible());
     EXPECT_EQ(panel->GetIoDialog().GetDlgItemText(IO::IDC_STATUS_FIRST), CTaskPresentationProperties::StatusText(d, 0));
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 // A unit that reports its camera control off: the camera list shows the
@@ -1005,7 +1005,7 @@ TEST_F(PresentationInThePane, ApplySendsNoCameraToAUnitWithItsCameraControlOffUn
     const auto cam = std::find(sent.begin(), sent.end(), "SPC CAM 1");
     ASSERT_NE(cam, sent.end()) << ::testing::PrintToString(sent);
     EXPECT_LT(cam - sent.begin(), std::find(sent.begin(), sent.end(), "SPC RSB 3") - sent.begin());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPanel)
@@ -1018,7 +1018,7 @@ TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPane
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-J2x1HMTx Information");
     EXPECT_TRUE(panel->GetVideoDialog().GetDlgItem(2947)->isVisible());
     EXPECT_EQ(panel->GetVideoDialog().GetDlgItemText(2947), u"128");
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 // In the pane as in the panel: a red the unit cannot take is refused by
@@ -1042,7 +1042,7 @@ TEST_F(PresentationInThePane, TheUsbSwitchersApplyRefusesAnAdjustmentOutsideItsR
     EXPECT_EQ(unit.Received().size(), before);
     EXPECT_EQ(d.UsbValues[4], 128);
     EXPECT_EQ(red->text(), QStringLiteral("999999"));
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 }  // namespace

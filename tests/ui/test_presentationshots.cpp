@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "gui/templatechoice.h"
@@ -42,7 +43,7 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         CSDevice device;
         device.DeviceType = c.type;
         device.MainVersionNumber = c.version;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = u"Board Room";
         device.MainIPAddress = device.NewMainIPAddress = u"192.168.1.40";
@@ -56,7 +57,7 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         CDeviceProject* project = zvtest::LoadDefaultGui(device, &frame);
         ASSERT_NE(project, nullptr) << c.type;
         for (const char16_t* name : c.presses)
-            device.OnGuiPress(name, project);
+            CControllerGuiInput(device).OnGuiPress(name, project);
         device.RefreshGui();
         const QImage shot = zvtest::RenderGuiPage(*project);
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("pressed_" + file.ToUtf8() + ".png").ToUtf8()),
@@ -64,6 +65,6 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         // The title bar is drawn.
         const QRgb bar = shot.pixel(8, 10);
         EXPECT_LT(qRed(bar) + qGreen(bar) + qBlue(bar), 120) << file.ToUtf8();
-        device.OwnerFrame = nullptr;
+        device.Owner = nullptr;
     }
 }

@@ -249,9 +249,9 @@ TEST(PresentationSubDialogs, ChoicesAndClicksReachThePanelsThatHaveThem)
             usbDlg->SetModel(c.model);
         if (auto* qmbDlg = dynamic_cast<QMB*>(dlg.get()))
             qmbDlg->SetModel(c.model);
-        std::vector<std::pair<O, CPropTaskPanelOwner*>> owners;
+        std::vector<std::pair<O, SubDialogRoles>> owners;
         for (O o : c.owners)
-            owners.emplace_back(o, panel(o));
+            owners.emplace_back(o, SubDialogRolesOf(*panel(o)));
         zvtest::ExpectForwarded(*dlg, owners, c.act, log, c.expected);
     }
 }

@@ -102,7 +102,7 @@ struct PanelFirstShow : ::testing::TestWithParam<FirstShowCase> {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Pane()->isVisible() && PaneHost().GetWnd() && PaneHost().GetWnd()->width() > 0; }));
     }
     void TearDown() override
@@ -110,8 +110,8 @@ struct PanelFirstShow : ::testing::TestWithParam<FirstShowCase> {
         frame.reset();
         folders.reset();
     }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
 
     std::unique_ptr<CSDevice> MakeDevice(const FirstShowCase& c)
     {
@@ -119,7 +119,7 @@ struct PanelFirstShow : ::testing::TestWithParam<FirstShowCase> {
         d->DeviceType = c.type;
         d->MainVersionNumber = c.version;
         d->SpecControl = c.subType;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = d->NewDeviceName = u"Unit";
         d->MainMAC = d->NewMainMAC = u"00:11:22:33:44:55";
         d->MainIPAddress = d->NewMainIPAddress = u"192.168.001.010";
@@ -154,7 +154,7 @@ TEST_P(PanelFirstShow, TheFirstSelectionDrawsThePanelInsideThePaneAtItsWidth)
         object = &rx;
         break;
     }
-    frame->m_deviceWindow.ShowObjectProperties(c.kind, object);
+    frame->DeviceWindow().ShowObjectProperties(c.kind, object);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
     ASSERT_TRUE(zvtest::PumpPosted());
 

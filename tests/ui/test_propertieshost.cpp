@@ -39,7 +39,7 @@ struct PropertiesPane : zvtest::MainFrameTest {
         ASSERT_NO_FATAL_FAILURE(MainFrameTest::SetUp());
         ASSERT_NE(View().GetHost().GetWnd(), nullptr);
     }
-    CPropertiesView& View() { return frame->m_wndPropertiesView; }
+    CPropertiesView& View() { return frame->PropertiesView(); }
     CDialogProperties& PaneHost() { return View().GetHost(); }
 
     // A device of the frame with a controller link that has no port: what a
@@ -50,7 +50,7 @@ struct PropertiesPane : zvtest::MainFrameTest {
         d->DeviceType = type;
         d->MainVersionNumber = version;
         d->SpecControl = subType;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = d->NewDeviceName = u"Unit";
         d->MainMAC = d->NewMainMAC = u"00:11:22:33:44:55";
         d->MainIPAddress = d->NewMainIPAddress = u"192.168.001.010";
@@ -123,7 +123,7 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
         SCOPED_TRACE(testing::Message() << "type " << row.type << " version " << row.version << " sub-type "
                                         << row.subType);
         auto d = MakeDevice(row.type, row.version, row.subType);
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
         EXPECT_EQ(PaneHost().GetCurrentPanel(), row.panel) << Host::PanelClassName(PaneHost().GetCurrentPanel());
         EXPECT_EQ(PaneHost().GetLastTypeCode(), row.type);
         ExpectOnlyShown(row.panel);
@@ -132,7 +132,7 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
             ASSERT_NE(DevicePanel(row.panel), nullptr);
             EXPECT_EQ(DevicePanel(row.panel)->GetDevice(), d.get());
         }
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 
     // Placeholders of an IP system and scanned NX2800 units.
@@ -151,7 +151,7 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
     };
     for (const auto& row : others) {
         SCOPED_TRACE(testing::Message() << "kind " << row.kind);
-        frame->m_deviceWindow.ShowObjectProperties(row.kind, row.object);
+        frame->DeviceWindow().ShowObjectProperties(row.kind, row.object);
         EXPECT_EQ(PaneHost().GetCurrentPanel(), row.panel);
         EXPECT_EQ(PaneHost().GetLastTypeCode(), 255);
         ExpectOnlyShown(row.panel);
@@ -162,20 +162,20 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
     }
 
     // The same through the frame's selection.
-    frame->DeviceOwner()->ShowObjectPanel17(&output, 1);
+    frame->DeviceOwner()->Selection().ShowObjectPanel17(&output, 1);
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_VIRTUAL_RX);
     auto camera = MakeDevice(47);
-    frame->DeviceOwner()->ShowDevicePanel(camera.get());
+    frame->DeviceOwner()->Selection().ShowDevicePanel(camera.get());
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_ZVCAM);
     EXPECT_EQ(DevicePanel(Host::PANEL_ZVCAM)->GetDevice(), camera.get());
     EXPECT_EQ(PaneHost().GetBoundObject(Host::PANEL_VIRTUAL_RX), nullptr);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
 {
     auto d = MakeDevice(16);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
     // Bound: Read and Re-write on, Update off while nothing differs; the label never.
     EXPECT_EQ(View().GetPropertyButtonState(0), 1);
     EXPECT_EQ(View().GetPropertyButtonState(1), 0);
@@ -195,20 +195,20 @@ TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isEnabled());
 
     // The pane host's calls: out-of-range indexes are ignored; a check mark shows.
-    frame->m_paneHost.SetPropertiesButtonState(4, 1);
-    frame->m_paneHost.SetPropertiesButtonState(-1, 1);
-    frame->m_paneHost.SetPropertiesButtonState(1, 3);
+    frame->PaneHost().SetPropertiesButtonState(4, 1);
+    frame->PaneHost().SetPropertiesButtonState(-1, 1);
+    frame->PaneHost().SetPropertiesButtonState(1, 3);
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isEnabled());
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isChecked());
     View().UpdateToolbar();  // the periodic update keeps the panels' states
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isChecked());
     // The scan session's selection reaches the same buttons.
-    frame->m_session.m_selection.SetPropertiesButtonState(0, 3);
+    frame->Session().m_selection.SetPropertiesButtonState(0, 3);
     EXPECT_EQ(View().GetPropertyButtonState(0), 3);
     EXPECT_TRUE(Button(ID_PROP_READ)->isChecked());
 
     // A new selection disables all four first.
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_NONE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_NONE, nullptr);
     for (int i = 0; i < CPropertiesView::BUTTON_COUNT; ++i)
         EXPECT_EQ(View().GetPropertyButtonState(i), 0) << i;
     EXPECT_FALSE(Button(ID_PROP_UPDATE)->isEnabled());
@@ -221,8 +221,8 @@ TEST_F(PropertiesPane, CommandsReachThePanelOfTheSelectedDeviceOnly)
     // Two units of one family: the panel showed the first, then the second.
     auto first = MakeDevice(16);
     auto second = MakeDevice(16);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, first.get());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, second.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, first.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, second.get());
     Button(ID_PROP_READ)->click();
     EXPECT_TRUE(Queued(*second));
     EXPECT_FALSE(Queued(*first));
@@ -236,7 +236,7 @@ TEST_F(PropertiesPane, CommandsReachThePanelOfTheSelectedDeviceOnly)
     // A control box shown with firmware 1.9.9 that reports 2.0.0 since: the
     // command goes to the panel of its firmware, bound to it.
     auto box = MakeDevice(32, 10909);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, box.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, box.get());
     ASSERT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_LT650);
     box->MainVersionNumber = 20000;
     Button(ID_PROP_READ)->click();
@@ -250,7 +250,7 @@ TEST_F(PropertiesPane, CommandsReachThePanelOfTheSelectedDeviceOnly)
     for (int type : {46, 43}) {
         SCOPED_TRACE(type);
         auto unit = MakeDevice(type);
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, unit.get());
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, unit.get());
         unit->NewMainIPAddress = u"192.168.001.078";
         PaneHost().OnUpdateChanged();
         PaneHost().OnRewriteAll();
@@ -261,7 +261,7 @@ TEST_F(PropertiesPane, CommandsReachThePanelOfTheSelectedDeviceOnly)
 
     // A type code without a panel ignores all three.
     auto other = MakeDevice(45);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, other.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, other.get());
     PaneHost().OnReadSettings();
     PaneHost().OnUpdateChanged();
     PaneHost().OnRewriteAll();
@@ -272,19 +272,19 @@ TEST_F(PropertiesPane, CommandsReachThePanelOfTheSelectedDeviceOnly)
 // read after free when the commands below reach it.
 TEST_F(PropertiesPane, ARescanLeavesNoPanelHoldingADeletedDevice)
 {
-    CScanContext& scan = frame->m_session.m_scan;
+    CScanContext& scan = frame->Session().m_scan;
     std::vector<CSDevice*> shown;
     for (int type : {16, 38, 32, 12}) {
         CSDevice* d = MakeDevice(type).release();
         scan.m_arrProducts.push_back(d);  // the list owns it
         shown.push_back(d);
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d);
     }
     // Then a scanned unit: no device is shown any more, the last type code is gone.
     ScannedRxRecord& rx = scan.m_rxRecords[0];
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_RX_RECORD, &rx);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_RX_RECORD, &rx);
 
-    frame->m_session.m_singleConn.ResetForScanFile();  // closes the links and deletes every device
+    frame->Session().m_singleConn.ResetForScanFile();  // closes the links and deletes every device
     for (int i = 0; i < Host::PANEL_COUNT; ++i) {
         SCOPED_TRACE(Host::PanelClassName(i));
         void* bound = PaneHost().GetBoundObject(i);
@@ -304,29 +304,29 @@ TEST_F(PropertiesPane, ARescanLeavesNoPanelHoldingADeletedDevice)
 TEST_F(PropertiesPane, ServiceModeOpensTheServiceOnlyFieldsOfTheShownPanel)
 {
     auto d = MakeDevice(28);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
     CColorEdit* mac = DevicePanel(Host::PANEL_JB8)->GetFieldEdit(1528);
     ASSERT_NE(mac, nullptr);
     EXPECT_TRUE(mac->isReadOnly());
 
     // What the Service Mode command does once the password is right.
-    frame->m_service.Enter();
-    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
+    frame->Service().Enter();
+    frame->DeviceWindow().ShowObjectProperties(frame->DeviceWindow().m_nCurObjectKind, frame->DeviceWindow().m_pCurObject);
     EXPECT_EQ(DevicePanel(Host::PANEL_JB8)->GetDevice(), d.get());
     EXPECT_FALSE(mac->isReadOnly());
     mac->setText(QStringLiteral("00:11:22:33:44:66"));
     EXPECT_EQ(d->NewMainMAC, u"00:11:22:33:44:66");
     EXPECT_EQ(View().GetPropertyButtonState(1), 1);
 
-    frame->m_service.Leave();
-    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
+    frame->Service().Leave();
+    frame->DeviceWindow().ShowObjectProperties(frame->DeviceWindow().m_nCurObjectKind, frame->DeviceWindow().m_pCurObject);
     EXPECT_TRUE(mac->isReadOnly());
 }
 
 TEST_F(PropertiesPane, APaneSmallerThanThePanelCutsItOffAndThemesReachThePanels)
 {
     auto d = MakeDevice(16);
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
     QWidget* host = PaneHost().GetWnd();
     QWidget* panel = PaneHost().GetPanelWnd(Host::PANEL_PY2_8G);
     const QSize least = PaneHost().GetMinimumSize(Host::PANEL_PY2_8G);

@@ -68,7 +68,7 @@ struct Rig {
         d.SystemID = d.NewSystemID = 4;
         d.MainVersion = u"1.2.3";
         d.DeviceType = 16;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         created = panel.Create(host.Window());
     }
@@ -382,7 +382,7 @@ public:
 TEST_P(PanelTest, FirmwareActionsGoThroughTheDevice)
 {
     FirmwareFrame fw;
-    rig->d.SetOwnerFrame(&fw);
+    rig->d.SetOwner(&fw);
     AttachController(rig->d);
     rig->panel.SetDevice(&rig->d);
     zvtest::TempFolder folder;

@@ -47,7 +47,7 @@ protected:
         d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.050";
         d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";
         d.NewMainIPGateway = d.MainIPGateway = u"192.168.001.001";
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }

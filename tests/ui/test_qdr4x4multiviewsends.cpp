@@ -25,7 +25,7 @@ public:
         return 1;
     }
     void RefreshGui() override { sent.push_back("refresh"); }
-    void RepaintFrame() override { sent.push_back("repaint"); }
+    void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
 };
 

@@ -162,9 +162,9 @@ TEST(Qdr4x4SubDialogs, ChoicesReachEveryHostingPanelThatHasThem)
         Panels panels;
         std::unique_ptr<COwnedTaskPanelDlg> dlg(c.make());
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
-        std::vector<std::pair<O, CPropTaskPanelOwner*>> owners;
+        std::vector<std::pair<O, SubDialogRoles>> owners;
         for (O o : c.owners)
-            owners.emplace_back(o, panels.Of(o));
+            owners.emplace_back(o, SubDialogRolesOf(*panels.Of(o)));
         zvtest::ExpectForwarded(*dlg, owners, c.act, panels.log, c.expected);
     }
     // A hosting panel without the role of the sub-dialog's calls is passed
@@ -172,10 +172,10 @@ TEST(Qdr4x4SubDialogs, ChoicesReachEveryHostingPanelThatHasThem)
     {
         zvtest::SubDialogHost host;
         Panels panels;
-        CPropTaskPanelOwner bare;
         std::unique_ptr<COwnedTaskPanelDlg> dlg(outputs());
         ASSERT_TRUE(dlg->Create(1740, &host.parent));
-        zvtest::ExpectForwarded(*dlg, {{O::QDR4x4, &bare}, {O::HV4x4ProK, panels.Of(O::HV4x4ProK)}},
+        const SubDialogRoles none;  // a panel that takes no role
+        zvtest::ExpectForwarded(*dlg, {{O::QDR4x4, none}, {O::HV4x4ProK, SubDialogRolesOf(*panels.Of(O::HV4x4ProK))}},
                                 choose(4231, 9), panels.log, V{"HV:Pattern 0,2,9"});
     }
     Wall w;

@@ -274,8 +274,8 @@ struct QmbstxInThePane : zvtest::MainFrameTest {
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     WallPlateUnit unit;
     ScriptedDeviceUi ui;
@@ -285,8 +285,8 @@ TEST_F(QmbstxInThePane, ASelectedTypeFortySixUnitShowsTheFilledPanelAcrossThePan
 {
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    d.SetOwner(frame->DeviceOwner());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_QMBSTX);
     auto* panel = dynamic_cast<CTaskQMBSTxProperties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_QMBSTX));
     ASSERT_NE(panel, nullptr);
@@ -295,12 +295,12 @@ TEST_F(QmbstxInThePane, ASelectedTypeFortySixUnitShowsTheFilledPanelAcrossThePan
     // "Read Device Settings" of the pane, then the device shown again.
     PaneHost().OnReadSettings();
     ASSERT_TRUE(unit.RunUntil(d, [&] { return QmbReadDone(d); })) << ::testing::PrintToString(unit.Received());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->GetDevice(), &d);
     ExpectQmbFilled(*panel, d);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
+    EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(1), 0);
 
     // The pane's Update Changed and Re-write All write nothing for this unit.
     PaneHost().OnUpdateChanged();
@@ -328,7 +328,7 @@ TEST_F(QmbstxInThePane, ASelectedTypeFortySixUnitShowsTheFilledPanelAcrossThePan
     EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath("qmbstx-properties-pane.png")));
     zvtest::KeepScreenshot(Pane(), u"qmbstx-properties-pane");
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

@@ -249,7 +249,7 @@ TEST_F(MultiviewPanel, ASettingThatFindsNoRouteIsNotKeptAndChoosingItAgainSendsI
     // No route to the unit: no port, no frame to connect through.
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(panel.GetEdidDialog().ChooseItem(Edid::IDC_EDID_FIRST + 1, 9));
     EXPECT_EQ(d.Sw_EDID[1], 6) << "what the unit was last sent or reported";
     EXPECT_EQ(Sel(panel.GetEdidDialog(), Edid::IDC_EDID_FIRST + 1), 6);
@@ -259,7 +259,7 @@ TEST_F(MultiviewPanel, ASettingThatFindsNoRouteIsNotKeptAndChoosingItAgainSendsI
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(Sent([&] { ASSERT_TRUE(panel.GetEdidDialog().ChooseItem(Edid::IDC_EDID_FIRST + 1, 9)); }, 1),
               Strings{"SPCEDID 02 D 02"});
     EXPECT_EQ(d.Sw_EDID[1], 9);
@@ -302,7 +302,7 @@ TEST_F(MultiviewPanel, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     ASSERT_TRUE(names.TypeItemText(names.IDC_INPUT_FIRST + 1, u"Podium"));
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
@@ -312,7 +312,7 @@ TEST_F(MultiviewPanel, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     EXPECT_TRUE(panel.IsControlMarked(podium));
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_EQ(Sent([&] { ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE)); }, 1), Strings{"SPI02WNPodium"});
     EXPECT_EQ(d.Inputs[1]->Name, u"Podium");
     EXPECT_FALSE(panel.IsControlMarked(podium));
@@ -423,7 +423,7 @@ TEST_F(VideoWallPanel, AFlipOrBezelsThatFindNoRouteAreNotKept)
     Wall& wall = panel.GetVideoWallDialog();
     CCommThread* port = d.SerialThread;
     d.SerialThread = nullptr;
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     ASSERT_TRUE(wall.ClickItem(Wall::IDC_FLIP_OFF[1]));
     EXPECT_EQ(d.Outputs[1]->VW_Rotate, 1);
     EXPECT_TRUE(wall.IsDlgButtonChecked(Wall::IDC_FLIP_ON[1]));
@@ -436,7 +436,7 @@ TEST_F(VideoWallPanel, AFlipOrBezelsThatFindNoRouteAreNotKept)
     EXPECT_EQ(ui.messages.size(), 2u);
 
     d.SerialThread = port;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     const size_t before = unit.Received().size();
     ASSERT_TRUE(wall.ClickItem(Wall::IDC_APPLY));
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= 16; }));
@@ -453,8 +453,8 @@ struct QuadInThePane : zvtest::MainFrameTest, ::testing::WithParamInterface<int>
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     QuadUnit unit;
     ScriptedDeviceUi ui;
@@ -467,8 +467,8 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     const auto slot = multiviewer ? CDialogProperties::PANEL_QDR4x4 : CDialogProperties::PANEL_HV4x4PROK;
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d, type, multiviewer ? "ZV-QDR4x4Pro" : "ZV-HV4x4ProK"));
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    d.SetOwner(frame->DeviceOwner());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), slot);
     auto* panel = dynamic_cast<CQuadPanelFrame*>(PaneHost().GetPanelWnd(slot));
     ASSERT_NE(panel, nullptr);
@@ -479,7 +479,7 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     ASSERT_TRUE(unit.RunUntil(d, [&] {
         return zvtest::PtySimUnit::Settled(d) && d.MainIPAddress == u"192.168.001.050";
     })) << ::testing::PrintToString(unit.Received());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), (multiviewer ? u"ZV-QDR4x4Pro" : u"ZV-HV4x4ProK") +
@@ -499,7 +499,7 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(lower + ".png")));
     zvtest::KeepScreenshot(Pane(), CString::FromUtf8(lower));
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

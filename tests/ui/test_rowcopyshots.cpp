@@ -38,7 +38,7 @@ std::vector<QImage> Pages(const ShownUnit& u, RowCopies copies)
     device.SpecControl = u.spec;
     device.DeviceName = u"Hall";
     device.MainIPAddress = u"192.168.1.20";
-    device.OwnerFrame = &frame;
+    device.Owner = &frame;
     device.NumInputs = u.inputs;
     device.NumOutputs = u.outputs;
     for (int n = 1; n <= u.inputs; ++n) {

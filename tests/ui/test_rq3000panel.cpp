@@ -232,7 +232,7 @@ TEST_F(Rq3000InThePane, TheNameTheControllerGaveStaysAndIsWrittenBack)
 {
     // The frame's countdown while the unit takes its new settings, a hundred times faster.
     zvtest::ScaledTimerHost fastTicks{100};
-    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    frame->Canvas().SetTimerHost(&fastTicks);
     CSDevice d;
     auto* panel = Select<CTaskRQ3000Properties>(d, CDialogProperties::PANEL_RQ3000);
     ASSERT_NE(panel, nullptr);
@@ -254,7 +254,7 @@ TEST_F(Rq3000InThePane, TheNameTheControllerGaveStaysAndIsWrittenBack)
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.front(), "(SaveUN<Rack B          >)");
     EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"Rack B");
-    frame->m_wndCanvas.SetTimerHost(nullptr);
+    frame->Canvas().SetTimerHost(nullptr);
 }
 
 }  // namespace

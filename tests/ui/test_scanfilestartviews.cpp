@@ -65,8 +65,8 @@ struct ScanFileStartViews : ::testing::Test {
     }
     int Rebuilds() const
     {
-        return frame->m_wndDevicesView.m_nRefreshCount + frame->m_wndRxView.m_nRefreshCount +
-               frame->m_wndTxView.m_nRefreshCount;
+        return frame->DevicesView().m_nRefreshCount + frame->RxView().m_nRefreshCount +
+               frame->TxView().m_nRefreshCount;
     }
     // Starts a frame in the folder and closes it: the tree rebuilds of a
     // start without a scan file, and the file name the next start reads.
@@ -74,7 +74,7 @@ struct ScanFileStartViews : ::testing::Test {
     {
         frame = std::make_unique<CMainFrame>();
         EXPECT_EQ(frame->OnCreate(), 0);
-        scanName = "Scan_" + FormatIp3Digit(frame->m_session.m_scan.m_strScannedNetwork).ToUtf8() + ".js";
+        scanName = "Scan_" + FormatIp3Digit(frame->Session().m_scan.m_strScannedNetwork).ToUtf8() + ".js";
         const int rebuilds = Rebuilds();
         frame.reset();
         return rebuilds;
@@ -106,7 +106,7 @@ TEST_F(ScanFileStartViews, TheStartBuildsTheUnitTreesOnceAndShowsTheScannedSwitc
         WriteScanFile(scanName, selected);
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        CScanContext& scan = frame->m_session.m_scan;
+        CScanContext& scan = frame->Session().m_scan;
         ASSERT_EQ(scan.m_nTxCount, UNITS);
         ASSERT_EQ(scan.m_nRxCount, UNITS);
         EXPECT_EQ(scan.GetSwitcher(0)->Project, nullptr) << "the switcher's GUI was set up before the first paint";
@@ -114,14 +114,14 @@ TEST_F(ScanFileStartViews, TheStartBuildsTheUnitTreesOnceAndShowsTheScannedSwitc
         EXPECT_EQ(Rebuilds() - emptyRebuilds, 2 * 3) << "each of the three trees is rebuilt once for the units";
 
         frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->m_wndCanvas));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
         ASSERT_TRUE(zvtest::PumpPosted());
         const struct {
             QTreeWidget* tree;
             const char* unit;
-        } shown[] = {{frame->m_wndDevicesView.Tree(), "Enc0"}, {frame->m_wndDevicesView.Tree(), "Dec0"},
-                     {frame->m_wndRxView.Tree(), "Dec0"}, {frame->m_wndTxView.Tree(), "Enc0"}};
+        } shown[] = {{frame->DevicesView().Tree(), "Enc0"}, {frame->DevicesView().Tree(), "Dec0"},
+                     {frame->RxView().Tree(), "Dec0"}, {frame->TxView().Tree(), "Enc0"}};
         for (const auto& s : shown) {
             const std::vector<std::string> texts = TreeTexts(s.tree);
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
@@ -129,7 +129,7 @@ TEST_F(ScanFileStartViews, TheStartBuildsTheUnitTreesOnceAndShowsTheScannedSwitc
                 << s.unit << " is not in a tree";
         }
         ASSERT_EQ(scan.m_pSelectedController, scan.GetSwitcher(0));
-        CDeviceProject* project = frame->m_wndCanvas.m_pProject;
+        CDeviceProject* project = frame->Canvas().m_pProject;
         ASSERT_NE(project, nullptr);
         EXPECT_EQ(project->m_pOwnerDevice, scan.GetSwitcher(0));
         for (const char16_t* tile : {u"AddressInput_%d", u"AddressOutput_%d"})

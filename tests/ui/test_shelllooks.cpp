@@ -111,7 +111,7 @@ void ExpectReadable(CMainFrame& f, const std::string& when)
 {
     SCOPED_TRACE(when);
     for (int id = 130; id <= 137; ++id) {
-        QDockWidget* dock = f.m_paneManager.FindPane(id);
+        QDockWidget* dock = f.PaneManager().FindPane(id);
         ASSERT_NE(dock, nullptr);
         if (!dock->isVisible() || dock->visibleRegion().isEmpty() || dock->isFloating())
             continue;
@@ -131,8 +131,8 @@ void ExpectReadable(CMainFrame& f, const std::string& when)
         }
     }
     // The Devices tree's top-level rows show whole.
-    if (QDockWidget* devices = f.m_paneManager.FindPane(130); devices && devices->isVisible()) {
-        QTreeWidget* tree = f.m_wndDevicesView.Tree();
+    if (QDockWidget* devices = f.PaneManager().FindPane(130); devices && devices->isVisible()) {
+        QTreeWidget* tree = f.DevicesView().Tree();
         ASSERT_NE(tree, nullptr);
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = tree->topLevelItem(i);
@@ -168,7 +168,7 @@ void ExpectReadable(CMainFrame& f, const std::string& when)
     EXPECT_TRUE(top != QColor(0x80, 0x80, 0x80)) << "bare grey client area";
     EXPECT_EQ(top, QColor(200, 200, 200)) << "canvas background";
     EXPECT_EQ(bottom, QColor(200, 200, 200)) << "canvas background";
-    QDockWidget* status = f.m_paneManager.FindPane(134);
+    QDockWidget* status = f.PaneManager().FindPane(134);
     if (status->isVisible() && !status->visibleRegion().isEmpty()) {
         EXPECT_EQ(f.dockWidgetArea(status), Qt::BottomDockWidgetArea);
         EXPECT_GE(status->geometry().top(), canvas->geometry().bottom());
@@ -311,13 +311,13 @@ TEST_F(LooksFixture, RibbonPanesAndLayoutButtonsShowThemePictures)
 
     std::vector<std::pair<int, QImage>> panes, layouts;
     for (int id = 130; id <= 137; ++id) {
-        ExpectRealPicture(frame->m_paneManager.FindPane(id)->windowIcon(), 16, "pane " + std::to_string(id));
+        ExpectRealPicture(frame->PaneManager().FindPane(id)->windowIcon(), 16, "pane " + std::to_string(id));
         ExpectRealPicture(frame->FindAction(id)->icon(), 16, "pane command " + std::to_string(id));
-        panes.push_back({id, Picture(frame->m_paneManager.FindPane(id)->windowIcon(), 16)});
+        panes.push_back({id, Picture(frame->PaneManager().FindPane(id)->windowIcon(), 16)});
     }
     ExpectDistinct(panes);
     for (int id : {4200, 4201, 4202, 4203, 4204, 4205, 4206, 4207, 4208, 4220}) {
-        QToolButton* b = frame->m_wndStatusBar.FindButton(id);
+        QToolButton* b = frame->StatusBar().FindButton(id);
         ASSERT_NE(b, nullptr) << id;
         ExpectRealPicture(b->icon(), 16, "layout button " + std::to_string(id));
         layouts.push_back({id, Picture(b->icon(), 16)});
@@ -337,18 +337,18 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
         d->MainIPAddress = ip;
         list.push_back(d);
     };
-    add(frame->m_session.m_scan.m_arrEncoders, DEVTYPE_NX470ENC, u"192.168.001.021");
-    add(frame->m_session.m_scan.m_arrDecoders, DEVTYPE_NX470DEC, u"192.168.001.022");
-    add(frame->m_session.m_scan.m_arrEncoders, DEVTYPE_NX5700ENC, u"192.168.001.023");
+    add(frame->Session().m_scan.m_arrEncoders, DEVTYPE_NX470ENC, u"192.168.001.021");
+    add(frame->Session().m_scan.m_arrDecoders, DEVTYPE_NX470DEC, u"192.168.001.022");
+    add(frame->Session().m_scan.m_arrEncoders, DEVTYPE_NX5700ENC, u"192.168.001.023");
     for (int type : std::initializer_list<int>{2, 15, 24, 28, DEVTYPE_LT650, DEVTYPE_RQ3000, DEVTYPE_CAMERA, DEVTYPE_UNKNOWN})
-        add(frame->m_session.m_scan.m_arrProducts, type, u"192.168.001.030");
-    frame->m_session.m_waits.RefreshDeviceViews();
+        add(frame->Session().m_scan.m_arrProducts, type, u"192.168.001.030");
+    frame->Session().m_waits.RefreshDeviceViews();
     frame->resize(1366, 768);
     frame->show();
     Settle();
     Shot("frame-devices-1366x768");
 
-    QTreeWidget* tree = frame->m_wndDevicesView.Tree();
+    QTreeWidget* tree = frame->DevicesView().Tree();
     ASSERT_NE(tree, nullptr);
     std::map<DeviceKind, QImage> seen;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -368,7 +368,7 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
     // which the tree does not list.
     EXPECT_EQ(kinds.size(), 8u);
     ExpectDistinct(kinds);
-    for (auto* list : {&frame->m_session.m_scan.m_arrEncoders, &frame->m_session.m_scan.m_arrDecoders, &frame->m_session.m_scan.m_arrProducts})
+    for (auto* list : {&frame->Session().m_scan.m_arrEncoders, &frame->Session().m_scan.m_arrDecoders, &frame->Session().m_scan.m_arrProducts})
         list->clear();
 }
 
@@ -429,7 +429,7 @@ TEST_P(LayoutAtScreenSize, PanesStayReadable)
     Shot(Name("frame"));
     ExpectReadable(*frame, "first start");
     // The placement is kept as laid out, for the layout file written at exit.
-    const DockLayout captured = frame->m_paneManager.CaptureLayout();
+    const DockLayout captured = frame->PaneManager().CaptureLayout();
     for (const PaneLayout& want : DefaultDockLayout().panes) {
         const PaneLayout* got = captured.Find(want.id);
         ASSERT_NE(got, nullptr) << want.id;
@@ -447,7 +447,7 @@ TEST_P(LayoutAtScreenSize, PanesStayReadable)
     Settle();
     ExpectReadable(*frame, "default layout");
 
-    frame->m_layouts.LoadSpecLayout();
+    frame->Layouts().LoadSpecLayout();
     Settle();
     ShowAutoHiddenPanes();
     Shot(Name("frame-special-all-panes"));

@@ -126,11 +126,11 @@ TEST(SignalClose, TheProgramEndsOnSigtermWithItsLayoutSettingsAndScanFileSaved)
         zvtest::ScopedProgramFolders folders(dir.Path());
         CMainFrame seed;
         ASSERT_EQ(seed.OnCreate(), 0);
-        scanName = "Scan_" + FormatIp3Digit(seed.m_session.m_scan.m_strScannedNetwork).ToUtf8() + ".js";
-        seed.m_session.m_scan.m_txRecords[0].Name = u"SignalUnit";
-        seed.m_session.m_scan.m_txRecords[0].IpAddr = u"10.77.0.31";
-        seed.m_session.m_scan.m_nTxCount = 1;
-        seed.m_session.m_scanFile.SaveScanFile(CString::FromUtf8(scanName));
+        scanName = "Scan_" + FormatIp3Digit(seed.Session().m_scan.m_strScannedNetwork).ToUtf8() + ".js";
+        seed.Session().m_scan.m_txRecords[0].Name = u"SignalUnit";
+        seed.Session().m_scan.m_txRecords[0].IpAddr = u"10.77.0.31";
+        seed.Session().m_scan.m_nTxCount = 1;
+        seed.Session().m_scanFile.SaveScanFile(CString::FromUtf8(scanName));
     }
     const fs::path scanFile = folder / "Scans" / scanName;
     ASSERT_TRUE(fs::exists(scanFile));

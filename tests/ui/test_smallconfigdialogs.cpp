@@ -249,7 +249,7 @@ TEST(ReplaceIpDeviceDialog, AVirtualUnitAddedThroughTheDialogIsOfTheTypeItShowed
 {
     class Editor : public CDialogConfigEditor {
     public:
-        CDeviceOwnerFrame* UnitFrame() const override { return frame; }
+        CDeviceSessionRoles* UnitFrame() const override { return frame; }
         RecordingFrame* frame = nullptr;
     };
     RecordingFrame frame;

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ public:
         if (frame.OnCreate() != 0)
             return false;
         frame.show();
-        return zvtest::PumpUntil([this] { return !frame.m_bPaneViewsHeld; });
+        return zvtest::PumpUntil([this] { return !frame.PaneViewsHeld(); });
     }
 
 private:
@@ -233,7 +234,7 @@ TEST(StartupCost, DISABLED_InstalledFirstStartChild)
         CMainFrame frame;
         ASSERT_EQ(frame.OnCreate(), 0);
         frame.show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame.m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame.PaneViewsHeld(); }));
         EXPECT_FALSE(Mapped("/iconengines/")) << "the SVG icon engine was loaded";
         EXPECT_FALSE(Mapped("libQt6Svg")) << "the SVG library was loaded";
     }
@@ -254,7 +255,7 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
     QTemporaryDir dir;
     ProgramStyleScope style;
     zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
-    auto view = [](CMainFrame& f, int id) { return f.m_paneManager.FindPane(id)->widget(); };
+    auto view = [](CMainFrame& f, int id) { return f.PaneManager().FindPane(id)->widget(); };
     {
         // Shown: the hidden panes' views come after the first paint, in their panes' border style.
         CMainFrame f;
@@ -264,7 +265,7 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
         for (int id : kHeldPanes)
             EXPECT_EQ(view(f, id), nullptr) << id;
         f.show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !f.m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !f.PaneViewsHeld(); }));
         QApplication::processEvents();
         const auto* devices = qobject_cast<QFrame*>(view(f, CMainFrame::ID_PANE_DEVICES));
         ASSERT_NE(devices, nullptr);
@@ -273,31 +274,31 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
             ASSERT_NE(held, nullptr) << id;
             EXPECT_EQ(held->frameStyle(), devices->frameStyle()) << id;
         }
-        ASSERT_NE(f.m_wndRxView.Tree(), nullptr);
-        ASSERT_NE(f.m_wndTxView.Tree(), nullptr);
+        ASSERT_NE(f.RxView().Tree(), nullptr);
+        ASSERT_NE(f.TxView().Tree(), nullptr);
     }
     {
         // Never shown: at the first event-loop turn.
         CMainFrame f;
         ASSERT_EQ(f.OnCreate(), 0);
-        EXPECT_EQ(f.m_wndRxView.Tree(), nullptr);
+        EXPECT_EQ(f.RxView().Tree(), nullptr);
         QApplication::processEvents();
         for (int id : kHeldPanes)
             EXPECT_NE(view(f, id), nullptr) << id;
-        EXPECT_NE(f.m_wndRxView.Tree(), nullptr);
+        EXPECT_NE(f.RxView().Tree(), nullptr);
     }
     {
         // A held list with rows to show is made when it is filled.
         CMainFrame f;
         ASSERT_EQ(f.OnCreate(), 0);
-        CScanContext& scan = f.m_session.m_scan;
+        CScanContext& scan = f.Session().m_scan;
         ScannedRxRecord& rx = scan.m_rxRecords[static_cast<size_t>(scan.m_nRxCount++)];
         rx.Name = u"Lobby";
         rx.IpAddr = u"10.77.1.5";
-        f.m_scanHost.RefreshDevicesTree(0);
-        ASSERT_NE(f.m_wndRxView.Tree(), nullptr);
-        EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
-        EXPECT_EQ(f.m_wndTxView.Tree(), nullptr);
+        f.SessionHost().RefreshDevicesTree(0);
+        ASSERT_NE(f.RxView().Tree(), nullptr);
+        EXPECT_EQ(f.RxView().Tree()->topLevelItemCount(), 1);
+        EXPECT_EQ(f.TxView().Tree(), nullptr);
         EXPECT_EQ(view(f, CMainFrame::ID_PANE_TOOL8), nullptr);
     }
     {
@@ -305,10 +306,58 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
         CMainFrame f;
         ASSERT_EQ(f.OnCreate(), 0);
         f.show();
-        f.m_paneManager.ShowPane(CMainFrame::ID_PANE_RECEIVERS);
-        EXPECT_TRUE(f.m_paneManager.FindPane(CMainFrame::ID_PANE_RECEIVERS)->isVisible());
+        f.PaneManager().ShowPane(CMainFrame::ID_PANE_RECEIVERS);
+        EXPECT_TRUE(f.PaneManager().FindPane(CMainFrame::ID_PANE_RECEIVERS)->isVisible());
         EXPECT_NE(view(f, CMainFrame::ID_PANE_RECEIVERS), nullptr);
         EXPECT_EQ(view(f, CMainFrame::ID_PANE_TOOL8), nullptr);
+    }
+}
+
+// The frame's two edit panes, which the window never shows: each by its name.
+std::vector<QPlainTextEdit*> EditPanes(CMainFrame& f)
+{
+    std::vector<QPlainTextEdit*> panes;
+    for (const char* name : {"EditPane146", "EditPane147"})
+        panes.push_back(f.findChild<QPlainTextEdit*>(QString::fromLatin1(name)));
+    return panes;
+}
+
+TEST(StartupCost, TheHiddenEditPanesAreMadeAfterTheFirstPaint)
+{
+    QTemporaryDir dir;
+    ProgramStyleScope style;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    {
+        // Shown: made after the first paint, hidden, in the panes' border
+        // style (the Office 2007 theme's static edge), and the pane size
+        // limits write their tracking sizes into them.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        for (QPlainTextEdit* pane : EditPanes(f))
+            EXPECT_EQ(pane, nullptr);
+        f.show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !f.PaneViewsHeld(); }));
+        for (QPlainTextEdit* pane : EditPanes(f)) {
+            ASSERT_NE(pane, nullptr);
+            EXPECT_FALSE(pane->isVisible());
+            EXPECT_EQ(pane->frameStyle(), QFrame::Box | QFrame::Plain);
+        }
+        ASSERT_TRUE(f.OnCmdMsg(ID_PANE_SIZE_LIMITS));
+        for (QPlainTextEdit* pane : EditPanes(f))
+            EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("Tracking Size:"))) << pane->objectName().toStdString();
+        ASSERT_TRUE(f.OnCmdMsg(ID_PANE_SIZE_LIMITS));
+    }
+    {
+        // Never shown: at the first event-loop turn; a theme command after it
+        // gives them its border.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        QApplication::processEvents();
+        for (QPlainTextEdit* pane : EditPanes(f))
+            ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(f.OnCmdMsg(2774));  // "Win XP Theme": the client edge
+        for (QPlainTextEdit* pane : EditPanes(f))
+            EXPECT_EQ(pane->frameStyle(), QFrame::StyledPanel | QFrame::Sunken);
     }
 }
 

@@ -34,7 +34,7 @@ TEST(StartUpFolder, AProgramFolderThatCannotBeMadeIsReportedAndTheProgramStarts)
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text, expected);
     EXPECT_EQ(prompts.Prompts()[0].caption, u"ZVMS Pro");
-    EXPECT_GE(app.GetMainWnd()->m_session.m_log.m_strLog.Find(expected + u"\r\n"), 0) << app.GetMainWnd()->m_session.m_log.m_strLog;
+    EXPECT_GE(app.GetMainWnd()->Session().m_log.m_strLog.Find(expected + u"\r\n"), 0) << app.GetMainWnd()->Session().m_log.m_strLog;
 }
 
 TEST(StartUpFolder, AFolderNameThatIsNotUtf8StartsWithoutComplaint)
@@ -46,7 +46,7 @@ TEST(StartUpFolder, AFolderNameThatIsNotUtf8StartsWithoutComplaint)
     CZVToolApp app;
     const char* argv[] = {"/opt/zv/zvmspro"};
     ASSERT_TRUE(app.InitInstance(1, argv));
-    EXPECT_EQ(app.GetMainWnd()->m_session.m_log.m_strLog.Find(u"Program folder"), -1);
+    EXPECT_EQ(app.GetMainWnd()->Session().m_log.m_strLog.Find(u"Program folder"), -1);
     EXPECT_TRUE(platform::FolderExists(platform::PathFromBytes(raw)));
     app.GetMainWnd()->close();
     // The settings written at close went into the folder of those very bytes.
@@ -54,7 +54,7 @@ TEST(StartUpFolder, AFolderNameThatIsNotUtf8StartsWithoutComplaint)
     EXPECT_TRUE(platform::ReadWholeFile(platform::PathFromBytes(raw + "ZVMS_Pro.ini"), ini));
     EXPECT_NE(ini.find("[Window]"), std::string::npos);
     EXPECT_TRUE(platform::FileExists(platform::PathFromBytes(raw + "EditorLayout.xml")));
-    EXPECT_EQ(app.GetMainWnd()->m_session.m_log.m_strLog.Find(u"could not be written"), -1) << app.GetMainWnd()->m_session.m_log.m_strLog;
+    EXPECT_EQ(app.GetMainWnd()->Session().m_log.m_strLog.Find(u"could not be written"), -1) << app.GetMainWnd()->Session().m_log.m_strLog;
 }
 
 // The picture cache cannot make its folder: the status log says so, also for
@@ -78,7 +78,7 @@ TEST(StartUpFolder, APictureCacheThatCannotBeWrittenIsReportedInTheStatusLog)
     CZVToolApp app;
     const char* argv[] = {"/opt/zv/zvmspro"};
     ASSERT_TRUE(app.InitInstance(1, argv));
-    const CString& log = app.GetMainWnd()->m_session.m_log.m_strLog;
+    const CString& log = app.GetMainWnd()->Session().m_log.m_strLog;
     const CString line = u"Picture cache: the folder \"" + platform::qt::FromQString(early->Folder()) +
                          u"\" cannot be made: cannot create the folder: Not a directory; pictures are drawn again at the next start.\r\n";
     EXPECT_GE(log.Find(line), 0) << log;

@@ -178,7 +178,7 @@ struct UnitPanes : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        CScanContext& s = frame->m_session.m_scan;
+        CScanContext& s = frame->Session().m_scan;
         auto tx = [&](const char* name, const char* ip) -> ScannedTxRecord& {
             ScannedTxRecord& r = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
             r.Name = CString::FromUtf8(name);
@@ -205,7 +205,7 @@ struct UnitPanes : ::testing::Test {
         boot->SystemID = -1;
         s.m_arrDecoders.push_back(boot);
 
-        frame->m_scanHost.RefreshDevicesTree(0);
+        frame->SessionHost().RefreshDevicesTree(0);
         frame->resize(1366, 768);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Devices() && Devices()->isVisible(); }));
@@ -213,12 +213,12 @@ struct UnitPanes : ::testing::Test {
     }
     void TearDown() override
     {
-        frame->m_session.m_scan.m_arrEncoders.clear();
-        frame->m_session.m_scan.m_arrDecoders.clear();
+        frame->Session().m_scan.m_arrEncoders.clear();
+        frame->Session().m_scan.m_arrDecoders.clear();
         frame.reset();
         folders.reset();
     }
-    CDragDropTreeCtrl* Devices() { return frame->m_wndDevicesView.Tree(); }
+    CDragDropTreeCtrl* Devices() { return frame->DevicesView().Tree(); }
     HTREEITEM Find(CEditTreeCtrl* tree, const char* text)
     {
         const auto hits = tree->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive);
@@ -240,7 +240,7 @@ TEST_F(UnitPanes, TheDevicesPaneShowsTheSwitchersUnitsWithTheirColoursAndMarks)
         COLORREF color;
         UINT state;
     } rows[] = {
-        {"4K Video Over IP Switcher 1x1", frame->m_session.m_scan.GetSwitcher(1), black, 0x6000},
+        {"4K Video Over IP Switcher 1x1", frame->Session().m_scan.GetSwitcher(1), black, 0x6000},
         // The bound encoder: its own switch data differs, so it shows purple.
         {"03. 127.000.002.001 (Stage)", enc, purple, 0x4000},
         // The output no unit answers: a red placeholder.
@@ -267,16 +267,16 @@ TEST_F(UnitPanes, TheDevicesPaneShowsTheSwitchersUnitsWithTheirColoursAndMarks)
 
 TEST_F(UnitPanes, TheIpDevicePanesListTheRecordsInACheckBoxTree)
 {
-    frame->m_wndRxView.RefreshTree();
-    frame->m_wndTxView.RefreshTree();
-    CStateTreeCtrl* rx = frame->m_wndRxView.StateTree();
-    CStateTreeCtrl* tx = frame->m_wndTxView.StateTree();
+    frame->RxView().RefreshTree();
+    frame->TxView().RefreshTree();
+    CStateTreeCtrl* rx = frame->RxView().StateTree();
+    CStateTreeCtrl* tx = frame->TxView().StateTree();
     ASSERT_TRUE(rx && tx);
     EXPECT_EQ(rx->property("zvId").toInt(), COverIPView::IDC_OVERIP_TREE);
     EXPECT_EQ(rx->m_nPaneKind, TREE_PANE_OVER_IP);
     HTREEITEM wall = Find(rx, "127.000.001.001 (Wall)");
     ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(CQtTreeSink::ObjectOf(CEditTreeCtrl::Item(wall)), &frame->m_session.m_scan.m_rxRecords[0]);
+    EXPECT_EQ(CQtTreeSink::ObjectOf(CEditTreeCtrl::Item(wall)), &frame->Session().m_scan.m_rxRecords[0]);
     EXPECT_NE(Find(rx, "Video Over IP RX"), nullptr);
     EXPECT_NE(Find(tx, "127.000.000.010 (Cam)"), nullptr);
     EXPECT_NE(Find(tx, "127.000.000.003 (Mute)"), nullptr);
@@ -287,9 +287,9 @@ TEST_F(UnitPanes, TheIpDevicePanesListTheRecordsInACheckBoxTree)
     EXPECT_EQ(rx->GetItemCheckState(wall), 0);
     // A refresh takes the selection with the old rows.
     rx->AddToSelection(wall);
-    frame->m_wndRxView.RefreshTree();
+    frame->RxView().RefreshTree();
     EXPECT_TRUE(rx->GetSelectedItems().empty());
     EXPECT_NE(Find(rx, "127.000.001.001 (Wall)"), nullptr);
-    EXPECT_EQ(frame->m_wndRxView.GetToolbarButtonPoint(0xFFFF), QPoint());
-    EXPECT_NE(frame->m_wndRxView.GetToolbarButtonPoint(ID_OIP_EXPAND), QPoint());
+    EXPECT_EQ(frame->RxView().GetToolbarButtonPoint(0xFFFF), QPoint());
+    EXPECT_NE(frame->RxView().GetToolbarButtonPoint(ID_OIP_EXPAND), QPoint());
 }

@@ -165,16 +165,16 @@ struct StatusLogFrame : ::testing::Test {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_session.m_log.m_bursts.SetClock(clock);
-        frame->m_session.m_log.m_strLog.Empty();
-        frame->m_wndStatusView.FlushLog();  // the lines of the start
+        frame->Session().m_log.m_bursts.SetClock(clock);
+        frame->Session().m_log.m_strLog.Empty();
+        frame->StatusView().FlushLog();  // the lines of the start
     }
     void TearDown() override
     {
         frame.reset();
         folders.reset();
     }
-    QPlainTextEdit* Edit() const { return frame->m_wndStatusView.Edit(); }
+    QPlainTextEdit* Edit() const { return frame->StatusView().Edit(); }
 };
 
 TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine)
@@ -188,10 +188,10 @@ TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine
     std::string expected;
     for (int i = 0; i < total; ++i) {
         const CString line = Line(CString::Formatted(u"line %05d", i));
-        frame->m_session.m_log.AppendLog(line);
+        frame->Session().m_log.AppendLog(line);
         expected += line.ToUtf8();
         if (i == 10) {
-            frame->m_wndStatusView.FlushLog();
+            frame->StatusView().FlushLog();
             const QTextBlock block = edit->document()->findBlockByNumber(first);
             EXPECT_EQ(block.userState(), 4711) << "the pane's text was replaced";
             EXPECT_EQ(block.text().toStdString(), "12:00:00    line 00000");
@@ -208,14 +208,14 @@ TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine
     EXPECT_FALSE(doc->isUndoAvailable());
     EXPECT_EQ(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
 
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), expected);
-    EXPECT_TRUE(frame->m_session.m_log.m_strLog.IsEmpty());
+    EXPECT_TRUE(frame->Session().m_log.m_strLog.IsEmpty());
     // After the save the file starts again; the pane keeps its lines.
-    frame->m_session.m_log.AppendLog(Line(u"after the save"));
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    frame->Session().m_log.AppendLog(Line(u"after the save"));
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), "12:00:00    after the save\r\n");
-    frame->m_wndStatusView.FlushLog();
+    frame->StatusView().FlushLog();
     EXPECT_EQ(doc->lastBlock().previous().text(), QStringLiteral("12:00:00    after the save"));
 }
 
@@ -225,22 +225,22 @@ TEST_F(StatusLogFrame, AFloodOfDroppedDatagramsBecomesAFewLinesAndASummary)
     for (int i = 0; i < 500; ++i)
         comm::GetCommReport().Log(CString::Formatted(
             u"UDP 9002: dropped a datagram of %d bytes from 10.77.0.11 (more than 1024 bytes)", 2000 + i));
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->m_session.m_log.m_strLog.Find(u"bytes from 10.77.0.11") >= 0; }));
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->Session().m_log.m_strLog.Find(u"bytes from 10.77.0.11") >= 0; }));
     ASSERT_TRUE(zvtest::PumpPosted());  // every line queued has had its turn
-    EXPECT_EQ(CountOf(frame->m_session.m_log.m_strLog, u"dropped a datagram"), CLogBursts::SHOWN_PER_BURST);
-    EXPECT_TRUE(frame->m_logTimers.IsTimerRunning(1));
+    EXPECT_EQ(CountOf(frame->Session().m_log.m_strLog, u"dropped a datagram"), CLogBursts::SHOWN_PER_BURST);
+    EXPECT_TRUE(frame->LogTimers().IsTimerRunning(1));
 
     // Saving while the burst lasts counts what was held so far.
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     const std::string saved = ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString());
     EXPECT_NE(saved.find("... and 497 more dropped or malformed packets from 10.77.0.11\r\n"), std::string::npos);
 
-    frame->m_session.m_log.AppendLog(Line(u"R << (10.77.0.11) Protocol Error."));  // same sender, same burst
+    frame->Session().m_log.AppendLog(Line(u"R << (10.77.0.11) Protocol Error."));  // same sender, same burst
     clock.Advance(CLogBursts::QUIET_MS);
-    frame->m_session.m_log.OnBurstTimer();
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"... and 1 more dropped or malformed packets from 10.77.0.11\r\n"), -1);
-    EXPECT_FALSE(frame->m_logTimers.IsTimerRunning(1));
-    frame->m_wndStatusView.FlushLog();
+    frame->Session().m_log.OnBurstTimer();
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"... and 1 more dropped or malformed packets from 10.77.0.11\r\n"), -1);
+    EXPECT_FALSE(frame->LogTimers().IsTimerRunning(1));
+    frame->StatusView().FlushLog();
     EXPECT_TRUE(Edit()->toPlainText().contains(QStringLiteral("... and 1 more dropped or malformed packets from 10.77.0.11")));
 }
 
@@ -249,17 +249,17 @@ TEST_F(StatusLogFrame, AFailedSaveKeepsTheLogForTheNextOneAndASecondSaveWritesAn
     const QString file = dir.filePath(QStringLiteral("status.txt"));
     // A folder where the file should be: the file cannot be written.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("status.txt")));
-    frame->m_session.m_log.AppendLog(Line(u"kept"));
-    EXPECT_FALSE(frame->m_session.m_log.SaveLogToFile());
-    EXPECT_TRUE(frame->m_session.m_log.m_strLog.Find(Line(u"kept")) == 0) << frame->m_session.m_log.m_strLog;
-    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"could not be written"), -1);
+    frame->Session().m_log.AppendLog(Line(u"kept"));
+    EXPECT_FALSE(frame->Session().m_log.SaveLogToFile());
+    EXPECT_TRUE(frame->Session().m_log.m_strLog.Find(Line(u"kept")) == 0) << frame->Session().m_log.m_strLog;
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"could not be written"), -1);
 
     ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("status.txt")));
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(file.toStdString()).rfind("12:00:00    kept\r\n", 0), 0u);
-    EXPECT_TRUE(frame->m_session.m_log.m_strLog.IsEmpty());
+    EXPECT_TRUE(frame->Session().m_log.m_strLog.IsEmpty());
     // Nothing new since: the file is emptied.
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(ReadFile(file.toStdString()), "");
 }
@@ -289,15 +289,15 @@ TEST_F(StatusLogFrame, ANamePaddedWithBlanksShowsWithoutThemAndTheLogKeepsThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         for (const char16_t* part : c.parts) {
-            frame->m_session.m_log.AppendLog(part);
+            frame->Session().m_log.AppendLog(part);
             logged += part;
-            frame->m_wndStatusView.FlushLog();
+            frame->StatusView().FlushLog();
         }
         const QTextBlock last = Edit()->document()->lastBlock();
         EXPECT_EQ(last.text().toStdString(), "");  // the line is ended
         EXPECT_EQ(last.previous().text().toStdString(), c.shown);
     }
-    EXPECT_EQ(frame->m_session.m_log.m_strLog, logged);
-    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    EXPECT_EQ(frame->Session().m_log.m_strLog, logged);
+    ASSERT_TRUE(frame->Session().m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), logged.ToUtf8());
 }

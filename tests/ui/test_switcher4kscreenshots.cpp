@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
@@ -40,7 +41,7 @@ struct SwitcherGui {
         device.SpecControl = spec;
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = u"Conference Room";
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.NumInputs = 8;
         device.NumOutputs = 8;
         for (int n = 1; n <= 8; ++n) {
@@ -75,7 +76,7 @@ struct SwitcherGui {
         project->GoToPage(u"Main_Page", u"Switcher_Page", u"");
         return device.Project == project;
     }
-    void Press(const char16_t* name) { device.OnGuiPress(name, device.Project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, device.Project); }
     QImage Shot(const std::string& name)
     {
         const QImage shot = zvtest::RenderGuiPage(*device.Project);

@@ -31,12 +31,12 @@ struct SwitcherBuildFrame : ::testing::Test {
         frame.reset();
         folders.reset();
     }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CScanContext& Scan() { return frame->Session().m_scan; }
     // A 4K unit the frame owns.
     CSDevice* Unit(int type, const char16_t* ip, int systemId)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->MainIPAddress = ip;
         d->SystemID = systemId;
@@ -67,7 +67,7 @@ TEST_F(SwitcherBuildFrame, ScanEndBuildsTheStandingSwitchersAndSelectsTheFirst)
     decoder->OwnIo.VW_MainPos = 1;
     decoder->OwnIo.MosaicType = 3;
 
-    frame->m_session.m_units.BuildSwitchersFromScan();
+    frame->Session().m_units.BuildSwitchersFromScan();
 
     CSDevice* ip = Scan().GetSwitcher(0);
     CSDevice* fourK = Scan().GetSwitcher(1);
@@ -85,7 +85,7 @@ TEST_F(SwitcherBuildFrame, ScanEndBuildsTheStandingSwitchersAndSelectsTheFirst)
 
     // A re-scan over a unit's console: the family switchers alone, and the
     // 4K switcher becomes the controller.
-    frame->m_session.m_units.Build4kSwitcherFromScan(0);
+    frame->Session().m_units.Build4kSwitcherFromScan(0);
     EXPECT_EQ(Scan().m_pSelectedController, fourK);
 }
 

@@ -49,15 +49,15 @@ TEST_F(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
 {
     auto* system = new CSDevice;  // the frame's lists own both
     system->DeviceType = 43;
-    system->SetOwnerFrame(f->DeviceOwner());
+    system->SetOwner(f->DeviceOwner());
     ASSERT_TRUE(system->InitSwitcher(u"Lobby", 1, 1, 1));
     system->Inputs[0]->IP = u"10.0.0.11";
-    f->m_session.m_scan.m_arrSwitchers.push_back(system);
+    f->Session().m_scan.m_arrSwitchers.push_back(system);
     auto* unit = new CSDevice;
     unit->DeviceType = 37;
-    unit->SetOwnerFrame(f->DeviceOwner());
+    unit->SetOwner(f->DeviceOwner());
     unit->MainIPAddress = u"010.000.000.011";
-    f->m_session.m_scan.m_arrEncoders.push_back(unit);
+    f->Session().m_scan.m_arrEncoders.push_back(unit);
 
     ASSERT_TRUE(f->OnCmdMsg(ID_LINK_IO));
     EXPECT_EQ(system->Inputs[0]->Index, 0);
@@ -68,14 +68,14 @@ TEST_F(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
 
 TEST_F(SwitcherLinksFrame, TheWallLayoutButtonNeedsThe4kSwitcherWithAWallAsController)
 {
-    CSDevice* fourK = f->m_session.m_scan.GetSwitcher(1);
+    CSDevice* fourK = f->Session().m_scan.GetSwitcher(1);
     ASSERT_NE(fourK, nullptr);
     EXPECT_FALSE(Enabled(ID_TB_APPLY_VIDEO_WALLS));
-    f->m_session.m_scan.m_pSelectedController = fourK;
+    f->Session().m_scan.m_pSelectedController = fourK;
     EXPECT_FALSE(Enabled(ID_TB_APPLY_VIDEO_WALLS));  // no wall yet
     fourK->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
     EXPECT_TRUE(Enabled(ID_TB_APPLY_VIDEO_WALLS));
-    f->m_session.m_scan.m_pSelectedController = f->m_session.m_scan.GetSwitcher(2);
+    f->Session().m_scan.m_pSelectedController = f->Session().m_scan.GetSwitcher(2);
     EXPECT_FALSE(Enabled(ID_TB_APPLY_VIDEO_WALLS));
-    f->m_session.m_scan.m_pSelectedController = nullptr;
+    f->Session().m_scan.m_pSelectedController = nullptr;
 }

@@ -126,7 +126,7 @@ TEST_F(SwitcherListsFrame, ABoundUnitIsNamedInTheGuiList)
         sw->Project = project;
 
         auto* unit = new CSDevice();  // owned by the session's list
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         unit->DeviceType = c.unitType;
         unit->MainIPAddress = u"10.0.0.11";
         unit->DeviceName = u"Cam A";

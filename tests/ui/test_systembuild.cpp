@@ -50,14 +50,14 @@ struct SystemBuild : ::testing::Test {
         frame.reset();
         folders.reset();
     }
-    CScanContext& Scan() const { return frame->m_session.m_scan; }
+    CScanContext& Scan() const { return frame->Session().m_scan; }
     CSDevice* System() const { return Scan().GetSwitcher(3); }
 
     // A found unit the frame owns: name "U<n>", address 10.0.0.<n>.
     CSDevice* Unit(int type, int systemId, int n)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->DeviceName = d->NewDeviceName = CString::Formatted(u"U%d", n);
         d->MainIPAddress = CString::Formatted(u"10.0.0.%d", n);
@@ -104,7 +104,7 @@ struct SystemBuild : ::testing::Test {
     {
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NEW_SWITCHER, Confirm(u"Old", 0));
-        ASSERT_EQ(frame->m_systemCommands.OnNewSystemFile(), CString(u"Old"));
+        ASSERT_EQ(frame->SystemCommands().OnNewSystemFile(), CString(u"Old"));
         ASSERT_NE(System(), nullptr);
     }
 };
@@ -161,7 +161,7 @@ TEST_F(SystemBuild, UnitsAreTakenInAscendingIdOrderBelow1025)
             Unit(DEVTYPE_NX470ENC, c.encoderIds[k], static_cast<int>(k) + 1);
         Unit(DEVTYPE_NX5700ENC, 1, 40);  // another line: not taken by a 4K switcher
         Unit(DEVTYPE_NX370DEC, 9, 50);
-        std::unique_ptr<CSDevice> sw = frame->m_systemFiles.BuildSwitcherFromUnits(43, c.inputs, 2, u"Editor");
+        std::unique_ptr<CSDevice> sw = frame->SystemFiles().BuildSwitcherFromUnits(43, c.inputs, 2, u"Editor");
         ASSERT_NE(sw, nullptr);
         EXPECT_EQ(sw->DeviceType, 43);
         EXPECT_EQ(sw->FamilyValue, 1);
@@ -178,7 +178,7 @@ TEST_F(SystemBuild, UnitsAreTakenInAscendingIdOrderBelow1025)
     }
     // Without decoders nothing is made.
     CScanContext::DeleteDevices(Scan().m_arrDecoders);
-    EXPECT_EQ(frame->m_systemFiles.BuildSwitcherFromUnits(43, 2, 2, u"None"), nullptr);
+    EXPECT_EQ(frame->SystemFiles().BuildSwitcherFromUnits(43, 2, 2, u"None"), nullptr);
 }
 
 TEST_F(SystemBuild, BuildFromScanMakesTheFamilysSystemAndShowsIt)
@@ -188,8 +188,8 @@ TEST_F(SystemBuild, BuildFromScanMakesTheFamilysSystemAndShowsIt)
     Unit(DEVTYPE_NX470DEC, 1, 11);
     Unit(DEVTYPE_NX370DEC, 2, 12)->AvStatusSeen = 1;
     Unit(DEVTYPE_NX370DEC, 3, 13);
-    frame->m_session.m_netScan.SetDuplicateErrorText(u"old report");
-    frame->m_systemCommands.m_nSystemFamily = 1;
+    frame->Session().m_netScan.SetDuplicateErrorText(u"old report");
+    frame->SystemCommands().m_nSystemFamily = 1;
 
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_AUTO_SWITCHER, [](platform::ModalDialog& d) {
@@ -200,8 +200,8 @@ TEST_F(SystemBuild, BuildFromScanMakesTheFamilysSystemAndShowsIt)
         EXPECT_EQ(d.GetItemText(IDC_SYS_INPUTS), CString(u"2"));
         Confirm(u"Hall")(d);
     });
-    EXPECT_EQ(frame->m_systemCommands.OnBuildSystem(), CString(u"(4K) Hall"));
-    EXPECT_EQ(frame->m_systemCommands.m_nSystemFamily, 1);
+    EXPECT_EQ(frame->SystemCommands().OnBuildSystem(), CString(u"(4K) Hall"));
+    EXPECT_EQ(frame->SystemCommands().m_nSystemFamily, 1);
     ASSERT_NE(System(), nullptr);
     EXPECT_EQ(System()->DeviceType, 43);
     EXPECT_EQ(System()->FamilyValue, 1);
@@ -216,16 +216,16 @@ TEST_F(SystemBuild, BuildFromScanMakesTheFamilysSystemAndShowsIt)
     EXPECT_EQ(System()->MainIPAddress, nx370->MainIPAddress);
     EXPECT_TRUE(InSwitchers("Hall.zsw"));
     EXPECT_FALSE(InSwitchers("Hall.asc"));
-    EXPECT_EQ(frame->m_systemFiles.m_arrSystems.back(), CString(u"(4K) Hall"));
+    EXPECT_EQ(frame->SystemFiles().m_arrSystems.back(), CString(u"(4K) Hall"));
     EXPECT_EQ(Scan().m_pSelectedController, System());
-    EXPECT_EQ(frame->m_session.GetDuplicateErrorText(), CString());
+    EXPECT_EQ(frame->Session().GetDuplicateErrorText(), CString());
 
     // The same MAC twice: the system's clashes become the frame's report.
     Scan().m_arrDecoders[2]->MainMAC = Scan().m_arrDecoders[0]->MainMAC;
     prompts.DriveDialog(IDD_AUTO_SWITCHER, Confirm(u"Clash"));
-    EXPECT_EQ(frame->m_systemCommands.OnBuildSystem(), CString(u"(4K) Clash"));
+    EXPECT_EQ(frame->SystemCommands().OnBuildSystem(), CString(u"(4K) Clash"));
     EXPECT_EQ(Scan().m_arrSwitchers.size(), 4u);  // "Hall" is replaced
-    EXPECT_EQ(frame->m_session.GetDuplicateErrorText().Left(3), CString(u"1. "));
+    EXPECT_EQ(frame->Session().GetDuplicateErrorText().Left(3), CString(u"1. "));
 }
 
 TEST_F(SystemBuild, BuildFromScanOfTheIpLineTakesOutputsByAddress)
@@ -241,7 +241,7 @@ TEST_F(SystemBuild, BuildFromScanOfTheIpLineTakesOutputsByAddress)
         EXPECT_EQ(d.GetItemText(IDC_SYS_OUTPUTS), CString(u"3"));
         Confirm(u"Lobby")(d);
     });
-    EXPECT_EQ(frame->m_systemCommands.OnBuildSystem(), CString(u"Lobby"));
+    EXPECT_EQ(frame->SystemCommands().OnBuildSystem(), CString(u"Lobby"));
     ASSERT_NE(System(), nullptr);
     EXPECT_EQ(System()->DeviceType, 45);
     EXPECT_TRUE(InSwitchers("Lobby.swt"));
@@ -283,7 +283,7 @@ TEST_F(SystemBuild, ABuildThatGivesUpKeepsTheUsersSystem)
         old->Modified = c.unsaved ? 1 : 0;
         zvtest::ScriptedPrompts prompts;
         c.script(prompts);
-        EXPECT_EQ(frame->m_systemCommands.OnBuildSystem(), CString());
+        EXPECT_EQ(frame->SystemCommands().OnBuildSystem(), CString());
         ASSERT_EQ(Scan().m_arrSwitchers.size(), 4u);
         EXPECT_EQ(System(), old);
         EXPECT_EQ(Scan().m_pSelectedController, old);
@@ -292,7 +292,7 @@ TEST_F(SystemBuild, ABuildThatGivesUpKeepsTheUsersSystem)
     // Collecting from an empty standing switcher gives up the same way.
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_EXISTING_SWITCHER, Confirm(u"New"));
-    EXPECT_EQ(frame->m_systemCommands.OnCollectSystemFile(), CString());
+    EXPECT_EQ(frame->SystemCommands().OnCollectSystemFile(), CString());
     EXPECT_EQ(System(), old);
 }
 
@@ -317,7 +317,7 @@ TEST_F(SystemBuild, ManualBuildNamesAndTypesBySystemFamily)
             EXPECT_TRUE(d.TypeItemText(IDC_SYS_GROUP_ID, u"5"));
             Confirm(c.name, c.family)(d);
         });
-        EXPECT_EQ(frame->m_systemCommands.OnNewSystemFile(), CString(c.listed));
+        EXPECT_EQ(frame->SystemCommands().OnNewSystemFile(), CString(c.listed));
         ASSERT_NE(System(), nullptr);
         EXPECT_EQ(Scan().m_arrSwitchers.size(), 4u);
         EXPECT_EQ(System()->DeviceType, c.type);
@@ -328,7 +328,7 @@ TEST_F(SystemBuild, ManualBuildNamesAndTypesBySystemFamily)
         ASSERT_EQ(System()->Inputs.size(), 3u);
         EXPECT_EQ(System()->Inputs[2]->Input, 7);
         ASSERT_EQ(System()->Outputs.size(), 2u);
-        EXPECT_EQ(frame->m_systemCommands.m_nSystemFamily, c.family);
+        EXPECT_EQ(frame->SystemCommands().m_nSystemFamily, c.family);
     }
     // The dialog opens on the family of the current controller.
     Scan().m_pSelectedController = Scan().GetSwitcher(2);
@@ -337,7 +337,7 @@ TEST_F(SystemBuild, ManualBuildNamesAndTypesBySystemFamily)
         EXPECT_EQ(d.GetItemText(IDC_SYS_FAMILY), CString(u"ZV-NX5700"));
         EXPECT_TRUE(d.ClickItem(IDCANCEL));
     });
-    EXPECT_EQ(frame->m_systemCommands.OnNewSystemFile(), CString());
+    EXPECT_EQ(frame->SystemCommands().OnNewSystemFile(), CString());
 }
 
 TEST_F(SystemBuild, TypedNamesThatAreNoFileNamesAreRefusedAndKept)
@@ -355,7 +355,7 @@ TEST_F(SystemBuild, TypedNamesThatAreNoFileNamesAreRefusedAndKept)
     });
     for (size_t i = 0; i < std::size(bad); ++i)
         prompts.Answer(IDOK);
-    EXPECT_EQ(frame->m_systemCommands.OnNewSystemFile(), CString(u"Good name (2)"));
+    EXPECT_EQ(frame->SystemCommands().OnNewSystemFile(), CString(u"Good name (2)"));
     ASSERT_EQ(prompts.Prompts().size(), 1 + std::size(bad));
     EXPECT_EQ(prompts.Prompts()[1].caption, kNewSystemFailed);
     EXPECT_EQ(prompts.Prompts()[1].text.Left(22), CString(u"This name can't be use"));
@@ -392,14 +392,14 @@ TEST_F(SystemBuild, SwitcherIoCountsByFamilyAndSource)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source << "/" << c.family);
         int inputs = 77, outputs = 77, walls = 77;
-        EXPECT_EQ(frame->m_systemFiles.GetSwitcherIoCounts(c.source, c.family, inputs, outputs, &walls), c.offered);
+        EXPECT_EQ(frame->SystemFiles().GetSwitcherIoCounts(c.source, c.family, inputs, outputs, &walls), c.offered);
         EXPECT_EQ(inputs, c.inputs);
         EXPECT_EQ(outputs, c.outputs);
         EXPECT_EQ(walls, c.walls);
     }
     AddRx(u"R", u"192.168.1.30", 1);
     int inputs = 0, outputs = 0;
-    EXPECT_TRUE(frame->m_systemFiles.GetSwitcherIoCounts(2, 0, inputs, outputs, nullptr));
+    EXPECT_TRUE(frame->SystemFiles().GetSwitcherIoCounts(2, 0, inputs, outputs, nullptr));
     EXPECT_EQ(inputs, 1);
     EXPECT_EQ(outputs, 1);
 }
@@ -428,7 +428,7 @@ TEST_F(SystemBuild, CollectCopiesTheStandingSwitcherRenumbered)
     standing->MainIPAddress = u"10.0.0.1";
     standing->FamilyValue = 1;
     standing->MasterUnit = Scan().m_arrEncoders[0];
-    frame->m_systemCommands.m_nSystemFamily = 1;
+    frame->SystemCommands().m_nSystemFamily = 1;
 
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_EXISTING_SWITCHER, [](platform::ModalDialog& d) {
@@ -438,7 +438,7 @@ TEST_F(SystemBuild, CollectCopiesTheStandingSwitcherRenumbered)
         Confirm(u"Copy")(d);
     });
     prompts.Answer(IDOK);  // the .asc refusal
-    EXPECT_EQ(frame->m_systemCommands.OnCollectSystemFile(), CString(u"(4K) Copy"));
+    EXPECT_EQ(frame->SystemCommands().OnCollectSystemFile(), CString(u"(4K) Copy"));
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_EQ(prompts.Prompts()[1].text,
               CString(u"Advanced Switcher Configurations file can't be created. Output 3 not found or not linked."));
@@ -463,14 +463,14 @@ TEST_F(SystemBuild, CollectCopiesTheStandingSwitcherRenumbered)
     // All linked: the advanced configuration file is written beside it.
     standing->Outputs[2]->Index = 2;
     prompts.DriveDialog(IDD_EXISTING_SWITCHER, Confirm(u"Linked"));
-    EXPECT_EQ(frame->m_systemCommands.OnCollectSystemFile(), CString(u"(4K) Linked"));
+    EXPECT_EQ(frame->SystemCommands().OnCollectSystemFile(), CString(u"(4K) Linked"));
     EXPECT_TRUE(InSwitchers("Linked.asc"));
 }
 
 TEST_F(SystemBuild, NewVideoWallNeedsACurrentSystem)
 {
     zvtest::ScriptedPrompts prompts;
-    EXPECT_EQ(frame->m_systemCommands.OnAddVideoWall(3, FALSE), nullptr);
+    EXPECT_EQ(frame->SystemCommands().OnAddVideoWall(3, FALSE), nullptr);
     EXPECT_TRUE(prompts.Prompts().empty());
 
     MakeOldSystem();
@@ -480,7 +480,7 @@ TEST_F(SystemBuild, NewVideoWallNeedsACurrentSystem)
         EXPECT_TRUE(d.TypeItemText(IDC_VW_HORIZONTAL, u"3"));
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
-    std::unique_ptr<VideoWallInfo> wall(frame->m_systemCommands.OnAddVideoWall(3, FALSE));
+    std::unique_ptr<VideoWallInfo> wall(frame->SystemCommands().OnAddVideoWall(3, FALSE));
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->Name, CString(u"Wall"));
     EXPECT_EQ(wall->MainHor, 3);
@@ -496,7 +496,7 @@ TEST_F(SystemBuild, RibbonCommandsRunTheLayoutThenShowTheNewSystem)
     CSDevice* standing = Scan().GetSwitcher(1);
     ASSERT_TRUE(standing->InitSwitcher(u"4K", 1, 1, 1));
     standing->Inputs[0]->Index = standing->Outputs[0]->Index = 0;  // linked: the .asc file is written
-    frame->m_systemCommands.m_nSystemFamily = 1;
+    frame->SystemCommands().m_nSystemFamily = 1;
     struct Case {
         UINT id;
         UINT dialog;
@@ -508,29 +508,29 @@ TEST_F(SystemBuild, RibbonCommandsRunTheLayoutThenShowTheNewSystem)
                           {ID_MANUAL_BUILD, IDD_NEW_SWITCHER, u"Manual", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        frame->m_systemCommands.UpdateSystemCommandButtons(c.id);
+        frame->SystemCommands().UpdateSystemCommandButtons(c.id);
         ASSERT_NE(frame->FindAction(c.id), nullptr);
         EXPECT_TRUE(frame->FindAction(c.id)->isChecked());
         // Armed, the Layout 2 command stores the layout instead of loading it.
         const std::string layout = dir.path().toStdString() + "/Layout2.xml";
         std::filesystem::remove(layout);
-        frame->m_layouts.m_bStoreLayoutArmed = 1;
+        frame->Layouts().m_bStoreLayoutArmed = 1;
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(c.dialog, Confirm(c.name));
         ASSERT_TRUE(frame->OnCmdMsg(c.id));
         EXPECT_TRUE(std::filesystem::exists(layout));
-        EXPECT_EQ(frame->m_layouts.m_bStoreLayoutArmed, 0);
+        EXPECT_EQ(frame->Layouts().m_bStoreLayoutArmed, 0);
         // The layout command took every check mark of the system group off.
         EXPECT_FALSE(frame->FindAction(c.id)->isChecked());
-        EXPECT_EQ(frame->m_systemCommands.m_nActiveSystemCommand, 0u);
+        EXPECT_EQ(frame->SystemCommands().m_nActiveSystemCommand, 0u);
 
         const CString listed = CString(u"(4K) ") + c.name;
-        EXPECT_EQ(frame->m_wndIpSystemView.m_strSystemName, listed);
+        EXPECT_EQ(frame->IpSystemView().m_strSystemName, listed);
         ASSERT_NE(System(), nullptr);
         EXPECT_EQ(System()->NewDeviceName, CString(c.name));
         EXPECT_EQ(System()->IoLinkFlag, c.linkMode);
         EXPECT_EQ(Scan().m_pSelectedController, System());
     }
-    frame->m_systemCommands.SetActiveSystemCommand(ID_SYSTEM_581);
-    EXPECT_EQ(frame->m_systemCommands.m_nActiveSystemCommand, 0u);
+    frame->SystemCommands().SetActiveSystemCommand(ID_SYSTEM_581);
+    EXPECT_EQ(frame->SystemCommands().m_nActiveSystemCommand, 0u);
 }

@@ -47,14 +47,14 @@ struct LoadToUnitsFrame : ::testing::Test {
     {
         auto* s = new CSDevice();
         s->DeviceType = type;
-        s->SetOwnerFrame(frame->DeviceOwner());
+        s->SetOwner(frame->DeviceOwner());
         auto in = std::make_unique<IODeviceInfo>();
         in->Name = u"Encoder 1";
         in->IP = u"10.77.1.1";
         in->MAC = u"3a:c4:17:00:01:01";
         s->Inputs.push_back(std::move(in));
         s->NumInputs = 1;
-        frame->m_session.m_scan.m_arrSwitchers.push_back(s);
+        frame->Session().m_scan.m_arrSwitchers.push_back(s);
         return *s;
     }
 };
@@ -74,46 +74,46 @@ TEST_F(LoadToUnitsFrame, BothCommandsNeedASystemAndAMissingUnitCanBeCancelled)
     for (UINT id : {ID_LOAD_TO_UNITS, ID_IPS_LOAD_TO_CONTROLLER}) {
         zvtest::ScriptedPrompts prompts;
         prompts.Answer(IDCANCEL);
-        ASSERT_TRUE(id == ID_LOAD_TO_UNITS ? frame->OnCmdMsg(id) : frame->m_wndIpSystemView.OnCommand(id));
+        ASSERT_TRUE(id == ID_LOAD_TO_UNITS ? frame->OnCmdMsg(id) : frame->IpSystemView().OnCommand(id));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, u"Not Connected Devices:\r\nENC:Encoder 1 (3a:c4:17:00:01:01, 010.077.001.001)\r\n");
         EXPECT_EQ(prompts.Prompts()[0].caption, u"Warning: Not all devices connected!");
-        EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
+        EXPECT_TRUE(frame->SystemCommands().m_pSwitcherLoadingDlg.isNull());
     }
     // Going on with no unit found at all shows no dialog.
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
     ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
     EXPECT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
-    EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
+    EXPECT_TRUE(frame->SystemCommands().m_pSwitcherLoadingDlg.isNull());
+    EXPECT_FALSE(frame->FrameTimers().IsTimerRunning(28));
 }
 
 TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFailure)
 {
     AddSystem(45);
-    frame->m_systemCommands.m_systemDownload.m_strIp = u"010.077.000.009";
-    frame->m_systemCommands.m_systemDownload.m_nPort = 2323;
+    frame->SystemCommands().m_systemDownload.m_strIp = u"010.077.000.009";
+    frame->SystemCommands().m_systemDownload.m_nPort = 2323;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_SWITCHER_LOADING, [&](platform::ModalDialog& d) {
         auto* dlg = dynamic_cast<CDialogSwitcherLoading*>(&d);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(frame->m_systemCommands.m_pSwitcherLoadingDlg.data(), static_cast<QWidget*>(dlg));
+        EXPECT_EQ(frame->SystemCommands().m_pSwitcherLoadingDlg.data(), static_cast<QWidget*>(dlg));
         EXPECT_EQ(d.GetItemText(IDC_SWLOAD_ADDRESS), u"010.077.000.009");
         EXPECT_EQ(d.GetItemText(IDC_SWLOAD_PORT), u"2323");
         // No address, no unit list and no USB link: nothing starts.
         EXPECT_TRUE(d.TypeItemText(IDC_SWLOAD_ADDRESS, u""));
         EXPECT_TRUE(d.ClickItem(IDC_SWLOAD_START));
-        EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
+        EXPECT_FALSE(frame->FrameTimers().IsTimerRunning(28));
         EXPECT_EQ(dlg->VisiblePicture(), IDC_PICTURE_FAILURE);
         EXPECT_TRUE(d.IsItemEnabled(IDC_PROGRESS_OK));
         EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
     });
     ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
     EXPECT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
+    EXPECT_TRUE(frame->SystemCommands().m_pSwitcherLoadingDlg.isNull());
     // The link mode was switched on for the download.
-    EXPECT_TRUE(frame->m_commands.IsIoLinkModeOn());
+    EXPECT_TRUE(frame->Commands().IsIoLinkModeOn());
 }
 
 // An NX2800/NX230 system is loaded into a Master Controller: the "Device:"
@@ -121,7 +121,7 @@ TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFail
 TEST_F(LoadToUnitsFrame, AnEmptyDeviceListOfAnNx2800SystemSaysWhy)
 {
     AddSystem(45);
-    frame->m_systemCommands.m_systemDownload.m_strIp = u"010.077.000.009";
+    frame->SystemCommands().m_systemDownload.m_strIp = u"010.077.000.009";
     struct Case {
         bool master;  // a ZV-RQ3000 among the found products
         int rows;
@@ -135,7 +135,7 @@ TEST_F(LoadToUnitsFrame, AnEmptyDeviceListOfAnNx2800SystemSaysWhy)
             unit->ModelName = unit->NewDeviceName = u"ZV-RQ3000";
             unit->MainIPAddress = u"10.77.0.9";
             unit->NewMainMAC = u"3A:C4:17:00:00:09";
-            frame->m_session.m_scan.m_arrProducts.push_back(unit);
+            frame->Session().m_scan.m_arrProducts.push_back(unit);
         }
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_SWITCHER_LOADING, [&](platform::ModalDialog& d) {

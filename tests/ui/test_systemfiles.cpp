@@ -78,8 +78,8 @@ struct SystemFiles : ::testing::Test {
     {
         ASSERT_TRUE(WriteSwitchFileTo(*s, folder, name));
     }
-    std::vector<CSDevice*>& Switchers_() const { return frame->m_session.m_scan.m_arrSwitchers; }
-    CSDevice* System() const { return frame->m_session.m_scan.GetSwitcher(3); }
+    std::vector<CSDevice*>& Switchers_() const { return frame->Session().m_scan.m_arrSwitchers; }
+    CSDevice* System() const { return frame->Session().m_scan.GetSwitcher(3); }
 };
 
 }  // namespace
@@ -88,58 +88,58 @@ TEST_F(SystemFiles, TheListFollowsTheSwitchersFolder)
 {
     // Read when the frame starts: listed by file name, the extensions exactly
     // in lower or upper case.
-    EXPECT_EQ(frame->m_systemFiles.m_arrSystems,
+    EXPECT_EQ(frame->SystemFiles().m_arrSystems,
               (std::vector<CString>{u"(4K) Broken", u"(4K) Hall", u"Lobby", u"Test", u"(4K) Wide"}));
-    EXPECT_EQ(frame->m_systemFiles.m_arrFolderFiles, std::vector<CString>{u"old"});
-    EXPECT_EQ(frame->m_systemFiles.m_arrSwitchFiles, (std::vector<CString>{u"Broken.zsw", u"Hall.zsw", u"Lobby.swt", u"notes.txt",
+    EXPECT_EQ(frame->SystemFiles().m_arrFolderFiles, std::vector<CString>{u"old"});
+    EXPECT_EQ(frame->SystemFiles().m_arrSwitchFiles, (std::vector<CString>{u"Broken.zsw", u"Hall.zsw", u"Lobby.swt", u"notes.txt",
                                                              u"Other.Swt", u"Test.SWT", u"Wide.ZSW"}));
 
     std::filesystem::remove(PathOf(u"Lobby.swt"));
-    EXPECT_TRUE(frame->m_systemFiles.LoadSwitchFiles());
-    EXPECT_EQ(frame->m_systemFiles.m_arrSystems, (std::vector<CString>{u"(4K) Broken", u"(4K) Hall", u"Test", u"(4K) Wide"}));
+    EXPECT_TRUE(frame->SystemFiles().LoadSwitchFiles());
+    EXPECT_EQ(frame->SystemFiles().m_arrSystems, (std::vector<CString>{u"(4K) Broken", u"(4K) Hall", u"Test", u"(4K) Wide"}));
 
     // A folder that is gone (or cannot be read) keeps the last list.
     std::filesystem::remove_all(Switchers().ToUtf8());
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFiles());
-    EXPECT_EQ(frame->m_systemFiles.m_arrSystems.size(), 4u);
-    EXPECT_FALSE(frame->m_systemFiles.ListFolderFiles(Switchers()));
-    EXPECT_EQ(frame->m_systemFiles.m_arrSwitchFiles.size(), 6u);
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFiles());
+    EXPECT_EQ(frame->SystemFiles().m_arrSystems.size(), 4u);
+    EXPECT_FALSE(frame->SystemFiles().ListFolderFiles(Switchers()));
+    EXPECT_EQ(frame->SystemFiles().m_arrSwitchFiles.size(), 6u);
 }
 
 TEST_F(SystemFiles, AListedSystemBecomesTheCurrentOne)
 {
     ASSERT_EQ(Switchers_().size(), 3u);
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"(4K) Hall"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"(4K) Hall"));
     ASSERT_EQ(Switchers_().size(), 4u);
     EXPECT_EQ(System()->DeviceType, 43);
     EXPECT_EQ(System()->NewDeviceName, CString(u"Hall"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Hall.zsw"));
-    EXPECT_EQ(System()->OwnerFrame, frame->DeviceOwner());
+    EXPECT_EQ(System()->Owner, frame->DeviceOwner());
 
     // "type" 2 makes the 4K system an NX5700 one; a listed "Test.SWT" opens as
     // it is stored.
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"(4K) Wide"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"(4K) Wide"));
     EXPECT_EQ(System()->DeviceType, 44);
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"Test"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"Test"));
     ASSERT_EQ(Switchers_().size(), 4u);
     EXPECT_EQ(System()->DeviceType, 45);
     EXPECT_EQ(System()->ModelName, CString(u"RU-Rivaduro"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Test.SWT"));
     // Names match the listed files without regard to case, within the kind.
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"tEST"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"tEST"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Test.SWT"));
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"(4K) wide"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"(4K) wide"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Wide.ZSW"));
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(u"wide"));  // no ".swt" of that name
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"Test"));
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(u"wide"));  // no ".swt" of that name
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"Test"));
 
     // The prefix in other letter case is not a 4K system, and not listed:
     // nothing is opened and the current system stays.
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(u"(4k) Hall"));
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(u"(4k) Hall"));
     ASSERT_EQ(Switchers_().size(), 4u);
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Test.SWT"));
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"Lobby"));
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(CString()));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"Lobby"));
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(CString()));
     EXPECT_EQ(Switchers_().size(), 3u);
 }
 
@@ -150,16 +150,16 @@ TEST_F(SystemFiles, OnlyListedPlainNamesInTheFolderAreOpened)
     Write(MakeSystem(45, u"Inner", 1, 1, true), Switchers() + u"old/", u"Inner.swt");
     // Names a damaged listing or a caller might hand over, in both lists.
     for (const char16_t* name : {u"../Evil", u"old/Inner", u"..", u"(4K) ../Hall"}) {
-        frame->m_systemFiles.m_arrSystems.push_back(name);
+        frame->SystemFiles().m_arrSystems.push_back(name);
         CString file = CString(name) + u".swt";
         if (file.Left(5) == u"(4K) ")
             file = file.Mid(5, file.GetLength() - 9) + u".zsw";
-        frame->m_systemFiles.m_arrSwitchFiles.push_back(file);
+        frame->SystemFiles().m_arrSwitchFiles.push_back(file);
     }
     for (const char16_t* name : {u"../Evil", u"old/Inner", u"..", u"(4K) ../Hall", u"Nowhere", u"Other", u"notes"}) {
         SCOPED_TRACE(CString(name).ToUtf8());
-        ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"Lobby"));
-        EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(name));
+        ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"Lobby"));
+        EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(name));
         ASSERT_EQ(Switchers_().size(), 4u);
         EXPECT_EQ(System()->NewDeviceName, CString(u"Lobby"));
     }
@@ -167,7 +167,7 @@ TEST_F(SystemFiles, OnlyListedPlainNamesInTheFolderAreOpened)
 
 TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
 {
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"Lobby"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"Lobby"));
     CSDevice* lobby = System();
     lobby->Inputs[0]->Name = u"edited";  // unsaved work of the user's
     lobby->Modified = 1;
@@ -176,11 +176,11 @@ TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
     // system in memory is the one it was, edits and all.
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(u"(4K) Broken"));
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(u"(4K) Broken"));
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Unknown format of 'Broken.zsw'"));
     std::filesystem::remove(PathOf(u"Hall.zsw"));
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(u"(4K) Hall"));
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(u"(4K) Hall"));
     ASSERT_EQ(Switchers_().size(), 4u);
     EXPECT_EQ(System(), lobby);
     EXPECT_EQ(lobby->Inputs[0]->Name, CString(u"edited"));
@@ -189,22 +189,22 @@ TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
     // Through command 552: the pane keeps the name of the system still open,
     // and no duplicate check runs on it again.
     lobby->Modified = 0;  // no question about saving it first
-    frame->m_wndIpSystemView.m_strSystemName = u"Lobby";
-    frame->m_session.m_netScan.SetDuplicateErrorText(u"kept");
+    frame->IpSystemView().m_strSystemName = u"Lobby";
+    frame->Session().m_netScan.SetDuplicateErrorText(u"kept");
     prompts.DriveDialog(IDD_OPEN_SWITCHER, [](platform::ModalDialog& d) {
         EXPECT_TRUE(d.ChooseItem(IDC_OPEN_SYSTEMS, 0));  // "(4K) Broken"
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
     prompts.Answer(IDOK);
-    EXPECT_EQ(frame->m_systemCommands.OnOpenSystemFile(), CString());
+    EXPECT_EQ(frame->SystemCommands().OnOpenSystemFile(), CString());
     EXPECT_EQ(prompts.PendingAnswers(), 0u);
     EXPECT_EQ(System(), lobby);
-    EXPECT_EQ(frame->m_wndIpSystemView.m_strSystemName, CString(u"Lobby"));
-    EXPECT_EQ(frame->m_session.GetDuplicateErrorText(), CString(u"kept"));
+    EXPECT_EQ(frame->IpSystemView().m_strSystemName, CString(u"Lobby"));
+    EXPECT_EQ(frame->Session().GetDuplicateErrorText(), CString(u"kept"));
 
     // Through the IP System pane's list: the list goes back to the open system.
-    CControllerView& pane = frame->m_wndIpSystemView;
-    pane.FillCombo(&frame->m_systemFiles.m_arrSystems, -1);
+    CControllerView& pane = frame->IpSystemView();
+    pane.FillCombo(&frame->SystemFiles().m_arrSystems, -1);
     pane.SelectComboText(u"(4K) Broken");
     prompts.Answer(IDOK);
     EXPECT_TRUE(pane.OnToolbarCommand(ID_IPS_SELECT_SYSTEM));
@@ -215,7 +215,7 @@ TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
     EXPECT_EQ(pane.GetComboText(index), CString(u"Lobby"));
 
     // Only an empty name closes the user systems.
-    EXPECT_FALSE(frame->m_systemFiles.LoadSwitchFile(CString()));
+    EXPECT_FALSE(frame->SystemFiles().LoadSwitchFile(CString()));
     EXPECT_EQ(Switchers_().size(), 3u);
 }
 
@@ -238,11 +238,11 @@ TEST_F(SystemFiles, OpenCommandAsksOpensAndReportsDuplicates)
     });
     ASSERT_TRUE(frame->OnCmdMsg(ID_OPEN_SYSTEM_FILE));
     EXPECT_EQ(prompts.PendingAnswers(), 0u);
-    EXPECT_EQ(frame->m_wndIpSystemView.m_strSystemName, CString(u"(4K) Hall"));
+    EXPECT_EQ(frame->IpSystemView().m_strSystemName, CString(u"(4K) Hall"));
     ASSERT_NE(System(), nullptr);
     EXPECT_EQ(System()->NewDeviceName, CString(u"Hall"));
-    EXPECT_EQ(frame->m_session.m_scan.m_pSelectedController, System());
-    EXPECT_TRUE(frame->m_session.GetDuplicateErrorText().Left(3) == u"1. ");
+    EXPECT_EQ(frame->Session().m_scan.m_pSelectedController, System());
+    EXPECT_TRUE(frame->Session().GetDuplicateErrorText().Left(3) == u"1. ");
 
     // Only the other kind shown, and a system without clashes: no error list,
     // and the report is emptied. The filter is kept for the next time.
@@ -251,26 +251,26 @@ TEST_F(SystemFiles, OpenCommandAsksOpensAndReportsDuplicates)
         EXPECT_TRUE(d.ChooseItem(IDC_OPEN_SYSTEMS, 0));  // "Lobby"
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
-    EXPECT_EQ(frame->m_systemCommands.OnOpenSystemFile(), CString());
+    EXPECT_EQ(frame->SystemCommands().OnOpenSystemFile(), CString());
     EXPECT_EQ(System()->NewDeviceName, CString(u"Lobby"));
-    EXPECT_TRUE(frame->m_session.GetDuplicateErrorText().IsEmpty());
-    EXPECT_EQ(frame->m_systemCommands.m_nSysFileKind, 2);
+    EXPECT_TRUE(frame->Session().GetDuplicateErrorText().IsEmpty());
+    EXPECT_EQ(frame->SystemCommands().m_nSysFileKind, 2);
 
     prompts.DriveDialog(IDD_OPEN_SWITCHER, [](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetItemCheck(IDC_OPEN_SHOW_4K), BST_UNCHECKED);
         EXPECT_TRUE(d.ClickItem(IDCANCEL));
     });
-    EXPECT_EQ(frame->m_systemCommands.OnOpenSystemFile(), CString());
+    EXPECT_EQ(frame->SystemCommands().OnOpenSystemFile(), CString());
     EXPECT_EQ(System()->NewDeviceName, CString(u"Lobby"));  // Cancel changes nothing
-    EXPECT_EQ(frame->m_wndIpSystemView.m_strSystemName, CString(u"Lobby"));
+    EXPECT_EQ(frame->IpSystemView().m_strSystemName, CString(u"Lobby"));
 }
 
 TEST_F(SystemFiles, SavingWritesTheSwitchFileAndTheAdvancedFile)
 {
-    EXPECT_FALSE(frame->m_systemFiles.SaveSystemAsc(CString()));  // no current system
+    EXPECT_FALSE(frame->SystemFiles().SaveSystemAsc(CString()));  // no current system
     frame->UpdateAllCommandUI();
     EXPECT_FALSE(frame->FindAction(ID_SAVE_SYSTEM)->isEnabled());
-    ASSERT_TRUE(frame->m_systemFiles.LoadSwitchFile(u"(4K) Hall"));
+    ASSERT_TRUE(frame->SystemFiles().LoadSwitchFile(u"(4K) Hall"));
     frame->UpdateAllCommandUI();
     EXPECT_TRUE(frame->FindAction(ID_SAVE_SYSTEM)->isEnabled());
     std::filesystem::remove(PathOf(u"Hall.zsw"));
@@ -278,7 +278,7 @@ TEST_F(SystemFiles, SavingWritesTheSwitchFileAndTheAdvancedFile)
     // Unlinked entries: the switch file is written, the advanced file refused.
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    EXPECT_TRUE(frame->m_systemFiles.SaveSystemAsc(CString()));
+    EXPECT_TRUE(frame->SystemFiles().SaveSystemAsc(CString()));
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text,
               CString(u"Advanced Switcher Configurations file can't be created. Output 1 not found or not linked."));
@@ -286,7 +286,7 @@ TEST_F(SystemFiles, SavingWritesTheSwitchFileAndTheAdvancedFile)
     EXPECT_FALSE(std::filesystem::exists(PathOf(u"Hall.asc")));
 
     // Linked to found units: both files, the units after the switcher.
-    CScanContext& scan = frame->m_session.m_scan;
+    CScanContext& scan = frame->Session().m_scan;
     for (int i = 0; i < 3; ++i) {
         auto* unit = new CSDevice();
         unit->DeviceType = i < 2 ? 37 : 38;
@@ -307,26 +307,26 @@ TEST_F(SystemFiles, SavingWritesTheSwitchFileAndTheAdvancedFile)
 
     // Under a new name the system takes the name; a name that leaves the
     // folder is refused before anything changes.
-    ASSERT_TRUE(frame->m_systemFiles.SaveSystemAsc(u"Annex.zsw"));
+    ASSERT_TRUE(frame->SystemFiles().SaveSystemAsc(u"Annex.zsw"));
     EXPECT_EQ(System()->NewDeviceName, CString(u"Annex"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Annex.zsw"));
     EXPECT_TRUE(std::filesystem::exists(PathOf(u"Annex.zsw")));
     EXPECT_TRUE(std::filesystem::exists(PathOf(u"Annex.asc")));
     prompts.Answer(IDOK);
-    EXPECT_FALSE(frame->m_systemFiles.SaveSystemAsc(u"../Escape.zsw"));
+    EXPECT_FALSE(frame->SystemFiles().SaveSystemAsc(u"../Escape.zsw"));
     EXPECT_EQ(System()->NewDeviceName, CString(u"Annex"));
     EXPECT_FALSE(std::filesystem::exists((Program() + u"Escape.zsw").ToUtf8()));
-    EXPECT_TRUE(frame->m_systemFiles.LoadSwitchFiles());
-    EXPECT_EQ(frame->m_systemFiles.m_arrSystems[0], CString(u"(4K) Annex"));
+    EXPECT_TRUE(frame->SystemFiles().LoadSwitchFiles());
+    EXPECT_EQ(frame->SystemFiles().m_arrSystems[0], CString(u"(4K) Annex"));
 }
 
 TEST_F(SystemFiles, SequenceNumbersRunFromOneTo99)
 {
     for (int n = 1; n <= 99; ++n)
-        ASSERT_EQ(frame->m_systemFiles.TakeSequenceNumber(), n);
-    EXPECT_EQ(frame->m_systemFiles.TakeSequenceNumber(), 1);
-    EXPECT_EQ(frame->m_systemFiles.m_nSeqCurrent, 1);
-    frame->m_systemFiles.ClearSequenceNumber();
-    EXPECT_EQ(frame->m_systemFiles.m_nSeqCurrent, 0);
-    EXPECT_EQ(frame->m_systemFiles.TakeSequenceNumber(), 2);
+        ASSERT_EQ(frame->SystemFiles().TakeSequenceNumber(), n);
+    EXPECT_EQ(frame->SystemFiles().TakeSequenceNumber(), 1);
+    EXPECT_EQ(frame->SystemFiles().m_nSeqCurrent, 1);
+    frame->SystemFiles().ClearSequenceNumber();
+    EXPECT_EQ(frame->SystemFiles().m_nSeqCurrent, 0);
+    EXPECT_EQ(frame->SystemFiles().TakeSequenceNumber(), 2);
 }

@@ -90,7 +90,7 @@ TEST_F(ActionIrPanel, BuildsTheActionDefinitionAndTheLibraryGroups)
     CLibFileTaskPanelDlg& bar = panel.GetLibFileDialog();
     ASSERT_NE(bar.GetGroupItem(), nullptr);
     EXPECT_EQ(bar.GetGroupItem()->GetParentGroup(), tp.GetAt(1));
-    EXPECT_EQ(bar.GetOwner(TaskPanelOwner::ActionIR), &panel);
+    EXPECT_EQ(bar.GetOwnerRoles(TaskPanelOwner::ActionIR).firmwareFile, &panel);
     panel.SetDevice(&d);
     for (int id : {CLibFileTaskPanelDlg::IDC_UPDATE, CLibFileTaskPanelDlg::IDC_BROWSE, CLibFileTaskPanelDlg::IDC_WEB})
         EXPECT_TRUE(bar.ClickItem(id)) << id;

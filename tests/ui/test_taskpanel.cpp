@@ -398,7 +398,7 @@ TEST_F(PanelFixture, TabVisitsTheControlItemsOfExpandedGroupsInOrder)
     EXPECT_EQ(Tab(), ip);
     EXPECT_EQ(Tab(), mask);
     EXPECT_EQ(Tab(), apply);
-    EXPECT_EQ(Tab(), name) << "the collapsed group is skipped and the chain wraps";
+    EXPECT_EQ(Tab(), okButton) << "the collapsed group is skipped; past the last item the dialog's next control";
     EXPECT_EQ(Tab(true), apply);
 
     // A removed row is skipped; an expanded group joins the chain.
@@ -553,7 +553,7 @@ TEST_F(PanelFixture, SubDialogRowJoinsTheTabChain)
     Focus(apply);
     EXPECT_EQ(Tab(), first);
     EXPECT_EQ(Tab(), second);
-    EXPECT_EQ(Tab(), name);
+    EXPECT_EQ(Tab(), okButton);
     Focus(second);
     zvtest::Key(second, Qt::Key_Return);
     zvtest::Key(second, Qt::Key_Escape);

@@ -39,8 +39,8 @@ namespace {
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
 
 // A panel that records every call its sub-dialogs make.
-struct SubRecorder : CPropTaskPanelOwner,
-                     CUpdateBarOwner,
+struct SubRecorder : CUpdateBarOwner,
+                     CRebootOwner,
                      CSetTimeOwner,
                      CFactoryDefaultOwner,
                      CFirmwareFileOwner,
@@ -88,7 +88,8 @@ struct PanelHost {
     }
 
     // The contract of a hosting panel: create, set index, port and owner, place.
-    CXTPTaskPanelGroupItem* Place(COwnedTaskPanelDlg& dlg, UINT idd, O slot, CPropTaskPanelOwner* owner, int index = 0,
+    template <class Owner>
+    CXTPTaskPanelGroupItem* Place(COwnedTaskPanelDlg& dlg, UINT idd, O slot, Owner* owner, int index = 0,
                                   int port = 0, CXTPTaskPanelGroup* in = nullptr)
     {
         EXPECT_TRUE(dlg.Create(idd, panel.get()));
@@ -172,10 +173,10 @@ TEST(TaskPanelDlg, PlacedInItsGroupItemFillingIt)
     ASSERT_TRUE(rs232.Create(CRS232TaskPanelDlg::IDD, host.panel.get()));
     EXPECT_EQ(rs232.m_nIndex, 0);
     EXPECT_EQ(rs232.m_nPort, 0);
-    EXPECT_EQ(rs232.GetOwner(O::LT650), nullptr);
+    EXPECT_EQ(rs232.GetOwnerRoles(O::LT650).serialSettings, nullptr);
     // Only the panel classes of the sub-dialog's list can host it.
     EXPECT_FALSE(rs232.SetOwner(O::RQ3000, &owner));
-    EXPECT_EQ(rs232.GetOwner(O::RQ3000), nullptr);
+    EXPECT_EQ(rs232.GetOwnerRoles(O::RQ3000).serialSettings, nullptr);
 
     host.group->AddTextItem(u"Port Mode:");
     CXTPTaskPanelGroupItem* item = rs232.AddToGroup(host.group);
@@ -338,8 +339,9 @@ TEST(TaskPanelDlg, TabMovesOnThroughTheTaskPanel)
         zvtest::Key(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), file.GetDlgItem(id)) << id;
     }
+    // Past the last control the focus leaves the panel for the dialog's button.
     zvtest::Key(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), ip);
+    EXPECT_EQ(QApplication::focusWidget(), host.dialog.findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 // ---- the shared sub-dialogs: every event reaches the hosting panel ----------------
@@ -357,6 +359,7 @@ struct EventCase {
     Act act;
     int id;
     std::vector<std::string> expected;
+    bool updateBarOnly = false;  // the panel takes the update bar's role, not "Reboot", "Set Time" or "Factory Default"
 };
 
 // The user's action on control `id` of a placed sub-dialog.
@@ -411,17 +414,18 @@ TEST(SharedSubDialogs, EveryEventReachesTheHostingPanelWithIndexAndPort)
     constexpr UINT U = CUpdateTaskPanelDlg::IDD, U2 = CUpdate2TaskPanelDlg::IDD, F = CFileTaskPanelDlg::IDD,
                    R = CRS232TaskPanelDlg::IDD, L = CLevelTaskPanelDlg::IDD;
     const EventCase cases[] = {
-        // The update bar: "Read" and "Update" for every panel; "Reboot" and "Set Time" only where the panel has them.
+        // The update bar: "Read" and "Update" for every panel; "Reboot", "Set Time" and "Factory Default" only for
+        // a panel that takes their roles.
         {"read", update, U, O::RQ3000, 0, 0, Act::Click, 1004, V{"ReadSettings(0)"}},
         {"update", update, U, O::QDR4x4, 0, 0, Act::Click, 1329, V{"UpdateSettings(0)"}},
         {"set time", update, U, O::RQ3000, 0, 0, Act::Click, 1330, V{"OnSetTime(0)"}},
-        {"set time elsewhere", update, U, O::NX2800RX, 0, 0, Act::Click, 1330, V{}},
+        {"set time, not the panel's", update, U, O::RQ3000, 0, 0, Act::Click, 1330, V{}, true},
         {"reboot", update, U, O::NX2800TX, 0, 0, Act::Click, 1331, V{"OnReboot(0)"}},
-        {"reboot on a control box", update, U, O::LT650, 0, 0, Act::Click, 1331, V{}},
+        {"reboot, not the panel's", update, U, O::NX2800TX, 0, 0, Act::Click, 1331, V{}, true},
         {"variant read", update2, U2, O::NX470RX, 0, 0, Act::Click, 1004, V{"ReadSettings(0)"}},
         {"variant reboot", update2, U2, O::NX370TX, 0, 0, Act::Click, 1331, V{"OnReboot(0)"}},
         {"factory default", update2, U2, O::NX470RX, 0, 0, Act::Click, 2904, V{"OnUpdate2(0)"}},
-        {"factory default elsewhere", update2, U2, O::ORB8x8, 0, 0, Act::Click, 2904, V{}},
+        {"factory default, not the panel's", update2, U2, O::NX470RX, 0, 0, Act::Click, 2904, V{}, true},
         // The firmware bar: the second bar of a decoder passes 1.
         {"update firmware", file, F, O::JB8, 0, 0, Act::Click, 2909, V{"OnUpdateFirmware(0)"}},
         {"browse, video firmware", file, F, O::NX470RX, 1, 0, Act::Click, 2907, V{"OnBrowseFirmware(1)"}},
@@ -446,6 +450,13 @@ TEST(SharedSubDialogs, EveryEventReachesTheHostingPanelWithIndexAndPort)
         SubRecorder owner;
         std::unique_ptr<COwnedTaskPanelDlg> dlg(c.make());
         host.Place(*dlg, c.idd, c.slot, &owner, c.index, c.port);
+        if (c.updateBarOnly) {
+            SubDialogRoles roles = SubDialogRolesOf(owner);
+            roles.reboot = nullptr;
+            roles.setTime = nullptr;
+            roles.factoryDefault = nullptr;
+            ASSERT_TRUE(dlg->SetOwnerRoles(c.slot, roles));
+        }
         if (auto* r = dynamic_cast<CRS232TaskPanelDlg*>(dlg.get()))
             r->FillLists();
         if (auto* l = dynamic_cast<CLevelTaskPanelDlg*>(dlg.get()))
@@ -466,7 +477,7 @@ TEST(SharedSubDialogs, EveryEventReachesTheHostingPanelWithIndexAndPort)
 TEST(SharedSubDialogs, AnEventPassesOverAHostingPanelWithoutItsRole)
 {
     PanelHost host(true);
-    CPropTaskPanelOwner bare;  // takes no role
+    struct Bare {} bare;  // takes no role
     SubRecorder owner;
     CFileTaskPanelDlg file;
     // The control box comes before the decoder in the bar's dispatch order.

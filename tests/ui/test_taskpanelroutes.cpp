@@ -1,11 +1,13 @@
-// Every control of every settings panel the Properties pane shows, in the
-// real main frame: what the user does with it (typing into an edit, picking
-// a list entry, clicking a button or box) reaches a role of the panel: a
-// method of its own or one of its settings rows. A panel class that forgets
-// a role its controls need is caught here, not passed over.
+// Every control of every settings panel the Properties pane shows, and of
+// every sub-dialog placed in its groups, in the real main frame: what the
+// user does with it (typing into an edit, picking a list entry, clicking a
+// button or box, moving a trackbar) reaches a role of the panel: a method of
+// its own or one of its settings rows. A panel class that forgets a role its
+// controls need is caught here, not passed over.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -21,6 +23,7 @@
 #include "comm/mc_controller.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "platform/dialogtemplate.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "scan/selection.h"
@@ -29,6 +32,7 @@
 #include "tests/support/qtpump.h"
 #include "ui/dialogproperties.h"
 #include "ui/proppanel.h"
+#include "ui/taskpaneldlg.h"
 
 namespace {
 
@@ -50,6 +54,21 @@ UINT UseNotification(const QWidget* control)
     return 0;
 }
 
+// What a sub-dialog's control reports when the user uses it: an edit as it
+// is typed into and when it is left.
+std::vector<UINT> SubDialogNotifications(const QWidget* control)
+{
+    if (qobject_cast<const QLineEdit*>(control))
+        return {EN_CHANGE, EN_KILLFOCUS};
+    if (qobject_cast<const QComboBox*>(control))
+        return {CBN_SELENDOK};
+    if (qobject_cast<const QAbstractButton*>(control))
+        return {BN_CLICKED};
+    if (qobject_cast<const QAbstractSlider*>(control))
+        return {WM_HSCROLL};
+    return {};
+}
+
 // The button's text or the control's class, for the message.
 std::string Describe(const QWidget* control)
 {
@@ -64,11 +83,11 @@ struct TaskPanelRoutes : zvtest::MainFrameTest, ::testing::WithParamInterface<Ro
     {
         // The panel lets go of what it shows before that goes.
         if (frame)
-            frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
         objects.device.reset();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
 
     void* Selection(const RouteCase& c) { return objects.Make(c, frame->DeviceOwner()); }
 
@@ -78,7 +97,7 @@ struct TaskPanelRoutes : zvtest::MainFrameTest, ::testing::WithParamInterface<Ro
 TEST_P(TaskPanelRoutes, EveryControlOfThePanelReachesARole)
 {
     const RouteCase& c = GetParam();
-    frame->m_deviceWindow.ShowObjectProperties(c.kind, Selection(c));
+    frame->DeviceWindow().ShowObjectProperties(c.kind, Selection(c));
     ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
     auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(c.panel));
     ASSERT_NE(panel, nullptr);
@@ -110,6 +129,50 @@ TEST_P(TaskPanelRoutes, EveryControlOfThePanelReachesARole)
         EXPECT_EQ(controls, 1);
         EXPECT_EQ(unreached.size(), 1u);
         return;
+    }
+    std::ostringstream all;
+    for (const std::string& u : unreached)
+        all << "\n  " << u;
+    EXPECT_TRUE(unreached.empty()) << Host::PanelClassName(c.panel) << ":" << all.str();
+}
+
+// The sub-dialogs in the panel's groups, each control of their templates that
+// the user can use now: shown and enabled in its sub-dialog (the other
+// selections of a panel show the other models' rows), an edit that is not
+// read-only.
+TEST_P(TaskPanelRoutes, EveryControlOfItsSubDialogsReachesARole)
+{
+    const RouteCase& c = GetParam();
+    frame->DeviceWindow().ShowObjectProperties(c.kind, Selection(c));
+    ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
+    auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(c.panel));
+    if (!panel)
+        GTEST_SKIP() << "the panel has no sub-dialogs";
+    ASSERT_TRUE(zvtest::PumpPosted());
+
+    std::vector<std::string> unreached;
+    for (CTaskPanelDlg* dlg : panel->findChildren<CTaskPanelDlg*>()) {
+        if (!dlg->GetGroupItem())
+            continue;  // placed in no group: the user never sees it
+        auto* owned = dynamic_cast<COwnedTaskPanelDlg*>(dlg);
+        for (const platform::ControlTemplate& t : dlg->Template().controls) {
+            QWidget* w = t.id > 0 ? dlg->GetDlgItem(t.id) : nullptr;
+            const std::vector<UINT> codes = w ? SubDialogNotifications(w) : std::vector<UINT>{};
+            if (codes.empty())
+                continue;
+            if (!w->isVisibleTo(dlg) || !w->isEnabledTo(dlg))
+                continue;
+            if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly())
+                continue;
+            bool reached = panel->IsRowControl(w);
+            for (UINT code : codes)
+                reached = reached || (owned && owned->Reaches(t.id, code));
+            if (!reached) {
+                std::ostringstream s;
+                s << "sub-dialog " << dlg->Template().id << ", control " << t.id << " " << Describe(w);
+                unreached.push_back(s.str());
+            }
+        }
     }
     std::ostringstream all;
     for (const std::string& u : unreached)

@@ -25,13 +25,15 @@
 
 namespace {
 
-// A device that notes the keys pressed on its GUI and does nothing else.
-class NotingDevice : public CSDevice {
-public:
-    void OnGuiPress(const CString& name, CDeviceProject*) override { pressed.push_back(name.ToUtf8()); }
-    void OnGuiRelease(const CString&, CDeviceProject*) override {}
+// The keys pressed on a device's GUI, as its input was told of them.
+std::vector<std::string> PressedKeys(const CSDevice& device)
+{
     std::vector<std::string> pressed;
-};
+    for (const CSDeviceGuiEvent& e : GuiEvents(device))
+        if (e.kind == CSDeviceGuiEvent::PRESS)
+            pressed.push_back(e.name.ToUtf8());
+    return pressed;
+}
 
 struct KeyClick {
     int type;
@@ -94,7 +96,7 @@ TEST(TemplateKeyClicks, AClickWhereAKeyIsDrawnPressesThatKey)
         QWidget parent;
         CChildView view;  // before the device: the device's project goes first
         GuiFrame guiFrame;
-        NotingDevice device;
+        CSDevice device;
         device.DeviceType = r.type;
         device.SpecControl = r.spec;
         device.MainVersionNumber = r.firmware;
@@ -111,7 +113,7 @@ TEST(TemplateKeyClicks, AClickWhereAKeyIsDrawnPressesThatKey)
         view.GetWindow()->setGeometry(0, 0, 1028, 772);
         parent.show();
         view.SetTimerHost(&host);
-        view.SetOwner(&mainFrame.m_canvasHost);
+        view.SetOwner(&mainFrame.CanvasHost());
         view.m_pProject = project;
         view.m_rectPlacement = {0, 0, 1024, 768};
         view.m_nZoom = 100;
@@ -119,7 +121,7 @@ TEST(TemplateKeyClicks, AClickWhereAKeyIsDrawnPressesThatKey)
         view.OnLButtonDown(MK_LBUTTON, {r.x, r.y});
         host.Advance(10);
         view.OnLButtonUp(0, {r.x, r.y});
-        EXPECT_EQ(device.pressed, std::vector<std::string>{r.key})
+        EXPECT_EQ(PressedKeys(device), std::vector<std::string>{r.key})
             << "type " << r.type << " spec " << r.spec << " at " << r.x << "," << r.y;
         view.m_pProject = nullptr;
     }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/templatechoice.h"
@@ -150,7 +151,7 @@ TEST(TemplateScreenshots, PresetsPageAfterThePresetsTab)
         const CString file = ChooseTemplateFile(type, 0, 0, 0);
         CDeviceProject* project = zvtest::LoadDefaultGui(device);
         ASSERT_NE(project, nullptr);
-        device.OnGuiPress(u"Presets_Button", project);
+        CControllerGuiInput(device).OnGuiPress(u"Presets_Button", project);
         const QImage shot = zvtest::RenderGuiPage(*project);
         EXPECT_TRUE(shot.save(
             QString::fromStdString(zvtest::ArtifactPath("template_presets_" + file.ToUtf8() + ".png").ToUtf8()), "PNG"));

@@ -188,14 +188,14 @@ TEST(TextureFrame, FrameDecodesPiclFilesWithItsKeysAndTakesPreviewCaptures)
     ProgramFolders().ResFolder = folder;
     ASSERT_TRUE(platform::WriteWholeFile(folder + u"secret.png", std::string(buffer.begin(), buffer.end())));
 
-    ESTextureCache& cache = *frame->m_deviceWindow.GetTextureCache();
+    ESTextureCache& cache = *frame->DeviceWindow().GetTextureCache();
     ESTexture* texture = cache.FindOrCreate(u"secret.png");
     ASSERT_TRUE(texture->Load());
     EXPECT_EQ(texture->GetSize(), (CGuiPoint{3, 2}));
     EXPECT_EQ(texture->GetPicture()->pixels[2], qRgb(0, 0, 255));
 
     // A preview capture reaches the frame's cache under its picture name.
-    CFrameScanHost host(*frame);
+    CFrameScanHost& host = frame->SessionHost();
     const Bytes capture = CaptureOf(Sample(false));
     host.LoadPreviewTexture(u"ImagePreviewInput_2.bmp", capture.data(), static_cast<int>(capture.size()));
     ESTexture* preview = cache.Find(u"ImagePreviewInput_2.bmp");

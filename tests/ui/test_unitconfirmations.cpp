@@ -52,7 +52,7 @@ struct UnitConfirmations : ::testing::Test {
         unit.ModelName = u"ZV-NX470DEC";
         unit.DeviceName = u"Lobby RX";
         unit.MainIPAddress = u"127.000.004.038";
-        unit.OwnerFrame = frame->DeviceOwner();
+        unit.Owner = frame->DeviceOwner();
         ScannedRxRecord& a = Scan().m_rxRecords[0];
         ScannedRxRecord& b = Scan().m_rxRecords[1];
         FillRecord(a, u"Hall RX", u"127.0.5.60", u"3A:C4:17:00:05:60");
@@ -63,7 +63,7 @@ struct UnitConfirmations : ::testing::Test {
     {
         Show(0, nullptr);
         Scan().m_nRxCount = 0;
-        unit.OwnerFrame = nullptr;
+        unit.Owner = nullptr;
         frame.reset();
         folders.reset();
     }
@@ -75,9 +75,9 @@ struct UnitConfirmations : ::testing::Test {
         r.Reported.SettingsRead = 1;  // selecting it asks the unit for nothing
     }
 
-    CScanContext& Scan() { return frame->m_session.m_scan; }
-    CDialogProperties& Host() { return frame->m_wndPropertiesView.GetHost(); }
-    void Show(int kind, void* object) { frame->m_deviceWindow.ShowObjectProperties(kind, object); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
+    CDialogProperties& Host() { return frame->PropertiesView().GetHost(); }
+    void Show(int kind, void* object) { frame->DeviceWindow().ShowObjectProperties(kind, object); }
     CPropPanel* Panel(int slot) { return dynamic_cast<CPropPanel*>(Host().GetPanelWnd(slot)); }
     // The panel's button of that caption (in its groups or sub-dialogs).
     static QAbstractButton* Button(QWidget* panel, const QString& text)
@@ -127,13 +127,13 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
         int cancelId = IDCANCEL;
     } cases[] = {
         {"Reboot Device", IDD_IS_MRESET, IDC_PROMPT_NOTE, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootDevice(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipUnit->OnRebootDevice(); }},
         {"Factory Default", IDD_IS_DEFAULT, IDC_PROMPT_QUESTION, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnSetFactoryDefault(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipUnit->OnSetFactoryDefault(); }},
         {"Reboot Video", IDD_IS_VRESET, IDC_PROMPT_NOTE, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootVideo(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipUnit->OnRebootVideo(); }},
         {"Clear Switch Configuration", IDD_IS_CLEAR_SW, IDC_PROMPT_QUESTION, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipVideoAudioOwner>(p)->OnClearSwitchConfiguration(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipVideoAudio->OnClearSwitchConfiguration(); }},
         // A main firmware update is asked only of a unit with a link.
         {"Update Firmware", IDD_IS_WR_FIRMWARE, IDC_FIRMWARE_TEXT, UnitPanel,
          [this](CPropPanel* p) {
@@ -151,7 +151,7 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
              r.kind = FirmwarePromptRequest::UPDATE_REQUEST;
              r.lines[0] = u"Do you want to Update Device Firmware?";
              int all = 0;
-             frame->m_deviceWindow.RunFirmwarePrompt(r, &unit, all);
+             frame->DeviceWindow().RunFirmwarePrompt(r, &unit, all);
          },
          IDC_STEP_CANCEL},
     };
@@ -194,7 +194,7 @@ TEST_F(UnitConfirmations, AnNx2800FirmwareFileStaysWithTheUnitItWasChosenFor)
         std::fputs("image", out);
         std::fclose(out);
     }
-    CDeviceSelection& selection = frame->m_session.m_selection;
+    CDeviceSelection& selection = frame->Session().m_selection;
     selection.SelectScanRecord(&Scan().m_rxRecords[0], 1, 0);
     ASSERT_EQ(Host().GetCurrentPanel(), CDialogProperties::PANEL_NX2800RX);
     QWidget* panel = Host().GetPanelWnd(CDialogProperties::PANEL_NX2800RX);

@@ -24,7 +24,7 @@ struct UnitSwitchDataFrame : zvtest::UnshownFrameTest {
     CSDevice* Unit(int type, const char16_t* ip)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->MainIPAddress = ip;
         (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
@@ -70,29 +70,29 @@ TEST_F(UnitSwitchDataFrame, AReportedTableIsAdoptedThenCheckedThroughTheFrame)
         unit->Outputs.push_back(std::make_unique<IODeviceInfo>());
     }
     unit->NumInputs = unit->NumOutputs = 2;
-    CDeviceOwnerFrame& owner = *frame->DeviceOwner();
-    owner.SetSwitchFileSourceUnit(unit);
-    owner.AdoptUnitSwitchFile(unit, 1);
+    CDeviceSessionRoles& owner = *frame->DeviceOwner();
+    owner.Devices().SetSwitchFileSourceUnit(unit);
+    owner.SwitchData().AdoptUnitSwitchFile(unit, 1);
     CSDevice* sw = Scan().GetSwitcher(1);
-    EXPECT_EQ(owner.GetSwitchFileSourceUnit(), unit);
+    EXPECT_EQ(owner.Devices().GetSwitchFileSourceUnit(), unit);
     EXPECT_EQ(sw->NewDeviceName, CString(u"4K Video Over IP Switcher 2x2"));
     EXPECT_EQ(sw->Inputs[1]->Name, CString(u"Reported 2"));
     EXPECT_EQ(Scan().m_pSelectedController, sw);
 
     Scan().m_pSwitcherRef4k = unit;
-    EXPECT_EQ(owner.GetUnitSwitcherSize(unit), 2 * 520 + 2 * 300 + 2770);
+    EXPECT_EQ(owner.SwitchData().GetUnitSwitcherSize(unit), 2 * 520 + 2 * 300 + 2770);
 
     CSDevice* second = Unit(38, u"10.0.1.1");
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    owner.CheckSwitchFileCompatibility(second);  // no tables: counts differ
+    owner.SwitchData().CheckSwitchFileCompatibility(second);  // no tables: counts differ
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(Scan().m_pSwitcherRef4k, second);
-    owner.ShowLoadProgress(-1, second);
+    owner.SwitchData().ShowLoadProgress(-1, second);
 
     // The source unit deleted with the scan's devices is forgotten.
     Scan().ForgetDevice(unit);
-    EXPECT_EQ(owner.GetSwitchFileSourceUnit(), nullptr);
+    EXPECT_EQ(owner.Devices().GetSwitchFileSourceUnit(), nullptr);
     EXPECT_EQ(sw->MasterUnit, nullptr);
 }
 
@@ -102,20 +102,20 @@ TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainOnlyForTheDeviceThePaneShows)
     auto* shown = new CSDevice();
     auto* selected = new CSDevice();
     for (CSDevice* d : {shown, selected}) {
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = 32;
         Scan().m_arrProducts.push_back(d);
     }
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, shown);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, shown);
     Scan().m_pSelectedDevice = selected;
-    CDialogProperties& pane = frame->m_wndPropertiesView.GetHost();
-    const int shows = frame->m_wndPropertiesView.m_nShowCount;
+    CDialogProperties& pane = frame->PropertiesView().GetHost();
+    const int shows = frame->PropertiesView().m_nShowCount;
 
-    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(selected);
+    frame->DeviceWindow().RefreshDevicePanelIfCurrent(selected);
     EXPECT_EQ(pane.GetSelectionObject(), shown);
-    EXPECT_EQ(frame->m_wndPropertiesView.m_nShowCount, shows);
+    EXPECT_EQ(frame->PropertiesView().m_nShowCount, shows);
 
-    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(shown);
+    frame->DeviceWindow().RefreshDevicePanelIfCurrent(shown);
     EXPECT_EQ(pane.GetSelectionObject(), shown);
     auto* panel = dynamic_cast<CPropPanel*>(pane.GetPanelWnd(pane.GetCurrentPanel()));
     ASSERT_NE(panel, nullptr);

@@ -84,7 +84,7 @@ struct UnitTreePanes : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        CScanContext& s = frame->m_session.m_scan;
+        CScanContext& s = frame->Session().m_scan;
         for (int i = 0; i < 60; ++i) {
             ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
             tx.Name = CString::FromUtf8("Enc" + std::to_string(i));
@@ -100,7 +100,7 @@ struct UnitTreePanes : ::testing::Test {
             owned.back()->MainIPAddress = CString::FromUtf8(Address(2, i));
             s.m_arrEncoders.push_back(owned.back().get());
         }
-        frame->m_scanHost.RefreshDevicesTree(0);
+        frame->SessionHost().RefreshDevicesTree(0);
         frame->resize(1366, 768);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Devices()->isVisible() && Devices()->viewport()->height() > 100; }));
@@ -108,46 +108,46 @@ struct UnitTreePanes : ::testing::Test {
     }
     void TearDown() override
     {
-        frame->m_session.m_scan.m_arrEncoders.clear();
+        frame->Session().m_scan.m_arrEncoders.clear();
         frame.reset();
         folders.reset();
     }
 
-    QTreeWidget* Devices() { return frame->m_wndDevicesView.Tree(); }
-    QTreeWidget* Receivers() { return frame->m_wndRxView.Tree(); }
+    QTreeWidget* Devices() { return frame->DevicesView().Tree(); }
+    QTreeWidget* Receivers() { return frame->RxView().Tree(); }
     int Rebuilds()
     {
-        return frame->m_wndDevicesView.m_nRefreshCount + frame->m_wndRxView.m_nRefreshCount +
-               frame->m_wndTxView.m_nRefreshCount;
+        return frame->DevicesView().m_nRefreshCount + frame->RxView().m_nRefreshCount +
+               frame->TxView().m_nRefreshCount;
     }
     // One reply as the command port's receive thread hands it over.
     void Reply(const std::string& ip, int code, const std::vector<BYTE>& payload)
     {
-        frame->m_session.m_replyParser.OnAvoipCmdData(std::vector<comm::SlotRecord>{Slot(MakeReply(ip.c_str(), code, payload), ip)});
+        frame->Session().m_replyParser.OnAvoipCmdData(std::vector<comm::SlotRecord>{Slot(MakeReply(ip.c_str(), code, payload), ip)});
     }
     // The pane equals a tree built afresh from the frame's lists (the records
     // keep the items of the pane).
     void ExpectEqualsFreshBuild(QTreeWidget* pane, bool devices, bool receivers = false)
     {
         std::vector<HTREEITEM> items;
-        for (auto& r : frame->m_session.m_scan.m_rxRecords)
+        for (auto& r : frame->Session().m_scan.m_rxRecords)
             items.push_back(r.TreeItem);
-        for (auto& r : frame->m_session.m_scan.m_txRecords)
+        for (auto& r : frame->Session().m_scan.m_txRecords)
             items.push_back(r.TreeItem);
         QTreeWidget fresh;
         {
             CQtTreeSink sink(&fresh);
             if (devices)
-                FillIpSystemTree(frame->m_session.m_scan, sink, nullptr);
+                FillIpSystemTree(frame->Session().m_scan, sink, nullptr);
             else if (receivers)
-                FillOverIpTree(frame->m_session.m_scan, sink, nullptr, true);
+                FillOverIpTree(frame->Session().m_scan, sink, nullptr, true);
             else
-                FillOverIpTree(frame->m_session.m_scan, sink, nullptr, false);
+                FillOverIpTree(frame->Session().m_scan, sink, nullptr, false);
         }
         size_t i = 0;
-        for (auto& r : frame->m_session.m_scan.m_rxRecords)
+        for (auto& r : frame->Session().m_scan.m_rxRecords)
             r.TreeItem = items[i++];
-        for (auto& r : frame->m_session.m_scan.m_txRecords)
+        for (auto& r : frame->Session().m_scan.m_txRecords)
             r.TreeItem = items[i++];
         const std::vector<Row> want = Rows(&fresh), have = Rows(pane);
         ASSERT_EQ(have.size(), want.size());
@@ -160,7 +160,7 @@ struct UnitTreePanes : ::testing::Test {
 
 TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
 {
-    CScanContext& s = frame->m_session.m_scan;
+    CScanContext& s = frame->Session().m_scan;
     QTreeWidget* devices = Devices();
     QTreeWidget* receivers = Receivers();
     ASSERT_NE(receivers, nullptr);
@@ -187,14 +187,14 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     // Name and MAC replies of one unit in two batches of one short tick: its
     // rows change once, when the tick ends.
     const std::string ip = Address(1, 40);
-    const int rowRefreshes = frame->m_wndDevicesView.m_nRowRefreshCount;
+    const int rowRefreshes = frame->DevicesView().m_nRowRefreshCount;
     const std::string before = row->text(0).toStdString();
     Reply(ip, 32, {'H', 'a', 'l', 'l', 0});
     Reply(ip, 28, {0, 0x00, 0x11, 0x22, 0x33, 0x44, 0x66});
-    EXPECT_EQ(frame->m_wndDevicesView.m_nRowRefreshCount, rowRefreshes);
+    EXPECT_EQ(frame->DevicesView().m_nRowRefreshCount, rowRefreshes);
     EXPECT_EQ(row->text(0).toStdString(), before);
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->m_wndDevicesView.m_nRowRefreshCount > rowRefreshes; }));
-    EXPECT_EQ(frame->m_wndDevicesView.m_nRowRefreshCount, rowRefreshes + 1);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->DevicesView().m_nRowRefreshCount > rowRefreshes; }));
+    EXPECT_EQ(frame->DevicesView().m_nRowRefreshCount, rowRefreshes + 1);
     EXPECT_EQ(row->text(0).toStdString(), "127.000.001.041 (Hall)");
     EXPECT_EQ(listRow->text(0).toStdString(), "127.000.001.041 (Hall)");
     EXPECT_EQ(ItemOf(devices, &unit), row) << "changed in place";
@@ -229,7 +229,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     EXPECT_EQ(outputs->indexOfChild(decoder), 60);
     EXPECT_EQ(root->child(0)->text(0).toStdString(), "Video Over IP Switcher 61x61");
     EXPECT_EQ(receivers->topLevelItem(0)->childCount(), 61);
-    EXPECT_EQ(frame->m_wndTxView.Tree()->topLevelItem(0)->childCount(), 61);
+    EXPECT_EQ(frame->TxView().Tree()->topLevelItem(0)->childCount(), 61);
     EXPECT_EQ(devices->currentItem(), row);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return devices->itemAt(0, 0) == top; })) << "back at the top by the turn's end";
     EXPECT_FALSE(family4k->isExpanded());
@@ -239,7 +239,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     QTreeWidgetItem* deviceRow = ItemOf(devices, unitDevice);
     devices->setCurrentItem(deviceRow);
     unitDevice->DeviceType = 39;
-    frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Of(unitDevice));
+    frame->SessionHost().RefreshUnitRow(ScannedUnitRef::Of(unitDevice));
     EXPECT_EQ(ItemOf(devices, unitDevice), deviceRow);
     ASSERT_EQ(root->child(2)->text(0).toStdString(), "Other NX5700 VOIP Devices");
     EXPECT_EQ(deviceRow->parent(), root->child(2)->child(0));
@@ -250,7 +250,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     family4k->setExpanded(true);  // as a rebuild leaves it
     ExpectEqualsFreshBuild(devices, true);
     ExpectEqualsFreshBuild(receivers, false, true);
-    ExpectEqualsFreshBuild(frame->m_wndTxView.Tree(), false, false);
+    ExpectEqualsFreshBuild(frame->TxView().Tree(), false, false);
 }
 
 // Where the pane does not fit the lists (a row it was never told about, or a
@@ -258,29 +258,29 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
 // removed behind its back is inserted again.
 TEST_F(UnitTreePanes, APaneThatDoesNotFitIsBuiltAgain)
 {
-    CScanContext& s = frame->m_session.m_scan;
+    CScanContext& s = frame->Session().m_scan;
     for (int i = 0; i < 2; ++i) {
         ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
         tx.Name = CString::FromUtf8("Late" + std::to_string(i));
         tx.IpAddr = CString::FromUtf8(Address(0, 80 + i));
     }
-    const int before = frame->m_wndDevicesView.m_nRefreshCount;
-    frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Tx(s.m_nTxCount - 1));
-    EXPECT_EQ(frame->m_wndDevicesView.m_nRefreshCount, before + 1);
+    const int before = frame->DevicesView().m_nRefreshCount;
+    frame->SessionHost().RefreshUnitRow(ScannedUnitRef::Tx(s.m_nTxCount - 1));
+    EXPECT_EQ(frame->DevicesView().m_nRefreshCount, before + 1);
     ExpectEqualsFreshBuild(Devices(), true);
-    ExpectEqualsFreshBuild(frame->m_wndTxView.Tree(), false, false);
+    ExpectEqualsFreshBuild(frame->TxView().Tree(), false, false);
 
     // A row deleted behind the pane's back is found missing and put back.
     delete ItemOf(Devices(), &s.m_rxRecords[3]);
     s.m_rxRecords[3].Name = u"Foyer";
-    frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Rx(3));
-    EXPECT_EQ(frame->m_wndDevicesView.m_nRefreshCount, before + 1);
+    frame->SessionHost().RefreshUnitRow(ScannedUnitRef::Rx(3));
+    EXPECT_EQ(frame->DevicesView().m_nRefreshCount, before + 1);
     ExpectEqualsFreshBuild(Devices(), true);
 
     Devices()->clear();
     s.m_rxRecords[4].Name = u"Lobby";
-    frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Rx(4));
-    EXPECT_EQ(frame->m_wndDevicesView.m_nRefreshCount, before + 2);
+    frame->SessionHost().RefreshUnitRow(ScannedUnitRef::Rx(4));
+    EXPECT_EQ(frame->DevicesView().m_nRefreshCount, before + 2);
     ExpectEqualsFreshBuild(Devices(), true);
 }
 
@@ -293,11 +293,11 @@ TEST_F(UnitTreePanes, ARebuildThatKeepsItsPlaceShowsTheSameFirstRowByTheTurnsEnd
     ASSERT_NE(top, nullptr);
 
     // A scan's end: one more encoder above the first visible row, and a rebuild.
-    CScanContext& s = frame->m_session.m_scan;
+    CScanContext& s = frame->Session().m_scan;
     ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
     tx.Name = u"Late";
     tx.IpAddr = CString::FromUtf8(Address(0, 90));
-    frame->m_scanHost.RefreshDevicesTree(1);
+    frame->SessionHost().RefreshDevicesTree(1);
     EXPECT_TRUE(zvtest::PumpUntil([&] {
         QTreeWidgetItem* first = devices->itemAt(0, 0);
         return first && CQtTreeSink::ObjectOf(first) == top;

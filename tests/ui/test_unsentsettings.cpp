@@ -40,7 +40,7 @@ public:
         d.NewMainIPPort = d.MainIPPort = u"0023";
         d.LT_Dev_IPAddress = u"192.168.001.020";
         d.LT_Display_Delay[0] = 30;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         ui.confirmAnswer = 0;  // the reboot confirmation is declined
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
@@ -129,7 +129,7 @@ TEST(UnsentIoName, IsToldLeftUnstoredAndSentWhenGivenAgain)
     d.InitSwitcher(u"Amp", 2, 8, 1);
     d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.050";
     d.NewMainIPPort = d.MainIPPort = u"0023";
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     CTaskPY2_8GProperties panel;
     panel.SetHost(&host);
     ASSERT_TRUE(panel.Create(host.Window()));
@@ -191,7 +191,7 @@ TEST(GenericPanelRows, ARowNoWriteSendsIsReadOnlyAndNotAChange)
         ASSERT_TRUE(panel.Create(host.Window()));
         CSDevice d;
         d.DeviceType = c.type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.NewDeviceName = d.DeviceName = u"Unit";
         d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.010";
         d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";

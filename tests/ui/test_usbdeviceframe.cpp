@@ -73,7 +73,7 @@ protected:
 
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_comPorts.SetRoots((root / "sys/class/tty").string(), (root / "dev/serial/by-id").string(),
+        frame->ComPorts().SetRoots((root / "sys/class/tty").string(), (root / "dev/serial/by-id").string(),
                                    (root / "dev").string());
     }
     void TearDown() override
@@ -129,14 +129,14 @@ protected:
         prompts.DriveDialog(IDD_USB_SCAN, [this, &end, firstStatus](platform::ModalDialog& d) {
             if (firstStatus)
                 *firstStatus = d.GetItemText(IDC_PROGRESS_STATUS0).ToUtf8();
-            auto* dialog = dynamic_cast<CDialogUSBScan*>(frame->DeviceOwner()->GetUsbScanDialog());
+            auto* dialog = dynamic_cast<CDialogUSBScan*>(frame->DeviceOwner()->UsbPorts().GetUsbScanDialog());
             ASSERT_NE(dialog, nullptr);
             end.finished = zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 60000);
             end.found = dialog->GetFound();
             end.progress = dialog->m_nProgress;
             end.target = d.GetItemText(IDC_PROGRESS_TARGET).ToUtf8();
             end.status0 = d.GetItemText(IDC_PROGRESS_STATUS0).ToUtf8();
-            end.timerRunning = Device() && frame->m_deviceWindow.IsDeviceTimerRunning(Device());
+            end.timerRunning = Device() && frame->DeviceWindow().IsDeviceTimerRunning(Device());
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
     }
@@ -160,20 +160,20 @@ protected:
             ScriptUsbSelect(prompts, std::nullopt);
             EXPECT_TRUE(frame->OnCmdMsg(495));
         }
-        ASSERT_EQ(frame->m_session.m_singleConn.m_arrUsbPorts.size(), 2u);
+        ASSERT_EQ(frame->Session().m_singleConn.m_arrUsbPorts.size(), 2u);
         zvtest::ScriptedPrompts none;  // no dialog, no message box
         EXPECT_TRUE(frame->OnCmdMsg(496));
         ASSERT_NE(Device(), nullptr);
     }
 
-    CSDevice* Device() const { return frame->m_session.m_scan.m_pConnectedDevice; }
-    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
+    CSDevice* Device() const { return frame->Session().m_scan.m_pConnectedDevice; }
+    std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
     bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
     // The texts of the Devices pane's rows, top to bottom.
     std::vector<std::string> PaneRows() const
     {
         std::vector<std::string> rows;
-        if (QTreeWidget* tree = frame->m_wndDevicesView.Tree())
+        if (QTreeWidget* tree = frame->DevicesView().Tree())
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
                 rows.push_back((*it)->text(0).toStdString());
         return rows;
@@ -235,7 +235,7 @@ TEST_F(UsbDeviceFrame, AutoSkipsThePortThatDoesNotOpenAndFindsTheUnit)
     EXPECT_FALSE(Logged(kReopened));
     ASSERT_NE(Device(), nullptr);
     EXPECT_EQ(Device()->ConnectionKind, 0);
-    EXPECT_EQ(frame->m_session.m_scan.m_nScanType, 3);
+    EXPECT_EQ(frame->Session().m_scan.m_nScanType, 3);
     ExpectIdentified();
 }
 
@@ -245,7 +245,7 @@ TEST_F(UsbDeviceFrame, ChosenPortIsCheckedAndTheUnitFoundAfterThe57600Fallback)
     std::string firstStatus;
     const ScanEnd end = RunUsbDevice(ROW_UNIT, &firstStatus);
     EXPECT_EQ(firstStatus, "Checking COM21 [115200]");
-    EXPECT_EQ(frame->m_session.m_singleConn.m_strChosenUsbPort, u"COM21");
+    EXPECT_EQ(frame->Session().m_singleConn.m_strChosenUsbPort, u"COM21");
     EXPECT_EQ(end.found, 1) << Log();
     EXPECT_TRUE(Logged(kDetected115200)) << Log();
     EXPECT_TRUE(Logged(kReopened)) << Log();
@@ -285,10 +285,10 @@ TEST_F(UsbDeviceFrame, SilentConsoleIsReportedNotDetected)
         const char* target;
     } cases[] = {{ROW_AUTO, "Not found"}, {ROW_UNIT, "COM21"}};
     // The poll timer ticks on the canvas's timers, here ten times faster.
-    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    frame->Canvas().SetTimerHost(&fastTicks);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        frame->m_session.m_log.m_strLog.Empty();
+        frame->Session().m_log.m_strLog.Empty();
         ServeUnit(Unit::Silent);
         const ScanEnd end = RunUsbDevice(c.row);
         EXPECT_TRUE(end.finished) << Log();
@@ -306,7 +306,7 @@ TEST_F(UsbDeviceFrame, SilentConsoleIsReportedNotDetected)
 TEST_F(UsbDeviceFrame, NoUsbPortIsReportedWithoutADevice)
 {
     comm::ClearComPortOverrides();
-    frame->m_comPorts.SetRoots(dir.path().toStdString() + "/none", dir.path().toStdString() + "/none",
+    frame->ComPorts().SetRoots(dir.path().toStdString() + "/none", dir.path().toStdString() + "/none",
                                dir.path().toStdString() + "/none");
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
@@ -324,7 +324,7 @@ TEST_F(UsbDeviceFrame, Rs232SearchesTheUsbListAndFindsTheUnit)
 {
     ServeUnit(Unit::At115200);
     RunRs232Device();
-    EXPECT_EQ(frame->m_session.m_scan.m_nScanType, 3);
+    EXPECT_EQ(frame->Session().m_scan.m_nScanType, 3);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kDetected115200); }, 20000)) << Log();
     ExpectIdentified();
 }
@@ -341,12 +341,12 @@ TEST_F(UsbDeviceFrame, Rs232FindsAUnitThatAnswersOnlyAt57600)
 TEST_F(UsbDeviceFrame, Rs232SilentConsoleIsReportedAndItsTimerStops)
 {
     ServeUnit(Unit::Silent);
-    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    frame->Canvas().SetTimerHost(&fastTicks);
     RunRs232Device();
     CSDevice* device = Device();
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kNotDetected); }, 60000)) << Log();
     EXPECT_TRUE(Logged(kReopened));
-    EXPECT_FALSE(frame->m_deviceWindow.IsDeviceTimerRunning(device));
+    EXPECT_FALSE(frame->DeviceWindow().IsDeviceTimerRunning(device));
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_EQ(Device(), device);  // no dialog: the device stays until the next connection
 }
@@ -357,5 +357,5 @@ TEST_F(UsbDeviceFrame, Rs232WithAnEmptyUsbListIsReportedAtOnce)
     EXPECT_TRUE(frame->OnCmdMsg(496));
     ASSERT_NE(Device(), nullptr);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kNotDetected); }, 5000)) << Log();
-    EXPECT_FALSE(frame->m_deviceWindow.IsDeviceTimerRunning(Device()));
+    EXPECT_FALSE(frame->DeviceWindow().IsDeviceTimerRunning(Device()));
 }

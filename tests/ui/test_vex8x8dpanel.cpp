@@ -307,8 +307,10 @@ TEST_F(Vex8x8DPanel, TheBootloaderStateMarksLocksDropsAndQueuesNothing)
     panel.GetEdidDialog().ChooseItem(EDID::IDC_INPUT, 30);
     WritePort(1, 1, 2, 4, false);
     panel.OnRelayClicked(0, 1, 1);
+    panel.GetControlDialog().ClickItem(CTL::IDC_RELAY2);
     EXPECT_TRUE(d.Controller->IsQueueEmpty());
-    // Nothing stored, and the lists show what the device holds.
+    // Nothing stored, and the lists and boxes show what the device holds.
+    EXPECT_EQ(panel.GetControlDialog().IsDlgButtonChecked(CTL::IDC_RELAY2), BST_UNCHECKED);
     EXPECT_EQ(d.Sw_OnOff[0], 1);
     EXPECT_EQ(Shown(panel.GetIoDialog(), IO::InputId(0)), 1);
     EXPECT_EQ(d.Sw_EDID[0], 256 + 2);
@@ -370,7 +372,7 @@ TEST(Vex8x8DFromConfiguration, ShowsTheFilesValuesAndSendsNothing)
     CSDevice d;
     d.ReadConfigJson(config);
     ASSERT_EQ(d.DeviceType, 10);
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     CTaskVex8x8DProperties panel;
     panel.SetHost(&host);
     ASSERT_TRUE(panel.Create(host.Window()));

@@ -61,14 +61,14 @@ struct PlaceholderInTheFrame : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         system = new CSDevice();
         system->DeviceType = 43;
-        system->OwnerFrame = frame->DeviceOwner();
+        system->Owner = frame->DeviceOwner();
         system->InitSwitcher(u"Lobby", 4, 3, 1);
         Scan().m_arrSwitchers.push_back(system);  // the list owns it
         frame->resize(1366, 900);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Tree() && Tree()->isVisible() && Tree()->viewport()->height() > 100; }));
-        ASSERT_EQ(frame->DeviceOwner()->GetIpSystemSwitcher(), system);
-        frame->m_wndIpSystemView.RefreshTree(0);
+        ASSERT_EQ(frame->DeviceOwner()->Devices().GetIpSystemSwitcher(), system);
+        frame->IpSystemView().RefreshTree(0);
         system->Modified = 0;  // as a switch file just read leaves it
     }
     void TearDown() override
@@ -77,10 +77,10 @@ struct PlaceholderInTheFrame : ::testing::Test {
         folders.reset();
     }
 
-    CDragDropTreeCtrl* Tree() { return frame->m_wndIpSystemView.Tree(); }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDragDropTreeCtrl* Tree() { return frame->IpSystemView().Tree(); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
     QTreeWidgetItem* ItemOf(const void* object)
     {
         for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
@@ -226,7 +226,7 @@ TEST(PlaceholderPanel, EditsChangeTheEntryAndTheFrameCallsComeAfterTheFocusOut)
     SystemFrame frame;
     CSDevice sw;
     sw.DeviceType = 43;
-    sw.OwnerFrame = &frame;
+    sw.Owner = &frame;
     sw.InitSwitcher(u"Hall", 3, 3, 1);
     sw.Modified = 0;
     frame.system = &sw;

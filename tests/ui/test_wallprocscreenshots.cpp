@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "gui/templatechoice.h"
@@ -52,11 +53,11 @@ TEST(WallProcScreenshots, VideoWallAndMultiviewerGuisAfterPresses)
         device.ModelName = u"ZV-Model";
         device.DeviceName = device.NewDeviceName = u"Conference Room";
         device.MainIPAddress = device.NewMainIPAddress = u"192.168.1.239";
-        device.OwnerFrame = &frame;  // no link: the commands go nowhere
+        device.Owner = &frame;  // no link: the commands go nowhere
         CDeviceProject* project = LoadTemplate(device);
         ASSERT_EQ(device.Project, project);
         for (const char16_t* name : g.presses)
-            device.OnGuiPress(name, project);
+            CControllerGuiInput(device).OnGuiPress(name, project);
         device.RefreshGui();
         const QImage shot = zvtest::RenderGuiPage(*project);
         const CString file = ChooseTemplateFile(g.type, 0, 0, 0);

@@ -71,7 +71,7 @@ protected:
     {
         ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
         ReportedCamera(d);
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         panel.SetDevice(&d);
@@ -220,7 +220,7 @@ struct ReadCamera : ::testing::Test {
                         {"CHP", 40}, {"CWT", 1}, {"CWP", 80}, {"CSP", 6}};
             s.cameraTexts = {"Grand Hall", "Keynote 9:30"};
         }));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         panel.SetDevice(&d);
@@ -373,8 +373,8 @@ struct CameraInThePane : zvtest::MainFrameTest {
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     zvtest::PtySimUnit unit;
     ScriptedDeviceUi ui;
@@ -385,8 +385,8 @@ QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0))
 // The camera's panel in the pane once the Devices pane selected `d`.
 CTaskZVCamProperties* SelectCamera(CMainFrame& frame, CSDevice& d)
 {
-    frame.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    CDialogProperties& host = frame.m_wndPropertiesView.GetHost();
+    frame.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
+    CDialogProperties& host = frame.PropertiesView().GetHost();
     if (host.GetCurrentPanel() != CDialogProperties::PANEL_ZVCAM || !zvtest::PumpPosted())
         return nullptr;
     return dynamic_cast<CTaskZVCamProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_ZVCAM));
@@ -406,8 +406,8 @@ TEST_F(CameraInThePane, ASelectedCameraShowsTheFilledPanelAcrossThePane)
     CSDevice d;
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     ReportedCamera(d);
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    d.SetOwner(frame->DeviceOwner());
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_ZVCAM);
     EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_ZVCAM), "CTaskZVCamProperties");
     auto* panel = dynamic_cast<CTaskZVCamProperties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_ZVCAM));
@@ -437,7 +437,7 @@ TEST_F(CameraInThePane, ASelectedCameraShowsTheFilledPanelAcrossThePane)
     EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath("zvcam-properties-pane.png")));
     zvtest::KeepScreenshot(Pane(), u"zvcam-properties-pane");
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 
@@ -449,7 +449,7 @@ TEST_F(CameraInThePane, ACaptionGoesOutOnlyWhenItDiffersFromTheCameras)
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     ReportedCamera(d);
     d.Cam_Text2 = u"Hall B";
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     CTaskZVCamProperties* panel = SelectCamera(*frame, d);
     ASSERT_NE(panel, nullptr);
     auto* line = panel->GetLowerThirdsDialog().GetDlgItemAs<QLineEdit>(Lower::IDC_TEXT_LINE2);
@@ -494,7 +494,7 @@ TEST_F(CameraInThePane, ACaptionTheConsoleCannotTakeIsRefusedAndNeverCut)
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     ReportedCamera(d);
     d.Cam_Text2 = u"Hall B";
-    d.SetOwnerFrame(frame->DeviceOwner());
+    d.SetOwner(frame->DeviceOwner());
     CTaskZVCamProperties* panel = SelectCamera(*frame, d);
     ASSERT_NE(panel, nullptr);
     auto* line = panel->GetLowerThirdsDialog().GetDlgItemAs<QLineEdit>(Lower::IDC_TEXT_LINE2);

@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(pty.Ok());
         waits.device = &unit;
         waits.pty = &pty;
-        unit.OwnerFrame = &frame;
+        unit.Owner = &frame;
         unit.DeviceType = 37;
         unit.ConnectionKind = 0;
         unit.SpecControl = 1;

@@ -21,7 +21,7 @@ struct CheckRig {
     {
         FillUnit(unit);
         FillSwitcher(switcher);
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.SwitcherLink = &switcher;
         unit.ConfigWizard = &tool;
         frame.reply = zvsim::BuildSrpReply(config);
@@ -284,7 +284,7 @@ TEST(ConfigCheck, WithoutSwitcherFrameOrToolLittleHappens)
     EXPECT_TRUE(noSwitcher.ui.waits.empty());
 
     CheckRig noFrame;
-    noFrame.unit.SetOwnerFrame(nullptr);
+    noFrame.unit.SetOwner(nullptr);
     noFrame.Run();
     EXPECT_TRUE(noFrame.frame.sent.empty());
 
@@ -349,7 +349,7 @@ TEST(ConfigCheck, OneToOneModeSwitchesTheUnitsAndAsksTheDecoder)
                 logs.push_back(line);
         EXPECT_EQ(logs, k.logs);
         if (k.reachable && !k.sent.empty()) {
-            EXPECT_EQ(r.frame.connects.back(), u"192.168.001.101:23/0");
+            EXPECT_EQ(r.frame.connects.back(), u"192.168.001.101:23");
         }
         // The test never changes the unit's result.
         EXPECT_EQ(r.tool.events.back(), "run step");

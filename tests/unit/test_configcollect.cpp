@@ -50,8 +50,8 @@ public:
         return true;
     }
     void StopDeviceTimer(CSDevice*) override { m_log.push_back("stop timer"); }
-    void DisconnectTcp(int) override { m_log.push_back("disconnect"); }
-    bool ConnectTcp(const CString& address, const CString& port, int) override
+    void DisconnectTcp() override { m_log.push_back("disconnect"); }
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
         m_log.push_back("connect " + (address + u":" + port).ToUtf8());
         return connectResult;
@@ -70,7 +70,7 @@ struct CollectRig {
         unit.ConnectionKind = 3;
         unit.MainIPAddress = u"192.168.001.051";
         unit.MainIPPort = u"23";
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
     }
     Events Take()
     {
@@ -197,7 +197,7 @@ struct GatherRig {
     {
         srptest::FillUnit(unit);
         unit.DeviceName = u"old";
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         frame.macAnswer = zvsim::BuildMacAnswer(UnitMac);
         Answer();
     }
@@ -398,7 +398,7 @@ TEST(ConfigCollect, WithoutAnAnswerToTheMacQuestionNothingIsRequested)
     }
     // Without a frame nothing is sent at all.
     GatherRig r;
-    r.unit.SetOwnerFrame(nullptr);
+    r.unit.SetOwner(nullptr);
     r.Run();
     EXPECT_TRUE(r.frame.sent.empty());
     EXPECT_EQ(r.unit.ConfigCollecting, 0);

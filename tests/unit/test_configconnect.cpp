@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(pty.Ok());
         comm::SetComPortOverride(PTY_PORT, pty.SlavePath());
         frame.usbPorts = {u"COM28"};
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.MainIPAddress = u"192.168.001.060";
         // Left over from an earlier session that timed out.
         unit.SessionMode = 5;
@@ -170,7 +170,7 @@ TEST_F(ConfigConnect, EditorOverIpConnectsToTheAsReadAddressOrEndsTheUnitOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "choice " << c.choice << (c.reachable ? " reachable" : " unreachable"));
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.MainIPAddress = u"192.168.001.060";
         d.NewMainIPAddress = u"192.168.001.099";  // planned, not yet the unit's
@@ -184,7 +184,7 @@ TEST_F(ConfigConnect, EditorOverIpConnectsToTheAsReadAddressOrEndsTheUnitOnce)
         EXPECT_EQ(frame.current, &d);
         EXPECT_TRUE(Logged(frame, u"EditConfig: Connect IP\r\n"));
         EXPECT_FALSE(Logged(frame, u"AutoConfig: Connect USB\r\n"));
-        EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.060:23/0"});
+        EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.060:23"});
         EXPECT_TRUE(d.ReceivedText.IsEmpty());
         EXPECT_EQ(d.SerialThread, nullptr);
         EXPECT_EQ(owner.calls, c.calls);
@@ -207,7 +207,7 @@ TEST_F(ConfigConnect, UsbUnitIsFoundAndItsStatusReadForTheTool)
     SimulatedUnit sim(pty, 115200, false, 37, "ZV-NX470");
     sim.Model().SetIdentity(2);  // its application answers, not its bootloader
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.DeviceType = 37;
     AttachController(d);
     frame.trafficLog = 1;
@@ -230,7 +230,7 @@ TEST_F(ConfigConnect, UsbUnitIsFoundAndItsSessionOpensForTheEditor)
     SimulatedUnit sim(pty, 115200, false, 37, "ZV-NX470");
     sim.Model().SetIdentity(2);  // its application answers, not its bootloader
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     frame.trafficLog = 1;
     d.ConnectForConfigEdit(&owner, 1, 0);
     RunUntil(d, sim, [&] { return d.Controller && d.Controller->SessionVariant == 2; });

@@ -172,7 +172,7 @@ TEST(ConfigIdentityCheck, ToolAndEditorChecksByUnitAndAnswer)
         target.updateAll[0] = target.updateAll[1] = c.updateAll;
         editor.unitWithMac = c.wrongUnit;
         ConfigUnit d(frame.events);
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = c.type;
         DeviceController* controller = AttachController(d);
         d.SpecControl = c.variant;
@@ -224,7 +224,7 @@ TEST(ConfigIdentityCheck, ARefusedUnitIsCheckedAgainOnItsNextReport)
     tool.family = 1;
     tool.inputRow = 0;
     ConfigUnit d(frame.events);
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.DeviceType = 38;  // a decoder on the encoder row
     DeviceController* controller = AttachController(d);
     d.MainVersionNumber = 10500;

@@ -39,7 +39,7 @@ struct ToolSession {
     ConfigUnit unit{frame.events};
     ToolSession()
     {
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.SessionMode = 1;
         unit.ConfigWizard = &tool;
     }
@@ -150,7 +150,7 @@ TEST(ConfigTimeout, PromptAnswersByProcedure)
         target.inputRow = c.inputRow;
         target.outputRow = 1;
         ConfigUnit d(frame.events);
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.SessionMode = 1;
         d.UsbSessionPurpose = c.purpose;

@@ -73,7 +73,7 @@ class ConfigVerify : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.DeviceType = 37;
         unit.MainIPAddress = u"192.168.001.060";
         unit.NewMainIPAddress = u"192.168.001.071";
@@ -179,7 +179,7 @@ TEST_F(ConfigVerify, OneToOneToolReconnectsAtTheNewAddressAndOpensTheCheck)
     AcknowledgeWrite();
 
     EXPECT_EQ(ui.waits, (std::vector<int>{2000, 3000, 8000, 8000, 8000, 50}));
-    EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.071:23/0"});
+    EXPECT_EQ(frame.connects, std::vector<CString>{u"192.168.001.071:23"});
     EXPECT_EQ(unit.MainIPAddress, u"192.168.001.071");
     EXPECT_EQ(unit.MainIPPort, u"23");
     EXPECT_EQ(unit.NewMainIPPort, u"23");
@@ -219,7 +219,7 @@ TEST_F(ConfigVerify, OneToOneToolWithAnUnreachableUnitIsPromptedUntilItAnswersOr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.NewMainIPAddress = u"192.168.001.071";
         d.ConfigWizard = &owner;
@@ -232,7 +232,7 @@ TEST_F(ConfigVerify, OneToOneToolWithAnUnreachableUnitIsPromptedUntilItAnswersOr
         frame.connectResult = false;
         d.OnAutoConfigStep();
 
-        EXPECT_EQ(frame.connects, std::vector<CString>(static_cast<size_t>(c.connects), u"192.168.001.071:23/0"));
+        EXPECT_EQ(frame.connects, std::vector<CString>(static_cast<size_t>(c.connects), u"192.168.001.071:23"));
         ASSERT_FALSE(frame.prompts.empty());
         const StepPromptRequest& p = frame.prompts.front();
         EXPECT_EQ(p.lines[0], u"TCPIP connection with Device failed.");

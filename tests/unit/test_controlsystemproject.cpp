@@ -121,7 +121,7 @@ TEST(ControlSystemProjectRecord, StartsEmptyWithItsNameAndTheStartAsLastInput)
     EXPECT_TRUE(p.m_arrDevices.empty());
     for (CSLibraryManager* c : p.m_pCatalogues)
         EXPECT_EQ(c, nullptr);
-    EXPECT_EQ(p.m_pOwnerFrame, nullptr);
+    EXPECT_EQ(p.m_pOwner, nullptr);
     EXPECT_EQ(p.m_textureCache.m_nUseFlag, 1);
     EXPECT_EQ(p.m_nRunningMinutes, 0);
     EXPECT_EQ(p.m_nActiveMinutes, 0);
@@ -169,7 +169,7 @@ TEST(ControlSystemProjectRecord, MinuteTicksOverAnHourOfUseAndIdleAndOneTitlePer
     utc.clock.Set(kStartMs);
     TitleFrame frame;
     ControlSystemProject p;
-    p.m_pOwnerFrame = &frame;
+    p.m_pOwner = &frame;
     // Input every minute for 10 minutes, then 50 idle minutes.
     for (int minute = 0; minute < 60; ++minute) {
         if (minute < 10)

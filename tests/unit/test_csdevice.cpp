@@ -26,7 +26,7 @@ TEST(CSDeviceRecord, NewDeviceHasTheDocumentedDefaults)
     EXPECT_EQ(d.GuiSelectedOutput, -1);
     EXPECT_EQ(d.FirstRowNumber, 1);
     EXPECT_EQ(d.OwnIo.Index, -1);
-    EXPECT_EQ(d.OwnerFrame, nullptr);
+    EXPECT_EQ(d.Owner, nullptr);
     EXPECT_EQ(d.Creator, nullptr);
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         SCOPED_TRACE(row);
@@ -55,12 +55,12 @@ TEST(CSDeviceRecord, NewDeviceHasTheDocumentedDefaults)
     EXPECT_TRUE(d.Inputs.empty() && d.Outputs.empty() && d.VideoWalls.empty() && d.Presets.empty());
 }
 
-TEST(CSDeviceRecord, CreatorGivesTheOwnerFrame)
+TEST(CSDeviceRecord, CreatorGivesTheOwner)
 {
     RecordingFrame frame;
     CDeviceCreator creator{&frame};
     CSDevice d(&creator);
-    EXPECT_EQ(d.OwnerFrame, &frame);
+    EXPECT_EQ(d.Owner, &frame);
     EXPECT_EQ(d.Creator, &creator);
 }
 
@@ -125,7 +125,7 @@ TEST(CSDeviceRecord, SetLinkStateRefreshesThePanelOnlyOnChange)
     CSDevice d;
     d.SetLinkState(1);  // no frame: only stored
     EXPECT_EQ(d.GetLinkState(), 1);
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.SetLinkState(1);
     EXPECT_TRUE(frame.refreshed.empty());
     d.SetLinkState(2);
@@ -133,15 +133,15 @@ TEST(CSDeviceRecord, SetLinkStateRefreshesThePanelOnlyOnChange)
     EXPECT_EQ(frame.refreshed[0], &d);
 }
 
-TEST(CSDeviceRecord, SetOwnerFrameReachesTheController)
+TEST(CSDeviceRecord, SetOwnerReachesTheController)
 {
     RecordingFrame frame;
     CSDevice d;
     AttachController(d);
-    EXPECT_EQ(d.Controller->Frame, nullptr);
-    d.SetOwnerFrame(&frame);
-    EXPECT_EQ(d.OwnerFrame, &frame);
-    EXPECT_EQ(d.Controller->Frame, &frame);
+    EXPECT_EQ(d.Controller->LogOwner, nullptr);
+    d.SetOwner(&frame);
+    EXPECT_EQ(d.Owner, &frame);
+    EXPECT_EQ(d.Controller->LogOwner, &frame);
 }
 
 TEST(CSDeviceRecord, ClearIoListsKeepsCountsAndWalls)

@@ -1164,7 +1164,7 @@ TEST(DeviceConfigDocument, AllTypeCodesRoundTripThroughOneDocument)
     ConfigDocumentResult r = ReadDeviceConfigDocument(first, read, &frame);
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(read.size(), list.size());
-    EXPECT_EQ(read[5]->OwnerFrame, &frame);
+    EXPECT_EQ(read[5]->Owner, &frame);
     std::vector<const CSDevice*> again;
     for (auto& d : read)
         again.push_back(d.get());

@@ -167,7 +167,7 @@ TEST(ModelIdentification, LinkStateChangeRefreshesThePanel)
 {
     RecordingFrame frame;
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.IdentifyFromVersion(Boot() + u"(NX470ENC)");
     EXPECT_EQ(d.GetLinkState(), 1);
     EXPECT_EQ(frame.refreshed.size(), 1u);

@@ -24,7 +24,7 @@ class IdentifyModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.ComPortPath = u"\\\\.\\COM3";
         controller = AttachController(d);
         DrainQueue(*controller);

@@ -53,7 +53,7 @@ class IntakeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         controller = AttachController(d);
         // A status read collects every character it gets as prompt text.

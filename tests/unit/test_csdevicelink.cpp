@@ -17,7 +17,7 @@ TEST(DeviceLink, ConnectTcpRoutes)
     EXPECT_FALSE(alone.ConnectTcp());
 
     CSDevice serial;
-    serial.SetOwnerFrame(&frame);
+    serial.SetOwner(&frame);
     serial.SerialThread = new LoggingCommThread(log);
     auto* untouched = new FakeTcpClient(log);
     untouched->SetConnected(true);
@@ -27,7 +27,7 @@ TEST(DeviceLink, ConnectTcpRoutes)
     EXPECT_TRUE(untouched->IsConnected());
 
     CSDevice own;
-    own.SetOwnerFrame(&frame);
+    own.SetOwner(&frame);
     own.MainIPAddress = u"192.168.001.010";
     own.MainIPPort = u"2323";
     auto* client = new FakeTcpClient(log);
@@ -46,12 +46,12 @@ TEST(DeviceLink, ConnectTcpRoutes)
     EXPECT_TRUE(frame.connects.empty());
 
     CSDevice shared;
-    shared.SetOwnerFrame(&frame);
+    shared.SetOwner(&frame);
     shared.MainIPAddress = u"10.0.0.9";
     frame.connectResult = false;
     EXPECT_FALSE(shared.ConnectTcp());
     ASSERT_EQ(frame.connects.size(), 1u);
-    EXPECT_EQ(frame.connects[0], u"10.0.0.9:23/0");
+    EXPECT_EQ(frame.connects[0], u"10.0.0.9:23");
     shared.DisconnectTcp();
     EXPECT_EQ(frame.disconnects, 1);
     alone.DisconnectTcp();  // neither client nor frame: nothing
@@ -68,7 +68,7 @@ TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
     EXPECT_EQ(none.MainIPAddress, u"0.0.0.0");
 
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.DeviceType = 37;
     d.ReceivedText = u"partial";
     d.ConnectToAddress(u"10.1.1.1", u"24");
@@ -80,7 +80,7 @@ TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
     EXPECT_EQ(d.DeviceType, 0);
     EXPECT_EQ(d.ConnectionKind, 3);
     ASSERT_FALSE(frame.connects.empty());  // Connect opened the link to the address
-    EXPECT_EQ(frame.connects.back(), u"10.1.1.1:24/0");
+    EXPECT_EQ(frame.connects.back(), u"10.1.1.1:24");
     EXPECT_EQ(d.GetLinkState(), 2);
 }
 
@@ -382,7 +382,7 @@ TEST(DeviceLink, SerialSessionOpensByTheReplyTimeRule)
         StatusFrame frame;
         frame.statusRead = c.statusRead;
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = c.type;
         d.SerialThread = new LoggingCommThread(log);
         if (c.repliedSecondsAgo != NEVER)
@@ -402,7 +402,7 @@ TEST(DeviceLink, ClosingAnAvoipUnitForgetsItsLastReply)
     RecordingFrame frame;
     for (int type : {38, 12}) {
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = type;
         d.SerialThread = new LoggingCommThread(log);
         d.LastReplyTime = 1000;

@@ -38,7 +38,7 @@ class OperationDoneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.ConnectionKind = 3;
         d.MainIPAddress = u"192.168.1.20";
@@ -176,7 +176,7 @@ TEST_F(OperationDoneTest, FactoryDefaultSetsTheFactoryAddressAndReconnects)
     EXPECT_EQ(frame.countdowns, std::vector<int>{30});
     EXPECT_EQ(d.pollTimers, std::vector<double>{0.01});
     ASSERT_FALSE(frame.connects.empty());
-    EXPECT_EQ(frame.connects.back(), u"192.168.1.50:23/0");
+    EXPECT_EQ(frame.connects.back(), u"192.168.1.50:23");
     EXPECT_EQ(controller->PendingAction, 1);
     EXPECT_GE(frame.disconnects, 1);
 
@@ -242,7 +242,7 @@ TEST_F(OperationDoneTest, AddressMoveOutOfTheSubnetIsNotReconnected)
     d.NewMainIPAddress = u"192.168.2.30";
     d.OnOperationDone(23, 0);
     ASSERT_EQ(frame.connects.size(), 1u);
-    EXPECT_EQ(frame.connects[0], u"192.168.2.30:24/0");
+    EXPECT_EQ(frame.connects[0], u"192.168.2.30:24");
 }
 
 TEST_F(OperationDoneTest, WithoutAFrameTheRestartWaitsItsFixedTime)

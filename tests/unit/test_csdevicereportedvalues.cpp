@@ -26,7 +26,7 @@ public:
 
 class ReportedValuesTest : public ::testing::Test {
 protected:
-    void SetUp() override { d.SetOwnerFrame(&frame); }
+    void SetUp() override { d.SetOwner(&frame); }
     ValuesFrame frame;
     TitledDevice d;
 };

@@ -154,7 +154,7 @@ struct PtyLoad {
     {
         d.DeviceType = typeCode;
         d.BootVersionNumber = bootVersion;
-        d.OwnerFrame = &frame;
+        d.Owner = &frame;
         d.Controller = new DeviceController(&d, typeCode);
         d.SerialThread = new CCommThread;
         EXPECT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(sim.pty.SlavePath()), 115200, 1));
@@ -352,7 +352,7 @@ TEST(DeviceBootloaderDownload, WithoutAnImageItEndsAtOnce)
     CSDevice d;
     d.DeviceType = 40;
     d.BootVersionNumber = 10008;
-    d.OwnerFrame = &frame;
+    d.Owner = &frame;
     d.Controller = new DeviceController(&d, 40);
     d.FirmwareLoadingActive = 1;
     d.SingleLoadingDialog = &dialog;
@@ -384,9 +384,9 @@ struct Supervised {
     explicit Supervised(int typeCode)
     {
         d.DeviceType = typeCode;
-        d.OwnerFrame = &frame;
+        d.Owner = &frame;
         d.Controller = new DeviceController(&d, typeCode);
-        d.Controller->Frame = &frame;
+        d.Controller->LogOwner = &frame;
         d.FirmwareImage = image.data();
         d.FirmwareImageLength = static_cast<int>(image.size());
         d.MainIPAddress = u"10.0.0.7";

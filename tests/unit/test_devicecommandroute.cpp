@@ -21,9 +21,9 @@ namespace {
 // The shared TCP link knows the unit it is open to.
 class PeerFrame : public RecordingFrame {
 public:
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        const bool ok = RecordingFrame::ConnectTcp(address, port, flag);
+        const bool ok = RecordingFrame::ConnectTcp(address, port);
         peer = ok ? address + u":" + port : CString();
         return ok;
     }
@@ -125,19 +125,19 @@ TEST_F(CommandRoute, EachRouteReachesItsPeer)
              t.frame.peer = d.MainIPAddress + u":" + d.MainIPPort;
          },
          FRAME_TCP, 1},
-        {"host without owner frame: own serial link",
+        {"host without owner: own serial link",
          [](CommandRoute& t, CSDevice& d, CSDevice& host) {
              host.DeviceType = 38;
              d.HostDevice = &host;
-             d.SetOwnerFrame(nullptr);
+             d.SetOwner(nullptr);
              t.GiveSerial(d);
          },
          SERIAL, 5},
-        {"host without owner frame and no link",
+        {"host without owner and no link",
          [](CommandRoute&, CSDevice& d, CSDevice& host) {
              host.DeviceType = 38;
              d.HostDevice = &host;
-             d.SetOwnerFrame(nullptr);
+             d.SetOwner(nullptr);
          },
          NONE, 0},
         {"serial/USB thread", [](CommandRoute& t, CSDevice& d, CSDevice&) { t.GiveSerial(d); }, SERIAL, 5},
@@ -167,9 +167,9 @@ TEST_F(CommandRoute, EachRouteReachesItsPeer)
             frame.peer.Empty();
             {
                 CSDevice host;
-                host.SetOwnerFrame(&frame);
+                host.SetOwner(&frame);
                 CSDevice d;
-                d.SetOwnerFrame(&frame);
+                d.SetOwner(&frame);
                 d.MainIPAddress = u"10.0.0.7";
                 row.setup(*this, d, host);
                 const BYTE raw[] = {'S', 'T', 'A', '1', '\r'};
@@ -220,7 +220,7 @@ TEST_F(CommandRoute, SerialTrafficLineFollowsTheLogFlagAndTheDownload)
         frame.trafficLog = row.trafficLog;
         frame.logLines.clear();
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         GiveSerial(d);
         d.FirmwareLoadingActive = row.downloading;
         EXPECT_EQ(d.SendCommand(u"(ReadUN)"), 8);
@@ -236,7 +236,7 @@ TEST_F(CommandRoute, SerialTrafficLineFollowsTheLogFlagAndTheDownload)
 TEST_F(CommandRoute, EmptyTextOnTheSerialLinkWritesNothing)
 {
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     GiveSerial(d);
     EXPECT_EQ(d.SendCommand(CString()), 0);
     EXPECT_TRUE(NothingWaiting(pty.Master()));
@@ -247,7 +247,7 @@ TEST_F(CommandRoute, FrameLinkOpenToAnotherUnitIsMovedToThisOne)
     frame.tcpConnected = true;
     frame.peer = u"10.0.0.1:23";  // unit A
     CSDevice b;
-    b.SetOwnerFrame(&frame);
+    b.SetOwner(&frame);
     b.MainIPAddress = u"10.0.0.2";
     EXPECT_EQ(b.SendCommand(u"STA\r"), 1);
     EXPECT_EQ(frame.events, (std::vector<std::string>{"connect 10.0.0.2:23", "send STA\r"}));
@@ -290,7 +290,7 @@ TEST_F(CommandRoute, OnDemandLinkTakesThePressBeforeTheSessionCanCloseIt)
         frame.events.clear();
         CSDevice mv;
         mv.DeviceType = type;
-        mv.SetOwnerFrame(&frame);
+        mv.SetOwner(&frame);
         mv.MainIPAddress = u"010.000.000.009";
         mv.MainIPPort = u"23";
         AttachController(mv);
@@ -311,7 +311,7 @@ TEST_F(CommandRoute, OnDemandLinkTakesThePressBeforeTheSessionCanCloseIt)
 TEST_F(CommandRoute, TheLinkAUnitOpenedStaysItsOwnWhenItsAddressIsReplanned)
 {
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.MainIPAddress = u"10.0.0.2";
     ASSERT_TRUE(d.ConnectTcp());
     d.MainIPAddress = u"192.168.1.61";  // planned, not where the unit is yet
@@ -332,7 +332,7 @@ TEST_F(CommandRoute, FrameLinkThatCannotReachTheUnitSendsNothing)
 {
     frame.connectResult = false;
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.MainIPAddress = u"10.0.0.2";
     EXPECT_EQ(d.SendCommand(u"STA\r"), 0);
     EXPECT_EQ(frame.connects.size(), 1u);  // one attempt per call
@@ -343,11 +343,11 @@ TEST_F(CommandRoute, FrameLinkThatCannotReachTheUnitSendsNothing)
 TEST_F(CommandRoute, BytesThroughTheHostSelectItFirst)
 {
     CSDevice host;
-    host.SetOwnerFrame(&frame);
+    host.SetOwner(&frame);
     host.DeviceType = 40;
     GiveSerial(host);
     CSDevice sw;
-    sw.SetOwnerFrame(&frame);
+    sw.SetOwner(&frame);
     sw.DeviceType = 44;
     sw.HostDevice = &host;
     const BYTE raw[] = {'A', 'B'};
@@ -374,7 +374,7 @@ TEST_F(CommandRoute, GuardedFormsSendForAvoipUnitsAndOnlineDevices)
         frame.sentTexts.clear();
         frame.packets.clear();
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         frame.peer = d.MainIPAddress + u":" + d.MainIPPort;
         d.DeviceType = row.type;
         d.ConnectionWork = row.online;

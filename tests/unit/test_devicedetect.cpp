@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(pty.Ok());
         comm::SetComPortOverride(DEAD_PORT, "/nonexistent/zvtest-port");
         comm::SetComPortOverride(PTY_PORT, pty.SlavePath());
-        device.SetOwnerFrame(&frame);
+        device.SetOwner(&frame);
     }
     void TearDown() override
     {
@@ -268,7 +268,7 @@ TEST_F(Detection, HeldSerialLinkGetsNoControllerTick)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         if (c.serial)
             d.SerialThread = new LoggingCommThread(log);  // its port reads as down
         frame.tcpConnected = false;
@@ -345,7 +345,7 @@ TEST_F(Detection, ProcedureUnitNotDetectedIsPromptedForItsUsbCable)
         target.procedureOutput = c.output;
         target.family = c.family;
         RecordingDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         if (c.editor)
             d.ConfigEditor = &target;
         else
@@ -385,7 +385,7 @@ TEST_F(Detection, EditorUsbSessionsSearchTheUsbPortsForTheirPurpose)
         SCOPED_TRACE(c.what);
         RecordingEditor editor;
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 38;
         AttachController(d);
         frame.current = nullptr;

@@ -165,7 +165,7 @@ protected:
     {
         ui.log = &frame.events;
         platform::SetMainWindowTarget(mainWindow);
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.DeviceType = 37;
         unit.ModelName = u"ZV-NX470ENC";
         unit.DeviceName = u"Lobby";
@@ -405,7 +405,7 @@ TEST_F(DeviceFirmware, ReadingTheTableTakesMainAndVideoFirmwareWithoutLoading)
 
     // A model without video firmware is not asked for any; without a record nothing changes.
     CSDevice keypad;
-    keypad.SetOwnerFrame(&frame);
+    keypad.SetOwner(&frame);
     keypad.DeviceType = 28;
     keypad.SpecControl = 1;
     keypad.FirmwareFile = u"kept";
@@ -416,7 +416,7 @@ TEST_F(DeviceFirmware, ReadingTheTableTakesMainAndVideoFirmwareWithoutLoading)
     EXPECT_EQ(keypad.FirmwareImage, nullptr);
 }
 
-TEST_F(DeviceFirmware, NothingHappensWithoutAnOwnerFrame)
+TEST_F(DeviceFirmware, NothingHappensWithoutAnOwner)
 {
     CSDevice alone;
     alone.DeviceType = 37;
@@ -464,7 +464,7 @@ TEST_F(DeviceFirmware, UpdateFirmwareAsksThenJumpsToTheBootloader)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = r.type;
         d.SessionMode = r.sessionMode;
         d.FirmwareLoadingActive = r.downloading;
@@ -499,7 +499,7 @@ TEST_F(DeviceFirmware, UpdateFirmwareOfAnUnlinkedUnitSaysSoAndAsksNothing)
     for (int sessionMode : {0, 6}) {
         SCOPED_TRACE(sessionMode);
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.SessionMode = sessionMode;
         d.FirmwareImage = image;
@@ -634,7 +634,7 @@ TEST_F(DeviceFirmware, UpdateFirmwareLoadsOnlyAnImageOfTheUnitsOwnModel)
         SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.spec) + " " + r.fileModel);
         for (const int sessionMode : {0, 6}) {
             CSDevice d;
-            d.SetOwnerFrame(&frame);
+            d.SetOwner(&frame);
             d.DeviceType = r.type;
             d.SpecControl = r.spec;
             d.SessionMode = sessionMode;

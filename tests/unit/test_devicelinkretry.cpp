@@ -110,7 +110,7 @@ protected:
         ui.log = &frame.events;
         frame.device = &unit;
         platform::SetMainWindowTarget(mainWindow);
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.DeviceType = 38;
         unit.ModelName = u"ZV-NX470DEC";
         unit.DeviceName = u"Hall";

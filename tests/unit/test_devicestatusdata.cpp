@@ -19,10 +19,10 @@ namespace {
 // for the address the link is open to.
 class StatusFrame : public RecordingFrame {
 public:
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
         host = address.ToUtf8();
-        return RecordingFrame::ConnectTcp(address, port, flag);
+        return RecordingFrame::ConnectTcp(address, port);
     }
     int SendTcp(const BYTE* data, int count) override
     {
@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         SetProgramFolders(CString::FromUtf8(folder));
-        sw.SetOwnerFrame(&frame);
+        sw.SetOwner(&frame);
         sw.DeviceType = 43;
     }
     void TearDown() override
@@ -133,7 +133,7 @@ TEST_F(DeviceStatusData, MedicalPollWalksTheInputsAndGivesTheLinkBack)
     EXPECT_EQ(HostsAsked(6), expected);
 
     CSDevice holder;
-    holder.SetOwnerFrame(&frame);
+    holder.SetOwner(&frame);
     holder.MainIPAddress = u"10.9.9.9";
     frame.linkDevice = &holder;
     frame.events.clear();

@@ -86,7 +86,7 @@ TEST(EditorUsbSession, OnlyTheExpectedUnitIsTakenOrErased)
         frame.answer = c.answer;
         Editor editor;
         Unit d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.ConfigEditor = &editor;
         d.SessionMode = 1;
         d.UsbSessionPurpose = c.purpose;

@@ -188,7 +188,7 @@ std::vector<GuiContractRow> SelectionRows()
 // first page, then the second page with the unit picked there.
 void ShowSelection(CSDevice& d, CDeviceProject& project)
 {
-    auto* frame = dynamic_cast<ContractFrame*>(d.OwnerFrame);
+    auto* frame = static_cast<ContractFrame*>(d.Owner);
     ASSERT_NE(frame, nullptr);
     CDeviceSelectList& list = frame->selectList;
     for (int i = 0; i < 8; ++i)
@@ -430,7 +430,7 @@ std::string RowTemplate(const GuiContractRow& row)
 {
     GuiFrame frame;
     CSDevice device;
-    device.OwnerFrame = &frame;
+    device.Owner = &frame;
     row.state(device);
     return ChooseTemplateFile(device.DeviceType, static_cast<uint32_t>(device.MainVersionNumber), device.SpecControl,
                               device.SrcControl)
@@ -494,7 +494,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
         {
             ContractFrame frame;
             auto device = std::make_unique<CSDevice>();
-            device->OwnerFrame = &frame;
+            device->Owner = &frame;
             row.state(*device);
             auto* project = new ContractProject(device.get(), &frame);
             ASSERT_TRUE(project->ReadJson(TemplateDocument(file), 0, false)) << wanted;

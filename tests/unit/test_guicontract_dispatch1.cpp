@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "tests/support/guicontract.h"
@@ -49,7 +50,7 @@ std::vector<GuiContractRow> Dispatch1Rows()
 void Press(CSDevice& d, CDeviceProject& project, std::initializer_list<const char16_t*> names)
 {
     for (const char16_t* name : names)
-        d.OnGuiPress(name, &project);
+        CControllerGuiInput(d).OnGuiPress(name, &project);
 }
 
 // Names a section does not know change nothing, so every row runs the same

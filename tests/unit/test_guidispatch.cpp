@@ -10,6 +10,7 @@
 
 #include "common/programfolders.h"
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
@@ -58,7 +59,7 @@ struct DispatchFixture {
     explicit DispatchFixture(int type, int inputs = 0, int outputs = 0)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         device.NumInputs = inputs;
@@ -68,7 +69,7 @@ struct DispatchFixture {
     }
     ~DispatchFixture() { device.Project = nullptr; }
 
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
     // The sends and waits, in order.
     Lines Sends()
     {
@@ -159,7 +160,7 @@ TEST(GuiDispatch, FrameMatchesExactNamesAndEndsOnBadIndexes)
 TEST(GuiDispatch, NoProjectOrUnknownNameChangesNothing)
 {
     DispatchFixture f(2, 4, 4);
-    f.device.OnGuiPress(u"AllOutputs_Button", nullptr);
+    CControllerGuiInput(f.device).OnGuiPress(u"AllOutputs_Button", nullptr);
     EXPECT_EQ(GuiFields(f.device).SelectedOutput, -1);
     f.Press(u"NoSuchElement");
     EXPECT_TRUE(f.project.writes.empty());
@@ -224,9 +225,9 @@ TEST(GuiDispatch, ScanThatFreesThePressedDeviceRunsAfterThePress)
     RecordingGuiProject project;
     auto device = std::make_unique<CSDevice>();
     device->DeviceType = 2;
-    device->OwnerFrame = &frame;
+    device->Owner = &frame;
     device->Project = &project;
-    device->OnGuiPress(u"Settings_Scan", &project);
+    CControllerGuiInput(*device).OnGuiPress(u"Settings_Scan", &project);
     device->Project = nullptr;
     // The scan rebuilds the project: the pressed device goes.
     for (auto& a : frame.queued)
@@ -239,15 +240,15 @@ TEST(GuiDispatch, ScanThatFreesThePressedDeviceRunsAfterThePress)
     EXPECT_EQ(frame.calls, (Lines{"scan"}));
 }
 
-TEST(GuiDispatch, WithoutAnOwnerFrameTheSettingsKeysPassToTheSection)
+TEST(GuiDispatch, WithoutAnOwnerTheSettingsKeysPassToTheSection)
 {
     RecordingGuiProject project;
     CSDevice device;
     device.DeviceType = 2;
     device.NumInputs = device.NumOutputs = 2;
     device.Project = &project;
-    device.OnGuiPress(u"Main_Settings_Button", &project);
-    device.OnGuiPress(u"AllOutputs_Button", &project);
+    CControllerGuiInput(device).OnGuiPress(u"Main_Settings_Button", &project);
+    CControllerGuiInput(device).OnGuiPress(u"AllOutputs_Button", &project);
     EXPECT_EQ(GuiFields(device).SelectedOutput, 0);
     device.Project = nullptr;
 }

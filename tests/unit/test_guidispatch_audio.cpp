@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -24,7 +25,7 @@ struct AudioFixture {
     AudioFixture(int type, int inputs, int outputs)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         device.NumInputs = inputs;
@@ -33,7 +34,7 @@ struct AudioFixture {
         ui.log = &frame.events;
     }
     ~AudioFixture() { device.Project = nullptr; }
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
     Lines Sends()
     {
         Lines out;

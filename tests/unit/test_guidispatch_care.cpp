@@ -10,6 +10,7 @@
 #include "comm/mc_consolewords.h"
 #include "common/programfolders.h"
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/pjlink.h"
 #include "platform/files.h"
 #include "tests/support/tempfolder.h"
@@ -45,9 +46,9 @@ public:
     {
         return n >= 1 && n <= static_cast<int>(multiviewers.size()) ? multiviewers[n - 1] : nullptr;
     }
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    bool ConnectTcp(const CString& address, const CString& port) override
     {
-        const bool ok = RefreshFrame::ConnectTcp(address, port, flag);
+        const bool ok = RefreshFrame::ConnectTcp(address, port);
         if (ok && port == CString(u"4352"))
             tcpRx.insert(tcpRx.end(), greeting.begin(), greeting.end());
         return ok;
@@ -88,7 +89,7 @@ struct CareFixture {
     {
         device.DeviceType = type;
         device.SpecControl = spec;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         // No GUI project of its own: the state refresh writes nothing here,
         // the keys' own writes go to the reporting project.
         ui.log = &frame.events;
@@ -98,7 +99,7 @@ struct CareFixture {
         for (auto& row : device.Outputs)
             row->IP.Replace(u"10.0.2.", u"10.2.0.");
     }
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
     Lines Events()
     {
         Lines out;
@@ -166,7 +167,7 @@ TEST(CareCameraKeys, FlipAlsoGoesOutOfTheSwitcherAndTheLinkGoesBack)
 {
     CareFixture f(43, 2, 4, 4);
     CSDevice owner;
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.9";
     f.frame.linkOwner = &owner;
     f.frame.tcpConnected = true;
@@ -296,7 +297,7 @@ TEST(CourtroomRouting, WithoutFrameOrTvRowsNothingIsStoredOrSent)
     EXPECT_NE(events[0].find("fewer than three outputs"), std::string::npos);
 
     CareFixture g(43, 2, 8, 4);
-    g.device.OwnerFrame = nullptr;
+    g.device.Owner = nullptr;
     g.Press(u"CT_Judge_All");
     EXPECT_EQ(g.F().CourtroomRoute, 3);
     EXPECT_EQ(g.Out(1).Input, 102);  // not stored
@@ -699,10 +700,10 @@ void PressCareKeys(CSDevice& d, CDeviceProject& project)
                                     u"MakeSure_Yes"};
     if (d.SpecControl == 2)
         for (const char16_t* name : courtroom)
-            d.OnGuiPress(name, &project);
+            CControllerGuiInput(d).OnGuiPress(name, &project);
     else
         for (const char16_t* name : monitoring)
-            d.OnGuiPress(name, &project);
+            CControllerGuiInput(d).OnGuiPress(name, &project);
     d.Project = own;
 }
 

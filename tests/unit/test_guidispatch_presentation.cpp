@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/switcherrecords.h"
 #include "gui/generated/guidispatch_pageset.h"
 #include "tests/support/guicontract.h"
@@ -40,7 +41,7 @@ struct PresentationFixture {
     {
         device.DeviceType = type;
         device.MainVersionNumber = version;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         device.MainIPPort = u"23";
@@ -63,7 +64,7 @@ struct PresentationFixture {
         frame.box = &box;
         frame.linkOwner = &device;  // the switcher's session is on the frame's link
     }
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
     // Texts, raw bytes on the frame's link, waits, links and log lines, in order.
     Lines Traffic()
     {
@@ -597,13 +598,13 @@ void PressPresentationKeys(CSDevice& d, CDeviceProject& project)
     for (const char16_t* name : {u"CameraTab_Button3", u"DisplaysTab_Button2", u"AudioTab_Button1",
                                  u"Input_HDMI_1", u"Balanced", u"MasterVolumePlus_Button", u"Display1_PowerOn",
                                  u"CamSelect_Button", u"CamSelect_2", u"Cam_PowerOn"})
-        d.OnGuiPress(name, &project);
+        CControllerGuiInput(d).OnGuiPress(name, &project);
     auto preset = std::make_unique<Switcher_Preset>();
     preset->Name = u"Lecture";
     preset->Number = d.NumOutputs;
     d.Presets.push_back(std::move(preset));
     for (const char16_t* name : {u"Presets_Button", u"Button_SelectPreset1", u"CancelPreset_Button"})
-        d.OnGuiPress(name, &project);
+        CControllerGuiInput(d).OnGuiPress(name, &project);
 }
 
 GuiContractRegistration presentationSection{{"dispatch_presentation", PresentationRows, PressPresentationKeys}};

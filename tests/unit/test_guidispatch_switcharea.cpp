@@ -8,6 +8,7 @@
 
 #include "common/palettecolors.h"
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "device/switcherrecords.h"
 #include "platform/uiwait.h"
 #include "tests/support/guicontract.h"
@@ -59,7 +60,7 @@ struct Area {
     Area(int type, int inputs, int outputs)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &own;
         device.MainIPAddress = u"10.0.0.2";
         device.ConnectionWork = 1;
@@ -95,8 +96,8 @@ struct Area {
         w.MainVer = rows;
         return w;
     }
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
-    void Press(const CString& name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
+    void Press(const CString& name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
 
     // The commands, pauses and cursors in order (terminators left out).
     Lines Trace()
@@ -221,7 +222,7 @@ TEST(GuiSwitchArea, LiveFeedsToggleThePreviewCaptures)
     Area b(43, 1, 1);
     b.Press(u"LiveFeeds_Button");
     EXPECT_EQ(b.device.GuiPressRefreshes, 1);  // the refresh shows the button
-    b.device.OwnerFrame = nullptr;
+    b.device.Owner = nullptr;
     b.Press(u"LiveFeeds_Button");
     EXPECT_EQ(b.device.GuiPressRefreshes, 1);
     EXPECT_EQ(b.Trace(), (Lines{"start-captures"}));
@@ -750,7 +751,7 @@ void RunSwitchArea(CSDevice& d, CDeviceProject& project)
           u"VolumePlus_Button", u"AllOutputs_Button", u"VideoWall_Button", u"VWButtonInput_1", u"VWRotate",
           u"Settings_Button", u"VolumeMute_Button", u"OutputOff_Button", u"Presets_Button",
           u"Button_SelectPreset1", u"ApplyPreset_Button", u"CancelPreset_Button"}) {
-        d.OnGuiPress(name, &project);
+        CControllerGuiInput(d).OnGuiPress(name, &project);
         d.SpecControl = spec;  // the refresh may pick the variant again
     }
 }

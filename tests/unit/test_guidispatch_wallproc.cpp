@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "tests/support/guicontract.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -37,7 +38,7 @@ struct WallFixture {
     explicit WallFixture(int type)
     {
         device.DeviceType = type;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         device.MainIPAddress = u"10.0.0.2";
         frame.tcpConnected = true;
@@ -45,7 +46,7 @@ struct WallFixture {
     }
     ~WallFixture() { device.Project = nullptr; }
 
-    void Press(const char16_t* name) { device.OnGuiPress(name, &project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
     // Sent texts (without "send ") and waits, in order; taken.
     Lines Sends()
     {
@@ -835,7 +836,7 @@ void RunWallProcPresses(CSDevice& d, CDeviceProject& project)
     for (const ContractPresses& p : WallProcPresses())
         if (p.type == d.DeviceType)
             for (const char16_t* name : p.names)
-                d.OnGuiPress(name, &project);
+                CControllerGuiInput(d).OnGuiPress(name, &project);
 }
 
 GuiContractRegistration wallProcSection{{"dispatch_wallproc", WallProcRows, RunWallProcPresses}};

@@ -8,6 +8,7 @@
 
 #include "common/palettecolors.h"
 #include "device/guifields.h"
+#include "gui/generated/controllerguiinput.h"
 #include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
@@ -59,7 +60,7 @@ TEST(GuiRelease, CameraStopsInTheirTextForms)
         HandlerFixture f(c.type);
         f.device.SpecControl = c.spec;
         GuiFields(f.device).CamSelected = 2;
-        f.device.OnGuiRelease(c.name, &f.project);
+        CControllerGuiInput(f.device).OnGuiRelease(c.name, &f.project);
         EXPECT_EQ(f.Events(), c.events) << c.type << " " << CString(c.name).ToUtf8();
     }
 }
@@ -71,11 +72,11 @@ TEST(GuiRelease, ControlBoxStopsAndTheGoldenViscaPacket)
     fields.CamSelected = 2;
     fields.CamNumber = 1;
     fields.CX_Control_Type = 2;
-    f.device.OnGuiRelease(u"Cam_ZoomIn", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_ZoomIn", &f.project);
     const std::vector<BYTE> golden = {0x46, 0x57, 0x44, 0x28, 0x82, 0x01, 0x04, 0x07, 0x00, 0xFF, 0x29, 0x0D};
     ASSERT_EQ(f.frame.packets.size(), 1u);
     EXPECT_EQ(f.frame.packets[0], golden);
-    f.device.OnGuiRelease(u"Cam_Left_Arrow", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_Left_Arrow", &f.project);
     const std::vector<BYTE> panTilt = {0x46, 0x57, 0x44, 0x28, 0x82, 0x01, 0x06, 0x01,
                                        0x01, 0x01, 0x03, 0x03, 0xFF, 0x29, 0x0D};
     ASSERT_EQ(f.frame.packets.size(), 2u);
@@ -83,16 +84,16 @@ TEST(GuiRelease, ControlBoxStopsAndTheGoldenViscaPacket)
 
     f.Events();
     fields.CX_Control_Type = 0;
-    f.device.OnGuiRelease(u"Cam_FocusNear", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_FocusNear", &f.project);
     EXPECT_EQ(f.Events(), Lines{"send SC:_ZV2CAMFS_\r"});
 
     // A box driving no presentation switcher, or without cameras: nothing.
     fields.CX_Dev_Type = 29;
-    f.device.OnGuiRelease(u"Cam_FocusNear", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_FocusNear", &f.project);
     fields.CX_Dev_Type = 0;
     fields.CamNumber = 0;
     fields.CX_Cam_Control = 0;
-    f.device.OnGuiRelease(u"Cam_FocusNear", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_FocusNear", &f.project);
     EXPECT_TRUE(f.Events().empty());
 }
 
@@ -103,24 +104,24 @@ TEST(GuiRelease, ViscaThroughTheBoxGivesTheLinkBackToItsOwner)
     box.DeviceType = 32;
     box.MainIPAddress = u"192.168.001.020";
     GuiFields(box).CX_Control_Type = 2;
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.7";
     f.frame.box = &box;
     f.frame.linkOwner = &owner;
     GuiFields(f.device).CamSelected = 1;
-    f.device.OnGuiRelease(u"Cam_Right_Arrow", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_Right_Arrow", &f.project);
     EXPECT_EQ(f.Events(), (Lines{"connect 192.168.1.20:23", "tcp 15 bytes", "wait 50", "disconnect",
                                  "connect 10.0.0.7:23"}));
 
     // No owner: the link is closed and left so.
     f.frame.linkOwner = nullptr;
-    f.device.OnGuiRelease(u"Cam_Right_Arrow", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_Right_Arrow", &f.project);
     EXPECT_EQ(f.Events(), (Lines{"connect 192.168.1.20:23", "tcp 15 bytes", "wait 50", "disconnect"}));
 
     // An empty or 0.0.0.0 address is refused: nothing connects.
     for (const char16_t* address : {u"", u"0.0.0.0", u"garbage"}) {
         box.MainIPAddress = address;
-        f.device.OnGuiRelease(u"Cam_Right_Arrow", &f.project);
+        CControllerGuiInput(f.device).OnGuiRelease(u"Cam_Right_Arrow", &f.project);
         const Lines events = f.Events();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].rfind("log [ts] Unit link refused", 0), 0u) << events[0];
@@ -129,7 +130,7 @@ TEST(GuiRelease, ViscaThroughTheBoxGivesTheLinkBackToItsOwner)
     // A failed connect is logged; nothing is sent or waited for.
     box.MainIPAddress = u"10.0.0.30";
     f.frame.connectResult = false;
-    f.device.OnGuiRelease(u"Cam_Right_Arrow", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"Cam_Right_Arrow", &f.project);
     const Lines failed = f.Events();
     ASSERT_EQ(failed.size(), 3u);
     EXPECT_EQ(failed[0], "connect 10.0.0.30:23");
@@ -140,10 +141,10 @@ TEST(GuiRelease, ViscaThroughTheBoxGivesTheLinkBackToItsOwner)
 TEST(GuiRelease, KeypadKeys)
 {
     HandlerFixture f(28);
-    f.device.OnGuiRelease(u"KeyButton_3", &f.project);
+    CControllerGuiInput(f.device).OnGuiRelease(u"KeyButton_3", &f.project);
     EXPECT_EQ(f.Events(), (Lines{"send KWP3R\r", "wait 10"}));
     for (const char16_t* name : {u"KeyButton_9", u"KeyButton_0", u"KeyButton_", u"KeyButton_3x"})
-        f.device.OnGuiRelease(name, &f.project);
+        CControllerGuiInput(f.device).OnGuiRelease(name, &f.project);
     EXPECT_TRUE(f.Events().empty());
 }
 
@@ -178,7 +179,7 @@ TEST(GuiRelease, CourtroomAndMonitoringStopsGoThroughTheUnitsSerialPort)
         GuiFields fields(f.device);
         fields.CamSelected = 3;
         fields.SelectedOutput = c.selected;
-        f.device.OnGuiRelease(u"Cam_FocusNear", &f.project);
+        CControllerGuiInput(f.device).OnGuiRelease(u"Cam_FocusNear", &f.project);
         if (!c.sent) {
             EXPECT_TRUE(f.Events().empty()) << c.spec << "/" << c.selected;
             continue;
@@ -198,10 +199,10 @@ TEST(GuiRelease, SendsToOtherUnits)
     CSDevice unit, owner;
     unit.MainIPAddress = u"010.000.000.050";
     unit.MainIPPort = u"2323";
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.9";
     f.frame.linkOwner = &owner;
-    f.device.SendTextToUnit(unit, u"\r\nSPO02SI03\r\nSPO02SA03\r\n");
+    CControllerGuiInput(f.device).SendTextToUnit(unit, u"\r\nSPO02SI03\r\nSPO02SA03\r\n");
     EXPECT_EQ(f.Events(), (Lines{"connect 10.0.0.50:2323", "tcp 24 bytes", "wait 50", "disconnect",
                                  "connect 10.0.0.9:23"}));
     EXPECT_EQ(f.frame.PacketTexts(), Lines{"\r\nSPO02SI03\r\nSPO02SA03\r\n"});
@@ -229,7 +230,7 @@ TEST(GuiSlider, PresetsListScrolls)
         HandlerFixture f(28);  // every type scrolls its presets
         for (int i = 0; i < c.presets; ++i)
             f.device.Presets.push_back(std::make_unique<Switcher_Preset>());
-        f.device.OnGuiSliderChanged(u"Presets_Slider", c.value, &f.project);
+        CControllerGuiInput(f.device).OnGuiSliderChanged(u"Presets_Slider", c.value, &f.project);
         EXPECT_EQ(f.project.Take(), c.writes) << c.presets << " " << CString(c.value).ToUtf8();
     }
 }
@@ -271,7 +272,7 @@ TEST(GuiSlider, ScrollListsByFamily)
             f.device.VideoWalls.back()->MainHor = 2;
             f.device.VideoWalls.back()->MainVer = c.wall / 2;
         }
-        f.device.OnGuiSliderChanged(c.name, c.value, &f.project);
+        CControllerGuiInput(f.device).OnGuiSliderChanged(c.name, c.value, &f.project);
         EXPECT_EQ(f.project.Take(), c.writes) << c.type << " " << CString(c.name).ToUtf8();
     }
 }
@@ -285,26 +286,26 @@ TEST(GuiSlider, CourtroomVolumesGoToTheUnitOfTheirOutput)
     for (int i = 1; i <= 4; ++i)
         f.AddInput(u"I");
     CSDevice owner;
-    owner.OwnerFrame = &f.frame;
+    owner.Owner = &f.frame;
     owner.MainIPAddress = u"10.0.0.9";
     f.frame.linkOwner = &owner;
-    f.device.OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"7", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"7", &f.project);
     EXPECT_EQ(f.device.Inputs[0]->Volume, 7);
     EXPECT_EQ(f.Events(), (Lines{"connect 10.1.0.1:23", "tcp 12 bytes", "wait 30", "disconnect",
                                  "connect 10.0.0.9:23"}));
     f.frame.linkOwner = nullptr;
-    f.device.OnGuiSliderChanged(u"Operator_Mic_Slider", u"42", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Operator_Mic_Slider", u"42", &f.project);
     EXPECT_EQ(f.device.Inputs[3]->Volume, 42);
-    f.device.OnGuiSliderChanged(u"Judge_TV_Slider", u"5", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Judge_TV_Slider", u"5", &f.project);
     EXPECT_EQ(f.device.Outputs[2]->Volume, 5);
     EXPECT_EQ(f.frame.PacketTexts(), (Lines{"SPE0001AV07\r", "SPE0004AV42\r", "SPD0003AV05\r"}));
     EXPECT_EQ(f.Events(), (Lines{"connect 10.1.0.3:23", "tcp 12 bytes", "wait 30", "disconnect",
                                  "connect 10.1.0.3:23", "tcp 12 bytes", "wait 30", "disconnect"}));
 
     // No number, a missing row: nothing stored or sent.
-    f.device.OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"x", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"x", &f.project);
     f.device.Inputs.resize(3);
-    f.device.OnGuiSliderChanged(u"Operator_Mic_Slider", u"9", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Operator_Mic_Slider", u"9", &f.project);
     EXPECT_TRUE(f.Events().empty());
     EXPECT_EQ(f.device.Inputs[0]->Volume, 7);
 }
@@ -334,7 +335,7 @@ TEST(GuiSlider, SettingsPageSlidersBySettingsTarget)
         f.AddInput(u"C");
         f.AddInput(u"D");
         GuiFields(f.device).SettingsTarget = c.target;
-        f.device.OnGuiSliderChanged(c.name, c.value, &f.project);
+        CControllerGuiInput(f.device).OnGuiSliderChanged(c.name, c.value, &f.project);
         EXPECT_EQ(f.Events(), c.sent) << c.target << " " << CString(c.name).ToUtf8();
     }
     HandlerFixture f(44);
@@ -345,10 +346,10 @@ TEST(GuiSlider, SettingsPageSlidersBySettingsTarget)
     f.AddInput(u"D");
     GuiFields fields(f.device);
     fields.SettingsTarget = 1026;
-    f.device.OnGuiSliderChanged(u"Bass_Slider", u"12", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Bass_Slider", u"12", &f.project);
     EXPECT_EQ(f.device.Inputs[1]->Bass, 12);
     fields.SettingsTarget = 0;
-    f.device.OnGuiSliderChanged(u"Treble_Slider", u"3", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Treble_Slider", u"3", &f.project);
     EXPECT_EQ(f.device.Outputs[0]->Treble, 3);
     EXPECT_EQ(f.device.Outputs[1]->Treble, 3);
 
@@ -356,10 +357,10 @@ TEST(GuiSlider, SettingsPageSlidersBySettingsTarget)
     f.device.SpecControl = 1;
     fields.SelectedOutput = 2;
     f.Events();
-    f.device.OnGuiSliderChanged(u"Volume_Slider", u"8", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Volume_Slider", u"8", &f.project);
     EXPECT_EQ(f.Events(), Lines{"send SPD0002AV08\r\n"});
     fields.SelectedOutput = 3;
-    f.device.OnGuiSliderChanged(u"Volume_Slider", u"8", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Volume_Slider", u"8", &f.project);
     EXPECT_TRUE(f.Events().empty());
 }
 
@@ -369,46 +370,46 @@ TEST(GuiSlider, DspMatrixTablesAndRefresh)
     f.device.NumOutputs = 3;
     GuiFields fields(f.device);
     fields.SelectedOutput = 2;
-    f.device.OnGuiSliderChanged(u"Volume_Slider", u"30", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Volume_Slider", u"30", &f.project);
     EXPECT_EQ(fields.Out_Volume.Get(2), 30);
     fields.SelectedOutput = 0;
-    f.device.OnGuiSliderChanged(u"Balance_Slider", u"40", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Balance_Slider", u"40", &f.project);
     EXPECT_EQ(fields.Out_Balance.Get(3), 40);
     EXPECT_EQ(fields.Out_Balance.Get(4), 0);
     EXPECT_EQ(f.Events(), (Lines{"send SPO02AV30\r\n", "send SPOAAB40\r\n"}));
 
     for (int selected : {9, 4, -1}) {
         fields.SelectedOutput = selected;
-        f.device.OnGuiSliderChanged(u"Volume_Slider", u"1", &f.project);
+        CControllerGuiInput(f.device).OnGuiSliderChanged(u"Volume_Slider", u"1", &f.project);
     }
     // No output at all: nothing goes out.
     f.device.NumOutputs = 0;
     fields.SelectedOutput = 0;
-    f.device.OnGuiSliderChanged(u"Volume_Slider", u"1", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"Volume_Slider", u"1", &f.project);
     EXPECT_TRUE(f.Events().empty());
 }
 
 TEST(GuiSlider, PresentationVolumesByRoute)
 {
     HandlerFixture f(17);
-    f.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"30", &f.project);
-    f.device.OnGuiSliderChanged(u"MicVolume_Slider", u"5", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"MasterVolume_Slider", u"30", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"MicVolume_Slider", u"5", &f.project);
     EXPECT_EQ(f.Events(), (Lines{"send SPC RSB 3\r", "send _SPO01AV30\r", "send _SPI01AV05\r"}));
     GuiFields fields(f.device);
     EXPECT_EQ(fields.Out_Volume.Get(1), 30);
     EXPECT_EQ(fields.Out_Volume.Get(2), 5);
-    f.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"61", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"MasterVolume_Slider", u"61", &f.project);
     EXPECT_TRUE(f.Events().empty());
 
     // The switcher's link reopens: the mode goes again.
     f.device.ConnectTcp();
     f.Events();
-    f.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"31", &f.project);
+    CControllerGuiInput(f.device).OnGuiSliderChanged(u"MasterVolume_Slider", u"31", &f.project);
     EXPECT_EQ(f.Events(), (Lines{"send SPC RSB 3\r", "send _SPO01AV31\r"}));
 
     HandlerFixture v(23);
     v.device.SpecControl = 1;
-    v.device.OnGuiSliderChanged(u"MicVolume_Slider", u"9", &v.project);
+    CControllerGuiInput(v.device).OnGuiSliderChanged(u"MicVolume_Slider", u"9", &v.project);
     EXPECT_EQ(v.Events(), Lines{"send FWD(_SPI01AV09\r\n)\r"});
 
     // Amplifier commands forwarded through the box.
@@ -416,7 +417,7 @@ TEST(GuiSlider, PresentationVolumesByRoute)
     box.MainIPAddress = u"10.0.0.77";
     GuiFields(box).CX_Amp_Control = 1;
     v.frame.box = &box;
-    v.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"12", &v.project);
+    CControllerGuiInput(v.device).OnGuiSliderChanged(u"MasterVolume_Slider", u"12", &v.project);
     EXPECT_EQ(v.Events(), (Lines{"connect 10.0.0.77:23", "tcp 18 bytes", "wait 50", "disconnect"}));
     EXPECT_EQ(v.frame.PacketTexts(), Lines{"FWD(_SPO01AV12\r\n)\r"});
 }
@@ -485,20 +486,20 @@ TEST(GuiTouchPad, EveryChangeOfTheDraggedBlockRepaintsTheDisplays)
     PadFixture f;
     // Press on display 2: the block is that display, in input 2's colour with
     // all four edges; the others show their windows (input 1, every edge).
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 150, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 150, 10, &f.project);
     EXPECT_EQ(f.project.Take(), Paints({{255, 1}, {15, 2}, {255, 1}, {255, 1}}));
 
     // Dragged to display 3: the block spans the wall, each display its edges.
-    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 10, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDrag(u"VideoWall_TouchPad", 10, 80, &f.project);
     EXPECT_EQ(f.project.Take(), Paints({{1 | 8, 2}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}}));
 
     // A move off the pad changes nothing and paints nothing.
-    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 500, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDrag(u"VideoWall_TouchPad", 500, 80, &f.project);
     EXPECT_EQ(f.project.Take(), Lines{});
 
     // Released: the wall's first output shows the input on the switcher page,
     // then the windows hold the rectangle and are painted from it.
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
     Lines expected = {"Switcher_Page|SwitchOutput_5|value|2"};
     const Lines windows = Paints({{1 | 8, 2}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}});
     expected.insert(expected.end(), windows.begin(), windows.end());
@@ -507,13 +508,13 @@ TEST(GuiTouchPad, EveryChangeOfTheDraggedBlockRepaintsTheDisplays)
 
     // A new pick and a one-display drag: only that display changes.
     GuiFields(f.device).VideoWallSource = 1;
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
     EXPECT_EQ(f.project.Take(), Paints({{15, 1}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}}));
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
     EXPECT_EQ(WritesOn(f.project.Take(), "VideoWall_Page|"), Paints({{15, 1}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}}));
 
     // A drag end on another image paints nothing and keeps no drag.
-    f.device.OnGuiImageDragEnd(u"Elsewhere", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"Elsewhere", 10, 10, &f.project);
     EXPECT_EQ(f.project.Take(), Lines{});
 }
 
@@ -529,23 +530,23 @@ TEST(GuiTouchPad, HitTestAndDragState)
                  {-1, 10, false, 0, 0}, {104, 54, true, 1, 1}, {105, 55, true, 2, 2}};
     for (const Case& c : cases) {
         fields.DragStartColumn = fields.DragStartRow = 0;
-        f.device.OnGuiImagePress(u"VideoWall_TouchPad", c.x, c.y, &f.project);
+        CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", c.x, c.y, &f.project);
         EXPECT_EQ(fields.DragStartColumn, c.column) << c.x << "," << c.y;
         EXPECT_EQ(fields.DragStartRow, c.row) << c.x << "," << c.y;
     }
     // No source, another name, a pad 0 wide: no drag starts.
     fields.DragStartColumn = fields.DragStartRow = 0;
     fields.VideoWallSource = 0;
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
     fields.VideoWallSource = 2;
-    f.device.OnGuiImagePress(u"Other_Pad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"Other_Pad", 10, 10, &f.project);
     fields.TouchPadCellWidth = 0;
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
     EXPECT_EQ(fields.DragStartColumn, 0);
     // Moves while idle do nothing.
     fields.TouchPadCellWidth = 100;
     fields.DragEndColumn = 0;
-    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 150, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDrag(u"VideoWall_TouchPad", 150, 80, &f.project);
     EXPECT_EQ(fields.DragEndColumn, 0);
 }
 
@@ -553,9 +554,9 @@ TEST(GuiTouchPad, DragOverTheLowerRowSendsTwoTilesWithGoldenPackets)
 {
     PadFixture f;
     GuiFields fields(f.device);
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 150, 80, &f.project);
-    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 10, 80, &f.project);
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 150, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDrag(u"VideoWall_TouchPad", 10, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
 
     const std::vector<BYTE> tile7 = {0x53, 0x56, 0x57, 0x37, 0x12, 0x01, 0x02, 0x02, 0x03, 0x02, 0x01, 0x01,
                                      0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -574,15 +575,15 @@ TEST(GuiTouchPad, DragOverTheLowerRowSendsTwoTilesWithGoldenPackets)
     EXPECT_EQ(fields.DragStartColumn, 0);
 
     // A later release does nothing: no drag is in progress.
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
     EXPECT_EQ(f.frame.packets.size(), 2u);
 }
 
 TEST(GuiTouchPad, SingleCellAtTheWallsFirstOutput)
 {
     PadFixture f;
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
     EXPECT_EQ(WritesOn(f.project.Take(), "Switcher_Page|"), (Lines{"Switcher_Page|SwitchOutput_5|value|2"}));
     ASSERT_EQ(f.frame.packets.size(), 1u);
     EXPECT_EQ(f.frame.packets[0][9], 1);
@@ -591,13 +592,13 @@ TEST(GuiTouchPad, SingleCellAtTheWallsFirstOutput)
     EXPECT_EQ(f.device.VideoWalls[0]->Windows[0].Alpha, 15);
 
     // A drag end at a refused point keeps the drag pending.
-    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 500, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 500, 10, &f.project);
     EXPECT_EQ(GuiFields(f.device).DragStartColumn, 1);
     // Another image's drag end leaves it pending too; the pad's own applies it.
-    f.device.OnGuiImageDragEnd(u"Elsewhere", 0, 0, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"Elsewhere", 0, 0, &f.project);
     EXPECT_EQ(GuiFields(f.device).DragStartColumn, 1);
-    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 199, 99, &f.project);
+    CControllerGuiInput(f.device).OnGuiImageDragEnd(u"VideoWall_TouchPad", 199, 99, &f.project);
     EXPECT_EQ(GuiFields(f.device).DragStartColumn, 0);
     EXPECT_EQ(f.frame.packets.size(), 2u);
 }
@@ -643,7 +644,7 @@ TEST(GuiSwitchCommand, Type45PressReachesTheScannedDecoderOrSaysWhyNot)
         out.Link = c.link;
         f.device.ScanLinked = c.scanLinked;
         f.device.IoLinkFlag = c.ioLink;
-        EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+        EXPECT_TRUE(CControllerGuiInput(f.device).SendSwitchCommand(1, 1));
         EXPECT_EQ(out.Input, 17);
         if (*c.logged) {
             EXPECT_TRUE(f.frame.queued.empty());
@@ -658,16 +659,16 @@ TEST(GuiSwitchCommand, Type45PressReachesTheScannedDecoderOrSaysWhyNot)
 TEST(GuiSwitchCommand, TextFormAndGroupIdOfType45)
 {
     HandlerFixture m(11);
-    EXPECT_TRUE(m.device.SendSwitchCommand(3, 12));
+    EXPECT_TRUE(CControllerGuiInput(m.device).SendSwitchCommand(3, 12));
     EXPECT_EQ(m.frame.sentTexts, std::vector<CString>{u"SPO12SI03\r\n"});
 
     HandlerFixture f(45);
     f.AddInput(u"Cam").Input = 17;  // its group ID
     IODeviceInfo& out = f.AddOutput(u"TV");
-    EXPECT_FALSE(f.device.SendSwitchCommand(2, 1));
-    EXPECT_FALSE(f.device.SendSwitchCommand(1, 0));
+    EXPECT_FALSE(CControllerGuiInput(f.device).SendSwitchCommand(2, 1));
+    EXPECT_FALSE(CControllerGuiInput(f.device).SendSwitchCommand(1, 0));
     // Unlinked output: it takes the group, nothing is queued.
-    EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_TRUE(CControllerGuiInput(f.device).SendSwitchCommand(1, 1));
     EXPECT_EQ(out.Input, 17);
     EXPECT_TRUE(f.frame.queued.empty());
 
@@ -677,7 +678,7 @@ TEST(GuiSwitchCommand, TextFormAndGroupIdOfType45)
     out.Link = GUI_ROW_FOUND;
     GuiFields(f.device).Linked = 1;
     f.frame.selectedRx = 1;
-    EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_TRUE(CControllerGuiInput(f.device).SendSwitchCommand(1, 1));
     EXPECT_EQ(f.frame.queued, std::vector<CString>{u"5 10.0.0.31 [17||RX]"});
     EXPECT_EQ(f.frame.rxRecords[1].Id, 17);
     EXPECT_EQ(f.frame.rxRecords[1].Reported.RepId, 17);
@@ -686,10 +687,10 @@ TEST(GuiSwitchCommand, TextFormAndGroupIdOfType45)
     // A silent unit or no address: the record keeps its group.
     f.device.Inputs[0]->Input = 18;
     out.Link = GUI_ROW_FOUND | GUI_ROW_SILENT;
-    EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_TRUE(CControllerGuiInput(f.device).SendSwitchCommand(1, 1));
     out.Link = GUI_ROW_FOUND;
     f.frame.rxRecords[1].IpAddr = u"0.0.0.0";
-    EXPECT_FALSE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_FALSE(CControllerGuiInput(f.device).SendSwitchCommand(1, 1));
     EXPECT_EQ(f.frame.rxRecords[1].Id, 17);
     EXPECT_EQ(f.frame.queued.size(), 1u);
 }

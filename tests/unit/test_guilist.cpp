@@ -725,7 +725,7 @@ TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
     EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 0);
     EXPECT_TRUE(canvas.calls.empty());
 
-    system.m_pOwnerFrame = &frame;
+    system.m_pOwner = &frame;
     project.m_pControlSystem = &system;
     EXPECT_TRUE(list.SetProperty(u"value", u"3", 0));
     EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-220, 0}));

@@ -210,7 +210,7 @@ TEST(GuiSelectPage, PageButtonsByCountAndAnEmptyList)
     EXPECT_EQ(got[0], "|EUM_Select_Device1|text| ");
     EXPECT_NE(std::find(got.begin(), got.end(), "|Selected_Device_Text|value| "), got.end());
 
-    f.device.OwnerFrame = nullptr;
+    f.device.Owner = nullptr;
     f.device.RefreshDeviceSelectPage(&f.project);
     EXPECT_TRUE(f.project.Take().empty());
 }

@@ -310,7 +310,7 @@ TEST(GuiProjectActions, WorkerRunsActionsWithTheFrameBusyFlagAndStops)
 {
     GuiFrame frame;
     ControlSystemProject cs;
-    cs.m_pOwnerFrame = &frame;
+    cs.m_pOwner = &frame;
     CDeviceProject project(nullptr, &frame);
     project.AttachResources(&cs, frame.GetTextureCache());
     project.m_bQueueOpen = true;

@@ -54,7 +54,7 @@ TEST(GuiRefresh, NoProjectOrNoFrameOrNoSectionWritesNothing)
 {
     RefreshFixture f(43);
     f.AddOutput(u"Out");
-    f.device.OwnerFrame = nullptr;
+    f.device.Owner = nullptr;
     f.device.RefreshGui();
     EXPECT_TRUE(f.project.writes.empty());
 

@@ -32,7 +32,7 @@ struct CareFixture {
     {
         device.DeviceType = 44;
         device.SpecControl = spec;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         device.Project = &project;
         for (int n = 1; n <= inputs; ++n) {
             device.Inputs.push_back(std::make_unique<IODeviceInfo>());

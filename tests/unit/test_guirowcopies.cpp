@@ -89,7 +89,7 @@ Built Grow(int type, int inputs, int outputs, RowCopies copies)
     GuiFrame frame;
     CSDevice device;
     device.DeviceType = type;
-    device.OwnerFrame = &frame;
+    device.Owner = &frame;
     FillSwitcherTables(device, inputs, outputs);
     const CString file = ChooseTemplateFile(type, 0, device.SpecControl, device.SrcControl);
     std::string text;
@@ -119,7 +119,7 @@ Built LoadAndSetUp(const Unit& u, RowCopies copies, int stepRows = 0, int* steps
     device.DeviceType = u.type;
     device.SpecControl = u.spec;
     device.SrcControl = u.src;
-    device.OwnerFrame = &frame;
+    device.Owner = &frame;
     device.MainIPAddress = u"192.168.1.20";
     device.DeviceName = u"Atrium";
     frame.shownDevice = &device;

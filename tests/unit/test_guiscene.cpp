@@ -600,15 +600,19 @@ TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTh
 
 namespace {
 
-// A device whose press handler can act on the project, as the generated GUIs do.
-class ActingDevice : public CSDevice {
+// Acts on the project when a press is reported, as the generated GUIs'
+// handlers do, and passes every event on to the test program's recorder.
+class ActingWatcher final : public CGuiEventWatcher {
 public:
-    void OnGuiPress(const CString& name, CDeviceProject* project) override
+    ActingWatcher() { CSDevice::SetGuiEventWatcher(this); }
+    ~ActingWatcher() { CSDevice::SetGuiEventWatcher(&g_guiEvents); }
+    void OnGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event) override
     {
-        CSDevice::OnGuiPress(name, project);
-        if (onPress)
-            onPress(name, project);
+        g_guiEvents.OnGuiEvent(device, event);
+        if (event.kind == CSDeviceGuiEvent::PRESS && onPress)
+            onPress(event.name, event.project);
     }
+    void OnDeviceGone(const CSDevice& device) override { g_guiEvents.OnDeviceGone(device); }
     std::function<void(const CString&, CDeviceProject*)> onPress;
 };
 
@@ -656,7 +660,8 @@ struct GuiSceneRouting : ::testing::Test {
             canvas.Fire(o);
     }
     GuiFrame frame;
-    ActingDevice device;
+    CSDevice device;
+    ActingWatcher watcher;
     HandTickedCanvas canvas;
     std::unique_ptr<CDeviceProject> project;
 };
@@ -719,7 +724,7 @@ TEST_F(GuiSceneRouting, ACancelEndsATouch)
 TEST_F(GuiSceneRouting, AHandlerThatDeletesThePressedButtonsGroupFreesItAfterItsReport)
 {
     bool deleted = false;
-    device.onPress = [&](const CString& name, CDeviceProject* p) {
+    watcher.onPress = [&](const CString& name, CDeviceProject* p) {
         if (name == CString(u"Inner"))
             deleted = p->DeleteElement(u"Main_Page", u"", u"Group1");
     };

@@ -19,6 +19,7 @@
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/groupelement.h"
 #include "gui/listelement.h"
 #include "gui/projectelements.h"
@@ -81,10 +82,10 @@ std::string ResText(const CString& file)
 
 // A device set up on the template the loader would choose for it.
 struct SetupRun {
-    explicit SetupRun(int type, CDeviceOwnerFrame* owner = nullptr) : frame(owner ? owner : &ownFrame)
+    explicit SetupRun(int type, CDeviceSessionRoles* owner = nullptr) : frame(owner ? owner : &ownFrame)
     {
         device.DeviceType = type;
-        device.OwnerFrame = frame;
+        device.Owner = frame;
     }
     ~SetupRun() { device.DeleteGuiProject(); }
     RecordingProject& Run()
@@ -118,7 +119,7 @@ struct SetupRun {
         return n;
     }
     GuiFrame ownFrame;
-    CDeviceOwnerFrame* frame;
+    CDeviceSessionRoles* frame;
     CSDevice device;
     RecordingProject* project = nullptr;
 };
@@ -456,7 +457,7 @@ struct WallRun {
     WallRun()
     {
         device.DeviceType = 44;
-        device.OwnerFrame = &frame;
+        device.Owner = &frame;
         project = new RecordingProject(&device, &frame);
         EXPECT_TRUE(project->ReadJson(ParseGuiJson(kWallDoc), 0, false));
         device.Project = project;
@@ -509,7 +510,7 @@ TEST(GuiVideoWall, CellSizesByRotation)
     for (const Case& c : cases) {
         WallRun run;
         run.device.VideoWallRotation = c.rotation;
-        run.device.DrawVideoWallLayout(c.columns, c.rows);
+        CControllerGuiInput(run.device).DrawVideoWallLayout(c.columns, c.rows);
         const int* v = run.device.WallDrawValues;
         EXPECT_EQ(v[CSDevice::WALL_COLUMNS], c.columns);
         EXPECT_EQ(v[CSDevice::WALL_ROWS], c.rows);
@@ -521,8 +522,8 @@ TEST(GuiVideoWall, CellSizesByRotation)
     }
     // No columns or no rows: nothing is written, the layout stays.
     WallRun none;
-    none.device.DrawVideoWallLayout(0, 3);
-    none.device.DrawVideoWallLayout(3, -1);
+    CControllerGuiInput(none.device).DrawVideoWallLayout(0, 3);
+    CControllerGuiInput(none.device).DrawVideoWallLayout(3, -1);
     EXPECT_TRUE(none.project->writes.empty());
     EXPECT_EQ(none.device.WallDrawValues[CSDevice::WALL_CELL_WIDTH], 768);
 }
@@ -530,7 +531,7 @@ TEST(GuiVideoWall, CellSizesByRotation)
 TEST(GuiVideoWall, OneRectanglePerDisplayPlacedOnThePad)
 {
     WallRun run;
-    run.device.DrawVideoWallLayout(4, 4);
+    CControllerGuiInput(run.device).DrawVideoWallLayout(4, 4);
     EXPECT_EQ(run.project->writes[0], "VideoWall_Page|VideoWall_Background|ltrb=0,0,778,442");
     EXPECT_EQ(run.project->writes[1], "VideoWall_Page|VideoWall_TouchPad|ltrb=0,0,778,442");
     EXPECT_EQ(run.Pad().m_children.size(), 3u + 16u);
@@ -552,7 +553,7 @@ TEST(GuiVideoWall, OneRectanglePerDisplayPlacedOnThePad)
 
     // A new layout frees the old rectangles (ASan sees a leak or a stale use).
     run.misses.clear();
-    run.device.DrawVideoWallLayout(2, 1);
+    CControllerGuiInput(run.device).DrawVideoWallLayout(2, 1);
     EXPECT_EQ(run.Pad().m_children.size(), 3u + 2u);
     EXPECT_NE(run.Display(2), nullptr);
     EXPECT_EQ(run.Display(3), nullptr);
@@ -562,7 +563,7 @@ TEST(GuiVideoWall, OneRectanglePerDisplayPlacedOnThePad)
 TEST(GuiVideoWall, WallsAboveAHundredDisplaysKeepTheHundredWindows)
 {
     WallRun run;
-    run.device.DrawVideoWallLayout(11, 10);
+    CControllerGuiInput(run.device).DrawVideoWallLayout(11, 10);
     EXPECT_EQ(run.Pad().m_children.size(), 3u + 100u);
     EXPECT_EQ(run.misses, std::vector<std::string>{});  // no write to a display past the 100th
     EXPECT_NE(run.Highlight(100), "");
@@ -571,7 +572,7 @@ TEST(GuiVideoWall, WallsAboveAHundredDisplaysKeepTheHundredWindows)
 TEST(GuiVideoWall, TheHighlightPaintsWindowsAndTheDraggedBlock)
 {
     WallRun run;
-    run.device.DrawVideoWallLayout(4, 2);
+    CControllerGuiInput(run.device).DrawVideoWallLayout(4, 2);
     // After the layout: every display shows its window's source and mask.
     const CString color3 = PaletteColors[2];
     EXPECT_EQ(run.Highlight(3), "15,C0C0C0FF," + color3.ToUtf8() + ",3");
@@ -585,7 +586,7 @@ TEST(GuiVideoWall, TheHighlightPaintsWindowsAndTheDraggedBlock)
     v[CSDevice::WALL_DRAG_END_COLUMN] = 1;
     v[CSDevice::WALL_DRAG_END_ROW] = 1;
     run.device.GuiVideoWallDisplay = 5;  // the input being placed
-    run.device.HighlightVideoWallDisplay();
+    CControllerGuiInput(run.device).HighlightVideoWallDisplay();
     const std::string five = CString(PaletteColors[4]).ToUtf8();
     const std::map<int, int> blockMasks = {{1, 9}, {2, 1}, {3, 3}, {5, 12}, {6, 4}, {7, 6}};
     for (const auto& [n, mask] : blockMasks)
@@ -600,16 +601,16 @@ TEST(GuiVideoWall, TheHighlightPaintsWindowsAndTheDraggedBlock)
     // With no input being placed the block shows the windows again.
     run.project->writes.clear();
     run.device.GuiVideoWallDisplay = 0;
-    run.device.HighlightVideoWallDisplay();
+    CControllerGuiInput(run.device).HighlightVideoWallDisplay();
     EXPECT_EQ(run.Highlight(1), "15,C0C0C0FF," + CString(PaletteColors[0]).ToUtf8() + ",1");
     EXPECT_EQ(run.Highlight(7), "15,C0C0C0FF,404040FF,0");
 
     // No current wall: nothing.
     run.project->writes.clear();
     run.device.GuiVideoWallIndex = 1;
-    run.device.HighlightVideoWallDisplay();
+    CControllerGuiInput(run.device).HighlightVideoWallDisplay();
     run.device.GuiVideoWallIndex = -1;
-    run.device.HighlightVideoWallDisplay();
+    CControllerGuiInput(run.device).HighlightVideoWallDisplay();
     EXPECT_TRUE(run.project->writes.empty());
     EXPECT_TRUE(run.misses.empty());
 }
@@ -619,7 +620,7 @@ TEST(GuiVideoWall, WithoutTheTemplateGraphicOnlyThePadIsSized)
     WallRun run;
     CElement* graphic = run.project->FindElement(u"VWDisplay_Graphic", u"Main_Page", u"VideoWall_Page", u"");
     graphic->m_strName = u"Other";
-    run.device.DrawVideoWallLayout(2, 2);
+    CControllerGuiInput(run.device).DrawVideoWallLayout(2, 2);
     EXPECT_EQ(run.project->writes.size(), 2u);
     EXPECT_EQ(run.device.WallDrawValues[CSDevice::WALL_COLUMNS], 1);  // the layout stays
     EXPECT_EQ(run.Pad().m_children.size(), 3u);
@@ -637,8 +638,8 @@ TEST(GuiVideoWall, PreviewImagesGoToTheirPages)
     EXPECT_TRUE(run.misses.empty());
     CSDevice alone;
     alone.SetPreviewImage(u"PreviewInput_1", u"x.bmp");  // no project: nothing
-    alone.DrawVideoWallLayout(2, 2);
-    alone.HighlightVideoWallDisplay();
+    CControllerGuiInput(alone).DrawVideoWallLayout(2, 2);
+    CControllerGuiInput(alone).HighlightVideoWallDisplay();
 }
 
 // ---- row colours ----

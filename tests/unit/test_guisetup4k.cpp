@@ -262,7 +262,7 @@ TEST(Switcher4kEnterprise, WallsAreTakenByFirstOutputAndOverlappingOnesAreLeftOu
 {
     Switcher s(43, 0, 2, 12);
     SwitcherFrame frame;
-    s.device.OwnerFrame = &frame;
+    s.device.Owner = &frame;
     s.device.VideoWalls.push_back(Wall("Late", 9, 2, 1));
     s.device.VideoWalls.push_back(Wall("Early", 2, 2, 2));   // outputs 2-5
     s.device.VideoWalls.push_back(Wall("Overlap", 4, 2, 1));  // within Early

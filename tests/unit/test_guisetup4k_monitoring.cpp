@@ -203,7 +203,7 @@ TEST_F(MonitoringSetup, TheOpeningViewFollowsTheInputCountTheMultiviewerAndTheTy
         CSDevice d;
         d.DeviceType = c.type;
         d.SpecControl = 1;
-        d.OwnerFrame = &frame;
+        d.Owner = &frame;
         d.NumOutputs = 3;
         FillInputs(d, c.inputs, c.inputs);
         misses.clear();

@@ -64,7 +64,7 @@ TEST(IdentityCheck, AnnouncesTheUnitAndHandsItOn)
         IdentityFrame frame;
         NullTool tool;
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         DeviceController* c = AttachController(d);  // the session still knows no model
         d.DeviceType = r.type;
         d.ConnectionKind = r.linkKind;
@@ -96,7 +96,7 @@ TEST(IdentityCheck, AnUnidentifiedUnitOrOneWithoutAFrameIsLeftAlone)
 {
     IdentityFrame frame;
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     DeviceController* c = AttachController(d);
     d.OnIdentityReceived();  // type code 0
     EXPECT_TRUE(frame.events.empty());

@@ -38,9 +38,9 @@ TEST(McQueue, HoldsAtMost255EntriesAndLogsTheRefusedOne)
 {
     RecordingFrame frame;
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     DeviceController& c = *AttachController(d);
-    EXPECT_EQ(c.Frame, &frame);
+    EXPECT_EQ(c.LogOwner, &frame);
     EXPECT_EQ(c.OpDone, 1);
     EXPECT_TRUE(c.IsQueueEmpty());
     for (int i = 0; i < 255; ++i)
@@ -88,7 +88,7 @@ TEST(McQueue, FullQueueWithoutFrameOrDevice)
     orphan.QueueReadConfiguration();
     orphan.QueueOp100(1);
     EXPECT_TRUE(orphan.IsQueueEmpty());
-    EXPECT_EQ(orphan.Frame, nullptr);
+    EXPECT_EQ(orphan.LogOwner, nullptr);
 }
 
 TEST(McQueue, AProcedureStopsAtTheRefusedEntry)
@@ -96,7 +96,7 @@ TEST(McQueue, AProcedureStopsAtTheRefusedEntry)
     RecordingFrame frame;
     CSDevice d;
     d.DeviceType = 10;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     DeviceController& c = *AttachController(d);
     for (int i = 0; i < 250; ++i)
         c.QueueOperation(95);

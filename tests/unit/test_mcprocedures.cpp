@@ -54,14 +54,14 @@ void MarkRead(CSDevice& d)
     std::memcpy(d.NewRxGID, d.RxGID, sizeof d.RxGID);
 }
 
-// A device of one type with its session, an owner frame whose TCP link takes
+// A device of one type with its session, an owner whose TCP link takes
 // every text, and scripted waits.
 struct Rig {
     explicit Rig(int type, std::function<void(CSDevice&)> setup = nullptr)
     {
         frame.tcpConnected = true;
         d.DeviceType = type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         if (setup)
             setup(d);
         AttachController(d);

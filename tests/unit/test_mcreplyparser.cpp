@@ -66,7 +66,7 @@ struct Session {
     {
         d.DeviceType = type;
         d.ConnectionKind = 3;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         c = AttachController(d);
         c->CurrentOp = op;
         c->Param = param;
@@ -534,7 +534,7 @@ TEST(McReplySetters, StoreBothCopiesInTheDevicesForm)
 {
     ParserFrame frame;
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.OnReadBVReply(u"1.0");
     EXPECT_EQ(d.BootVersionNumber, 0);  // under 5 characters
     d.OnReadBVReply(u"1.0.8");
@@ -564,7 +564,7 @@ TEST(McReplySetters, ReadIsSendsTheSleepTextOnlyAfterAWake)
     ParserFrame frame;
     frame.tcpConnected = true;
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.OnReadISReply(u"x");
     EXPECT_TRUE(frame.sentTexts.empty());
     d.WakeOpen = 1;

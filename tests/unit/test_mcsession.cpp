@@ -45,7 +45,7 @@ protected:
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.DeviceType = type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         // A reopen of the link (after a restart) finds the same unit, never a host port.

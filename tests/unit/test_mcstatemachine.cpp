@@ -178,7 +178,7 @@ struct Rig {
         device.DeviceType = type;
         device.LinkState = linkState;
         device.ConnectionKind = 3;
-        device.SetOwnerFrame(&frame);
+        device.SetOwner(&frame);
         c = AttachController(device);
     }
     void Tick(int count = 1)
@@ -233,7 +233,7 @@ TEST(McTick, NothingHappensWithoutFrameOrDevice)
     EXPECT_EQ(orphan.TickCount, 0);
 
     Rig r(10);
-    r.c->Frame = nullptr;
+    r.c->LogOwner = nullptr;
     r.c->QueueOperation(2);
     r.Tick(400);
     EXPECT_TRUE(r.Sends().empty());
@@ -361,7 +361,7 @@ TEST(McTick, StatusReadsShowTheReadStatusImage)
     // STAA shows it on the device the canvas shows.
     Events other;
     TickDevice gui(other);
-    gui.SetOwnerFrame(&r.frame);
+    gui.SetOwner(&r.frame);
     r.frame.guiDevice = &gui;
     r.c->OpDone = 1;
     r.c->QueueOperation(MC_OP_STAA);
@@ -978,7 +978,7 @@ TEST(McTickDevice, TheLinkIsTheSerialPortElseTheTcpClientElseTheFramesLink)
     ScriptedDeviceUi ui;
     TickFrame frame(log);
     CSDevice d;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     EXPECT_TRUE(d.IsConnected());
     frame.tcpConnected = false;
     EXPECT_FALSE(d.IsConnected());

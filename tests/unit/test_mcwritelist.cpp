@@ -38,7 +38,7 @@ struct ReadUnit {
     {
         frame.tcpConnected = true;
         d.DeviceType = type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceName = d.NewDeviceName = u"Unit";
         d.MainMAC = d.NewMainMAC = u"3A:C4:17:00:00:05";
         d.VideoMAC = d.NewVideoMAC = u"3A:C4:17:00:00:06";

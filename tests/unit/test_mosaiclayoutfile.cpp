@@ -237,7 +237,7 @@ struct MosaicImport : ::testing::Test {
     MosaicImport() : timers(clock), waiter(clock, &timers), scoped(waiter)
     {
         switcher.DeviceType = 43;
-        switcher.OwnerFrame = &frame;
+        switcher.Owner = &frame;
         switcher.MainIPAddress = u"127.000.000.001";
         switcher.MainIPPort = u"0023";
         auto mosaic = std::make_unique<VideoWallInfo>(FourOutputMosaic());
@@ -341,7 +341,7 @@ TEST_F(MosaicImport, StoresTheLayoutAndSendsEachDecoderItsWindowInTurn)
     EXPECT_EQ(frame.events, expected);
     // Each decoder's console is given the short connect time-out, the switcher its link's own.
     EXPECT_EQ(frame.connects.front(), u"127.0.0.11:23 within 1000 ms");
-    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023");
     // 30 ms, then per decoder 50 ms, then 30 ms (the frame's own disconnect waits are its own).
     EXPECT_EQ(waiter.TotalWaitedMs(), 30 + 4 * 50 + 30);
 }

@@ -223,15 +223,20 @@ protected:
         pool.tick = [this] { return scan.GetTickCount(); };
         discovery.onSend = [this](const std::string& text, const CString& address, uint16_t port) {
             sends.push_back(text + " >" + address.ToUtf8() + ":" + std::to_string(port) + " @" +
-                            std::to_string(scan.GetTickCount()) + " w" + std::to_string(waiter.Waits().size()));
+                            std::to_string(scan.GetTickCount()) + " t" + std::to_string(clock.NowMs()));
         };
         cmdPort.onSend = [this] {
-            sends.push_back("scan packet @" + std::to_string(scan.GetTickCount()) + " w" +
-                            std::to_string(waiter.Waits().size()));
+            sends.push_back("scan packet @" + std::to_string(scan.GetTickCount()) + " t" + std::to_string(clock.NowMs()));
         };
         host.onScanDialog = [this] { RunDialog(); };
     }
 
+    // A press of Scan (or Add to Scan) and the start's two pauses on the timers.
+    void Press(bool addToScan = false)
+    {
+        addToScan ? scan.OnAddToScan() : scan.OnNetworkScan();
+        timers.Advance(SCAN_START_PAUSE_MS + SCAN_PROBE_PAUSE_MS);
+    }
     void TcpByteWaits()
     {
         const BYTE b = 'x';
@@ -339,15 +344,14 @@ TEST_F(NetScan, StartBroadcastsProbeThenScanPacketAndPreparesTheFrame)
         EXPECT_EQ(scan.GetTickCount(), 0);
         EXPECT_EQ(scan.GetProbeProgress(), 0);
     };
-    scan.OnNetworkScan();
+    Press();
 
     ASSERT_GE(sends.size(), 2u);
-    // The probe after the 300 ms wait, the scan packet after the next 100 ms.
-    EXPECT_EQ(sends[0], "name=ZV-NX470 >:4579 @0 w1");
-    EXPECT_EQ(sends[1], "scan packet @0 w2");
-    ASSERT_EQ(waiter.Waits().size(), 2u);
-    EXPECT_EQ(waiter.Waits()[0].ms, 300u);
-    EXPECT_EQ(waiter.Waits()[1].ms, 100u);
+    // The probe after the 300 ms pause, the scan packet after the next 100 ms:
+    // pauses on the timers, none a wait inside the command.
+    EXPECT_EQ(sends[0], "name=ZV-NX470 >:4579 @0 t300");
+    EXPECT_EQ(sends[1], "scan packet @0 t400");
+    EXPECT_TRUE(waiter.Waits().empty());
     ASSERT_EQ(cmdPort.sent.size(), 1u);
     EXPECT_EQ(cmdPort.sent[0].address, "");
     EXPECT_EQ(cmdPort.sent[0].port, 9002);
@@ -380,17 +384,87 @@ TEST_F(NetScan, StartBroadcastsProbeThenScanPacketAndPreparesTheFrame)
     EXPECT_EQ(host.offered.selectedNetwork, u"192.168.001.010");
 }
 
+// The start's pauses are steps on the timers: the command returns at once,
+// the window goes on taking input, and Scan or Add to Scan pressed in a pause
+// starts nothing more.
+TEST_F(NetScan, StartPausesAreTimerStepsThatAnotherPressLeavesAlone)
+{
+    scan.OnNetworkScan();
+    EXPECT_TRUE(scan.IsScanStarting());
+    EXPECT_TRUE(sends.empty());
+    EXPECT_TRUE(host.layouts.empty());
+    EXPECT_TRUE(waiter.Waits().empty());
+    EXPECT_EQ(host.switcherHooks, 1);
+
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "in the probe's pause" : "in the first pause");
+        scan.OnNetworkScan();
+        scan.OnAddToScan();
+        EXPECT_EQ(host.saveQuestions, 1);
+        EXPECT_EQ(host.selectRuns, 1);
+        EXPECT_EQ(host.socketCloses, 1);
+        EXPECT_EQ(host.switcherHooks, 1);
+        EXPECT_EQ(host.scanDialogTexts.size(), 0u);
+        timers.Advance(second ? SCAN_PROBE_PAUSE_MS - 1 : SCAN_START_PAUSE_MS - 1);
+        EXPECT_EQ(sends.size(), second ? 1u : 0u);
+        timers.Advance(1);
+    }
+    // The scan dialog ran the scan's own broadcasts after these two.
+    ASSERT_GE(sends.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(sends.begin(), sends.begin() + 2),
+              (std::vector<std::string>{"name=ZV-NX470 >:4579 @0 t300", "scan packet @0 t400"}));
+    EXPECT_EQ(host.layouts, (std::vector<int>{1}));
+    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.1.***"}));
+    EXPECT_EQ(ctx.m_nScanType, SCAN_NETWORK);
+    EXPECT_FALSE(scan.IsScanStarting());
+    EXPECT_TRUE(waiter.Waits().empty());
+}
+
+// Cancelled in either pause, by the window's close or a connection command,
+// the start sends nothing more, logs no scan and opens no scan dialog.
+TEST_F(NetScan, StartCancelledInAPauseSendsAndShowsNothingMore)
+{
+    struct Case {
+        const char* name;
+        bool inProbePause;
+        bool byConnection;
+    };
+    for (const Case& c : {Case{"close in the first pause", false, false}, Case{"close in the probe's pause", true, false},
+                          Case{"connect by IP in the first pause", false, true},
+                          Case{"connect by IP in the probe's pause", true, true}}) {
+        SCOPED_TRACE(c.name);
+        sends.clear();
+        host.log.clear();
+        host.scanDialogTexts.clear();
+        scan.OnNetworkScan();
+        if (c.inProbePause)
+            timers.Advance(SCAN_START_PAUSE_MS);
+        if (c.byConnection)
+            session.m_singleConn.OnConnectByIp();
+        else
+            scan.CancelScanStart();
+        EXPECT_FALSE(scan.IsScanStarting());
+        timers.Advance(2000);
+        // Only the probe of a start cancelled after it went out.
+        EXPECT_EQ(SendsMatching("name=ZV-NX470").size(), c.inProbePause ? 1u : 0u);
+        EXPECT_EQ(sends.size(), c.inProbePause ? 1u : 0u);
+        EXPECT_EQ(LogCount("12:00:00    T >> \"Scan\"\r\n"), 0);
+        EXPECT_TRUE(host.scanDialogTexts.empty());
+        EXPECT_FALSE(scan.IsScanRunning());
+    }
+}
+
 TEST_F(NetScan, BroadcastsRepeatOnceEachAtTheirTicks)
 {
     pool.running = 80;  // the scan goes on well past tick 513
-    scan.OnNetworkScan();
+    Press();
 
     EXPECT_EQ(SendsMatching("name=ZV-NX470"),
-              (std::vector<std::string>{"name=ZV-NX470 >:4579 @0 w1", "name=ZV-NX470 >:4579 @128 w2",
-                                        "name=ZV-NX470 >:4579 @384 w2"}));
-    EXPECT_EQ(SendsMatching("name=ZV-LT650"), (std::vector<std::string>{"name=ZV-LT650 >:4579 @256 w2"}));
-    EXPECT_EQ(SendsMatching("scan packet"),
-              (std::vector<std::string>{"scan packet @0 w2", "scan packet @129 w2", "scan packet @255 w2"}));
+              (std::vector<std::string>{"name=ZV-NX470 >:4579 @0 t300", "name=ZV-NX470 >:4579 @128 t4240",
+                                        "name=ZV-NX470 >:4579 @384 t11920"}));
+    EXPECT_EQ(SendsMatching("name=ZV-LT650"), (std::vector<std::string>{"name=ZV-LT650 >:4579 @256 t8080"}));
+    EXPECT_EQ(SendsMatching("scan packet"), (std::vector<std::string>{"scan packet @0 t400", "scan packet @129 t4270",
+                                                                      "scan packet @255 t8050"}));
     EXPECT_EQ(LogCount("12:00:00    T >> \"Scan\"\r\n"), 3);
     EXPECT_EQ(scan.GetTickCount(), 513);
     EXPECT_GE(std::count(pool.stepTicks.begin(), pool.stepTicks.end(), 513), 80);
@@ -413,7 +487,7 @@ TEST_F(NetScan, BroadcastsLeaveFromTheChosenAdapter)
     host.chosenNetwork = u"192.168.002.020";
     std::vector<std::string> probesFrom;
     discovery.onSend = [&](const std::string&, const CString&, uint16_t) { probesFrom.push_back(discovery.localAddress); };
-    scan.OnNetworkScan();
+    Press();
 
     EXPECT_EQ(probesFrom, std::vector<std::string>(4, "192.168.002.020"));
     ASSERT_EQ(cmdPort.sent.size(), 3u);
@@ -436,7 +510,7 @@ TEST_F(NetScan, FailedBroadcastsAreLoggedAsFailedNeverAsSent)
         host.log.clear();
         discovery.result = row.probes;
         cmdPort.udpResult = row.packets;
-        scan.OnNetworkScan();
+        Press();
         EXPECT_EQ(LogCount(sentLine), row.sentLines) << row.probes << row.packets;
         EXPECT_EQ(LogCount(probeFailed), row.probeFailures) << row.probes << row.packets;
         EXPECT_EQ(LogCount(boxProbeFailed), row.boxProbeFailures) << row.probes << row.packets;
@@ -446,7 +520,7 @@ TEST_F(NetScan, FailedBroadcastsAreLoggedAsFailedNeverAsSent)
 
 TEST_F(NetScan, PoolPausesAtFortyPercentUntilTheLastTick)
 {
-    scan.OnNetworkScan();
+    Press();
 
     // Nine steps of 24 entries pass 40 % (index 217); then nothing until 512.
     ASSERT_GE(pool.stepTicks.size(), 11u);
@@ -470,7 +544,7 @@ TEST_F(NetScan, ScanNeverEndsBeforeTheLastTick)
             timers.Advance(NETWORK_SCAN_TICK_MS);
         endTick = scan.GetTickCount();
     };
-    scan.OnNetworkScan();
+    Press();
     EXPECT_EQ(endTick, 512);
     EXPECT_EQ(pool.stepTicks, (std::vector<int>{1, 512}));
 }
@@ -478,7 +552,7 @@ TEST_F(NetScan, ScanNeverEndsBeforeTheLastTick)
 TEST_F(NetScan, NothingFoundSummary)
 {
     scan.SetDuplicateErrorText(u"old report");
-    scan.OnNetworkScan();
+    Press();
 
     EXPECT_EQ(view.finished, 1);
     EXPECT_EQ(view.found, 0);
@@ -492,7 +566,7 @@ TEST_F(NetScan, FoundUnitsSummaryProgressAndDuplicateReport)
 {
     // A second NX2800 encoder answers the scan packet with the same address.
     FindAtStep(3, [this](ScanProbeList&) { AddTxRecord("192.168.1.70", "3A:C4:17:00:00:02", 2); });
-    scan.OnNetworkScan();
+    Press();
 
     // While the pool walks: the percentage and what answered so far.
     ASSERT_GE(view.line0.size(), 3u);
@@ -526,7 +600,7 @@ TEST_F(NetScan, StopProcessesWhatWasFoundWithoutSummary)
         EXPECT_EQ(pool.stepTicks.size(), steps);
         scan.SetScanDialog(nullptr);
     };
-    scan.OnNetworkScan();
+    Press();
 
     EXPECT_EQ(scan.GetScanStopped(), 1);
     EXPECT_EQ(pool.stops, 1);
@@ -553,7 +627,7 @@ TEST_F(NetScan, ClosedDialogLeavesTheScanRunningToItsEnd)
         shownLines = view.line0.size();
         scan.SetScanDialog(nullptr);  // Esc
     };
-    scan.OnNetworkScan();
+    Press();
     EXPECT_TRUE(scan.IsScanRunning());
     Answer(pool.list[20], "ZV-NX470ENC", "Enc1");
     for (int i = 0; i < 3000 && scan.IsScanRunning(); ++i)
@@ -580,7 +654,7 @@ TEST_F(NetScan, ProbeListHoldsPlainAddressesAndLeavesEntry256Empty)
         for (int i = 256; i < 512; ++i)
             EXPECT_TRUE(pool.list[static_cast<size_t>(i)].Address.IsEmpty()) << i;
     });
-    scan.OnNetworkScan();
+    Press();
     EXPECT_TRUE(scan.GetAdditionalNetwork().IsEmpty());
     // The pool is reset (ending the probes of an earlier scan) before the list is filled.
     EXPECT_EQ(pool.entry1AtReset, u"junk");
@@ -612,14 +686,14 @@ TEST_F(NetScan, AdditionalNetworkComparesExactTextScannedNetworkComparesAddresse
         EXPECT_EQ(l[511].Address, u"192.168.2.255");
     });
     // Add to Scan before any scan in this run: the prefix comes from the scanned network.
-    scan.OnAddToScan();
+    Press(true);
     EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.1.***"}));
 }
 
 TEST_F(NetScan, AddToScanKeepsUnitsAndMarksKnownKinds)
 {
     FindAtStep(1);
-    scan.OnNetworkScan();
+    Press();
     ASSERT_EQ(ctx.m_arrEncoders.size(), 1u);
     CSDevice* enc = ctx.m_arrEncoders[0];
     CSDevice* ref = enc;
@@ -636,7 +710,7 @@ TEST_F(NetScan, AddToScanKeepsUnitsAndMarksKnownKinds)
         EXPECT_EQ(pool.list[50].EntryKind, 3);
         EXPECT_EQ(pool.list[20].Reachable, 0);
     });
-    scan.OnAddToScan();
+    Press(true);
 
     EXPECT_EQ(host.saveQuestions, 2);  // Scan and Add to Scan both ask
     // Add to Scan also clears the device panel and the canvas before the switchers go.
@@ -663,7 +737,7 @@ TEST_F(NetScan, AddToScanAsksToSaveAndStopsOnCancel)
     host.saveAnswer = false;
     ctx.m_arrProducts.push_back(NewDevice("192.168.1.40", DEVTYPE_LT650));
     CSDevice* switcher = ctx.m_arrSwitchers[1];
-    scan.OnAddToScan();
+    Press(true);
     EXPECT_EQ(host.saveQuestions, 1);
     EXPECT_EQ(host.socketCloses, 0);
     EXPECT_TRUE(sends.empty());
@@ -697,7 +771,7 @@ TEST_F(NetScan, RefusedStartsShowTheirBoxes)
         host.adaptersOk = c.adaptersOk;
         host.adapters = c.adapters;
         const int closes = host.socketCloses;
-        c.addToScan ? scan.OnAddToScan() : scan.OnNetworkScan();
+        Press(c.addToScan);
         ASSERT_EQ(boxes.Prompts().size(), 1u);
         EXPECT_EQ(boxes.Prompts()[0].text, CString(c.text));
         EXPECT_EQ(boxes.Prompts()[0].caption, CString(c.caption));
@@ -717,7 +791,7 @@ TEST_F(NetScan, CancelInTheNetworkDialogChangesNothing)
     ctx.m_nScanType = SCAN_SINGLE_IP;
     ctx.m_arrProducts.push_back(NewDevice("192.168.1.40", DEVTYPE_LT650));
     CSDevice* switcher = ctx.m_arrSwitchers[0];
-    scan.OnNetworkScan();
+    Press();
     EXPECT_EQ(host.selectRuns, 1);
     EXPECT_EQ(host.offered.additionalNetwork, u"192.168.2.0");
     EXPECT_EQ(ctx.m_strScannedNetwork, u"192.168.001.010");
@@ -765,7 +839,7 @@ TEST_F(NetScan, ScanClosesLinksAndForgetsTheSelection)
             // Scan deletes the devices of the last scan before it starts, Add to Scan keeps them.
             EXPECT_EQ(ctx.m_arrProducts.size(), addToScan ? 1u : 0u);
         };
-        addToScan ? scan.OnAddToScan() : scan.OnNetworkScan();
+        Press(addToScan);
         ctx.m_pSwitcherRef4k = nullptr;
         CScanContext::DeleteDevices(ctx.m_arrProducts);
         CScanContext::DeleteDevices(ctx.m_arrEncoders);
@@ -775,7 +849,7 @@ TEST_F(NetScan, ScanClosesLinksAndForgetsTheSelection)
 TEST_F(NetScan, TwoScansInARowDeleteTheFirstScansDevices)
 {
     FindAtStep(1, [](ScanProbeList& list) { Answer(list[40], "ZV-NX5700DEC", "Dec1"); });
-    scan.OnNetworkScan();
+    Press();
     ASSERT_EQ(ctx.m_arrEncoders.size() + ctx.m_arrDecoders.size() + ctx.m_arrProducts.size(), 3u);
     ctx.m_arrDiscovered.push_back(NewDevice("10.0.0.5", DEVTYPE_NX470ENC));
 
@@ -791,7 +865,7 @@ TEST_F(NetScan, TwoScansInARowDeleteTheFirstScansDevices)
         EXPECT_EQ(pool.list[20].Reachable, 0);
         EXPECT_TRUE(pool.list[20].ReplyText.IsEmpty());
     });
-    scan.OnNetworkScan();
+    Press();
     EXPECT_TRUE(ctx.m_arrEncoders.empty());
 }
 

@@ -40,7 +40,7 @@ class PreviewRequest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sw.SetOwnerFrame(&frame);
+        sw.SetOwner(&frame);
         sw.DeviceType = 43;
         sw.SpecControl = 1;
         for (int i = 0; i < 3; ++i) {
@@ -52,7 +52,7 @@ protected:
         encoder.DeviceType = 39;
         encoder.MainIPAddress = u"192.168.1.5";
         frame.encoders = {&encoder};
-        selected.SetOwnerFrame(&frame);
+        selected.SetOwner(&frame);
         selected.MainIPAddress = u"10.0.0.9";
         selected.MainIPPort = u"23";
     }
@@ -149,7 +149,7 @@ TEST_F(PreviewRequest, NothingIsAskedWithoutInputsFrameOrUnit)
     orphan.Inputs.push_back(std::make_unique<IODeviceInfo>());
     EXPECT_EQ(orphan.RequestPreviewImage(), 0);
     CSDevice empty;
-    empty.SetOwnerFrame(&frame);
+    empty.SetOwner(&frame);
     empty.SpecControl = 1;
     EXPECT_EQ(empty.RequestPreviewImage(), 0);
     EXPECT_EQ(empty.GetPreviewSource(), -1);

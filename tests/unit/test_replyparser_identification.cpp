@@ -389,7 +389,7 @@ TEST(IdentificationReply, ControlBoxVersionChangeShowsItAgain)
 {
     TestFrame frame;
     auto d = MakeDevice({32, 0, 19999});
-    d->SetOwnerFrame(&frame);
+    d->SetOwner(&frame);
     frame.selected = d.get();
     d->ParseIdentificationReply(LoadReply("ident_lt650_v2.txt"));
     EXPECT_EQ(frame.shows, 1);
@@ -403,11 +403,11 @@ TEST(IdentificationReply, ControlBoxVersionChangeShowsItAgain)
     d->ParseIdentificationReply(LoadReply("ident_lt650_v2.txt"));
     EXPECT_EQ(frame.shows, 1);
     auto other = MakeDevice({32, 0, 10000});
-    other->SetOwnerFrame(&frame);
+    other->SetOwner(&frame);
     other->ParseIdentificationReply(LoadReply("ident_lt650_v2.txt"));
     EXPECT_EQ(frame.shows, 1);
-    other->SetOwnerFrame(nullptr);
-    d->SetOwnerFrame(nullptr);
+    other->SetOwner(nullptr);
+    d->SetOwner(nullptr);
 }
 
 }  // namespace

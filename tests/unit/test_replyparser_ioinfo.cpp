@@ -51,12 +51,12 @@ TEST(IoInfoReply, NamesTakeTheKnownUnitsSpelling)
     frame.encoders = {nullptr, &chapel, &lobby};
     frame.decoders = {&screen};
     auto d = MakeDevice({37});
-    d->SetOwnerFrame(&frame);
+    d->SetOwner(&frame);
     d->ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
     EXPECT_EQ(d->Inputs[0]->Name, u"Lobby Encoder");
     EXPECT_EQ(d->Inputs[1]->Name, u"Chapel Encoder");  // another name at that address
     EXPECT_EQ(d->Outputs[0]->Name, u"LOBBY SCREEN");
-    d->SetOwnerFrame(nullptr);
+    d->SetOwner(nullptr);
 }
 
 TEST(IoInfoReply, DecoderVideoWallPlace)
@@ -168,14 +168,14 @@ TEST(IoInfoReply, OldFirmwareNamesMoveUpOneRow)
     TestFrame frame;
     frame.encoders = {&unit};
     auto d = MakeDevice({40, 0, 100});
-    d->SetOwnerFrame(&frame);
+    d->SetOwner(&frame);
     CString noOutputs = Head(1, 3, 0) + text.Mid(16, 3 * 61);
     while (noOutputs.GetLength() < 16 + 3 * 61 + 90)
         noOutputs += u" ";
     d->ParseIoInfoReply(noOutputs, CString());
     ASSERT_EQ(d->Inputs.size(), 3u);
     EXPECT_EQ(d->Inputs[2]->Name, u"Known");
-    d->SetOwnerFrame(nullptr);
+    d->SetOwner(nullptr);
 }
 
 TEST(IoInfoReply, EmptyParenthesesLeaveTheDate)

@@ -248,7 +248,7 @@ TEST_F(ScanSession, TheUnitLoaderHandsEachUnitToItsDeviceAndReadsTheModelsFirmwa
     for (const Case& c : cases) {
         CSDevice unit;
         unit.DeviceType = c.type;
-        unit.SetOwnerFrame(c.owned ? &owner : nullptr);
+        unit.SetOwner(c.owned ? &owner : nullptr);
         FinishRecorder target;
         loader.ReadFirmwareDescriptor(unit);
         loader.StartFirmwareLoading(unit, target);
@@ -263,7 +263,7 @@ TEST_F(ScanSession, TheUnitLoaderHandsEachUnitToItsDeviceAndReadsTheModelsFirmwa
 
     CSDevice unit;
     unit.DeviceType = 37;
-    unit.SetOwnerFrame(&owner);
+    unit.SetOwner(&owner);
     loader.ReadFirmwareDescriptor(unit);
     EXPECT_EQ(unit.FirmwareFile, path);
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC MAIN");
@@ -272,5 +272,5 @@ TEST_F(ScanSession, TheUnitLoaderHandsEachUnitToItsDeviceAndReadsTheModelsFirmwa
     EXPECT_EQ(unit.FirmwareImageLength, 400);
     ASSERT_NE(unit.FirmwareImage, nullptr);
     EXPECT_EQ(unit.FirmwareImage[0], 0x5A);
-    unit.SetOwnerFrame(nullptr);
+    unit.SetOwner(nullptr);
 }

@@ -19,7 +19,7 @@
 #include "device/csdevice.h"
 #include "platform/messages.h"
 #include "platform/uiwait.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/singleconnection.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/devicetestsupport.h"
@@ -36,7 +36,7 @@ public:
         calls.push_back("save question");
         return saveAnswer;
     }
-    CDeviceOwnerFrame* GetOwnerFrame() override { return &frame; }
+    CDeviceSessionRoles* GetOwner() override { return &frame; }
     void ShowObjectProperties(int kind, void* object) override
     {
         RecordingScanHost::ShowObjectProperties(kind, object);
@@ -408,7 +408,7 @@ TEST_F(SingleConnectionTest, AnAcceptedAddressReplacesTheScanWithOneConnectedDev
     CSDevice* d = ctx.m_pConnectedDevice;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(ctx.ListOf(d), nullptr);
-    EXPECT_EQ(d->OwnerFrame, &host.frame);
+    EXPECT_EQ(d->Owner, &host.frame);
     EXPECT_EQ(d->ConnectionKind, 3);
     EXPECT_EQ(d->MainIPAddress, u"010.000.000.005");
     EXPECT_EQ(d->MainIPPort, u"2323");
@@ -449,8 +449,8 @@ TEST_F(SingleConnectionTest, TheFrameLinkRefusesUnusableAddressesAndReportsRefus
 {
     platform::CollectingTarget window;
     parts.tcpClient.SetNotifyWindow(&window);
-    CFrameTcpLink& frameLink = session.m_tcpLink;
-    CFrameConsoleLink consoleLink(frameLink);
+    CSharedTcpLink& frameLink = session.m_tcpLink;
+    CSharedConsoleLink consoleLink(frameLink);
     CSingleConnection real(ctx, host, host, host, host, queue, consoleLink, ports, timers, session.m_selection);
 
     LoopbackPort refused(false);
@@ -494,7 +494,7 @@ TEST_F(SingleConnectionTest, UsbRowsGiveThePortNameAndTheNextRunPreselectsIt)
         EXPECT_EQ(d->MasterControllerAnswer, 1);
         EXPECT_EQ(d->UsbScanProgress, 0);
         EXPECT_EQ(d->SearchPortCount, 1);
-        EXPECT_EQ(d->OwnerFrame, &host.frame);
+        EXPECT_EQ(d->Owner, &host.frame);
     };
 
     conn.OnUsbDevice();
@@ -627,7 +627,7 @@ TEST_F(SingleConnectionTest, Rs232SearchesTheLastUsbListAndForgetsWhatItDeletes)
     EXPECT_EQ(ctx.m_nSelectableCount, 0);
     EXPECT_EQ(ctx.m_pSelectableDevices[1], nullptr);
     ASSERT_NE(ctx.m_pConnectedDevice, nullptr);
-    EXPECT_EQ(ctx.m_pConnectedDevice->OwnerFrame, &host.frame);
+    EXPECT_EQ(ctx.m_pConnectedDevice->Owner, &host.frame);
 
     // A selectable list of switchers only stays as it was.
     host.calls.clear();
@@ -682,7 +682,7 @@ TEST_F(SingleConnectionTest, RescanOfADecoderInsertsItInFrontOfTheOlderOneAndSel
     EXPECT_EQ(d->DeviceName, u"unknown");  // this report does not name the unit
     EXPECT_EQ(d->MainIPAddress, u"192.168.1.60");
     EXPECT_EQ(d->NewMainIPAddress, u"192.168.1.60");
-    EXPECT_EQ(d->OwnerFrame, &host.frame);
+    EXPECT_EQ(d->Owner, &host.frame);
     EXPECT_EQ(ctx.m_pSelectedDevice, d) << "the found unit is selected";
     // Selected with force: its panel, then its family's switcher on the canvas.
     EXPECT_EQ(host.calls, (std::vector<std::string>{"wait cursor", "open gui none 1", "build 4k 0", "ip system links",
@@ -766,7 +766,7 @@ TEST_F(SingleConnectionTest, ResetForScanFileLeavesOnlyTheThreeFixedSwitchers)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ctx.m_arrSwitchers[static_cast<size_t>(i)]->DeviceType, types[i]);
         EXPECT_EQ(ctx.m_arrSwitchers[static_cast<size_t>(i)]->ModelName, DeviceModelName(types[i]));
-        EXPECT_EQ(ctx.m_arrSwitchers[static_cast<size_t>(i)]->OwnerFrame, &host.frame);
+        EXPECT_EQ(ctx.m_arrSwitchers[static_cast<size_t>(i)]->Owner, &host.frame);
     }
     EXPECT_EQ(ctx.m_nTxCount, 0);
     EXPECT_TRUE(ctx.m_arrEncoders.empty() && ctx.m_arrProducts.empty());

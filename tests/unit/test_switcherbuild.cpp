@@ -43,7 +43,7 @@ protected:
         r.Id = id;
         return r;
     }
-    // A found unit in the context's list and the owner frame's (which the
+    // A found unit in the context's list and the owner's (which the
     // output numbering reads).
     CSDevice* Unit(int type, const CString& ip, int systemId)
     {

@@ -78,7 +78,7 @@ protected:
             d.Outputs.push_back(std::make_unique<IODeviceInfo>());
             d.Outputs.back()->Name.Format(u"Output %d", o);
         }
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.Project = &project;
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));

@@ -62,7 +62,7 @@ protected:
     void Make(int type, int in, int out)
     {
         sw.DeviceType = type;
-        sw.SetOwnerFrame(&frame);
+        sw.SetOwner(&frame);
         sw.InitSwitcher(u"Lobby", in, out, 1);
         sw.Modified = 0;
         project = new RecordingProject;
@@ -248,7 +248,7 @@ TEST_F(SwitcherLinks, ADecoderHostTitlesTheSwitcherAndTheLinkModeGuardsTheNames)
     EXPECT_EQ(sw.Outputs[0]->Name, u"Wall left");
     EXPECT_TRUE(project->writes.empty());
     EXPECT_EQ(sw.Modified, 1);
-    // Without an owner frame nothing happens.
+    // Without an owner nothing happens.
     CSDevice orphan;
     orphan.DeviceType = 44;
     orphan.InitSwitcher(u"X", 1, 1, 1);

@@ -34,7 +34,7 @@ public:
     // How many more commands a route takes before the link drops (-1: all).
     int takes = -1;
     void RefreshGui() override { m_log.push_back("refresh"); }
-    void RepaintFrame() override { m_log.push_back("repaint"); }
+    void RepaintWindow() override { m_log.push_back("repaint"); }
 
     // Rows named "In n" / "Out n", counts as the tables.
     void Rows(int inputs, int outputs)
@@ -392,7 +392,7 @@ TEST(SwitcherPanelCommands, PriorityReorderKeepsTheFourDistinct)
     V log;
     RecordingDevice d(log);
     RecordingFrame frame;
-    d.SetOwnerFrame(&frame);
+    d.SetOwner(&frame);
     d.DeviceType = 29;
     d.Rows(4, 4);
     for (int k = 0; k < 4; ++k)

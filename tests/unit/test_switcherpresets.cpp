@@ -100,7 +100,7 @@ struct PresetsTest : ::testing::Test {
     {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = typeCode;
-        d->SetOwnerFrame(&frame);
+        d->SetOwner(&frame);
         for (int i = 0; i < outputs; ++i) {
             auto row = std::make_unique<IODeviceInfo>();
             row->MAC = i == 0 ? mac : CString(u"00:00:00:00:00:09");
@@ -313,7 +313,7 @@ TEST_F(PresetsTest, MissingFileOrFrameReadsNothingSilently)
     d->Presets.push_back(Preset(u"Kept", {2, 1}));
     EXPECT_FALSE(d->ReadPresetsFile());
     auto orphan = MakeSwitcher(43, 2);
-    orphan->SetOwnerFrame(nullptr);
+    orphan->SetOwner(nullptr);
     Put("Presets_001A2B3C4D5E.prs", R"({"presets": []})");
     EXPECT_FALSE(orphan->ReadPresetsFile());
     EXPECT_EQ(d->Presets.size(), 1u);

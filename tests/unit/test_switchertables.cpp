@@ -15,7 +15,7 @@ namespace {
 
 const char16_t* const Zero = u"00:00:00:00:00:00";
 
-// A switcher of the given kind with its owner frame, `in` inputs and `out`
+// A switcher of the given kind with its owner, `in` inputs and `out`
 // outputs, start ID 1. Waits are recorded in the frame's event list.
 class SwitcherTables : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         sw.ScanLinked = sw.ConnectionWork = 0;
         sw.BuildingFlag = 0;
         sw.DeviceType = type;
-        sw.SetOwnerFrame(&frame);
+        sw.SetOwner(&frame);
         sw.InitSwitcher(u"Sys", in, out, firstId);
         sw.Modified = 0;
         ui.log = &frame.events;
@@ -550,8 +550,8 @@ TEST_F(SwitcherTables, StaleLinkIndexesTouchNoUnitOrRecord)
 
             // Binding slot 0 anew clears no old unit's bit.
             if (type == 43) {
-                ASSERT_TRUE(sw.LinkInputToDevice(0, sw.OwnerFrame->GetEncoderUnits()[1]));
-                ASSERT_TRUE(sw.LinkOutputToDevice(0, sw.OwnerFrame->GetDecoderUnits()[1]));
+                ASSERT_TRUE(sw.LinkInputToDevice(0, sw.Owner->Devices().GetEncoderUnits()[1]));
+                ASSERT_TRUE(sw.LinkOutputToDevice(0, sw.Owner->Devices().GetDecoderUnits()[1]));
             } else {
                 ASSERT_TRUE(sw.LinkInputToScanRecord(0, 1));
                 ASSERT_TRUE(sw.LinkOutputToScanRecord(0, 1));
@@ -710,7 +710,7 @@ TEST_F(SwitcherTables, ABoundDecoderJoiningAWallGetsTheSvwPacket)
     dec->OwnIo.VW_Resolution = 4;
     ASSERT_TRUE(sw.LinkOutputToDevice(1, dec));
     CSDevice* current = Unit(37, u"10.0.0.9", u"aa:00:00:00:00:09", 1);
-    current->SetOwnerFrame(&frame);
+    current->SetOwner(&frame);
     AttachController(*current);
     frame.selected = current;
     frame.events.clear();

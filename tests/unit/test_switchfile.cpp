@@ -19,7 +19,7 @@
 #include "device/advancedconfigfile.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
@@ -160,7 +160,7 @@ TEST_F(SwitchFileTest, RoundTripOf4kAndRivaduroSwitchers)
 
         ScanFrame frame;
         CSDevice back;
-        back.SetOwnerFrame(&frame);
+        back.SetOwner(&frame);
         back.DeviceType = c.readAs;
         back.Modified = 1;
         ASSERT_TRUE(back.ReadSwitchFile(c.file));
@@ -297,7 +297,7 @@ TEST_F(SwitchFileTest, FilledSystemsRoundTripThroughTheSwitchFileAndTheAdvancedF
 
         ScanFrame frame;
         CSDevice back;
-        back.SetOwnerFrame(&frame);
+        back.SetOwner(&frame);
         back.DeviceType = c.readAs;
         ASSERT_TRUE(back.ReadSwitchFile(c.file));
         EXPECT_EQ(back.DeviceType, c.type);
@@ -327,7 +327,7 @@ TEST_F(SwitchFileTest, FilledSystemsRoundTripThroughTheSwitchFileAndTheAdvancedF
         ASSERT_EQ(read.size(), size_t{1 + FilledSystem::IN + FilledSystem::OUT});
         const CSDevice& sw = *read[0];
         EXPECT_EQ(sw.DeviceType, c.type);
-        EXPECT_EQ(sw.OwnerFrame, static_cast<CDeviceOwnerFrame*>(&frame));
+        EXPECT_EQ(sw.Owner, static_cast<CDeviceSessionRoles*>(&frame));
         EXPECT_EQ(sw.NumInputs, FilledSystem::IN);
         ASSERT_EQ(sw.Outputs.size(), size_t{FilledSystem::OUT});
         EXPECT_EQ(sw.Outputs[6]->VW_ID, 2);
@@ -557,7 +557,7 @@ TEST_F(SwitchFileTest, DamagedOrCutFilesAreRefusedAndLeaveTheSwitcherAsItWas)
         // Through the device's own read: the same refusal, the message only for a
         // file that is there but cannot be understood.
         ScanFrame frame;
-        target.SetOwnerFrame(&frame);
+        target.SetOwner(&frame);
         zvtest::ScriptedPrompts prompts;
         if (c.message)
             prompts.Answer(IDOK);
@@ -584,7 +584,7 @@ TEST_F(SwitchFileTest, NamesThatLeaveTheFolderAreRefused)
         SCOPED_TRACE(CString(name).ToUtf8());
         CSDevice d;
         d.DeviceType = 45;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         EXPECT_EQ(ReadSwitchFileFrom(d, Folder(), name), SwitchFileStatus::BadName);
         EXPECT_FALSE(d.ReadSwitchFile(name));
         EXPECT_TRUE(d.Inputs.empty());
@@ -678,7 +678,7 @@ TEST_F(SwitchFileTest, ReadEntriesBindToScannedUnitsByExactMac)
     frame.tx[5].FileFlag = 1;  // past the count: left alone
 
     CSDevice s;
-    s.SetOwnerFrame(&frame);
+    s.SetOwner(&frame);
     s.DeviceType = 45;
     ASSERT_TRUE(s.ReadSwitchFile(u"Scan.swt"));
     EXPECT_EQ(frame.tx[0].FileFlag, 0);
@@ -706,7 +706,7 @@ TEST_F(SwitchFileTest, ReadEntriesBindToScannedUnitsByExactMac)
     EXPECT_EQ(x.Name, CString(u"unit X"));
     EXPECT_EQ(frame.rx[0].FileFlag, 1);
 
-    // Without an owner frame nothing is read.
+    // Without an owner nothing is read.
     CSDevice orphan;
     orphan.DeviceType = 45;
     EXPECT_FALSE(orphan.ReadSwitchFile(u"Scan.swt"));

@@ -20,7 +20,7 @@ namespace {
 
 class RecordingSystemFilesHost : public CSystemFilesHost {
 public:
-    CDeviceOwnerFrame* SystemDeviceOwner() override { return owner; }
+    CDeviceSessionRoles* SystemDeviceOwner() override { return owner; }
     void BeginWaitCursor() override { calls.push_back("BeginWaitCursor"); }
     void EndWaitCursor() override { calls.push_back("EndWaitCursor"); }
     void ClearObjectProperties() override
@@ -37,7 +37,7 @@ public:
         calls.push_back("Asc " + std::to_string(static_cast<int>(result.status)) + " " + fileName.ToUtf8());
     }
 
-    CDeviceOwnerFrame* owner = nullptr;
+    CDeviceSessionRoles* owner = nullptr;
     const std::vector<CSDevice*>* switchers = nullptr;
     std::vector<std::string> calls;
 };
@@ -50,7 +50,7 @@ protected:
         std::filesystem::create_directories(folder / "Switchers");
         savedFolder = ProgramFolders().ProgramFolder;
         SetProgramFolders(CString::FromUtf8(folder.string()));
-        host.owner = &rig.session.m_deviceOwner;
+        host.owner = &rig.session.m_deviceRoles;
         host.switchers = &Scan().m_arrSwitchers;
         Scan().RecreateSwitchers(host.owner, 1);
     }

@@ -122,7 +122,7 @@ struct UnitSwitchData : ::testing::Test {
         d->DeviceType = type;
         d->MainIPAddress = ip;
         d->ConnectionKind = connectionKind;
-        d->SetOwnerFrame(&frame);
+        d->SetOwner(&frame);
         (IsEncoderType(type) ? ctx.m_arrEncoders : ctx.m_arrDecoders).push_back(d);
         return d;
     }

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     }
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (watcher.painted && !shown->m_bPaneViewsHeld)
+        if (watcher.painted && !shown->PaneViewsHeld())
             app.quit();
     });
     check.start(10);

@@ -3,7 +3,7 @@
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/qt/qtconvert.h"
 #include "ui/panels/avoipframe.h"
 
@@ -43,18 +43,18 @@ CColorEdit* CAvoipPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& f
 
 // ---- PJLink address ----------------------------------------------------------------
 
-CDeviceOwnerFrame* CAvoipPanel::PjLinkFrame() const
+CDeviceSessionRoles* CAvoipPanel::PjLinkFrame() const
 {
     const CSDevice* device = GetDevice();
     if (!device || !m_pPjLinkEdit || !GetHost() || !GetHost()->HasMainFrame())
         return nullptr;
-    return device->OwnerFrame;
+    return device->Owner;
 }
 
 // The selected NX470 or NX5700 switcher's output row of this decoder takes its PJLink address.
-void CAvoipPanel::MirrorPjLinkIp(CDeviceOwnerFrame& frame, const CSDevice& device) const
+void CAvoipPanel::MirrorPjLinkIp(CDeviceSessionRoles& frame, const CSDevice& device) const
 {
-    CSDevice* switcher = frame.GetSelectedDevice();
+    CSDevice* switcher = frame.Devices().GetSelectedDevice();
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;
     const int row = switcher->FindOutputByIp(device.MainIPAddress);
@@ -64,7 +64,7 @@ void CAvoipPanel::MirrorPjLinkIp(CDeviceOwnerFrame& frame, const CSDevice& devic
 
 void CAvoipPanel::OnPjLinkIpChanged()
 {
-    CDeviceOwnerFrame* frame = PjLinkFrame();
+    CDeviceSessionRoles* frame = PjLinkFrame();
     if (!frame)
         return;
     CSDevice& device = *GetDevice();
@@ -80,7 +80,7 @@ void CAvoipPanel::OnPjLinkIpChanged()
 
 void CAvoipPanel::OnPjLinkIpKillFocus()
 {
-    CDeviceOwnerFrame* frame = PjLinkFrame();
+    CDeviceSessionRoles* frame = PjLinkFrame();
     if (!frame)
         return;
     CSDevice& device = *GetDevice();
@@ -102,5 +102,5 @@ void CAvoipPanel::OnPjLinkIpKillFocus()
     }
     device.OwnIo.DispIP = address;
     MirrorPjLinkIp(*frame, device);
-    frame->SaveScanFileForDevice();
+    frame->ScanFile().SaveScanFileForDevice();
 }

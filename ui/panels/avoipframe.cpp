@@ -11,7 +11,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -132,7 +132,7 @@ int DisplayControlIndex(int code)
 bool CAvoipPanel::CheckModified()
 {
     CSDevice* d = GetDevice();
-    if (d && d->OwnerFrame)
+    if (d && d->Owner)
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!d)
         return false;
@@ -144,7 +144,7 @@ bool CAvoipPanel::CheckModified()
             modified = modified || id != PanelFields::Port.id;
         modified = modified || d->NewVideoValid != d->VideoValid;
     }
-    if (d->OwnerFrame)
+    if (d->Owner)
         SetPaneButton(PANE_BUTTON_UPDATE, modified ? PANE_BUTTON_ENABLED : 0);
     return modified;
 }
@@ -160,7 +160,7 @@ void CAvoipPanel::OnUpdate2(int index)
 
 bool IsAvoipMacEditOn(const CSDevice& device)
 {
-    return device.OwnerFrame && device.OwnerFrame->IsServiceMacEdit();
+    return device.Owner && device.Owner->Panels().IsServiceMacEdit();
 }
 
 void CAvoipPanel::BindDevice(CSDevice& device)
@@ -179,9 +179,9 @@ void CAvoipPanel::BindDevice(CSDevice& device)
 void CAvoipPanel::BindServiceState(CSDevice& device)
 {
     m_bServiceFirmware = false;
-    if (device.OwnerFrame) {
+    if (device.Owner) {
         SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
-        m_bServiceFirmware = device.OwnerFrame->IsServiceFirmware();
+        m_bServiceFirmware = device.Owner->Panels().IsServiceFirmware();
     }
     m_wndVideoFile.EnableButtons(m_bServiceFirmware ? TRUE : FALSE);
 }
@@ -327,31 +327,37 @@ void CAvoipPanel::ShowPortLevel(int i, const CSDevice& device)
 
 void CAvoipPanel::ShowPortSerial(int i, CSDevice& device, bool clampStop)
 {
-    CRS232TaskPanelDlg& dlg = m_wndRS232[i];
     const int port = i + 1;
+    ShowSerialSettings(i, device.SpecControl == 1, device.NewRSBaudrate[port], device.NewRSLength[port],
+                       device.NewRSParity[port], device.NewRSStop[port], clampStop);
+}
+
+void CAvoipPanel::ShowSerialSettings(int i, bool variant2, int baudrate, int length, int parity, int& stop,
+                                     bool clampStop)
+{
+    CRS232TaskPanelDlg& dlg = m_wndRS232[i];
     if (QComboBox* baud = dlg.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE))
-        SelectComboPrefix(baud, CString::Formatted(u"%d", device.NewRSBaudrate[port]));
-    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, device.NewRSParity[port]);
+        SelectComboPrefix(baud, CString::Formatted(u"%d", baudrate));
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, parity);
     dlg.ItemResetContent(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
     dlg.ItemResetContent(CRS232TaskPanelDlg::IDC_STOP_BITS);
-    if (device.SpecControl == 1) {
+    if (variant2) {
         // The "-II" units take 8 data bits and one or two stop bits only.
         dlg.ItemAddString(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
         dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH, 0);
         dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, u"1");
         dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, u"2");
-        dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, device.NewRSStop[port] == 2 ? 1 : 0);
+        dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, stop == 2 ? 1 : 0);
         return;
     }
     dlg.ItemAddString(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
     dlg.ItemAddString(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"7 bits");
-    const int length = device.NewRSLength[port];
     dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH, length == 7 || length == 8 ? 8 - length : 0);
-    for (const char16_t* stop : {u"1", u"1.5", u"2"})
-        dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, stop);
-    if (clampStop && (device.NewRSStop[port] < 0 || device.NewRSStop[port] > 2))
-        device.NewRSStop[port] = 0;
-    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, device.NewRSStop[port]);
+    for (const char16_t* text : {u"1", u"1.5", u"2"})
+        dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, text);
+    if (clampStop && (stop < 0 || stop > 2))
+        stop = 0;
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, stop);
 }
 
 void CAvoipPanel::PlacePortTail(int i, CSDevice& device, bool clampStop)

@@ -4,13 +4,15 @@
 // CAvoipPanel adds to the panel template what all four panels show the same
 // way: the switcher configuration the unit holds, in one read-only multi-line
 // text, and the sizes and type codes the panels are chosen by. A panel class
-// derives from it, builds its own groups in BuildGroups (calling
-// AddSwitchConfiguration where its information group lists it) and fills its
-// own controls in OnBindDevice after calling the frame's.
+// derives from it, builds its groups in BuildGroups (the frame's head,
+// network and control-port groups from the frame's row tables, its own
+// groups between them, AddSwitchConfiguration where its information group
+// lists it) and fills its own controls in OnBindDevice after calling the frame's.
 #pragma once
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QFont>
@@ -20,6 +22,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 
 // Type codes of the AV-over-IP units shown on this frame.
@@ -56,6 +59,25 @@ struct AvoipPortControls {
     QComboBox* configuration = nullptr;                 // 1552 + i
     QComboBox* irMode = nullptr;                        // 1555 + i
     QPushButton* apply = nullptr;                       // 1596 + i "Apply Settings"
+};
+
+// The head groups of a frame panel and their read-only texts that the
+// panels fill again. Null until built.
+struct AvoipHeadGroups {
+    platform::qt::CXTPTaskPanelGroup* info = nullptr;
+    platform::qt::CXTPTaskPanelGroup* mainFirmware = nullptr;
+    platform::qt::CXTPTaskPanelGroup* videoFirmware = nullptr;
+    QLineEdit* mainVersion = nullptr;   // "F/W Version:"
+    QLineEdit* videoVersion = nullptr;  // "Video F/W Version:"
+    QLineEdit* releaseDate = nullptr;   // "F/W Release Date:"
+    QLineEdit* bootVersion = nullptr;   // "Bootloader Version:"
+    QLineEdit* mainFirmwareTexts[4] = {};   // file, model, version, release
+    QLineEdit* videoFirmwareTexts[4] = {};  // file, model, version, release
+};
+
+struct AvoipNetworkGroups {
+    platform::qt::CXTPTaskPanelGroup* main = nullptr;   // "Main Network Settings"
+    platform::qt::CXTPTaskPanelGroup* video = nullptr;  // "Video Network Settings"
 };
 
 // The task-panel items of one control-port group that the panels remove
@@ -222,6 +244,10 @@ protected:
     void PlacePortTail(int i, CSDevice& device, bool clampStop);
     // The RS-232 lists of port i from the edited serial settings.
     void ShowPortSerial(int i, CSDevice& device, bool clampStop);
+    // The RS-232 lists of port i showing these settings; `variant2`: the
+    // "-II" units' lists (8 data bits, stop 1 or 2); `clampStop`: as above,
+    // once the stop list is filled.
+    void ShowSerialSettings(int i, bool variant2, int baudrate, int length, int parity, int& stop, bool clampStop);
 
     AvoipPortItems m_portItems[AVOIP_CONTROL_PORTS];
 
@@ -257,8 +283,8 @@ protected:
 
 private:
     // The device and its owning frame, or null when the PJLink handlers have no main frame.
-    CDeviceOwnerFrame* PjLinkFrame() const;
-    void MirrorPjLinkIp(CDeviceOwnerFrame& frame, const CSDevice& device) const;
+    CDeviceSessionRoles* PjLinkFrame() const;
+    void MirrorPjLinkIp(CDeviceSessionRoles& frame, const CSDevice& device) const;
 
 protected:
 
@@ -410,6 +436,20 @@ public:
     static constexpr int MODE_TESSARO = 2;
     static constexpr int MODE_OPEN_API = 3;
     static constexpr int MODE_EXTENSION = 4;
+    // An entry of a control port's list and the value it stands for.
+    struct PortListEntry {
+        const char16_t* text;
+        int value;
+    };
+    // The control modes in list order, "MMS Control" last (mode 2 with the
+    // MMS flag), and the six configurations in list order.
+    static const PortListEntry CONTROL_MODE_ENTRIES[5];
+    static const PortListEntry CONFIGURATION_ENTRIES[6];
+    // The entry a port's list shows for its edited control mode ("MMS
+    // Control" on port 1 in MMS mode, "NX470 Control" for a mode the list
+    // lacks) and for a configuration ("None" for one the list lacks).
+    static const char16_t* ControlModeText(const CSDevice& device, int port);
+    static const char16_t* ConfigurationText(int configuration);
     // The highest control TCP port and group ID a port command carries.
     static constexpr int MAX_CONTROL_TCP_PORT = 65535;
     static constexpr int MAX_CONTROL_GROUP_ID = 9999;
@@ -604,6 +644,9 @@ protected:
     int SendPassText(const CString& text, unsigned rules);
     // The pass rows attached to their controls of VideoAudioDlg (while building).
     void AttachPassRows(std::span<const PassRow> rows);
+    // Their controls show the unit's reported values: a box ticked for
+    // non-zero, a list at the value's item, an edit the number ("%d").
+    void ShowReportedPassRows(std::span<const PassRow> rows);
     // The four lists of RS-232 sub-dialog i (port i + 1) attached as the
     // port's rows (while building), so that each is marked while its edited
     // value differs from the reported one. The panel's own handlers store
@@ -711,15 +754,28 @@ protected:
 
 protected:
 
-    // ---- NX370 decoder and encoder groups ----
+    // ---- the groups every panel of the frame builds alike ----
 protected:
-    // Groups 1 to 3 of both NX370 panels: information under `title`, main and
-    // video firmware; returns the information group.
-    platform::qt::CXTPTaskPanelGroup* BuildNx370HeadGroups(const CString& title);
+    // A shared row of those groups, added by the frame's AddField;
+    // `typable`: its edit takes typing before any unit is shown.
+    struct GroupRow {
+        PanelField field;
+        bool typable = false;
+    };
+    // The NX370 panels' name and system ID: the ID is editable from the
+    // start, in every state of the unit.
+    static const GroupRow NX370_IDENTITY_ROWS[2];
+    // The addresses under the MAC row and its box, in group order.
+    static const GroupRow MAIN_NETWORK_ROWS[4];
+    static const GroupRow VIDEO_NETWORK_ROWS[3];
+    void AddGroupRows(platform::qt::CXTPTaskPanelGroup* group, std::span<const GroupRow> rows);
+    // Information under `title` (the name and ID rows `identity`, then
+    // `spacer` before "Apply Name and ID"), main and video firmware.
+    AvoipHeadGroups BuildHeadGroups(const CString& title, std::span<const GroupRow> identity, const CString& spacer);
     // "Main Network Settings" and "Video Network Settings".
-    void BuildNx370NetworkGroups();
+    AvoipNetworkGroups BuildNetworkGroups();
     // "Control Port %d" of port index i with its sub-dialogs.
-    void BuildNx370PortGroup(int i);
+    void BuildPortGroup(int i);
     // Port index i filled from the edited values, its tail placed.
     void ShowNx370Port(int i, CSDevice& device);
     // The running write pass: its depth and whether a command found no route.

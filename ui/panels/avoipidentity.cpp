@@ -8,7 +8,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/avoipunitfinders.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "ui/panels/avoipframe.h"
@@ -81,7 +81,7 @@ const CAvoipPanel::AvoipNetRow CAvoipPanel::VIDEO_NET_ROWS[3] = {
 bool CAvoipPanel::CanWriteToUnit() const
 {
     const CSDevice* d = GetDevice();
-    return d && d->OwnerFrame && d->GetLinkState() != 1;
+    return d && d->Owner && d->GetLinkState() != 1;
 }
 
 bool CAvoipPanel::CheckValuesBeforeWrite(unsigned writes, bool all)
@@ -122,9 +122,9 @@ bool CAvoipPanel::CheckValuesBeforeWrite(unsigned writes, bool all)
 bool CAvoipPanel::ConfirmNoDuplicates(unsigned writes)
 {
     CSDevice& d = *GetDevice();
-    if (!d.OwnerFrame)
+    if (!d.Owner)
         return true;
-    const CDeviceOwnerFrame& frame = *d.OwnerFrame;
+    const CDeviceSessionRoles& frame = *d.Owner;
     bool allKept = true;
     for (const DuplicateItem& item : DuplicateItems) {
         if (!(writes & item.write))
@@ -193,8 +193,8 @@ void CAvoipPanel::RestartWait(int kind, int seconds)
 {
     CSDevice& d = *GetDevice();
     d.CloseSerialLink();
-    if (d.OwnerFrame)
-        d.OwnerFrame->RunWaitCountdown(kind, seconds, false);
+    if (d.Owner)
+        d.Owner->Waits().RunWaitCountdown(kind, seconds, false);
 }
 
 CAvoipPanel::WritePass::WritePass(CAvoipPanel& panel) : m_panel(panel)
@@ -236,8 +236,8 @@ void CAvoipPanel::SendSystemIdAndWait(const CString& text, int kind)
     PauseUi(COMMIT_PAUSE_MS);
     d.CloseSerialLink();
     d.SystemID = d.NewSystemID;
-    if (d.OwnerFrame)
-        d.OwnerFrame->RunWaitCountdown(kind, RESTART_WAIT_S, false);
+    if (d.Owner)
+        d.Owner->Waits().RunWaitCountdown(kind, RESTART_WAIT_S, false);
     d.OpenLinkForSettings();
 }
 
@@ -322,8 +322,8 @@ void CAvoipPanel::RestartUnitAndWait(const CString& restart, int kind)
 void CAvoipPanel::ReshowAfterWrite(CSDevice* treeDevice)
 {
     CSDevice* d = GetDevice();
-    if (d->OwnerFrame)
-        d->OwnerFrame->RefreshDeviceTree(treeDevice);
+    if (d->Owner)
+        d->Owner->Selection().RefreshDeviceTree(treeDevice);
     SetDevice(d);
 }
 

@@ -17,7 +17,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
@@ -41,27 +41,12 @@ constexpr int AVOIP_NX5700_SWITCHER_TYPE = 44;
 // Decoder display-control list: the code of each position.
 constexpr int kDisplayCodes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 6, 20};
 
-struct ListEntry {
-    const char16_t* text;
-    int value;
-};
+using ListEntry = CAvoipPanel::PortListEntry;
 
-// "MMS Control" is control mode 2 with the MMS flag.
 constexpr const char16_t* MMS_ENTRY = u"MMS Control";
-constexpr ListEntry kControlModes[] = {
-    {u"NX470 Control", CAvoipPanel::MODE_NX470},
-    {u"Tessaro Control", CAvoipPanel::MODE_TESSARO},
-    {u"Trilink Open API", CAvoipPanel::MODE_OPEN_API},
-    {u"Control Extension", CAvoipPanel::MODE_EXTENSION},
-    {MMS_ENTRY, CAvoipPanel::MODE_TESSARO},
-};
 
 // Port 1 of the NX370 panels offers this in the place of "RS232" and takes nothing.
 constexpr const char16_t* RS232_NOT_SUPPORTED = u"RS232 (Not Supported)";
-constexpr ListEntry kConfigurations[] = {
-    {u"None", 0},          {u"IR Input", 1},      {u"IR Output", 2},
-    {u"RS232", 3},         {u"Trigger Input", 4}, {u"Trigger Output", 5},
-};
 
 // The value of a list entry by its text; -1 for a text the table lacks.
 template <size_t N>
@@ -73,18 +58,37 @@ int EntryValue(const ListEntry (&table)[N], const QString& text)
     return -1;
 }
 
-// The configuration's entry as the list is told to show it.
-const char16_t* ConfigurationText(int configuration)
-{
-    for (const ListEntry& e : kConfigurations)
-        if (e.value == configuration && e.value != 0)
-            return e.text;
-    return u"None";
-}
-
 bool IsValidIndex(int index) { return index >= 0 && index < AVOIP_CONTROL_PORTS; }
 
 }  // namespace
+
+const CAvoipPanel::PortListEntry CAvoipPanel::CONTROL_MODE_ENTRIES[5] = {
+    {u"NX470 Control", MODE_NX470},       {u"Tessaro Control", MODE_TESSARO}, {u"Trilink Open API", MODE_OPEN_API},
+    {u"Control Extension", MODE_EXTENSION}, {MMS_ENTRY, MODE_TESSARO},
+};
+const CAvoipPanel::PortListEntry CAvoipPanel::CONFIGURATION_ENTRIES[6] = {
+    {u"None", PORT_NONE},  {u"IR Input", PORT_IR_INPUT},           {u"IR Output", PORT_IR_OUTPUT},
+    {u"RS232", PORT_RS232}, {u"Trigger Input", PORT_TRIGGER_INPUT}, {u"Trigger Output", 5},
+};
+
+const char16_t* CAvoipPanel::ControlModeText(const CSDevice& d, int port)
+{
+    if (port == 1 && d.MMS_Mode == 1)
+        return MMS_ENTRY;
+    // The first entry of a mode is its own; the MMS entry comes after.
+    for (const PortListEntry& e : CONTROL_MODE_ENTRIES)
+        if (e.value == d.NewAPIMode[port])
+            return e.text;
+    return CONTROL_MODE_ENTRIES[0].text;
+}
+
+const char16_t* CAvoipPanel::ConfigurationText(int configuration)
+{
+    for (const PortListEntry& e : CONFIGURATION_ENTRIES)
+        if (e.value == configuration)
+            return e.text;
+    return CONFIGURATION_ENTRIES[0].text;
+}
 
 // ---- command texts -------------------------------------------------------------
 
@@ -446,7 +450,7 @@ void CAvoipPanel::OnControlModeSelected(int index)
     if (!combo || combo->currentIndex() < 0)
         return;
     const QString entry = combo->currentText();
-    const int mode = EntryValue(kControlModes, entry);
+    const int mode = EntryValue(CONTROL_MODE_ENTRIES, entry);
     if (mode < 0)
         return;
     const int n = index + 1;
@@ -503,7 +507,7 @@ void CAvoipPanel::OnPortConfigurationSelected(int index)
         SelectComboPrefix(combo, ConfigurationText(d.NewPortMode[n]));
         return;
     }
-    int configuration = EntryValue(kConfigurations, entry);
+    int configuration = EntryValue(CONFIGURATION_ENTRIES, entry);
     if (configuration < 0 || configuration == d.NewPortMode[n])
         return;
 
@@ -622,7 +626,7 @@ void CAvoipPanel::OnApplyControlPort(int n)
 {
     BeforePortChange();
     CSDevice* d = GetDevice();
-    if (!d || !d->OwnerFrame || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
+    if (!d || !d->Owner || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
         return;
     if (n == 3 && (d->DeviceType == AVOIP_NX370_TX_TYPE || d->DeviceType == AVOIP_NX370_RX_TYPE))
         return;
@@ -709,10 +713,10 @@ void CAvoipPanel::OnDisplayControlSelected()
         return;
     }
 
-    CDeviceOwnerFrame* frame = d->OwnerFrame;
+    CDeviceSessionRoles* frame = d->Owner;
     if (!frame)
         return;
-    CSDevice* switcher = frame->GetSelectedDevice();
+    CSDevice* switcher = frame->Devices().GetSelectedDevice();
     if (switcher && (switcher->DeviceType == AVOIP_SWITCHER_TYPE || switcher->DeviceType == AVOIP_NX5700_SWITCHER_TYPE)) {
         const bool decoder = IsDecoderPanel();
         const int row = decoder ? switcher->FindOutputByIp(d->MainIPAddress) : switcher->FindInputByIp(d->MainIPAddress);
@@ -720,8 +724,8 @@ void CAvoipPanel::OnDisplayControlSelected()
         if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)]) {
             rows[static_cast<size_t>(row)]->CtrlDisp = code;
             switcher->RefreshGui();
-            frame->InvalidateCanvas();
+            frame->Canvas().InvalidateCanvas();
         }
     }
-    frame->SaveScanFileForDevice();
+    frame->ScanFile().SaveScanFileForDevice();
 }

@@ -9,7 +9,7 @@
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/confirmprompts.h"
 #include "platform/qt/cdialog.h"
@@ -142,6 +142,22 @@ void CAvoipPanel::AttachPassRows(std::span<const PassRow> rows)
             AttachField(r.row, va->GetDlgItem(r.row.id));
 }
 
+void CAvoipPanel::ShowReportedPassRows(std::span<const PassRow> rows)
+{
+    CDialog* va = VideoAudioDlg();
+    if (!va)
+        return;
+    for (const PassRow& r : rows) {
+        const int value = static_cast<int>(ReportedNumber(r.row.id, r.row.index));
+        if (r.row.kind == PanelFieldKind::Flag)
+            va->CheckDlgButton(r.row.id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+        else if (r.row.kind == PanelFieldKind::Choice)
+            va->ItemSetCurSel(r.row.id, value - r.row.minNumber);
+        else
+            va->SetDlgItemText(r.row.id, CString::Formatted(u"%d", value));
+    }
+}
+
 bool CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
 {
     bool sent = false;
@@ -219,8 +235,8 @@ void CAvoipPanel::ResetControllerOperation()
 
 void CAvoipPanel::RefreshSelectedDeviceGui()
 {
-    if (CSDevice* d = GetDevice(); d && d->OwnerFrame)
-        d->OwnerFrame->UpdateSelectedDeviceGui();
+    if (CSDevice* d = GetDevice(); d && d->Owner)
+        d->Owner->Selection().UpdateSelectedDeviceGui();
 }
 
 int CAvoipPanel::ReadEditNumber(const CDialog& dlg, int id) { return ParseLeadingInt(dlg.GetDlgItemText(id)); }

@@ -237,6 +237,6 @@ void CTaskLT650JProperties::OnSwitchModelSelected()
         d->NumOutputs = LT650J_SWITCH_MODELS[index].outputs;
     }
     d->RefreshGui();
-    d->RepaintFrame();
+    d->RepaintWindow();
     SetDevice(d);
 }

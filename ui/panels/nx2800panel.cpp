@@ -9,7 +9,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/upgradedialog.h"
 #include "platform/modal.h"
@@ -159,7 +159,7 @@ void CNx2800Panel::AddNetworkGroup()
 // ---- showing a unit --------------------------------------------------------------
 
 void CNx2800Panel::ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
-                              CDeviceOwnerFrame* frame, bool keepWithoutFrame)
+                              CDeviceSessionRoles* frame, bool keepWithoutFrame)
 {
     if (!unit || !GetHost())
         return;
@@ -225,10 +225,10 @@ void CNx2800Panel::UpdateSettings(int mask)
     McChangeList listed = SettingsToWrite(all);
     const bool carried =
         listed.Has(McSetting::Mac) || listed.Has(McSetting::Name) || listed.Has(McSetting::IpAddress);
-    CSDevice* switcher = carried && m_pFileFlag && *m_pFileFlag != 0 ? m_pFrame->GetIpSystemSwitcher() : nullptr;
+    CSDevice* switcher = carried && m_pFileFlag && *m_pFileFlag != 0 ? m_pFrame->Devices().GetIpSystemSwitcher() : nullptr;
     if (switcher) {
         RelinkSwitcher(*switcher, listed.Has(McSetting::Mac));
-        m_pFrame->RefreshIpSystemTree();
+        m_pFrame->Panes().RefreshIpSystemTree();
         // A transmitter takes the group ID of its switcher input: a differing one goes out too.
         if (IsRowChanged(NX2800_GROUP_ID_ID))
             listed.Add(McSetting::GroupId);
@@ -236,13 +236,13 @@ void CNx2800Panel::UpdateSettings(int mask)
     QueueScannedUnitWrite(*m_pFrame, m_family.encoder ? ScannedUnitSide::Transmitter : ScannedUnitSide::Receiver,
                           listed, *m_pUnit, *m_pEdited);
     SetScanRecord(ShownRecord(), m_pFrame);
-    m_pFrame->RefreshDeviceTree(nullptr);
+    m_pFrame->Selection().RefreshDeviceTree(nullptr);
 }
 
 void CNx2800Panel::Queue(const CString& address, int opcode, const CString& text1, const CString& text2,
                          const CString& text3)
 {
-    m_pFrame->QueueIpCommand(address, opcode, text1, text2, text3);
+    m_pFrame->IpCommands().QueueIpCommand(address, opcode, text1, text2, text3);
 }
 
 // ---- reading and rebooting -----------------------------------------------------------
@@ -254,13 +254,13 @@ void CNx2800Panel::ReadSettings(int mask)
         return;
     const bool lost = *m_pConnFlag > NX2800_LOST_COUNT;
     *m_pConnFlag = m_family.readFailureStart;
-    m_pFrame->SetSelectedRecordReadMasks(m_family.encoder, m_family.readAwaitedMask, 0);
+    m_pFrame->Records().SetSelectedRecordReadMasks(m_family.encoder, m_family.readAwaitedMask, 0);
     const CString address = FormatIpPlain(m_pUnit->IpAddr);
     for (const Nx2800Read& read : m_family.reads)
         Queue(address, read.opcode, CString(), CString(), read.text3);
     m_pEdited->SettingsRead = 1;
     if (lost)
-        m_pFrame->RefreshScannedUnitViews();
+        m_pFrame->Panes().RefreshScannedUnitViews();
 }
 
 void CNx2800Panel::OnReboot(int index)
@@ -276,11 +276,11 @@ void CNx2800Panel::OnReboot(int index)
 bool CNx2800Panel::IsMacUsedByOtherUnit(const CString& mac) const
 {
     const auto taken = [&](const ScannedUnitCommon* r) { return r && r != m_pUnit && IsSameMac(r->MacAddr, mac); };
-    for (int i = 0; i < m_pFrame->GetScannedTxCount(); ++i)
-        if (taken(m_pFrame->GetScannedTxRecord(i)))
+    for (int i = 0; i < m_pFrame->Records().GetScannedTxCount(); ++i)
+        if (taken(m_pFrame->Records().GetScannedTxRecord(i)))
             return true;
-    for (int i = 0; i < m_pFrame->GetScannedRxCount(); ++i)
-        if (taken(m_pFrame->GetScannedRxRecord(i)))
+    for (int i = 0; i < m_pFrame->Records().GetScannedRxCount(); ++i)
+        if (taken(m_pFrame->Records().GetScannedRxRecord(i)))
             return true;
     return false;
 }

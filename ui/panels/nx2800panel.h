@@ -55,7 +55,11 @@ struct Nx2800FileChoice {
     const char16_t* title;
 };
 
-class CNx2800Panel : public CPropPanel, public CIdentityApplyOwner, public CGroupIdOwner, public CDhcpOwner {
+class CNx2800Panel : public CPropPanel,
+                     public CIdentityApplyOwner,
+                     public CGroupIdOwner,
+                     public CDhcpOwner,
+                     public CRebootOwner {
 public:
     // The rows both panels share, on the record's members.
     static const PanelField Rows[];
@@ -97,7 +101,7 @@ protected:
     // modified check. `keepWithoutFrame`: the unit is kept even when the host
     // has no main frame.
     void ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
-                    CDeviceOwnerFrame* frame, bool keepWithoutFrame);
+                    CDeviceSessionRoles* frame, bool keepWithoutFrame);
     virtual void OnShowRecord() {}
     // No unit on show any more: the commands and handlers do nothing.
     void ForgetRecord();
@@ -144,7 +148,7 @@ protected:
     void PrepareUpgrade(CUpgradeDialog& dialog) const;
 
     const Nx2800Family m_family;
-    CDeviceOwnerFrame* m_pFrame = nullptr;
+    CDeviceSessionRoles* m_pFrame = nullptr;
     ScannedUnitCommon* m_pUnit = nullptr;
     ScannedUnitReported* m_pEdited = nullptr;
     int* m_pConnFlag = nullptr;

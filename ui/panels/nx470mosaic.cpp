@@ -86,9 +86,6 @@ constexpr MosaicPresetLayout kPresetLayouts[] = {
 };
 constexpr int FIRST_PRESET_LAYOUT = 2;
 
-// "0 degree", "90 degree", "180 degree", "270 degree".
-constexpr int kMosaicRotationCodes[] = {0, 5, 3, 6};
-
 // One axis of the window: the sub-dialog's near and far edge clamped to the
 // canvas `canvas`, then stored in 1/10000 of it. A canvas of 0 or less (never
 // stored by the sub-dialog) leaves both sides as they are. True when the
@@ -198,9 +195,9 @@ void CTaskNX470RXProperties::ApplyMosaicId()
 void CTaskNX470RXProperties::StoreMosaicRotation(int index)
 {
     CSDevice* d = GetDevice();
-    if (!d || !IsMosaicCondition() || index < 0 || index >= static_cast<int>(std::size(kMosaicRotationCodes)))
+    if (!d || !IsMosaicCondition() || index < 0 || index >= static_cast<int>(std::size(NX470_MOSAIC_ROTATIONS)))
         return;
-    if (StoreChangedValue(d->OwnIo.VW_Rotate, kMosaicRotationCodes[index], PASS_GATE))
+    if (StoreChangedValue(d->OwnIo.VW_Rotate, NX470_MOSAIC_ROTATIONS[index].code, PASS_GATE))
         RefillPanel();
 }
 

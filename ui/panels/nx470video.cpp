@@ -6,7 +6,7 @@
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/replyfields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
@@ -39,8 +39,8 @@ void CTaskNX470RXProperties::ApplyVideoAudioSettings()
 void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int value)
 {
     CSDevice* d = GetDevice();
-    CDeviceOwnerFrame* frame = d ? d->OwnerFrame : nullptr;
-    CSDevice* switcher = frame ? frame->GetSelectedDevice() : nullptr;
+    CDeviceSessionRoles* frame = d ? d->Owner : nullptr;
+    CSDevice* switcher = frame ? frame->Devices().GetSelectedDevice() : nullptr;
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;
     IODeviceInfo* row = RowAt(switcher->Outputs, switcher->FindOutputByIp(d->MainIPAddress));
@@ -48,7 +48,7 @@ void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int 
         return;
     row->*field = value;
     switcher->RefreshGui();
-    frame->InvalidateCanvas();
+    frame->Canvas().InvalidateCanvas();
 }
 
 void CTaskNX470RXProperties::ApplyLocalSwitch()

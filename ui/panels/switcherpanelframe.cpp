@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "comm/mc_controller.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/qtconvert.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int SWITCHER_PORT_MAX = 65535;
 
-bool InServiceMode(const CSDevice& d) { return d.OwnerFrame && d.OwnerFrame->IsServiceMode(); }
+bool InServiceMode(const CSDevice& d) { return d.Owner && d.Owner->LogSwitches().IsServiceMode(); }
 
 PanelField MacRow(SwitcherMac rule)
 {

@@ -7,7 +7,7 @@
 
 #include "common/strutil.h"
 #include "device/firmwareloading.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -210,8 +210,8 @@ void CTaskJB8_2Properties::OnMainControlModeSelected()
     }
     d->NewControl_Mode = mode;
     d->Control_Mode = mode;
-    if (d->OwnerFrame)
-        d->OwnerFrame->RunWaitCountdown(RESET_COUNTDOWN_KIND, RESET_COUNTDOWN_S, false);
+    if (d->Owner)
+        d->Owner->Waits().RunWaitCountdown(RESET_COUNTDOWN_KIND, RESET_COUNTDOWN_S, false);
     // The countdown runs the program on: the selection may have moved on and
     // the device been replaced meanwhile, which the host's binding tells.
     if (GetDevice() != d)

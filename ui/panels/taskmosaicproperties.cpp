@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "device/mosaiclayoutfile.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/modal.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
@@ -65,7 +65,7 @@ void CTaskMosaicProperties::BindDevice(CSDevice& device)
 bool CTaskMosaicProperties::CheckModified()
 {
     CSDevice* device = GetDevice();
-    if (device && device->OwnerFrame)
+    if (device && device->Owner)
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!device)
         return false;
@@ -101,9 +101,9 @@ void CTaskMosaicProperties::OnImportMosaicFile()
     if (!result.switcherShown)
         return;
     SetDevice(device);
-    if (CDeviceOwnerFrame* frame = device->OwnerFrame) {
-        frame->RefreshIpSystemTree();
-        frame->RefreshProjectTree(1);
+    if (CDeviceSessionRoles* frame = device->Owner) {
+        frame->Panes().RefreshIpSystemTree();
+        frame->Panes().RefreshProjectTree(1);
     }
     // Told once the panel and the trees show what was stored.
     if (!result.unreached.empty())

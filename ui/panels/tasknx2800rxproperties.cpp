@@ -5,7 +5,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "dialogs/rxupgradedialog.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -60,7 +60,7 @@ void CTaskNX2800RXProperties::BuildGroups()
     AddInfo(misc, u"TX Device IP:");
 }
 
-void CTaskNX2800RXProperties::SetScanRecord(void* record, CDeviceOwnerFrame* frame)
+void CTaskNX2800RXProperties::SetScanRecord(void* record, CDeviceSessionRoles* frame)
 {
     auto* r = static_cast<ScannedRxRecord*>(record);
     if (!r || !GetHost())
@@ -86,7 +86,7 @@ void CTaskNX2800RXProperties::RelinkSwitcher(CSDevice& switcher, bool macChanged
         switcher.ChangeOutputMac(&r, r.Reported.RepMacAddr);
         r.MacAddr = r.Reported.RepMacAddr;
     }
-    switcher.LinkOutputToUnitRecord(&r, m_pFrame->GetSelectedRxRecord());
+    switcher.LinkOutputToUnitRecord(&r, m_pFrame->Records().GetSelectedRxRecord());
 }
 
 void CTaskNX2800RXProperties::OnBrowseFirmware(int index)

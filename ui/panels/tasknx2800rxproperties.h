@@ -11,7 +11,7 @@ public:
     CTaskNX2800RXProperties();
 
     // Without a record nothing changes (the last receiver stays on show).
-    void SetScanRecord(void* record, CDeviceOwnerFrame* frame) override;
+    void SetScanRecord(void* record, CDeviceSessionRoles* frame) override;
     void OnBrowseFirmware(int index) override;
     void OnUpdateFirmware(int index) override;
 

@@ -5,7 +5,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "dialogs/txupgradedialog.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -78,7 +78,7 @@ void CTaskNX2800TXProperties::BuildGroups()
     m_pScaleHdEdit = AddFileRow(video, CString(), 0);
 }
 
-void CTaskNX2800TXProperties::SetScanRecord(void* record, CDeviceOwnerFrame* frame)
+void CTaskNX2800TXProperties::SetScanRecord(void* record, CDeviceSessionRoles* frame)
 {
     auto* r = static_cast<ScannedTxRecord*>(record);
     if (!GetHost())
@@ -115,7 +115,7 @@ void CTaskNX2800TXProperties::RelinkSwitcher(CSDevice& switcher, bool macChanged
         r.MacAddr = r.Reported.RepMacAddr;
     }
     // The input gives the record its group ID.
-    switcher.LinkInputToUnitRecord(&r, m_pFrame->GetSelectedTxRecord());
+    switcher.LinkInputToUnitRecord(&r, m_pFrame->Records().GetSelectedTxRecord());
 }
 
 void CTaskNX2800TXProperties::OnBrowseFirmware(int index)

@@ -12,7 +12,7 @@ public:
     CTaskNX2800TXProperties();
 
     // Without a record the panel keeps none (its commands do nothing until the next one).
-    void SetScanRecord(void* record, CDeviceOwnerFrame* frame) override;
+    void SetScanRecord(void* record, CDeviceSessionRoles* frame) override;
     // Index 0: the firmware file, 1: the encoder file.
     void OnBrowseFirmware(int index) override;
     void OnUpdateFirmware(int index) override;

@@ -28,7 +28,7 @@ CTaskNX370RXProperties::CTaskNX370RXProperties()
 void CTaskNX370RXProperties::BuildGroups()
 {
     // 1-3. Information, main and video firmware.
-    m_pFirstGroup = BuildNx370HeadGroups(u"ZV-NX370RX Information");
+    m_pFirstGroup = BuildHeadGroups(u"ZV-NX370RX Information", NX370_IDENTITY_ROWS, u" ").info;
 
     // 4. Display control.
     CXTPTaskPanelGroup* display = AddGroup(u"Display Control Settings", GroupStart::Expanded);
@@ -41,11 +41,11 @@ void CTaskNX370RXProperties::BuildGroups()
     m_pPjLinkEdit->SetReadOnly(TRUE);
 
     // 5, 6. Main and video network.
-    BuildNx370NetworkGroups();
+    BuildNetworkGroups();
 
     // 7, 8. Control ports.
     for (int i = 0; i < NX370_CONTROL_PORTS; ++i)
-        BuildNx370PortGroup(i);
+        BuildPortGroup(i);
 
     // 9. Video and audio.
     CXTPTaskPanelGroup* va = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);

@@ -35,7 +35,7 @@ CTaskNX370TXProperties::CTaskNX370TXProperties()
 void CTaskNX370TXProperties::BuildGroups()
 {
     // 1-3. Information, main and video firmware.
-    m_pFirstGroup = BuildNx370HeadGroups(u"ZV-NX370TX Information");
+    m_pFirstGroup = BuildHeadGroups(u"ZV-NX370TX Information", NX370_IDENTITY_ROWS, u" ").info;
 
     // 4. Source control.
     CXTPTaskPanelGroup* source = AddGroup(u"Source Control Settings", GroupStart::Expanded);
@@ -47,7 +47,7 @@ void CTaskNX370TXProperties::BuildGroups()
     m_pDisplayControl->setCurrentIndex(0);
 
     // 5, 6. Main and video network.
-    BuildNx370NetworkGroups();
+    BuildNetworkGroups();
 
     // 7. EDID copy: the sub-dialog alone.
     CXTPTaskPanelGroup* edid = AddGroup(u"EDID Settings", GroupStart::Collapsed);
@@ -58,7 +58,7 @@ void CTaskNX370TXProperties::BuildGroups()
 
     // 8, 9. Control ports.
     for (int i = 0; i < NX370_CONTROL_PORTS; ++i)
-        BuildNx370PortGroup(i);
+        BuildPortGroup(i);
 
     // 10. Video and audio: edit 1338 shows the audio type.
     CXTPTaskPanelGroup* va = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);

@@ -14,7 +14,6 @@
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
-using platform::qt::FromQString;
 using platform::qt::ToQString;
 
 namespace {
@@ -23,8 +22,6 @@ constexpr int IR_TYPE_SENSOR = 1;
 constexpr int IR_TYPE_SERIAL = 2;
 constexpr int RS232_DEFAULT_BAUDRATE = 57600;
 constexpr int RS232_DEFAULT_LENGTH = 8;
-constexpr int LEVEL_MIN = 1;
-constexpr int LEVEL_MAX = 7;
 constexpr int DISPLAY_CODE_PJLINK = 6;
 constexpr int MOSAIC_CANVAS_UNITS = 10000;
 constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
@@ -38,15 +35,52 @@ using MOSAIC = CNX470VWMosaicTaskPanelDlg;
 constexpr int VA_AUDIO_INPUT_LABEL = 1365;
 constexpr int VA_USB_INPUT_LABEL = 1369;
 
-QStringList WallRotations()
+using Rows = std::span<const CAvoipPanel::PassRow>;
+using P = CAvoipPanel;
+
+// The video/audio rows, attached to their controls in this order.
+constexpr Rows VIDEO_AUDIO_ROWS[] = {
+    {&P::OUTPUT_ON_ROW, 1},
+    {&P::VIDEO_MUTE_ROW, 1},
+    {&P::OUTPUT_RESOLUTION_ROW, 1},
+    {&P::NX470_LOCAL_SWITCH_ROW, 1},
+    {&P::NX470_VIDEO_SOURCE_ROW, 1},
+    {&P::NX470_SWITCH_INPUT_ROW, 1},
+    P::SHOWN_BOXES,
+    P::NX470_DECODER_AUDIO_ROWS,
+    P::NX5700_SWITCH_INPUT_ROWS,
+    P::DECODER_LEVEL_ROWS,
+};
+// Those whose control shows the unit's value as it is; hidden ones too, so
+// that an apply can never send what an earlier unit showed. Mono, debugging
+// and the resolution map the value and are shown by hand.
+constexpr Rows REPORTED_VIDEO_AUDIO_ROWS[] = {
+    {&P::VIDEO_MUTE_ROW, 1},
+    {&P::OUTPUT_ON_ROW, 1},
+    P::SHOWN_BOXES,
+    {&P::NX470_SWITCH_INPUT_ROW, 1},
+    P::NX5700_SWITCH_INPUT_ROWS,
+    P::DECODER_LEVEL_ROWS,
+    {&P::NX470_DECODER_AUDIO_ROWS[1], 1},  // mute
+    {&P::NX470_LOCAL_SWITCH_ROW, 1},
+    {&P::NX470_VIDEO_SOURCE_ROW, 1},
+};
+
+QStringList RotationEntries(std::span<const Nx470Rotation> rotations)
 {
-    return {QStringLiteral("0 degree"), QStringLiteral("180 degree"), QStringLiteral("270 degree")};
+    QStringList entries;
+    for (const Nx470Rotation& r : rotations)
+        entries << ToQString(r.text);
+    return entries;
 }
 
-QStringList MosaicRotations()
+// The entry of a rotation code; the first ("0 degree") for a code the list lacks.
+const char16_t* RotationEntry(std::span<const Nx470Rotation> rotations, int code)
 {
-    return {QStringLiteral("0 degree"), QStringLiteral("90 degree"), QStringLiteral("180 degree"),
-            QStringLiteral("270 degree")};
+    for (const Nx470Rotation& r : rotations)
+        if (r.code == code)
+            return r.text;
+    return rotations.front().text;
 }
 
 QStringList OutputTypes()
@@ -54,41 +88,14 @@ QStringList OutputTypes()
     return {QStringLiteral("Fullscreen"), QStringLiteral("Video Wall"), QStringLiteral("Mosaic")};
 }
 
-// A number into a sub-dialog's edit ("%d").
-void SetNumber(platform::qt::CDialog& dlg, int id, int value)
-{
-    dlg.SetDlgItemText(id, CString::Formatted(u"%d", value));
-}
-
 // The six configurations of a port, without "RS232" where the port has none.
 QStringList ConfigurationEntries(bool withRs232)
 {
-    QStringList entries{QStringLiteral("None"), QStringLiteral("IR Input"), QStringLiteral("IR Output")};
-    if (withRs232)
-        entries << QStringLiteral("RS232");
-    entries << QStringLiteral("Trigger Input") << QStringLiteral("Trigger Output");
+    QStringList entries;
+    for (const CAvoipPanel::PortListEntry& e : CAvoipPanel::CONFIGURATION_ENTRIES)
+        if (withRs232 || e.value != CAvoipPanel::PORT_RS232)
+            entries << ToQString(e.text);
     return entries;
-}
-
-// The entry of a configuration in the six-entry list; "None" for a value outside it.
-QString ConfigurationEntry(int portMode)
-{
-    const QStringList entries = ConfigurationEntries(true);
-    return portMode >= 0 && portMode < entries.size() ? entries[portMode] : entries[0];
-}
-
-// The control modes 1 to 4 in list order.
-QStringList ControlModeEntries()
-{
-    return {QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"), QStringLiteral("Trilink Open API"),
-            QStringLiteral("Control Extension")};
-}
-
-// The entry of a control mode; "NX470 Control" for any mode but 2 to 4.
-QString ControlModeEntry(int apiMode)
-{
-    const QStringList entries = ControlModeEntries();
-    return apiMode >= 2 && apiMode <= 4 ? entries[apiMode - 1] : entries[0];
 }
 
 // The control modes whose configuration list the user chooses from freely;
@@ -119,15 +126,6 @@ void FillDlgCombo(platform::qt::CDialog& dlg, int id, const QStringList& entries
 void SelectIndex(QComboBox* combo, int index)
 {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
-// Shows a number in an edit, marked against the reported one, without the
-// edit's change notification: showing stores nothing.
-// The MAC edits keep the colours a colour edit starts with: black on the face colour.
-void FaceColoured(CColorEdit* edit)
-{
-    edit->SetBkColor(
-        platform::qt::ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button)));
 }
 
 }  // namespace
@@ -213,15 +211,17 @@ CTaskNX470RXProperties::CTaskNX470RXProperties(TaskPanelOwner slot, bool decoder
 
 std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() const
 {
-    return {m_pVideoFwGroup,  m_pDisplayGroup,    m_pVideoNetGroup, m_ports[0].group, m_ports[1].group,
+    return {m_head.videoFirmware, m_pDisplayGroup, m_net.video, m_ports[0].group, m_ports[1].group,
             m_ports[2].group, m_pVideoAudioGroup, m_pVideoWallGroup, m_pSwitchGroup};
 }
 
+const CAvoipPanel::GroupRow CTaskNX470RXProperties::IDENTITY_ROWS[] = {{PanelFields::Name}, {PanelFields::SystemId}};
+
 void CTaskNX470RXProperties::BuildGroups()
 {
-    BuildInformationGroups(u"ZV-NX470RX Information");
+    m_head = BuildHeadGroups(u"ZV-NX470RX Information", IDENTITY_ROWS, u"  ");
     BuildDisplayGroup();
-    BuildNetworkGroups();
+    m_net = BuildNetworkGroups();
     for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
         BuildPortGroup(i);
     BuildVideoGroups();
@@ -235,45 +235,6 @@ void CTaskNX470RXProperties::BuildSwitchGroup()
     AddSwitchConfiguration(m_pSwitchGroup);
 }
 
-void CTaskNX470RXProperties::BuildInformationGroups(const char16_t* caption)
-{
-    m_pInfoGroup = AddGroup(caption, GroupStart::Fixed);
-    AddField(m_pInfoGroup, PanelFields::Name);
-    AddField(m_pInfoGroup, PanelFields::SystemId);
-    AddSpacer(m_pInfoGroup, u"  ");
-    AddPushButton(m_pInfoGroup, IDC_APPLY_NAME_ID, u"Apply Name and ID");
-    m_pMainVersion = AddInfoField(m_pInfoGroup, u"F/W Version:", &CSDevice::MainVersion);
-    m_pVideoVersion = AddInfoField(m_pInfoGroup, u"Video F/W Version:", &CSDevice::VideoVersion);
-    m_pReleaseDate = AddInfoField(m_pInfoGroup, u"F/W Release Date:", &CSDevice::ReleaseDate);
-    AddSpacer(m_pInfoGroup);
-    AddPushButton(m_pInfoGroup, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
-
-    m_pMainFwGroup = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
-    m_pBootVersion = AddInfoField(m_pMainFwGroup, u"Bootloader Version:", &CSDevice::BootVersion);
-    m_pMainFw[0] = AddInfoField(m_pMainFwGroup, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
-    m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndMainFile.m_nIndex = 0;
-    m_wndMainFile.SetOwner(GetOwnerSlot(), this);
-    m_wndMainFile.ShowWeb(TRUE);
-    m_wndMainFile.AddToGroup(m_pMainFwGroup);
-    m_pMainFw[1] = AddInfoField(m_pMainFwGroup, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
-    m_pMainFw[2] = AddInfoField(m_pMainFwGroup, u"Main F/W Version:", &CSDevice::FirmwareVersion);
-    m_pMainFw[3] = AddInfoField(m_pMainFwGroup, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
-
-    m_pVideoFwGroup = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
-    m_pVideoFw[0] =
-        AddInfoField(m_pVideoFwGroup, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
-    m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndVideoFile.m_nIndex = 1;
-    m_wndVideoFile.SetOwner(GetOwnerSlot(), this);
-    m_wndVideoFile.ShowWeb(TRUE);
-    m_wndVideoFile.EnableButtons(FALSE);
-    m_wndVideoFile.AddToGroup(m_pVideoFwGroup);
-    m_pVideoFw[1] = AddInfoField(m_pVideoFwGroup, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
-    m_pVideoFw[2] = AddInfoField(m_pVideoFwGroup, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
-    m_pVideoFw[3] = AddInfoField(m_pVideoFwGroup, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
-}
-
 void CTaskNX470RXProperties::BuildDisplayGroup()
 {
     m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
@@ -284,85 +245,6 @@ void CTaskNX470RXProperties::BuildDisplayGroup()
     SelectComboPrefix(m_pDisplayControl, u"LG Television (IR)");
     m_pPjLinkEdit = AddColorEdit(m_pDisplayGroup, u"PJLink IP Address:", IDC_PJLINK_IP, false);
     m_pPjLinkEdit->SetReadOnly(TRUE);
-}
-
-void CTaskNX470RXProperties::BuildNetworkGroups()
-{
-    m_pMainNetGroup = AddGroup(u"Main Network Settings", GroupStart::Expanded);
-    AddPushButton(m_pMainNetGroup, IDC_REBOOT_DEVICE, u"Reboot Device");
-    FaceColoured(AddField(m_pMainNetGroup, AVOIP_MAC_ROW));
-    m_pDhcpCheck = AddCheckBox(m_pMainNetGroup, IDC_DHCP, u"  DHCP");
-    m_pDhcpCheck->setEnabled(false);
-    AddField(m_pMainNetGroup, PanelFields::Ip)->SetReadOnly(FALSE);
-    AddField(m_pMainNetGroup, PanelFields::Mask);
-    AddField(m_pMainNetGroup, PanelFields::Gateway)->SetReadOnly(FALSE);
-    AddField(m_pMainNetGroup, PanelFields::Port)->SetReadOnly(FALSE);
-    AddSpacer(m_pMainNetGroup);
-    AddPushButton(m_pMainNetGroup, IDC_APPLY_MAIN_IP, u"Apply Main IP");
-
-    m_pVideoNetGroup = AddGroup(u"Video Network Settings", GroupStart::Expanded);
-    AddPushButton(m_pVideoNetGroup, IDC_REBOOT_VIDEO, u"Reboot Video");
-    FaceColoured(AddField(m_pVideoNetGroup, AVOIP_VIDEO_MAC_ROW));
-    m_pStaticVideoIpCheck = AddCheckBox(m_pVideoNetGroup, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
-    m_pStaticVideoIpCheck->setEnabled(false);
-    AddField(m_pVideoNetGroup, PanelFields::VideoIp)->SetReadOnly(FALSE);
-    AddField(m_pVideoNetGroup, PanelFields::VideoMask)->SetReadOnly(FALSE);
-    AddField(m_pVideoNetGroup, PanelFields::VideoGateway)->SetReadOnly(FALSE);
-    AddSpacer(m_pVideoNetGroup);
-    AddPushButton(m_pVideoNetGroup, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
-}
-
-void CTaskNX470RXProperties::BuildPortGroup(int i)
-{
-    AvoipPortControls& c = m_ports[i];
-    AvoipPortItems& items = m_portItems[i];
-    const int port = i + 1;
-    CXTPTaskPanelGroup* g = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
-    c.group = g;
-
-    // The lists as the unit's first binding rebuilds them, "NX470 Control" chosen.
-    g->AddTextItem(u"Control Mode:");
-    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i, {});
-    c.controlMode->addItems(ControlModeEntries());
-    if (port == 1)
-        c.controlMode->addItem(QStringLiteral("MMS Control"));
-    c.controlMode->setCurrentIndex(0);
-
-    AddPortNumberRows(i);
-
-    items.configText = g->AddTextItem(u"Configuration:");
-    c.configuration = AddCombo(g, IDC_CONFIGURATION + i,
-                               {u"None", u"IR Input", u"IR Output", port == 1 ? u"RS232 (Not Supported)" : u"RS232",
-                                u"Trigger Input", u"Trigger Output"},
-                               &items.configCombo);
-    c.configuration->setCurrentIndex(1);
-
-    // Only port 1 has an IR sensor; "Serial IR" is chosen.
-    c.irMode = AddCombo(g, IDC_IR_MODE + i, {}, &items.irCombo);
-    if (port == 1)
-        c.irMode->addItem(QStringLiteral("IR Sensor"));
-    c.irMode->addItem(QStringLiteral("Serial IR"));
-    c.irMode->setCurrentIndex(c.irMode->count() - 1);
-
-    items.rs232Text = g->AddTextItem(u"RS232 Settings:");
-    m_wndRS232[i].Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndRS232[i].m_nIndex = i;
-    m_wndRS232[i].m_nPort = i;
-    m_wndRS232[i].SetOwner(GetOwnerSlot(), this);
-    m_wndRS232[i].FillLists();
-    items.rs232 = m_wndRS232[i].AddToGroup(g);
-    AttachRs232Rows(i);
-
-    items.levelText = g->AddTextItem(u"Output Signal Level:");
-    m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndLevel[i].m_nIndex = i;
-    m_wndLevel[i].m_nPort = i;
-    m_wndLevel[i].SetOwner(GetOwnerSlot(), this);
-    m_wndLevel[i].SetLevelRange(LEVEL_MIN, LEVEL_MAX);
-    items.level = m_wndLevel[i].AddToGroup(g);
-
-    items.spacer = AddSpacer(g, u"  ");
-    c.apply = AddPushButton(g, IDC_APPLY_PORT + i, u"Apply Settings", &items.apply);
 }
 
 void CTaskNX470RXProperties::BuildVideoGroups()
@@ -380,13 +262,8 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
-    for (const PassRow* row : {&OUTPUT_ON_ROW, &VIDEO_MUTE_ROW, &OUTPUT_RESOLUTION_ROW, &NX470_LOCAL_SWITCH_ROW,
-                               &NX470_VIDEO_SOURCE_ROW, &NX470_SWITCH_INPUT_ROW})
-        AttachPassRows({row, 1});
-    AttachPassRows(SHOWN_BOXES);
-    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
-    AttachPassRows(NX5700_SWITCH_INPUT_ROWS);
-    AttachPassRows(DECODER_LEVEL_ROWS);
+    for (Rows rows : VIDEO_AUDIO_ROWS)
+        AttachPassRows(rows);
     AddSpacer(m_pVideoAudioGroup);
     AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 
@@ -395,14 +272,14 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     m_wndVideoWall.m_nIndex = 0;
     m_wndVideoWall.SetOwner(GetOwnerSlot(), this);
     m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
-    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, RotationEntries(NX470_WALL_ROTATIONS), 0);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     AttachWallRows();
     m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
     m_wndMosaic.m_nIndex = 0;
     m_wndMosaic.SetOwner(GetOwnerSlot(), this);
     m_pMosaicItem = m_wndMosaic.AddToGroup(m_pVideoWallGroup);
-    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, MosaicRotations(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, RotationEntries(NX470_MOSAIC_ROTATIONS), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_MOSAIC,
                  {QStringLiteral("Custom"), QStringLiteral("Frame"), QStringLiteral("Pinwheel"),
@@ -428,7 +305,7 @@ void CTaskNX470RXProperties::ShowModelCaption(const CSDevice& device, bool nx570
     caption += kind;
     if (device.SpecControl == 1)
         caption += u"-II";
-    m_pInfoGroup->SetCaption(caption + u" Information");
+    m_head.info->SetCaption(caption + u" Information");
 }
 
 void CTaskNX470RXProperties::ShowNormalState(CSDevice& device)
@@ -456,8 +333,6 @@ void CTaskNX470RXProperties::BindDevice(CSDevice& device)
     FillVideoAudio(device);
     FillVideoWall(device);
     FillDisplayControl(device);
-    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, device.OwnIo.AutoVSwitch);
-    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_VIDEO_SOURCE, device.OwnIo.Local_In);
     ShowFirmwareTexts(device);
     OnBindDevice(device);
     CheckModified();
@@ -480,7 +355,7 @@ void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
         ColorEdit(edit, true);
     }
     SetEditText(GetFieldEdit(PanelFields::SystemId.id), NotAvailable);
-    for (QLineEdit* edit : {m_pMainVersion, m_pVideoVersion, m_pReleaseDate})
+    for (QLineEdit* edit : {m_head.mainVersion, m_head.videoVersion, m_head.releaseDate})
         edit->setText(QString::fromUtf16(NotAvailable));
     for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
         group->setVisible(false);
@@ -510,7 +385,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     if (port == 1)
         modes << QStringLiteral("MMS Control");
     FillCombo(c.controlMode, modes);
-    SelectComboPrefix(c.controlMode, mms ? CString(u"MMS Control") : FromQString(ControlModeEntry(mode)));
+    SelectComboPrefix(c.controlMode, ControlModeText(d, port));
 
     for (CXTPTaskPanelGroupItem* item :
          {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
@@ -542,7 +417,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup[S::Configuration])));
+    SelectComboPrefix(c.configuration, ConfigurationText(setup[S::Configuration]));
 
     ShowPortLevel(i, d);
 
@@ -558,7 +433,10 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
         g->AddItem(items.rs232Text);
         g->AddItem(items.rs232);
         m_wndRS232[i].SetGroupItem(items.rs232);
-        FillPortRs232(d, i, setup);
+        // The stop code of the set-up is in the list already.
+        int stop = setup[S::StopBits];
+        ShowSerialSettings(i, d.SpecControl == 1, setup[S::Baudrate], setup[S::DataLength], setup[S::Parity], stop,
+                           false);
     }
 
     for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
@@ -573,32 +451,6 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     QWidget* focus = QApplication::focusWidget();
     if (slider && slider->isVisible() && focus && m_wndTaskPanel.isAncestorOf(focus))
         slider->setFocus(Qt::OtherFocusReason);
-}
-
-// The RS-232 lists of a port from the set-up it shows.
-void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
-{
-    using S = Nx470PortSetup::Setting;
-    CRS232TaskPanelDlg& rs = m_wndRS232[i];
-    SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
-                      CString::Formatted(u"%d", setup[S::Baudrate]));
-    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup[S::Parity]);
-    QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
-    QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
-    if (!length || !stop)
-        return;
-    if (d.SpecControl == 1) {
-        // The "-II" units take 8 data bits and one or two stop bits only.
-        FillCombo(length, {QStringLiteral("8 bits")});
-        length->setCurrentIndex(0);
-        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
-        stop->setCurrentIndex(setup[S::StopBits] == 2 ? 1 : 0);
-        return;
-    }
-    FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
-    length->setCurrentIndex(setup[S::DataLength] == 7 || setup[S::DataLength] == 8 ? 8 - setup[S::DataLength] : 0);
-    FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-    SelectIndex(stop, setup[S::StopBits]);
 }
 
 void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
@@ -620,32 +472,17 @@ void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
     for (int id :
          {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
         va.ShowDlgItem(id, variant2 ? FALSE : TRUE);
-    // The box always holds this unit's state, also while hidden, so that an
-    // apply can never send what an earlier unit showed.
     va.ShowDlgItem(VAS::IDC_VIDEO_MUTE, d.MainVersionNumber >= NX5700_FIRMWARE_VIDEO_MUTE || variant2 ? TRUE : FALSE);
-    va.CheckDlgButton(VAS::IDC_VIDEO_MUTE, d.Sw_OutMute[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
-    va.CheckDlgButton(VAS::IDC_OUTPUT_ON, own.Enable != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.EnableDlgItem(VAS::IDC_HPD, FALSE);
-    va.CheckDlgButton(VAS::IDC_HPD, own.HPD != 0 ? BST_CHECKED : BST_UNCHECKED);
-    va.CheckDlgButton(VAS::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
-
     const bool nx5700 = d.DeviceType == AVOIP_NX470_RX2_TYPE;
     va.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, nx5700 ? u"Switch.Input V :" : u"Switch.Input ID:");
     va.ShowDlgItem(VAS::IDC_SWITCH_INPUT_ID, nx5700 ? FALSE : TRUE);
     for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL,
                    VAS::IDC_SWITCH_USB_ID})
         va.ShowDlgItem(id, nx5700 ? TRUE : FALSE);
-    const std::pair<int, int> numbers[] = {
-        {VAS::IDC_SWITCH_INPUT_ID, own.Input}, {VAS::IDC_SWITCH_VIDEO_ID, own.Input},
-        {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput}, {VAS::IDC_SWITCH_USB_ID, own.USBInput},
-        {VAS::IDC_VOLUME, own.Volume}, {VAS::IDC_BALANCE, own.Balance},
-        {VAS::IDC_BASS, own.Bass}, {VAS::IDC_MIDDLE, own.Middle},
-        {VAS::IDC_TREBLE, own.Treble}, {VAS::IDC_DELAY, own.LipSync},
-    };
-    for (const auto& [id, value] : numbers)
-        SetNumber(va, id, value);
+    for (Rows rows : REPORTED_VIDEO_AUDIO_ROWS)
+        ShowReportedPassRows(rows);
     va.ItemSetCurSel(VAS::IDC_AUDIO_SOURCE, own.Debug != 0 ? 1 : 0);
-    va.CheckDlgButton(VAS::IDC_AUDIO_MUTE, own.Mute != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.CheckDlgButton(VAS::IDC_AUDIO_MONO, own.Mono == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION)) {
         // 1 is "1080P"; 2 has no entry and shows as the text of the edit field alone.
@@ -696,11 +533,8 @@ void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
     if (auto* type = m.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE))
         SelectIndex(type, own.isVW == 1 || own.isVW == 2 ? own.isVW : 0);
     if (auto* rotation = m.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
-        FillCombo(rotation, MosaicRotations());
-        SelectComboPrefix(rotation, own.VW_Rotate == 3   ? u"180 degree"
-                              : own.VW_Rotate == 5 ? u"90 degree"
-                              : own.VW_Rotate == 6 ? u"270 degree"
-                                                   : u"0 degree");
+        FillCombo(rotation, RotationEntries(NX470_MOSAIC_ROTATIONS));
+        SelectComboPrefix(rotation, RotationEntry(NX470_MOSAIC_ROTATIONS, own.VW_Rotate));
     }
     // A fixed layout sets the number of windows and their turn itself. Type 0
     // shows as "Custom", the type the unit takes for it.
@@ -737,9 +571,8 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
         SelectComboPrefix(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
     }
     if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
-        FillCombo(rotation, WallRotations());
-        const int turn = own.VW_Rotate;
-        SelectComboPrefix(rotation, turn == 1 ? u"180 degree" : turn == 2 ? u"270 degree" : u"0 degree");
+        FillCombo(rotation, RotationEntries(NX470_WALL_ROTATIONS));
+        SelectComboPrefix(rotation, RotationEntry(NX470_WALL_ROTATIONS, own.VW_Rotate));
     }
     ShowWallRows(d);
 }

@@ -44,6 +44,16 @@ bool Nx470StoreShownPortSetup(CSDevice& device, int index);
 // holds them in 1/10000 of the canvas.
 int Nx470MosaicEdgeToCanvas(int value, int canvasSize);
 
+// An entry of a rotation list and the code the unit takes for it.
+struct Nx470Rotation {
+    const char16_t* text;
+    int code;
+};
+// The rotation lists of the mosaic and the video wall, in list order.
+inline constexpr Nx470Rotation NX470_MOSAIC_ROTATIONS[] = {
+    {u"0 degree", 0}, {u"90 degree", 5}, {u"180 degree", 3}, {u"270 degree", 6}};
+inline constexpr Nx470Rotation NX470_WALL_ROTATIONS[] = {{u"0 degree", 0}, {u"180 degree", 1}, {u"270 degree", 2}};
+
 class CTaskNX470RXProperties : public CAvoipPanel, public CAvoipMosaicOwner {
 public:
     // Control ids of this panel's own controls.
@@ -72,9 +82,9 @@ public:
     void SetDevice(CSDevice* device) override;
 
     // The groups the binding shows and hides (tests read them).
-    platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
-    platform::qt::CXTPTaskPanelGroup* GetMainFirmwareGroup() const { return m_pMainFwGroup; }
-    platform::qt::CXTPTaskPanelGroup* GetMainNetworkGroup() const { return m_pMainNetGroup; }
+    platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_head.info; }
+    platform::qt::CXTPTaskPanelGroup* GetMainFirmwareGroup() const { return m_head.mainFirmware; }
+    platform::qt::CXTPTaskPanelGroup* GetMainNetworkGroup() const { return m_net.main; }
     platform::qt::CXTPTaskPanelGroup* GetVideoWallGroup() const { return m_pVideoWallGroup; }
     CNX470VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
     CNX470VWallTaskPanelDlg& GetVideoWallDlg() { return m_wndVideoWall; }
@@ -82,13 +92,13 @@ public:
     // The groups hidden while the unit is in its bootloader, in panel order.
     virtual std::vector<platform::qt::CXTPTaskPanelGroup*> GetNormalStateGroups() const;
     // The read-only texts by caption order of the information and firmware groups.
-    QLineEdit* GetMainVersionEdit() const { return m_pMainVersion; }
-    QLineEdit* GetVideoVersionEdit() const { return m_pVideoVersion; }
-    QLineEdit* GetReleaseDateEdit() const { return m_pReleaseDate; }
-    QLineEdit* GetBootVersionEdit() const { return m_pBootVersion; }
-    QLineEdit* GetMainFwText(int row) const { return m_pMainFw[row]; }    // file, model, version, release
-    QLineEdit* GetVideoFwText(int row) const { return m_pVideoFw[row]; }  // file, model, version, release
-
+    QLineEdit* GetMainVersionEdit() const { return m_head.mainVersion; }
+    QLineEdit* GetVideoVersionEdit() const { return m_head.videoVersion; }
+    QLineEdit* GetReleaseDateEdit() const { return m_head.releaseDate; }
+    QLineEdit* GetBootVersionEdit() const { return m_head.bootVersion; }
+    // File, model, version, release.
+    QLineEdit* GetMainFwText(int row) const { return m_head.mainFirmwareTexts[row]; }
+    QLineEdit* GetVideoFwText(int row) const { return m_head.videoFirmwareTexts[row]; }
 
 protected:
     // The NX470 encoder panel shares the groups and binding steps of this one
@@ -103,10 +113,8 @@ protected:
     // The first group's caption by model: "ZV-NX470<kind>" or
     // "ZV-NX5700<kind>", "-II" added for SpecControl 1.
     void ShowModelCaption(const CSDevice& device, bool nx5700, const char16_t* kind);
-    // Information, main and video firmware update groups.
-    void BuildInformationGroups(const char16_t* caption);
-    void BuildNetworkGroups();
-    void BuildPortGroup(int index);
+    // The name row and the system ID, locked while the unit answers from its bootloader.
+    static const GroupRow IDENTITY_ROWS[2];
     void BuildSwitchGroup();
 
     void ShowBootloaderState(CSDevice& device);
@@ -115,11 +123,8 @@ protected:
     void ShowNormalState(CSDevice& device);
     void RebuildPortGroup(const CSDevice& device, int index);
 
-    platform::qt::CXTPTaskPanelGroup* m_pInfoGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pMainFwGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pVideoFwGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pMainNetGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pVideoNetGroup = nullptr;
+    AvoipHeadGroups m_head;
+    AvoipNetworkGroups m_net;
     platform::qt::CXTPTaskPanelGroup* m_pVideoAudioGroup = nullptr;
     platform::qt::CXTPTaskPanelGroup* m_pSwitchGroup = nullptr;
 
@@ -129,7 +134,6 @@ private:
     void BuildDisplayGroup();
     void BuildVideoGroups();
 
-    void FillPortRs232(const CSDevice& device, int index, const Nx470PortSetup& setup);
     void FillDisplayControl(const CSDevice& device);
     void FillVideoAudio(const CSDevice& device);
     void FillVideoWall(CSDevice& device);
@@ -145,13 +149,6 @@ private:
 
     platform::qt::CXTPTaskPanelGroup* m_pDisplayGroup = nullptr;
     platform::qt::CXTPTaskPanelGroup* m_pVideoWallGroup = nullptr;
-
-    QLineEdit* m_pMainVersion = nullptr;
-    QLineEdit* m_pVideoVersion = nullptr;
-    QLineEdit* m_pReleaseDate = nullptr;
-    QLineEdit* m_pBootVersion = nullptr;
-    QLineEdit* m_pMainFw[4] = {};
-    QLineEdit* m_pVideoFw[4] = {};
 
     CNX470VWallTaskPanelDlg m_wndVideoWall;     // template 1621
     CNX470VWMosaicTaskPanelDlg m_wndMosaic;     // template 1727

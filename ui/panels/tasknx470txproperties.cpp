@@ -45,17 +45,17 @@ std::vector<CXTPTaskPanelGroup*> CTaskNX470TXProperties::GetNormalStateGroups() 
 {
     // Besides the source control and control-port groups, the groups the
     // bootloader cannot serve are hidden, as on the decoder panel.
-    return {m_pVideoFwGroup,   m_pSourceGroup,   m_pVideoNetGroup,   m_pEdidGroup,  m_ports[0].group,
-            m_ports[1].group,  m_ports[2].group, m_pVideoAudioGroup, m_pSwitchGroup};
+    return {m_head.videoFirmware, m_pSourceGroup,    m_net.video,      m_pEdidGroup,  m_ports[0].group,
+            m_ports[1].group,     m_ports[2].group, m_pVideoAudioGroup, m_pSwitchGroup};
 }
 
 // ---- building --------------------------------------------------------------------
 
 void CTaskNX470TXProperties::BuildGroups()
 {
-    BuildInformationGroups(u"ZV-NX470ENC Information");
+    m_head = BuildHeadGroups(u"ZV-NX470ENC Information", IDENTITY_ROWS, u"  ");
     BuildSourceControlGroup();
-    BuildNetworkGroups();
+    m_net = BuildNetworkGroups();
     BuildEdidGroup();
     for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
         BuildPortGroup(i);

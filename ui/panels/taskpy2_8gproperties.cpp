@@ -145,5 +145,5 @@ void CTaskPY2_8GProperties::OnChangeIoName()
         SendDeviceCommandOrTell(CString::Formatted(command, number) + CommandName(dlg.m_strName) + u"\r\n"))
         entry->Name = dlg.m_strName;
     d->RefreshGui();
-    d->RepaintFrame();
+    d->RepaintWindow();
 }

@@ -108,7 +108,7 @@ void CTaskQMBSTxProperties::Choose(int row, int value)
     if (lineTakesIt && CommitRowValue(r.id, r.index, value) && row == SWITCHED_INPUT) {
         // The device's generated controller GUI shows the new input.
         GetDevice()->RefreshGui();
-        GetDevice()->RepaintFrame();
+        GetDevice()->RepaintWindow();
     }
     ShowSettings();
 }

@@ -1,5 +1,7 @@
 #include "ui/panels/taskvex8x8dproperties.h"
 
+#include <utility>
+
 #include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
 #include "ui/ionamechange.h"
@@ -20,7 +22,46 @@ constexpr int PORTS = CZV8x8DIOTaskPanelDlg::COUNT;
 
 bool IsPort(int kind, int number) { return kind >= 0 && kind < D::KINDS && number >= 0 && number < D::NUMBERS; }
 
+using IO = CZV8x8DIOTaskPanelDlg;
+using EDID = CZV8x8DEDIDTaskPanelDlg;
+
+// List or box `id` of port n (0..7): its value in element n of `values`,
+// queued at once as controller operation `operation` with the port.
+constexpr PanelField PortRow(int id, int n, int (CSDevice::*values)[DEVICE_SWITCH_PORTS],
+                             void (CSDevice::*operation)(int), PanelFieldKind kind = PanelFieldKind::Choice)
+{
+    return {.id = id, .caption = u"", .kind = kind, .index = n, .reportedAt = {.switchPorts = values},
+            .sender = {.how = RowSend::Link, .link = operation, .parameter = n}};
+}
+
+// The rows of ports 0..7 that `row` makes.
+template <class Row>
+constexpr CTaskVex8x8DProperties::PortRows EightRows(Row row)
+{
+    return [&]<size_t... n>(std::index_sequence<n...>) {
+        return CTaskVex8x8DProperties::PortRows{row(static_cast<int>(n))...};
+    }(std::make_index_sequence<PORTS>());
+}
+
 }  // namespace
+
+using V = CTaskVex8x8DProperties;
+const V::PortRows V::InputModeRows = EightRows(
+    [](int n) { return PortRow(IO::InputId(n), n, &CSDevice::Sw_OnOff, &CSDevice::QueueOperation102); });
+const V::PortRows V::VideoFormatRows = EightRows([](int n) {
+    return PortRow(IO::VideoFormatId(n), n, &CSDevice::Sw_OutVideoFormat, &CSDevice::QueueOperation103);
+});
+const V::PortRows V::ArcRows =
+    EightRows([](int n) { return PortRow(IO::ArcId(n), n, &CSDevice::Sw_OutVFormat, &CSDevice::QueueOperation104); });
+const V::PortRows V::LongRangeRows = EightRows([](int n) {
+    return PortRow(IO::LongRangeId(n), n, &CSDevice::Sw_ScreenSettings, &CSDevice::QueueOperation105);
+});
+// The value is the EDID source the unit reports, not the list's entry.
+const V::PortRows V::EdidRows =
+    EightRows([](int n) { return PortRow(EDID::IDC_INPUT + n, n, &CSDevice::Sw_EDID, &CSDevice::QueueOperation128); });
+const PanelField V::RelayRows[] = {
+    PortRow(D::IDC_RELAY1, 0, &CSDevice::Sw_Relay, &CSDevice::QueueOperation111, PanelFieldKind::Flag),
+    PortRow(D::IDC_RELAY2, 1, &CSDevice::Sw_Relay, &CSDevice::QueueOperation111, PanelFieldKind::Flag)};
 
 CTaskVex8x8DProperties::CTaskVex8x8DProperties() : CSwitcherPanelFrame(TaskPanelOwner::Vex8x8D, Vex8x8DRules)
 {
@@ -36,12 +77,17 @@ void CTaskVex8x8DProperties::BuildModelGroups()
     m_wndEdid.AddToGroup(edid);
     for (int input = 0; input < CZV8x8DEDIDTaskPanelDlg::INPUTS; ++input)
         m_wndEdid.ItemSetCurSel(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + input, 0);
+    for (const PanelField& row : EdidRows)
+        AttachField(row, m_wndEdid.GetDlgItemAs<QWidget>(row.id));
 
     CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
     m_wndIo.Create(CZV8x8DIOTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndIo.m_nIndex = 0;
     m_wndIo.SetOwner(GetOwnerSlot(), this);
     m_wndIo.AddToGroup(io);
+    for (const PortRows* rows : {&InputModeRows, &VideoFormatRows, &ArcRows, &LongRangeRows})
+        for (const PanelField& row : *rows)
+            AttachField(row, m_wndIo.GetDlgItemAs<QWidget>(row.id));
     AddButton(io, IDC_CHANGE_IO_NAME, u"Change Input/Output Name");
 
     CXTPTaskPanelGroup* control = AddGroup(u"Control Settings", GroupStart::Collapsed);
@@ -49,6 +95,8 @@ void CTaskVex8x8DProperties::BuildModelGroups()
     m_wndControl.m_nIndex = 0;
     m_wndControl.SetOwner(GetOwnerSlot(), this);
     m_wndControl.AddToGroup(control);
+    for (const PanelField& row : RelayRows)
+        AttachField(row, m_wndControl.GetDlgItemAs<QWidget>(row.id));
 }
 
 void CTaskVex8x8DProperties::ShowEdid(const CSDevice& d, int input)
@@ -84,8 +132,6 @@ void CTaskVex8x8DProperties::OnBindModel(CSDevice& device)
         ShowControlPort(device, device.ControlOutputSelected, device.ControlPortSelected);
     else
         m_wndControl.SetSelections(0, 0, 0, 0);
-    m_wndControl.SetRelayCheck(0, device.Sw_Relay[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
-    m_wndControl.SetRelayCheck(1, device.Sw_Relay[1] != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 bool CTaskVex8x8DProperties::MaySend()
@@ -96,73 +142,49 @@ bool CTaskVex8x8DProperties::MaySend()
 
 // ---- inputs, outputs and EDID ----------------------------------------------------------
 
-void CTaskVex8x8DProperties::SendIoChoice(int n, int stored, int value,
-                                          void (*send)(CSDevice*, int, int))
+bool CTaskVex8x8DProperties::SendChoice(const PanelField& row, int value)
 {
-    CSDevice* d = GetDevice();
-    if (!d || n < 1 || n > PORTS || value == stored)
-        return;
-    if (!MaySend()) {
-        ShowIo(*d, n - 1);
-        ShowEdid(*d, n);
-        return;
-    }
-    send(d, n, value);
+    if (EditedNumber(row.id, row.index) == value)
+        return true;
+    return MaySend() && CommitRowValue(row.id, row.index, value);
 }
 
-void CTaskVex8x8DProperties::SetInputMode(int, int input, int item)
+void CTaskVex8x8DProperties::SendIoChoice(std::span<const PanelField> rows, int n, int value)
 {
-    if (const CSDevice* d = GetDevice(); d && input >= 1 && input <= PORTS)
-        SendIoChoice(input, d->Sw_OnOff[input - 1],
-                     item, &vex8x8d::SetInputMode);
+    CSDevice* d = GetDevice();
+    if (!d || n < 1 || n > PORTS || SendChoice(rows[n - 1], value))
+        return;
+    ShowIo(*d, n - 1);
+    ShowEdid(*d, n);
 }
+
+void CTaskVex8x8DProperties::SetInputMode(int, int input, int item) { SendIoChoice(InputModeRows, input, item); }
 
 void CTaskVex8x8DProperties::SetOutputVideoFormat(int, int output, int item)
 {
-    if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
-        SendIoChoice(output,
-                     d->Sw_OutVideoFormat[output - 1], item, &vex8x8d::SetOutputVideoFormat);
+    SendIoChoice(VideoFormatRows, output, item);
 }
 
-void CTaskVex8x8DProperties::SetOutputArc(int, int output, int item)
-{
-    if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
-        SendIoChoice(output,
-                     d->Sw_OutVFormat[output - 1], item, &vex8x8d::SetOutputArc);
-}
+void CTaskVex8x8DProperties::SetOutputArc(int, int output, int item) { SendIoChoice(ArcRows, output, item); }
 
 void CTaskVex8x8DProperties::SetOutputLongRange(int, int output, int item)
 {
-    if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
-        SendIoChoice(output,
-                     d->Sw_ScreenSettings[output - 1], item, &vex8x8d::SetOutputLongRange);
+    SendIoChoice(LongRangeRows, output, item);
 }
 
 void CTaskVex8x8DProperties::SetInputEdid(int, int input, int item)
 {
-    const CSDevice* d = GetDevice();
-    if (!d || input < 1 || input > CZV8x8DEDIDTaskPanelDlg::INPUTS || item < 0)
-        return;
     // The list's entry as the source the unit reports and the link sends.
-    SendIoChoice(input, d->Sw_EDID[input - 1],
-                 vex8x8d::EdidSourceOfEntry(item), [](CSDevice* device, int n, int source) {
-                     // SetInputEdid takes the entry; hand it the one of this source.
-                     vex8x8d::SetInputEdid(device, n, vex8x8d::EdidEntryOfSource(source));
-                 });
+    if (item >= 0)
+        SendIoChoice(EdidRows, input, vex8x8d::EdidSourceOfEntry(item));
 }
 
 // ---- relays and control ports ----------------------------------------------------------
 
 void CTaskVex8x8DProperties::OnRelayClicked(int, int relay, int checkState)
 {
-    CSDevice* d = GetDevice();
-    if (!d || relay < 0 || relay > 1 || checkState == d->Sw_Relay[relay])
-        return;
-    if (!MaySend()) {
-        m_wndControl.SetRelayCheck(relay, d->Sw_Relay[relay] != 0 ? BST_CHECKED : BST_UNCHECKED);
-        return;
-    }
-    vex8x8d::OnRelayClicked(d, relay, checkState);
+    if (GetDevice() && relay >= 0 && relay <= 1 && !SendChoice(RelayRows[relay], checkState))
+        ShowRow(RelayRows[relay].id, relay);
 }
 
 void CTaskVex8x8DProperties::OnControlOutputSelected(int, int kind, int number)

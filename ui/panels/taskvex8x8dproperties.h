@@ -9,6 +9,9 @@
 // value again, so that choosing it again sends it.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "ui/panels/switcherpanelframe.h"
 #include "ui/vex8x8dtaskpaneldlgs.h"
 
@@ -58,6 +61,17 @@ public:
     // The list position chosen last in the rename prompt (kept across devices).
     int m_nLastIoEntry = 0;
 
+    // The settings rows, each sent at once as its controller operation with
+    // the port: the inputs' mode, the outputs' video format, ARC and long
+    // range, the inputs' EDID source, the two relays.
+    using PortRows = std::array<PanelField, CZV8x8DIOTaskPanelDlg::COUNT>;
+    static const PortRows InputModeRows;
+    static const PortRows VideoFormatRows;
+    static const PortRows ArcRows;
+    static const PortRows LongRangeRows;
+    static const PortRows EdidRows;
+    static const PanelField RelayRows[2];
+
 protected:
     void BuildModelGroups() override;
     void OnBindModel(CSDevice& device) override;
@@ -71,8 +85,12 @@ private:
     void ShowIo(const CSDevice& d, int n);
     void ShowEdid(const CSDevice& d, int input);
     void ShowControlPort(const CSDevice& d, int kind, int number);
-    // A queued choice of list `list` (1..8 port `n`): compare, send, mark.
-    void SendIoChoice(int n, int stored, int value, void (*send)(CSDevice*, int, int));
+    // A choice sent by its row: nothing when it is the stored value; false
+    // when MaySend refused it.
+    bool SendChoice(const PanelField& row, int value);
+    // The choice of input or output 1..8 in one of the list tables; a refused
+    // one shows that port's lists again.
+    void SendIoChoice(std::span<const PanelField> rows, int n, int value);
     void WritePort(int kind, int number, int type, int item, bool addNew);
 
     CZV8x8DEDIDTaskPanelDlg m_wndEdid;

@@ -7,7 +7,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/switcherrecords.h"
 #include "platform/qt/qtconvert.h"
 
@@ -54,7 +54,7 @@ void CTaskVirtualProperties::BuildGroups()
     m_pIp = row(u"IP Address:", PanelFields::Ip.id, false);
 }
 
-CSDevice* CTaskVirtualProperties::Switcher() const { return m_pFrame ? m_pFrame->GetIpSystemSwitcher() : nullptr; }
+CSDevice* CTaskVirtualProperties::Switcher() const { return m_pFrame ? m_pFrame->Devices().GetIpSystemSwitcher() : nullptr; }
 
 IODeviceInfo* CTaskVirtualProperties::GetEntry()
 {
@@ -68,7 +68,7 @@ IODeviceInfo* CTaskVirtualProperties::GetEntry()
     return m_pEntry;
 }
 
-void CTaskVirtualProperties::SetEntry(IODeviceInfo* entry, CDeviceOwnerFrame* frame)
+void CTaskVirtualProperties::SetEntry(IODeviceInfo* entry, CDeviceSessionRoles* frame)
 {
     if (!entry || !frame || !GetHost() || !GetHost()->HasMainFrame()) {
         // Nothing shown: a held entry is forgotten, the edits keep their texts.
@@ -102,7 +102,7 @@ void CTaskVirtualProperties::AfterEdit(After what)
     QTimer::singleShot(0, this, [self, entry, what] {
         if (!self || !self->m_pFrame || self->GetEntry() != entry || !entry)
             return;
-        CDeviceOwnerFrame* frame = self->m_pFrame;
+        CDeviceSessionRoles* frame = self->m_pFrame;
         CSDevice* sw = self->Switcher();
         if (sw && what != After::Rebuild)
             sw->Modified = 1;
@@ -117,7 +117,7 @@ void CTaskVirtualProperties::AfterEdit(After what)
             if (self && self->GetEntry() == entry)
                 self->ShowEntry(*entry);
         }
-        frame->RefreshIpSystemTree();
+        frame->Panes().RefreshIpSystemTree();
     });
 }
 

@@ -18,7 +18,7 @@
 #include "ui/proppanel.h"
 #include "ui/taskpanelroles.h"
 
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 struct IODeviceInfo;
 
 class CTaskVirtualProperties : public CPropPanel, public CGroupIdOwner {
@@ -27,7 +27,7 @@ public:
 
     // The entry (owned by the switcher, null: none) and the frame that holds
     // the project; null frame: nothing is shown.
-    void SetEntry(IODeviceInfo* entry, CDeviceOwnerFrame* frame);
+    void SetEntry(IODeviceInfo* entry, CDeviceSessionRoles* frame);
     // The entry shown, null once it left the switcher's table.
     IODeviceInfo* GetEntry();
     bool IsInput() const { return m_bInput; }
@@ -66,7 +66,7 @@ private:
     bool m_bInput;
     const char16_t* m_caption;
     IODeviceInfo* m_pEntry = nullptr;  // not owned
-    CDeviceOwnerFrame* m_pFrame = nullptr;
+    CDeviceSessionRoles* m_pFrame = nullptr;
     CColorEdit* m_pName = nullptr;
     CColorEdit* m_pGroupId = nullptr;
     CColorEdit* m_pMac = nullptr;

@@ -1,27 +1,27 @@
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 
-CFrameLinkLease::CFrameLinkLease(CSDevice& device)
-    : m_device(device), m_frame(device.OwnerFrame), m_previousOwner(m_frame ? m_frame->GetTcpLinkDevice() : nullptr)
+CSharedLinkLease::CSharedLinkLease(CSDevice& device)
+    : m_device(device), m_roles(device.Owner), m_previousOwner(m_roles ? m_roles->Link().GetTcpLinkDevice() : nullptr)
 {
 }
 
-CFrameLinkLease::~CFrameLinkLease() { Close(); }
+CSharedLinkLease::~CSharedLinkLease() { Close(); }
 
-void CFrameLinkLease::Log(const CString& text)
+void CSharedLinkLease::Log(const CString& text)
 {
-    if (m_frame)
-        m_frame->LogTimed(text + u"\r\n");
+    if (m_roles)
+        m_roles->Log().LogTimed(text + u"\r\n");
 }
 
-bool CFrameLinkLease::Open(const CString& address, const CString& port)
+bool CSharedLinkLease::Open(const CString& address, const CString& port)
 {
-    if (!m_frame || m_closed)
+    if (!m_roles || m_closed)
         return false;
     const CString plain = FormatIpPlain(address);
     if (address.IsEmpty() || plain == CString(u"0.0.0.0")) {
@@ -30,49 +30,49 @@ bool CFrameLinkLease::Open(const CString& address, const CString& port)
     }
     m_address = plain;
     m_touched = true;
-    m_open = m_frame->ConnectTcp(plain, port, 0);
+    m_open = m_roles->Link().ConnectTcp(plain, port);
     if (!m_open)
         Log(u"Unit link: connect to " + plain + u":" + port + u" failed");
     return m_open;
 }
 
-bool CFrameLinkLease::Send(const BYTE* data, int length)
+bool CSharedLinkLease::Send(const BYTE* data, int length)
 {
     if (!m_open)
         return false;
-    if (m_frame->SendTcp(data, length) == 1)
+    if (m_roles->Link().SendTcp(data, length) == 1)
         return true;
     Log(u"Unit link: send to " + m_address + u" failed");
     m_open = false;
     return false;
 }
 
-bool CFrameLinkLease::SendText(const CString& text)
+bool CSharedLinkLease::SendText(const CString& text)
 {
     std::string bytes;
     return ToCommandBytes(text, bytes) && Send(bytes);
 }
 
-void CFrameLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
+void CSharedLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
 
-void CFrameLinkLease::CloseUnit()
+void CSharedLinkLease::CloseUnit()
 {
     if (m_closed || !m_touched)
         return;
-    m_frame->DisconnectTcp(0);
+    m_roles->Link().DisconnectTcp();
     m_open = false;
 }
 
-void CFrameLinkLease::Close()
+void CSharedLinkLease::Close()
 {
     if (m_closed)
         return;
     m_closed = true;
     if (!m_touched)
         return;  // the link was never taken
-    m_frame->DisconnectTcp(0);
+    m_roles->Link().DisconnectTcp();
     m_open = false;
-    // The previous owner's session went over the frame's link: it gets it
+    // The previous owner's session went over the shared link: it gets it
     // back. An owner with a client of its own never lost it.
     if (m_previousOwner && !m_previousOwner->TcpClient)
         m_previousOwner->ConnectTcp();

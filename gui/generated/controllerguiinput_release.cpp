@@ -8,9 +8,10 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/controllerguiinput.h"
+#include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"
 
 namespace {
@@ -68,77 +69,78 @@ constexpr int KEY_RELEASE_PAUSE_MS = 10;
 
 }  // namespace
 
-void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
+void CControllerGuiInput::OnGuiRelease(const CString& name, CDeviceProject* project)
 {
-    NoteGuiEvent({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
-    GuiFields f(*this);
+    CSDevice& d = m_device;
+    d.NoteGuiEvent({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
+    GuiFields f(d);
     const int camera = f.CamSelected;
     const CameraStop stop = CameraStopOf(name);
 
-    if (DeviceType == 47) {
+    if (d.DeviceType == 47) {
         if (stop != STOP_NONE)
-            SendCommand(PlainStop(stop, camera));
+            d.SendCommand(PlainStop(stop, camera));
         return;
     }
-    if (DeviceType >= 17 && DeviceType <= 27) {
+    if (d.DeviceType >= 17 && d.DeviceType <= 27) {
         if (stop == STOP_NONE)
             return;
-        CSDevice* box = OwnerFrame ? OwnerFrame->FindPresentationModeBox() : nullptr;
+        CSDevice* box = d.Owner ? d.Owner->Lookup().FindPresentationModeBox() : nullptr;
         if (box && GuiFields(*box).CX_Control_Type == 2) {
             const std::vector<BYTE> packet = ViscaStop(stop, camera);
-            CFrameLinkLease lease(*this);
+            CSharedLinkLease lease(d);
             if (lease.Open(box->MainIPAddress, u"23") &&
                 lease.Send(packet.data(), static_cast<int>(packet.size())))
-                CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
+                CSharedLinkLease::Wait(EXCHANGE_PAUSE_MS);
             return;
         }
-        SendCommand(DeviceType == 23 && SpecControl == 1 ? ForwardedStop(stop, camera) : PlainStop(stop, camera));
+        d.SendCommand(d.DeviceType == 23 && d.SpecControl == 1 ? ForwardedStop(stop, camera) : PlainStop(stop, camera));
         return;
     }
-    if (DeviceType == 32) {
+    if (d.DeviceType == 32) {
         const bool cameras = f.CamNumber > 0 || f.CX_Cam_Control > 0;
         const bool switcher = f.CX_Dev_Type == 0 || (f.CX_Dev_Type >= 17 && f.CX_Dev_Type <= 27);
         if (!cameras || !switcher || stop == STOP_NONE)
             return;
         if (f.CX_Control_Type == 2) {
             const std::vector<BYTE> packet = ViscaStop(stop, camera);
-            SendBytes(packet.data(), static_cast<int>(packet.size()));
+            d.SendBytes(packet.data(), static_cast<int>(packet.size()));
         } else {
-            SendCommand(BoxStop(stop, camera));
+            d.SendCommand(BoxStop(stop, camera));
         }
         return;
     }
-    if (DeviceType == 28 || DeviceType == 31) {
+    if (d.DeviceType == 28 || d.DeviceType == 31) {
         for (int k = 1; k <= 8; ++k)
             if (CompareExact(name, CString::Formatted(u"KeyButton_%d", k))) {
-                SendCommand(CString::Formatted(u"KWP%dR\r", k));
+                d.SendCommand(CString::Formatted(u"KWP%dR\r", k));
                 DeviceUi().Wait(KEY_RELEASE_PAUSE_MS);
             }
         return;
     }
-    if ((DeviceType == 43 || DeviceType == 44) && (SpecControl == 2 || SpecControl == 1)) {
-        if (stop == STOP_NONE || !OwnerFrame)
+    if ((d.DeviceType == 43 || d.DeviceType == 44) && (d.SpecControl == 2 || d.SpecControl == 1)) {
+        if (stop == STOP_NONE || !d.Owner)
             return;
-        const auto& rows = SpecControl == 2 ? Outputs : Inputs;
+        const auto& rows = d.SpecControl == 2 ? d.Outputs : d.Inputs;
         const IODeviceInfo* row = GuiRow(rows, f.SelectedOutput);
         if (!row)
             return;
         // The stop goes out of the unit's serial port: wake, envelope, sleep.
-        RelayFramedToUnit(*this, row, {{SerialTextEnvelope(*this, *row, PlainStop(stop, camera))}});
+        RelayFramedToUnit(d, row, {{SerialTextEnvelope(d, *row, PlainStop(stop, camera))}});
     }
 }
 
-void CSDevice::SendTextToUnit(CSDevice& unit, const CString& text)
+void CControllerGuiInput::SendTextToUnit(CSDevice& unit, const CString& text)
 {
     const std::string bytes = ToStdString(text);
     SendBytesToUnit(unit, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-void CSDevice::SendBytesToUnit(CSDevice& unit, const BYTE* data, int length)
+void CControllerGuiInput::SendBytesToUnit(CSDevice& unit, const BYTE* data, int length)
 {
-    if (!OwnerFrame)
+    if (!m_device.Owner)
         return;
-    CFrameLinkLease lease(*this);
+    CSharedLinkLease lease(m_device);
     if (lease.Open(unit.MainIPAddress, unit.MainIPPort) && lease.Send(data, length))
-        CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
+        CSharedLinkLease::Wait(EXCHANGE_PAUSE_MS);
 }

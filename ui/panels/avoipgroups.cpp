@@ -1,5 +1,6 @@
-// The groups the NX370 decoder and encoder panels build and fill alike:
-// information and firmware, main and video network, the control ports.
+// The groups every panel of the frame builds alike (information and
+// firmware, main and video network, the control ports), and the NX370
+// panels' filling of a control port.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,107 +37,96 @@ void KeepFaceColours(CColorEdit* edit)
 }
 
 // The control mode a port shows: "MMS Control" on port 1 in MMS mode, else by the edited mode.
-const char16_t* ControlModeText(int port, const CSDevice& d)
-{
-    if (port == 1 && d.MMS_Mode == 1)
-        return u"MMS Control";
-    switch (d.NewAPIMode[port]) {
-    case 2: return u"Tessaro Control";
-    case 3: return u"Trilink Open API";
-    case 4: return u"Control Extension";
-    default: return u"NX470 Control";
-    }
-}
-
-// Port 1 lists "RS232 (Not Supported)", which "RS232" selects.
-const char16_t* ConfigurationText(int mode)
-{
-    switch (mode) {
-    case 1: return u"IR Input";
-    case 2: return u"IR Output";
-    case 3: return u"RS232";
-    case 4: return u"Trigger Input";
-    case 5: return u"Trigger Output";
-    default: return u"None";
-    }
-}
-
 }  // namespace
 
-CXTPTaskPanelGroup* CAvoipPanel::BuildNx370HeadGroups(const CString& title)
+const CAvoipPanel::GroupRow CAvoipPanel::NX370_IDENTITY_ROWS[] = {{PanelFields::Name}, {PanelFields::SystemId, true}};
+const CAvoipPanel::GroupRow CAvoipPanel::MAIN_NETWORK_ROWS[] = {
+    {PanelFields::Ip, true}, {PanelFields::Mask}, {PanelFields::Gateway, true}, {PanelFields::Port, true}};
+// The video address, mask and gateway stay editable in every state of the unit.
+const CAvoipPanel::GroupRow CAvoipPanel::VIDEO_NETWORK_ROWS[] = {
+    {PanelFields::VideoIp, true}, {PanelFields::VideoMask, true}, {PanelFields::VideoGateway, true}};
+
+void CAvoipPanel::AddGroupRows(CXTPTaskPanelGroup* group, std::span<const GroupRow> rows)
 {
+    for (const GroupRow& row : rows) {
+        CColorEdit* edit = AddField(group, row.field);
+        if (row.typable)
+            edit->SetReadOnly(FALSE);
+    }
+}
+
+AvoipHeadGroups CAvoipPanel::BuildHeadGroups(const CString& title, std::span<const GroupRow> identity,
+                                             const CString& spacer)
+{
+    AvoipHeadGroups g;
     // 1. Information.
-    CXTPTaskPanelGroup* info = AddGroup(title, GroupStart::Fixed);
-    AddField(info, PanelFields::Name);
-    // The system ID is editable from the start, in every state of the unit.
-    AddField(info, PanelFields::SystemId)->SetReadOnly(FALSE);
-    AddSpacer(info);
-    AddPushButton(info, IDC_APPLY_NAME_ID, u"Apply Name and ID");
-    AddInfoField(info, u"F/W Version:", &CSDevice::MainVersion);
-    AddInfoField(info, u"Video F/W Version:", &CSDevice::VideoVersion);
-    AddInfoField(info, u"F/W Release Date:", &CSDevice::ReleaseDate);
-    AddSpacer(info);
-    AddPushButton(info, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
+    g.info = AddGroup(title, GroupStart::Fixed);
+    AddGroupRows(g.info, identity);
+    AddSpacer(g.info, spacer);
+    AddPushButton(g.info, IDC_APPLY_NAME_ID, u"Apply Name and ID");
+    g.mainVersion = AddInfoField(g.info, u"F/W Version:", &CSDevice::MainVersion);
+    g.videoVersion = AddInfoField(g.info, u"Video F/W Version:", &CSDevice::VideoVersion);
+    g.releaseDate = AddInfoField(g.info, u"F/W Release Date:", &CSDevice::ReleaseDate);
+    AddSpacer(g.info);
+    AddPushButton(g.info, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
 
     // 2. Main firmware.
-    CXTPTaskPanelGroup* mainFw = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
-    AddInfoField(mainFw, u"Bootloader Version:", &CSDevice::BootVersion);
-    AddInfoField(mainFw, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
+    g.mainFirmware = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
+    g.bootVersion = AddInfoField(g.mainFirmware, u"Bootloader Version:", &CSDevice::BootVersion);
+    g.mainFirmwareTexts[0] = AddInfoField(g.mainFirmware, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
     m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndMainFile.m_nIndex = 0;
     m_wndMainFile.SetOwner(GetOwnerSlot(), this);
     m_wndMainFile.ShowWeb(TRUE);
-    m_wndMainFile.AddToGroup(mainFw);
-    AddInfoField(mainFw, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
-    AddInfoField(mainFw, u"Main F/W Version:", &CSDevice::FirmwareVersion);
-    AddInfoField(mainFw, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
+    m_wndMainFile.AddToGroup(g.mainFirmware);
+    g.mainFirmwareTexts[1] = AddInfoField(g.mainFirmware, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
+    g.mainFirmwareTexts[2] = AddInfoField(g.mainFirmware, u"Main F/W Version:", &CSDevice::FirmwareVersion);
+    g.mainFirmwareTexts[3] = AddInfoField(g.mainFirmware, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
 
     // 3. Video firmware: its buttons wait for the service mode.
-    CXTPTaskPanelGroup* videoFw = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
-    AddInfoField(videoFw, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
+    g.videoFirmware = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
+    g.videoFirmwareTexts[0] =
+        AddInfoField(g.videoFirmware, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
     m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndVideoFile.m_nIndex = 1;
     m_wndVideoFile.SetOwner(GetOwnerSlot(), this);
     m_wndVideoFile.ShowWeb(TRUE);
     m_wndVideoFile.EnableButtons(FALSE);
-    m_wndVideoFile.AddToGroup(videoFw);
-    AddInfoField(videoFw, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
-    AddInfoField(videoFw, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
-    AddInfoField(videoFw, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
-
-    return info;
+    m_wndVideoFile.AddToGroup(g.videoFirmware);
+    g.videoFirmwareTexts[1] =
+        AddInfoField(g.videoFirmware, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
+    g.videoFirmwareTexts[2] = AddInfoField(g.videoFirmware, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
+    g.videoFirmwareTexts[3] =
+        AddInfoField(g.videoFirmware, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
+    return g;
 }
 
-void CAvoipPanel::BuildNx370NetworkGroups()
+AvoipNetworkGroups CAvoipPanel::BuildNetworkGroups()
 {
+    AvoipNetworkGroups g;
     // 5. Main network.
-    CXTPTaskPanelGroup* net = AddGroup(u"Main Network Settings", GroupStart::Expanded);
-    AddPushButton(net, IDC_REBOOT_DEVICE, u"Reboot Device");
-    KeepFaceColours(AddField(net, AVOIP_MAC_ROW));
-    m_pDhcpCheck = AddCheckBox(net, IDC_DHCP, u"  DHCP");
+    g.main = AddGroup(u"Main Network Settings", GroupStart::Expanded);
+    AddPushButton(g.main, IDC_REBOOT_DEVICE, u"Reboot Device");
+    KeepFaceColours(AddField(g.main, AVOIP_MAC_ROW));
+    m_pDhcpCheck = AddCheckBox(g.main, IDC_DHCP, u"  DHCP");
     m_pDhcpCheck->setEnabled(false);
-    AddField(net, PanelFields::Ip)->SetReadOnly(FALSE);
-    AddField(net, PanelFields::Mask);
-    AddField(net, PanelFields::Gateway)->SetReadOnly(FALSE);
-    AddField(net, PanelFields::Port)->SetReadOnly(FALSE);
-    AddSpacer(net);
-    AddPushButton(net, IDC_APPLY_MAIN_IP, u"Apply Main IP");
+    AddGroupRows(g.main, MAIN_NETWORK_ROWS);
+    AddSpacer(g.main);
+    AddPushButton(g.main, IDC_APPLY_MAIN_IP, u"Apply Main IP");
 
     // 6. Video network.
-    CXTPTaskPanelGroup* video = AddGroup(u"Video Network Settings", GroupStart::Expanded);
-    AddPushButton(video, IDC_REBOOT_VIDEO, u"Reboot Video");
-    KeepFaceColours(AddField(video, AVOIP_VIDEO_MAC_ROW));
-    m_pStaticVideoIpCheck = AddCheckBox(video, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
+    g.video = AddGroup(u"Video Network Settings", GroupStart::Expanded);
+    AddPushButton(g.video, IDC_REBOOT_VIDEO, u"Reboot Video");
+    KeepFaceColours(AddField(g.video, AVOIP_VIDEO_MAC_ROW));
+    m_pStaticVideoIpCheck = AddCheckBox(g.video, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
     m_pStaticVideoIpCheck->setEnabled(false);
-    // The video address and gateway stay editable in every state of the unit.
-    AddField(video, PanelFields::VideoIp)->SetReadOnly(FALSE);
-    AddField(video, PanelFields::VideoMask)->SetReadOnly(FALSE);
-    AddField(video, PanelFields::VideoGateway)->SetReadOnly(FALSE);
-    AddSpacer(video);
-    AddPushButton(video, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
+    AddGroupRows(g.video, VIDEO_NETWORK_ROWS);
+    AddSpacer(g.video);
+    AddPushButton(g.video, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
+    return g;
 }
 
-void CAvoipPanel::BuildNx370PortGroup(int i)
+void CAvoipPanel::BuildPortGroup(int i)
 {
     const int port = i + 1;
     AvoipPortControls& c = m_ports[i];
@@ -194,8 +184,9 @@ void CAvoipPanel::ShowNx370Port(int i, CSDevice& device)
 {
     const int port = i + 1;
     AvoipPortControls& c = m_ports[i];
-    SelectComboPrefix(c.controlMode, ControlModeText(port, device));
+    SelectComboPrefix(c.controlMode, ControlModeText(device, port));
     ShowPortNumbers(i, device, false);
+    // Port 1 lists "RS232 (Not Supported)", which "RS232" selects.
     SelectComboPrefix(c.configuration, ConfigurationText(device.NewPortMode[port]));
     ShowPortLevel(i, device);
     PlacePortTail(i, device, false);

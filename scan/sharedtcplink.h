@@ -1,7 +1,7 @@
-// The main frame's TCP link to a unit's console (port 23) and the handlers of
+// The session's shared TCP link to a unit's console (port 23) and the handlers of
 // the messages the transport threads post to the frame: connect and close
 // with the link's pauses, raw and logged sends, the receive ring drained into
-// one device or into the frame's received text, and the cutting of that text.
+// one device or into the link's received text, and the cutting of that text.
 //
 // Part of the scan session (scan/scansession.h); the frame hands it messages
 // 6300, 6302, 6308, 6309, 6311 and 6312. Everything here runs on the UI
@@ -10,6 +10,7 @@
 
 #include "shell/loglines.h"
 #include "comm/tcpclient.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 #include "scan/scanpartcalls.h"
@@ -19,9 +20,9 @@ class CScanContext;
 class CWaitCountdown;
 
 // What the link asks of the main frame.
-class CFrameLinkHost {
+class CSharedLinkHost {
 public:
-    virtual ~CFrameLinkHost() = default;
+    virtual ~CSharedLinkHost() = default;
 
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
@@ -35,7 +36,7 @@ public:
     virtual bool RunSingleLoadingDialog(CSDevice& device) = 0;
 };
 
-class CFrameTcpLink {
+class CSharedTcpLink final : public CDeviceLinkOwner {
 public:
     // The local copy of one drain: the whole ring and its closing 0.
     static constexpr int BUFFER_SIZE = comm::CByteRing::SIZE;
@@ -45,27 +46,32 @@ public:
 
     // The link's device is the session's single-connection, GUI or selected
     // device; a bootloader start selects the unit or runs the USB connection again.
-    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CLogLines& log, CScanContext& context,
+    CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, CLogLines& log, CScanContext& context,
                   CUsbConnectCalls& singleConn, CSelectionCalls& selection, CWaitCountdown& waits);
-    CFrameTcpLink(const CFrameTcpLink&) = delete;
-    CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
+    CSharedTcpLink(const CSharedTcpLink&) = delete;
+    CSharedTcpLink& operator=(const CSharedTcpLink&) = delete;
 
-    bool IsTcpConnected() const;
+    bool IsTcpConnected() const override;
     // Connected, and to this address (the same four numbers) and port.
-    bool IsTcpConnectedTo(const CString& host, const CString& port) const;
+    bool IsTcpConnectedTo(const CString& host, const CString& port) const override;
     // host: dotted IPv4 text (zero-padded parts are decimal); port: decimal text.
-    // 1 connected, 0 failed (the link is then closed).
-    int ConnectTcp(const CString& host, const CString& port);
+    // False when the connect failed (the link is then closed).
+    bool ConnectTcp(const CString& host, const CString& port) override;
     // The same, given up after `timeoutMs` instead of the client's usual time-out.
-    int ConnectTcp(const CString& host, const CString& port, int timeoutMs);
-    void DisconnectTcp();
+    bool ConnectTcpWithin(const CString& host, const CString& port, int timeoutMs) override;
+    void DisconnectTcp() override;
     // 1 sent, 0 not (a failed send closes the link inside the client).
-    int SendTcp(const BYTE* data, int count);
+    int SendTcp(const BYTE* data, int count) override;
     // A device command with its log line; 1 sent, 0 not.
-    int SendToDevice(const CString& text);
-    int GetTcpRxCount() const;
+    int SendToDevice(const CString& text) override;
+    int GetTcpRxCount() const override;
     // 1 and the oldest waiting byte, or 0 when the ring is empty.
-    int ReadTcpRxByte(BYTE& out);
+    int ReadTcpRxByte(BYTE& out) override;
+    // The session's single-connection device, for which the link is open.
+    CSDevice* GetTcpLinkDevice() const override;
+    // Holds the receive ring for a reader (HOLD_FOR_READER) while nothing
+    // else has it, and lets it go again.
+    void HoldTcpRxRing(bool hold) override;
     // Up to and including the first delimiter (all with an empty one); empty
     // when the delimiter has not arrived yet.
     CString TakeReceivedTextUntil(const CString& delimiter);
@@ -99,7 +105,7 @@ private:
 
     CTcpClient& m_client;
     CDeviceTcpClient& m_deviceClient;
-    CFrameLinkHost& m_host;
+    CSharedLinkHost& m_host;
     CLogLines& m_log;
     CScanContext& m_ctx;
     CUsbConnectCalls& m_singleConn;

@@ -1,4 +1,4 @@
-// A short exchange with another unit over the main frame's shared TCP link:
+// A short exchange with another unit over the session's shared TCP link:
 // the link is borrowed for the exchange and given back to the device whose
 // session held it before (its previous owner). A device's own TCP client is
 // left alone. An address that cannot be a unit's (empty, 0.0.0.0) is
@@ -12,18 +12,18 @@
 #include "platform/types.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceSessionRoles;
 
-class CFrameLinkLease {
+class CSharedLinkLease {
 public:
-    // Remembers the frame link's current owner; nothing when the device has
-    // no owner frame (every step then does nothing and Open fails).
-    explicit CFrameLinkLease(CSDevice& device);
-    ~CFrameLinkLease();
-    CFrameLinkLease(const CFrameLinkLease&) = delete;
-    CFrameLinkLease& operator=(const CFrameLinkLease&) = delete;
+    // Remembers the shared link's current owner; nothing when the device has
+    // no owner (every step then does nothing and Open fails).
+    explicit CSharedLinkLease(CSDevice& device);
+    ~CSharedLinkLease();
+    CSharedLinkLease(const CSharedLinkLease&) = delete;
+    CSharedLinkLease& operator=(const CSharedLinkLease&) = delete;
 
-    // Connects the frame's link to the unit; the address is written without
+    // Connects the shared link to the unit; the address is written without
     // leading zeros. False (logged) when refused or the connect failed.
     bool Open(const CString& address, const CString& port);
     bool IsOpen() const { return m_open; }
@@ -46,7 +46,7 @@ private:
     void Log(const CString& text);
 
     CSDevice& m_device;
-    CDeviceOwnerFrame* m_frame;
+    CDeviceSessionRoles* m_roles;
     CSDevice* m_previousOwner;
     CString m_address;
     bool m_open = false;

@@ -1,13 +1,15 @@
-// What a device asks of the program that owns it, split by role. The
-// window-free roles are the scan session's, the window roles the main
-// frame's; the device layer stays free of windows.
+// What a device asks of the session that holds it, split by role: each role
+// is implemented by the session part (or the window) that does the work, and
+// a device holds the roles as one small value of pointers. The device layer
+// stays free of windows.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "comm/devicelogowner.h"
+#include "comm/devicelogswitches.h"
+#include "shell/loglines.h"
 #include "comm/stepprompt.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
@@ -39,7 +41,7 @@ struct FirmwarePromptRequest {
     CString lines[3] = {u" ", u" ", u" "};
 };
 
-// The frame's device-selection list of the generated GUIs: up to 24 devices
+// The device-selection list of the generated GUIs: up to 24 devices
 // (four pages of six), the number of entries, the entry shown as selected,
 // the page of six on show and whether the settings group is open.
 struct CDeviceSelectList {
@@ -52,52 +54,55 @@ struct CDeviceSelectList {
     int SettingsPageOpen = 0;
 };
 
-// The shared TCP link to the units' consoles, the AV-over-IP command queue, the
-// USB ports and the local adapter.
+// The shared TCP link to the units' consoles (CSharedTcpLink).
 class CDeviceLinkOwner {
 public:
     virtual ~CDeviceLinkOwner() = default;
-    // The frame's shared TCP link: true when connected; false with the link
-    // closed when the connect failed or was not made within the link's time-out.
-    virtual bool ConnectTcp(const CString& address, const CString& port, int flag) = 0;
+    // True when connected; false with the link closed when the connect failed
+    // or was not made within the link's time-out.
+    virtual bool ConnectTcp(const CString& address, const CString& port) = 0;
     // The same, given up after `timeoutMs` instead of the link's usual time-out.
     virtual bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) = 0;
-    virtual void DisconnectTcp(int flag) = 0;
-    // The frame's shared TCP link: a logged text command, raw bytes; 1 sent, 0 not.
+    virtual void DisconnectTcp() = 0;
     virtual bool IsTcpConnected() const = 0;
-    // True when the shared TCP link is up and open to this address and port.
+    // True when the link is up and open to this address and port.
     virtual bool IsTcpConnectedTo(const CString& address, const CString& port) const = 0;
+    // A logged text command, raw bytes; 1 sent, 0 not.
     virtual int SendToDevice(const CString& text) = 0;
     virtual int SendTcp(const BYTE* data, int count) = 0;
-    // The device the frame's TCP link is open for (null when none).
+    // The device the link is open for (null when none).
     virtual CSDevice* GetTcpLinkDevice() const = 0;
-    // The frame's TCP receive ring: bytes waiting; 1 and the oldest byte, or 0.
+    // The receive ring: bytes waiting; 1 and the oldest byte, or 0.
     virtual int GetTcpRxCount() const = 0;
     virtual int ReadTcpRxByte(BYTE& out) = 0;
-    // While held, the frame's handler of received TCP data leaves the bytes
-    // in the receive ring for the device that reads them with ReadTcpRxByte.
+    // While held, the handler of received TCP data leaves the bytes in the
+    // receive ring for the device that reads them with ReadTcpRxByte.
     virtual void HoldTcpRxRing(bool hold) = 0;
+};
+
+// The AV-over-IP command queue (CAvoipCommandQueue).
+class CIpCommandOwner {
+public:
+    virtual ~CIpCommandOwner() = default;
     // Queues one AV-over-IP command; false when refused.
     virtual bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
                                 const CString& text3) = 0;
+};
+
+// The USB serial ports of the single connections (CSingleConnection).
+class CUsbPortsOwner {
+public:
+    virtual ~CUsbPortsOwner() = default;
     // The names of the USB serial ports ("COM5"), in the order a port search
     // walks them.
     virtual std::vector<CString> GetUsbPortList() const = 0;
     // Refreshes the USB port list a port search walks.
     virtual void ChooseUsbPort() = 0;
-    // Makes the device the frame's current device, touching no link.
-    virtual void SetCurrentDevice(CSDevice* device) = 0;
     // The open USB scan dialog (null when none).
     virtual CScanProgressView* GetUsbScanDialog() const = 0;
-    // The local adapter address chosen for the network ("127.000.000.001"
-    // when none was).
-    virtual CString GetLocalAdapterAddress() const = 0;
-    // The command traffic the NX2800 firmware upload dialogs send through; null: none.
-    virtual CUpgradeCommandSink* GetUpgradeCommandSink() = 0;
 };
 
-// The scanned encoder and decoder records, the scan file and the preview
-// captures of the scanned units.
+// The scanned encoder and decoder records and the scan's values (CScanContext).
 class CScanRecordsOwner {
 public:
     virtual ~CScanRecordsOwner() = default;
@@ -107,41 +112,69 @@ public:
     virtual int GetScannedRxCount() const = 0;
     virtual ScannedTxRecord* GetScannedTxRecord(int index) = 0;
     virtual ScannedRxRecord* GetScannedRxRecord(int index) = 0;
-    // The frame's scanned encoder and decoder tables with the number of valid
-    // records of each; null (count 0) when the frame keeps none. The switch
-    // file reader binds its entries to them.
+    // The scanned encoder and decoder tables with the number of valid records
+    // of each; null (count 0) when none are kept. The switch file reader binds
+    // its entries to them.
     virtual ScannedTxTable* GetScannedTxTable(int& count) = 0;
     virtual ScannedRxTable* GetScannedRxTable(int& count) = 0;
     // The index of the record selected in the main window, -1 for none.
     virtual int GetSelectedTxRecord() const = 0;
     virtual int GetSelectedRxRecord() const = 0;
     // The awaited- and received-reply masks of the selected encoder or
-    // decoder record: the frame asks again for every awaited reply.
+    // decoder record: the session asks again for every awaited reply.
     virtual void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) = 0;
-    // Writes the scan file again (a decoder's PJLink address changed); a
-    // frame that keeps none does nothing.
-    virtual void SaveScanFileForDevice() = 0;
-    // The frame's preview captures: frees every session of the unit number
-    // (and the pending capture request); starts the awaited one for the
-    // address (-2 when no capture was asked for).
-    virtual void ReleasePreviewSessions(int unitId) = 0;
-    virtual int FindPreviewSession(const CString& address, int unitId, int typeCode) = 0;
     // Nonzero while the preview captures of the decoders run.
     virtual int GetPreviewCapturesRunning() const = 0;
-    // The live feeds: the preview captures of the selected switcher stopped,
-    // or started (moving the selection off an encoder to the unit of the
-    // switcher's first output first).
+    // The local adapter address chosen for the network ("127.000.000.001"
+    // when none was).
+    virtual CString GetLocalAdapterAddress() const = 0;
+};
+
+// The session's devices: its unit lists and the devices chosen among them (CScanContext).
+class CSessionDevicesOwner {
+public:
+    virtual ~CSessionDevicesOwner() = default;
+    // The project's encoder and decoder units, in list order.
+    virtual std::vector<CSDevice*> GetEncoderUnits() const = 0;
+    virtual std::vector<CSDevice*> GetDecoderUnits() const = 0;
+    // The project's IP-system switcher (its fourth switcher); null when none.
+    virtual CSDevice* GetIpSystemSwitcher() const = 0;
+    // The selected device (null when none).
+    virtual CSDevice* GetSelectedDevice() const = 0;
+    // Makes the device the current device, touching no link.
+    virtual void SetCurrentDevice(CSDevice* device) = 0;
+    // The device whose controller GUI the canvas shows (null when none).
+    virtual CSDevice* GetCurrentGuiDevice() const = 0;
+    // The first unit whose switch data was adopted (null until one was).
+    virtual CSDevice* GetSwitchFileSourceUnit() const = 0;
+    virtual void SetSwitchFileSourceUnit(CSDevice* unit) = 0;
+};
+
+// The preview captures of the scanned units (CPreviewCaptures).
+class CPreviewCapturesOwner {
+public:
+    virtual ~CPreviewCapturesOwner() = default;
+    // Frees every session of the unit number (and the pending capture
+    // request); starts the awaited one for the address (-2 when no capture
+    // was asked for).
+    virtual void ReleasePreviewSessions(int unitId) = 0;
+    virtual int FindPreviewSession(const CString& address, int unitId, int typeCode) = 0;
+    // The live feeds: the preview captures of the selected switcher stopped.
     virtual void StopPreviewCaptures() = 0;
 };
 
-// Which device, controller, record or entry is selected, and the switch data units report.
+// The scan file (CScanFile).
+class CScanFileOwner {
+public:
+    virtual ~CScanFileOwner() = default;
+    // Writes the scan file again (a decoder's PJLink address changed).
+    virtual void SaveScanFileForDevice() = 0;
+};
+
+// Which device, controller, record or entry is selected (CDeviceSelection).
 class CDeviceSelectionOwner {
 public:
     virtual ~CDeviceSelectionOwner() = default;
-    // The device selected in the frame (null when none).
-    virtual CSDevice* GetSelectedDevice() const = 0;
-    // The device whose controller GUI the canvas shows (null when none).
-    virtual CSDevice* GetCurrentGuiDevice() const = 0;
     // The selection of a device (null: none), with its panel when asked.
     virtual void SelectDevice(CSDevice* device, int showPanel) = 0;
     // Selects a decoder / encoder record and shows its property panel.
@@ -158,12 +191,32 @@ public:
     virtual void RefreshIpSystemSwitcher() = 0;
     // Makes the switcher the current controller and loads its GUI.
     virtual void SelectController(CSDevice* device, int flag) = 0;
+    // The live feeds: the preview captures of the selected switcher started
+    // (moving the selection off an encoder to the unit of the switcher's
+    // first output first).
     virtual void SyncSelectedController() = 0;
     // The selected device's GUI page follows the values a pass just sent.
     virtual void UpdateSelectedDeviceGui() = 0;
-    // The first unit whose switch data was adopted (null until one was).
-    virtual CSDevice* GetSwitchFileSourceUnit() const = 0;
-    virtual void SetSwitchFileSourceUnit(CSDevice* unit) = 0;
+};
+
+// Units looked up in the project's lists (CDeviceSelection).
+class CUnitLookupOwner {
+public:
+    virtual ~CUnitLookupOwner() = default;
+    // The project's n-th 4x2 multiviewer (type code 3; n below 1 counts as 1),
+    // null when none.
+    virtual CSDevice* FindNthMultiviewer(int n) const = 0;
+    // The first project device of type code 32 in its presentation-system
+    // mode (device id 20000 or more); null when none.
+    virtual CSDevice* FindPresentationModeBox() const = 0;
+    // The first encoder, else the first decoder, at that address; null when none.
+    virtual CSDevice* FindIpUnitByIp(const CString& address) const = 0;
+};
+
+// The switch data units report (CUnitSwitchData).
+class CUnitSwitchDataOwner {
+public:
+    virtual ~CUnitSwitchDataOwner() = default;
     // The family's switcher made from the switch data of the unit that
     // reported it; with the flag set it becomes the current controller.
     virtual void AdoptUnitSwitchFile(CSDevice* unit, int flag) = 0;
@@ -173,45 +226,37 @@ public:
     virtual int GetUnitSwitcherSize(CSDevice* device) = 0;
     // Load progress of the controller GUI in percent; -1 hides it.
     virtual void ShowLoadProgress(int percent, CSDevice* device) = 0;
+};
+
+// The waits and the status reading (CWaitCountdown).
+class CDeviceWaitsOwner {
+public:
+    virtual ~CDeviceWaitsOwner() = default;
     // The status-reading switch of command 502 "Read Status".
     virtual bool IsStatusReadOn() const = 0;
     virtual void OnReadStatus() = 0;
-    // The frame's network scan and "Read Status" commands.
-    virtual void OnNetworkScan() = 0;
     // The modal wait countdown of the given kind; with rescanUsb the USB ports
     // are searched again at its end. Returns when it ends, at once when one is
     // already shown.
     virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) = 0;
 };
 
-// The project's unit lists and the systems made of them.
-class CSystemListsOwner {
+// The network scan command (CNetworkScan).
+class CNetworkScanOwner {
 public:
-    virtual ~CSystemListsOwner() = default;
-    // The project's encoder and decoder units, in list order.
-    virtual std::vector<CSDevice*> GetEncoderUnits() const = 0;
-    virtual std::vector<CSDevice*> GetDecoderUnits() const = 0;
-    // The project's n-th 4x2 multiviewer (type code 3; n below 1 counts as 1),
-    // null when none.
-    virtual CSDevice* FindNthMultiviewer(int n) const = 0;
-    // The first project device of type code 32 in its presentation-system
-    // mode (device id 20000 or more); null when none.
-    virtual CSDevice* FindPresentationModeBox() const = 0;
-    // The first encoder, else the first decoder, at that address; null when none.
-    virtual CSDevice* FindIpUnitByIp(const CString& address) const = 0;
-    // The project's IP-system switcher (its fourth switcher); null when none.
-    virtual CSDevice* GetIpSystemSwitcher() const = 0;
+    virtual ~CNetworkScanOwner() = default;
+    virtual void OnNetworkScan() = 0;
 };
 
 // The firmware table and the TFTP firmware upload.
 class CFirmwareTableOwner {
 public:
     virtual ~CFirmwareTableOwner() = default;
-    // The frame's firmware table (CFirmwareFiles): the record of a type code's
+    // The session's firmware table (CFirmwareFiles): the record of a type code's
     // main or video firmware, loaded from a file, downloaded, or the one in
     // use. Null when the type code has no firmware or the file could not be
     // taken; a failed download still gives its (empty) record. The records
-    // and their images belong to the frame.
+    // and their images belong to the session.
     virtual FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) = 0;
     virtual FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) = 0;
     virtual FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) = 0;
@@ -352,22 +397,53 @@ public:
     virtual CDeviceSelectList* GetDeviceSelectList() = 0;
 };
 
-// Everything a device asks of the program that owns it, by role. Each role
-// is implemented in full by the object that takes it: the window-free ones by
-// the scan session's device context, the window ones by the main frame's
-// device window; a test double shares a base of recording stubs.
-class CDeviceOwnerFrame : public CDeviceLinkOwner,
-                          public CDeviceLogOwner,
-                          public CScanRecordsOwner,
-                          public CDeviceSelectionOwner,
-                          public CSystemListsOwner,
-                          public CFirmwareTableOwner,
-                          public CDevicePanesOwner,
-                          public CDevicePanelsOwner,
-                          public CDevicePromptsOwner,
-                          public CDeviceCanvasOwner {
+// The roles a device uses, handed to it when it is made: pointers to the
+// parts (and the window) that implement them, all set or all null. Not
+// owned; the session (or a test's host) outlives the devices that hold it.
+class CDeviceSessionRoles {
 public:
-    ~CDeviceOwnerFrame() override = default;
+    CDeviceLinkOwner* pLink = nullptr;
+    CIpCommandOwner* pIpCommands = nullptr;
+    CUsbPortsOwner* pUsbPorts = nullptr;
+    CUpgradeCommandSink* pUpgradeSink = nullptr;
+    CLogLines* pLog = nullptr;
+    CDeviceLogSwitches* pLogSwitches = nullptr;
+    CScanRecordsOwner* pRecords = nullptr;
+    CSessionDevicesOwner* pDevices = nullptr;
+    CPreviewCapturesOwner* pPreviews = nullptr;
+    CScanFileOwner* pScanFile = nullptr;
+    CDeviceSelectionOwner* pSelection = nullptr;
+    CUnitLookupOwner* pLookup = nullptr;
+    CUnitSwitchDataOwner* pSwitchData = nullptr;
+    CDeviceWaitsOwner* pWaits = nullptr;
+    CNetworkScanOwner* pNetScan = nullptr;
+    CFirmwareTableOwner* pFirmware = nullptr;
+    CDevicePanesOwner* pPanes = nullptr;
+    CDevicePanelsOwner* pPanels = nullptr;
+    CDevicePromptsOwner* pPrompts = nullptr;
+    CDeviceCanvasOwner* pCanvas = nullptr;
+
+    CDeviceLinkOwner& Link() const { return *pLink; }
+    CIpCommandOwner& IpCommands() const { return *pIpCommands; }
+    CUsbPortsOwner& UsbPorts() const { return *pUsbPorts; }
+    // The command traffic the NX2800 firmware upload dialogs send through; null: none.
+    CUpgradeCommandSink* GetUpgradeCommandSink() const { return pUpgradeSink; }
+    CLogLines& Log() const { return *pLog; }
+    CDeviceLogSwitches& LogSwitches() const { return *pLogSwitches; }
+    CScanRecordsOwner& Records() const { return *pRecords; }
+    CSessionDevicesOwner& Devices() const { return *pDevices; }
+    CPreviewCapturesOwner& Previews() const { return *pPreviews; }
+    CScanFileOwner& ScanFile() const { return *pScanFile; }
+    CDeviceSelectionOwner& Selection() const { return *pSelection; }
+    CUnitLookupOwner& Lookup() const { return *pLookup; }
+    CUnitSwitchDataOwner& SwitchData() const { return *pSwitchData; }
+    CDeviceWaitsOwner& Waits() const { return *pWaits; }
+    CNetworkScanOwner& NetScan() const { return *pNetScan; }
+    CFirmwareTableOwner& Firmware() const { return *pFirmware; }
+    CDevicePanesOwner& Panes() const { return *pPanes; }
+    CDevicePanelsOwner& Panels() const { return *pPanels; }
+    CDevicePromptsOwner& Prompts() const { return *pPrompts; }
+    CDeviceCanvasOwner& Canvas() const { return *pCanvas; }
 };
 
 // The window roles, as the main frame's device window (CFrameDeviceWindow)

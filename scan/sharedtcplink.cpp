@@ -1,4 +1,4 @@
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +40,7 @@ uint16_t PortNumber(const CString& text)
 
 }  // namespace
 
-CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CLogLines& log,
+CSharedTcpLink::CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, CLogLines& log,
                              CScanContext& context, CUsbConnectCalls& singleConn, CSelectionCalls& selection,
                              CWaitCountdown& waits)
     : m_client(client),
@@ -54,25 +54,25 @@ CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient,
 {
 }
 
-bool CFrameTcpLink::IsLiveDevice(const CSDevice* device) const
+bool CSharedTcpLink::IsLiveDevice(const CSDevice* device) const
 {
     return device && (device == m_ctx.m_pConnectedDevice || device == m_ctx.m_pGuiDevice ||
                       device == m_ctx.m_pSelectedDevice || m_ctx.ListOf(device) != nullptr);
 }
 
-bool CFrameTcpLink::IsTcpConnected() const
+bool CSharedTcpLink::IsTcpConnected() const
 {
     return m_client.IsConnected();
 }
 
-bool CFrameTcpLink::IsTcpConnectedTo(const CString& host, const CString& port) const
+bool CSharedTcpLink::IsTcpConnectedTo(const CString& host, const CString& port) const
 {
     int parts[4] = {0, 0, 0, 0};
     ParseIpParts(host, parts);
     return IsTcpConnected() && m_client.GetPort() == PortNumber(port) && m_client.IsHostAddress(parts);
 }
 
-int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port)
+bool CSharedTcpLink::ConnectTcp(const CString& host, const CString& port)
 {
     if (IsTcpConnected()) {
         DisconnectTcp();
@@ -87,35 +87,35 @@ int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port)
     // A port that does not fit would wrap to some other port.
     if (portNumber == 0 || !m_client.Connect()) {
         m_client.Disconnect();
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port, int timeoutMs)
+bool CSharedTcpLink::ConnectTcpWithin(const CString& host, const CString& port, int timeoutMs)
 {
     const int usual = m_client.GetConnectTimeoutMs();
     m_client.SetConnectTimeoutMs(timeoutMs);
-    const int connected = ConnectTcp(host, port);
+    const bool connected = ConnectTcp(host, port);
     m_client.SetConnectTimeoutMs(usual);
     return connected;
 }
 
-void CFrameTcpLink::DisconnectTcp()
+void CSharedTcpLink::DisconnectTcp()
 {
     platform::WaitOnUiThread(300);
     m_client.Disconnect();
     platform::WaitOnUiThread(100);
 }
 
-int CFrameTcpLink::SendTcp(const BYTE* data, int count)
+int CSharedTcpLink::SendTcp(const BYTE* data, int count)
 {
     if (!IsTcpConnected())
         return 0;
     return m_client.Send(data, count) ? 1 : 0;
 }
 
-CString CFrameTcpLink::TargetIpText() const
+CString CSharedTcpLink::TargetIpText() const
 {
     CSDevice* named = m_ctx.m_pGuiDevice;
     if (!named)
@@ -123,7 +123,7 @@ CString CFrameTcpLink::TargetIpText() const
     return named ? u"T(" + named->MainIPAddress + u")" : CString(u"T(unknown)");
 }
 
-int CFrameTcpLink::SendToDevice(const CString& text)
+int CSharedTcpLink::SendToDevice(const CString& text)
 {
     CSDevice* named = m_ctx.m_pGuiDevice;
     if (!named)
@@ -149,17 +149,30 @@ int CFrameTcpLink::SendToDevice(const CString& text)
     return 0;
 }
 
-int CFrameTcpLink::GetTcpRxCount() const
+int CSharedTcpLink::GetTcpRxCount() const
 {
     return m_client.Ring().GetCount();
 }
 
-int CFrameTcpLink::ReadTcpRxByte(BYTE& out)
+int CSharedTcpLink::ReadTcpRxByte(BYTE& out)
 {
     return m_client.Ring().ReadByte(out) ? 1 : 0;
 }
 
-bool CFrameTcpLink::StripsTelnet() const
+CSDevice* CSharedTcpLink::GetTcpLinkDevice() const
+{
+    return m_ctx.m_pConnectedDevice;
+}
+
+void CSharedTcpLink::HoldTcpRxRing(bool hold)
+{
+    if (hold && m_nReceiveBusy == 0)
+        m_nReceiveBusy = HOLD_FOR_READER;
+    else if (!hold && m_nReceiveBusy == HOLD_FOR_READER)
+        m_nReceiveBusy = 0;
+}
+
+bool CSharedTcpLink::StripsTelnet() const
 {
     if (CSDevice* connected = m_ctx.m_pConnectedDevice)
         return connected->ConnectionKind == 3 && IsTelnetConsoleType(connected->DeviceType);
@@ -169,7 +182,7 @@ bool CFrameTcpLink::StripsTelnet() const
 
 // Moves every waiting byte into `buffer`, without the telnet negotiation when
 // asked, and closes it with a 0; returns the number of bytes kept.
-int CFrameTcpLink::DrainRing(BYTE* buffer, bool strip)
+int CSharedTcpLink::DrainRing(BYTE* buffer, bool strip)
 {
     int got = m_client.Ring().Take(buffer, BUFFER_SIZE - 1);
     if (!strip) {
@@ -194,7 +207,7 @@ int CFrameTcpLink::DrainRing(BYTE* buffer, bool strip)
     return kept;
 }
 
-LRESULT CFrameTcpLink::OnTcpClientData(WPARAM, LPARAM)
+LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
 {
     if (m_client.Ring().IsEmpty())
         return 1;
@@ -228,7 +241,7 @@ LRESULT CFrameTcpLink::OnTcpClientData(WPARAM, LPARAM)
     return 1;
 }
 
-CString CFrameTcpLink::TakeReceivedTextUntil(const CString& delimiter)
+CString CSharedTcpLink::TakeReceivedTextUntil(const CString& delimiter)
 {
     OnTcpClientData(0, 0);
     // Only a drain further up the stack could hold the flag; waiting for it
@@ -252,14 +265,14 @@ CString CFrameTcpLink::TakeReceivedTextUntil(const CString& delimiter)
     return result;
 }
 
-LRESULT CFrameTcpLink::OnTcpClientClosed(WPARAM, LPARAM)
+LRESULT CSharedTcpLink::OnTcpClientClosed(WPARAM, LPARAM)
 {
     if (m_client.IsConnected())
         m_client.Disconnect();
     return 1;
 }
 
-LRESULT CFrameTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
+LRESULT CSharedTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
 {
     if (m_deviceClient.Ring().IsEmpty() || lParam == 0)
         return 1;
@@ -274,14 +287,14 @@ LRESULT CFrameTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
     return 1;
 }
 
-LRESULT CFrameTcpLink::OnDeviceTcpClosed(WPARAM, LPARAM)
+LRESULT CSharedTcpLink::OnDeviceTcpClosed(WPARAM, LPARAM)
 {
     if (m_deviceClient.IsConnected())
         m_deviceClient.Disconnect();
     return 1;
 }
 
-LRESULT CFrameTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
+LRESULT CSharedTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
 {
     CSDevice* device = m_ctx.m_pConnectedDevice;
     if (!device)
@@ -294,7 +307,7 @@ LRESULT CFrameTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-LRESULT CFrameTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
+LRESULT CSharedTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
 {
     CSDevice* d = m_ctx.m_pGuiDevice;
     if (!d)
@@ -321,7 +334,7 @@ LRESULT CFrameTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
     return 1;
 }
 
-bool CFrameTcpLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool CSharedTcpLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
     case platform::WM_TCPCLIENT_DATA:

@@ -7,10 +7,11 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guirefresh_internal.h"
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 
 namespace {
 
@@ -65,18 +66,19 @@ const AudioSlider* FindAudioSlider(const CString& name)
 
 }  // namespace
 
-void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
+void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
 {
-    NoteGuiEvent({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
+    CSDevice& d = m_device;
+    d.NoteGuiEvent({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
     if (!project)
         return;
-    GuiFields f(*this);
+    GuiFields f(d);
     const int v = ParseLeadingInt(value);
 
     if (CompareExact(name, u"Presets_Slider")) {
         if (v < 0 || v > 100)
             return;
-        const int presets = static_cast<int>(Presets.size());
+        const int presets = static_cast<int>(d.Presets.size());
         if (presets < 12) {
             SetList(*project, u"Presets_Page", u"Presets_List", 1);
             return;
@@ -89,16 +91,16 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
         return;
     }
 
-    const int type = DeviceType;
-    if (type == 34 || type == 45 || (type == 32 && !guirefresh::IsPresentationBoxId(*this))) {
+    const int type = d.DeviceType;
+    if (type == 34 || type == 45 || (type == 32 && !guirefresh::IsPresentationBoxId(d))) {
         if (CompareExact(name, u"Outputs_Slider"))
-            ScrollList(*project, v, Lines(NumOutputs, 2), 8, u"", u"Outputs_List");
+            ScrollList(*project, v, Lines(d.NumOutputs, 2), 8, u"", u"Outputs_List");
         else if (CompareExact(name, u"Inputs_Slider"))
-            ScrollList(*project, v, Lines(NumInputs, 2), 8, u"", u"Inputs_List");
+            ScrollList(*project, v, Lines(d.NumInputs, 2), 8, u"", u"Inputs_List");
         return;
     }
 
-    if ((type == 43 || type == 44) && SpecControl == 2) {
+    if ((type == 43 || type == 44) && d.SpecControl == 2) {
         static const struct {
             const char16_t* name;
             bool input;     // the value goes to an input row, else an output row
@@ -117,29 +119,29 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
         for (const auto& s : kCourtroom) {
             if (!CompareExact(name, s.name))
                 continue;
-            IODeviceInfo* row = GuiRow(s.input ? Inputs : Outputs, s.row);
-            const IODeviceInfo* target = GuiRow(Outputs, s.target);
+            IODeviceInfo* row = GuiRow(s.input ? d.Inputs : d.Outputs, s.row);
+            const IODeviceInfo* target = GuiRow(d.Outputs, s.target);
             if (!row || !target || v < 0 || v > 99)
                 return;  // a missing row or a volume the command cannot carry
             row->Volume = v;
-            CFrameLinkLease lease(*this);
+            CSharedLinkLease lease(d);
             if (lease.Open(target->IP, u"23") && lease.SendText(CString::Formatted(CString(s.form), v)))
-                CFrameLinkLease::Wait(COURTROOM_PAUSE_MS);
+                CSharedLinkLease::Wait(COURTROOM_PAUSE_MS);
             return;
         }
         return;
     }
 
-    if ((type == 43 || type == 44) && SpecControl == 1) {
+    if ((type == 43 || type == 44) && d.SpecControl == 1) {
         if (CompareExact(name, u"Volume_Slider")) {
             const int s = f.SelectedOutput;
-            IODeviceInfo* row = (s >= 1 && s <= NumOutputs) ? GuiRow(Outputs, s) : nullptr;
+            IODeviceInfo* row = (s >= 1 && s <= d.NumOutputs) ? GuiRow(d.Outputs, s) : nullptr;
             if (!row || v < 0 || v > 99)
                 return;
             row->Volume = v;
-            SendCommandIfOnline(CString::Formatted(u"SPD%04dAV%02d\r\n", s, v));
+            d.SendCommandIfOnline(CString::Formatted(u"SPD%04dAV%02d\r\n", s, v));
         } else if (CompareExact(name, u"Inputs_Slider")) {
-            const int lines = Lines(NumInputs, 2);
+            const int lines = Lines(d.NumInputs, 2);
             if (v < 0 || v > lines - 2)
                 return;
             const int row = lines - 1 - v;
@@ -148,7 +150,7 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
             SetList(*project, u"Switcher_Page", u"Inputs_ListC", std::max(row / 2, 1));
             SetList(*project, u"Switcher_Page", u"Inputs_ListE", std::max(row / 2, 1));
         } else if (CompareExact(name, u"Inputs2_Slider")) {
-            const int lines = Lines(NumInputs, 4);
+            const int lines = Lines(d.NumInputs, 4);
             if (v < 0 || v > lines - 4)
                 return;
             const int row = lines - 3 - v;
@@ -163,19 +165,19 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
     if (type == 43 || type == 44) {
         if (CompareExact(name, u"Outputs_Slider")) {
             // A video wall takes one line of the outputs list.
-            int entries = NumOutputs;
-            for (const auto& wall : VideoWalls)
+            int entries = d.NumOutputs;
+            for (const auto& wall : d.VideoWalls)
                 if (wall)
                     entries -= wall->MainHor * wall->MainVer - 1;
-            ScrollList(*project, v, Lines(entries, 2), SpecControl == 4 ? 6 : 8, u"Switcher_Page", u"Outputs_List");
+            ScrollList(*project, v, Lines(entries, 2), d.SpecControl == 4 ? 6 : 8, u"Switcher_Page", u"Outputs_List");
             return;
         }
         if (CompareExact(name, u"Inputs_Slider")) {
-            ScrollList(*project, v, Lines(NumInputs, 2), 6, u"Switcher_Page", u"Inputs_List");
+            ScrollList(*project, v, Lines(d.NumInputs, 2), 6, u"Switcher_Page", u"Inputs_List");
             return;
         }
         if (CompareExact(name, u"VW_Inputs_Slider")) {
-            ScrollList(*project, v, NumInputs, 6, u"VideoWall_Page", u"VW_Inputs_List");
+            ScrollList(*project, v, d.NumInputs, 6, u"VideoWall_Page", u"VW_Inputs_List");
             return;
         }
         const AudioSlider* s = FindAudioSlider(name);
@@ -183,22 +185,22 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
         if (!s || v < 0 || v > s->max || t < 0)
             return;
         if (t == 0) {
-            for (int n = 1; n <= NumOutputs; ++n)
-                if (IODeviceInfo* row = GuiRow(Outputs, n))
+            for (int n = 1; n <= d.NumOutputs; ++n)
+                if (IODeviceInfo* row = GuiRow(d.Outputs, n))
                     row->*(s->row) = v;
-            SendCommandIfOnline(CString(u"SPEA") + s->code + CString::Formatted(u"%02d\r\n", v));
+            d.SendCommandIfOnline(CString(u"SPEA") + s->code + CString::Formatted(u"%02d\r\n", v));
         } else if (t <= 1023) {
-            IODeviceInfo* row = GuiRow(Outputs, t);
+            IODeviceInfo* row = GuiRow(d.Outputs, t);
             if (!row)
                 return;
             row->*(s->row) = v;
-            SendCommandIfOnline(CString::Formatted(u"SPE%04d", t) + s->code + CString::Formatted(u"%02d\r\n", v));
+            d.SendCommandIfOnline(CString::Formatted(u"SPE%04d", t) + s->code + CString::Formatted(u"%02d\r\n", v));
         } else {
-            IODeviceInfo* row = GuiRow(Inputs, t - 1024);
+            IODeviceInfo* row = GuiRow(d.Inputs, t - 1024);
             if (!row)
                 return;
             row->*(s->row) = v;
-            SendCommandIfOnline(CString::Formatted(u"SPD%04d", t - 1024) + s->code +
+            d.SendCommandIfOnline(CString::Formatted(u"SPD%04d", t - 1024) + s->code +
                                 CString::Formatted(u"%02d\r\n", v));
         }
         return;
@@ -209,26 +211,26 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
         const int sel = f.SelectedOutput;
         if (!s || v < 0 || v > s->max)
             return;
-        int (&table)[DEVICE_SWITCH_PORTS] = this->*(s->table);
+        int (&table)[DEVICE_SWITCH_PORTS] = d.*(s->table);
         if (sel == 0) {
             // No output at all: nothing to send (not entry 1's old value).
-            if (NumOutputs < 1)
+            if (d.NumOutputs < 1)
                 return;
-            for (int n = 1; n <= NumOutputs && n <= DEVICE_SWITCH_PORTS; ++n)
+            for (int n = 1; n <= d.NumOutputs && n <= DEVICE_SWITCH_PORTS; ++n)
                 table[n - 1] = v;
-            SendCommand(CString(u"SPOA") + s->code + CString::Formatted(u"%02d\r\n", table[0]));
-        } else if (sel >= 1 && sel <= NumOutputs && sel <= DEVICE_SWITCH_PORTS) {
+            d.SendCommand(CString(u"SPOA") + s->code + CString::Formatted(u"%02d\r\n", table[0]));
+        } else if (sel >= 1 && sel <= d.NumOutputs && sel <= DEVICE_SWITCH_PORTS) {
             table[sel - 1] = v;
-            SendCommand(CString::Formatted(u"SPO%02d", sel) + s->code + CString::Formatted(u"%02d\r\n", table[sel - 1]));
+            d.SendCommand(CString::Formatted(u"SPO%02d", sel) + s->code + CString::Formatted(u"%02d\r\n", table[sel - 1]));
         } else {
             return;
         }
-        RefreshGui();
+        d.RefreshGui();
         return;
     }
 
     if (type >= 17 && type <= 27) {
-        CSDevice* box = OwnerFrame ? OwnerFrame->FindPresentationModeBox() : nullptr;
+        CSDevice* box = d.Owner ? d.Owner->Lookup().FindPresentationModeBox() : nullptr;
         const bool master = CompareExact(name, u"MasterVolume_Slider");
         if (!master && !CompareExact(name, u"MicVolume_Slider"))
             return;
@@ -238,17 +240,17 @@ void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDe
         const CString forwarded =
             CString::Formatted(master ? u"FWD(_SPO01AV%02d\r\n)\r" : u"FWD(_SPI01AV%02d\r\n)\r", v);
         if (box && GuiFields(*box).CX_Amp_Control == 1) {
-            CFrameLinkLease lease(*this);
+            CSharedLinkLease lease(d);
             if (lease.Open(box->MainIPAddress, u"23") && lease.SendText(forwarded))
-                CFrameLinkLease::Wait(BOX_PAUSE_MS);
-        } else if (type == 23 && SpecControl == 1) {
-            SendCommand(forwarded);
+                CSharedLinkLease::Wait(BOX_PAUSE_MS);
+        } else if (type == 23 && d.SpecControl == 1) {
+            d.SendCommand(forwarded);
         } else {
             if (f.RsbModeSet == 0) {
                 f.RsbModeSet = 1;
-                SendCommand(u"SPC RSB 3\r");
+                d.SendCommand(u"SPC RSB 3\r");
             }
-            SendCommand(CString::Formatted(master ? u"_SPO01AV%02d\r" : u"_SPI01AV%02d\r", v));
+            d.SendCommand(CString::Formatted(master ? u"_SPO01AV%02d\r" : u"_SPI01AV%02d\r", v));
         }
     }
 }

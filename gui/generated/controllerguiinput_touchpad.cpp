@@ -6,9 +6,10 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "device/svwpacket.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guirefresh_internal.h"
 
 namespace {
@@ -55,61 +56,64 @@ void TakeUnitValues(IODeviceInfo& row, const CSDevice& unit)
 
 }  // namespace
 
-void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
+void CControllerGuiInput::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
 {
-    NoteGuiEvent({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
-    GuiFields f(*this);
+    CSDevice& d = m_device;
+    d.NoteGuiEvent({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
+    GuiFields f(d);
     int c = 0, r = 0;
-    if (!IsTouchPad(*this, name, project) || !HitCell(f, x, y, c, r))
+    if (!IsTouchPad(d, name, project) || !HitCell(f, x, y, c, r))
         return;
     f.DragStartColumn = f.DragEndColumn = c;
     f.DragStartRow = f.DragEndRow = r;
     HighlightVideoWallDisplay();
 }
 
-void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
+void CControllerGuiInput::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
 {
-    NoteGuiEvent({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
-    GuiFields f(*this);
+    CSDevice& d = m_device;
+    d.NoteGuiEvent({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
+    GuiFields f(d);
     int c = 0, r = 0;
-    if (!Dragging(f) || !IsTouchPad(*this, name, project) || !HitCell(f, x, y, c, r))
+    if (!Dragging(f) || !IsTouchPad(d, name, project) || !HitCell(f, x, y, c, r))
         return;
     f.DragEndColumn = c;
     f.DragEndRow = r;
     HighlightVideoWallDisplay();
 }
 
-void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
+void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
 {
-    NoteGuiEvent({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
-    GuiFields f(*this);
-    if (!project || !Dragging(f) || (DeviceType != 43 && DeviceType != 44))
+    CSDevice& d = m_device;
+    d.NoteGuiEvent({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
+    GuiFields f(d);
+    if (!project || !Dragging(f) || (d.DeviceType != 43 && d.DeviceType != 44))
         return;
-    if (OwnerFrame)
-        OwnerFrame->BeginWaitCursor();
+    if (d.Owner)
+        d.Owner->Panes().BeginWaitCursor();
     int c = 0, r = 0;
     if (CompareExact(name, u"VideoWall_TouchPad")) {
         if (!HitCell(f, x, y, c, r)) {
-            if (OwnerFrame)
-                OwnerFrame->EndWaitCursor();
+            if (d.Owner)
+                d.Owner->Panes().EndWaitCursor();
             return;  // the drag stays pending
         }
         const int c0 = std::min(f.DragStartColumn, f.DragEndColumn), c1 = std::max(f.DragStartColumn, f.DragEndColumn);
         const int r0 = std::min(f.DragStartRow, f.DragEndRow), r1 = std::max(f.DragStartRow, f.DragEndRow);
         const int wallIndex = f.SelectedVideoWall;
-        VideoWallInfo* wall = (wallIndex >= 0 && wallIndex < static_cast<int>(VideoWalls.size()))
-                                  ? VideoWalls[static_cast<size_t>(wallIndex)].get()
+        VideoWallInfo* wall = (wallIndex >= 0 && wallIndex < static_cast<int>(d.VideoWalls.size()))
+                                  ? d.VideoWalls[static_cast<size_t>(wallIndex)].get()
                                   : nullptr;
-        const IODeviceInfo* source = GuiRow(Inputs, f.VideoWallSource);
-        const std::vector<CSDevice*> units = OwnerFrame ? OwnerFrame->GetDecoderUnits() : std::vector<CSDevice*>();
+        const IODeviceInfo* source = GuiRow(d.Inputs, f.VideoWallSource);
+        const std::vector<CSDevice*> units = d.Owner ? d.Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
         int k = 0;
         for (int row = r0; wall && source && row <= r1 && row <= f.TouchPadRows; ++row) {
             for (int col = c0; col <= c1 && col <= f.TouchPadColumns; ++col) {
                 ++k;
                 const int cell = (row - 1) * f.TouchPadColumns + (col - 1);
                 const int t = wall->MainFirst + cell;
-                if (t == wall->MainFirst && Project)
-                    Project->SetElementProperty(0, u"Main_Page", u"Switcher_Page", u"",
+                if (t == wall->MainFirst && d.Project)
+                    d.Project->SetElementProperty(0, u"Main_Page", u"Switcher_Page", u"",
                                                 guirefresh::Named(u"SwitchOutput_", f.SelectedOutput), u"value",
                                                 guirefresh::Num(f.VideoWallSource));
                 // Windows past the wall's records and outputs past the table are left alone.
@@ -119,7 +123,7 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
                     window.Alpha = (row == r0 ? 1 : 0) | (col == c1 ? 2 : 0) | (row == r1 ? 4 : 0) |
                                     (col == c0 ? 8 : 0);
                 }
-                IODeviceInfo* out = GuiRow(Outputs, t);
+                IODeviceInfo* out = GuiRow(d.Outputs, t);
                 if (!out)
                     continue;
                 out->Input = source->SysID;
@@ -147,51 +151,52 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
                     TakeUnitValues(*out, *unit);
                 }
                 const SvwPacket packet = BuildSvwPacket(*out);
-                SendBytesIfOnline(packet.data(), SVW_PACKET_SIZE);
-                SendCommandIfOnline(CString::Formatted(u"SPO%04dSI%04d\r\n", out->SysID, source->SysID));
+                d.SendBytesIfOnline(packet.data(), SVW_PACKET_SIZE);
+                d.SendCommandIfOnline(CString::Formatted(u"SPO%04dSI%04d\r\n", out->SysID, source->SysID));
             }
         }
         f.DragStartColumn = f.DragStartRow = f.DragEndColumn = f.DragEndRow = 0;
         // The displays show their windows again, the rectangle now in them.
         HighlightVideoWallDisplay();
     }
-    if (OwnerFrame)
-        OwnerFrame->EndWaitCursor();
+    if (d.Owner)
+        d.Owner->Panes().EndWaitCursor();
 }
 
-bool CSDevice::SendSwitchCommand(int input, int output)
+bool CControllerGuiInput::SendSwitchCommand(int input, int output)
 {
-    if (DeviceType != 45) {
+    CSDevice& d = m_device;
+    if (d.DeviceType != 45) {
         const CString text = CString::Formatted(u"SPO%02dSI%02d\r\n", output, input);
-        if (SendCommand(text) == 1)
+        if (d.SendCommand(text) == 1)
             return true;
         // A route no link took is said in the log, not shown as switched.
-        if (OwnerFrame)
-            OwnerFrame->LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
+        if (d.Owner)
+            d.Owner->Log().LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
         return false;
     }
-    IODeviceInfo* in = GuiRow(Inputs, input);
-    IODeviceInfo* out = GuiRow(Outputs, output);
+    IODeviceInfo* in = GuiRow(d.Inputs, input);
+    IODeviceInfo* out = GuiRow(d.Outputs, output);
     if (!in || !out)
         return false;
     const int group = in->Input;
     out->Input = group;
-    if (!OwnerFrame)
+    if (!d.Owner)
         return true;
     // The row keeps the route either way; a press that queues nothing says why.
     const auto notSent = [&](const CString& why) {
-        OwnerFrame->LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
+        d.Owner->Log().LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
                              why + u"\r\n");
         return true;
     };
     const int link = out->Index;
-    if (link < 0 || link >= OwnerFrame->GetScannedRxCount())
+    if (link < 0 || link >= d.Owner->Records().GetScannedRxCount())
         return notSent(u"no scanned decoder is assigned to it");
     // The switcher is linked to the units when a scan built it, or in the
     // I/O-link mode.
-    if (ScanLinked < 1 && GuiFields(*this).Linked < 1)
+    if (d.ScanLinked < 1 && GuiFields(d).Linked < 1)
         return notSent(u"the switcher is not linked to the scanned units");
-    ScannedRxRecord* record = OwnerFrame->GetScannedRxRecord(link);
+    ScannedRxRecord* record = d.Owner->Records().GetScannedRxRecord(link);
     const CString unit = record ? FormatIp3Digit(record->IpAddr) : CString(u"of the row");
     if (!(out->Link & GUI_ROW_FOUND))
         return notSent(u"decoder " + unit + u" is not marked usable (not found by the scan)");
@@ -202,13 +207,13 @@ bool CSDevice::SendSwitchCommand(int input, int output)
     const CString address = FormatIpPlain(record->IpAddr);
     // The record shows the new group only once the queue took the command.
     if (record->IpAddr.IsEmpty() || address == CString(u"0.0.0.0") ||
-        !OwnerFrame->QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
-        OwnerFrame->LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
+        !d.Owner->IpCommands().QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
+        d.Owner->Log().LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
         return false;
     }
     record->Id = group;
     record->Reported.RepId = group;
-    if (OwnerFrame->GetSelectedRxRecord() == link)
-        OwnerFrame->SelectScanRecord(record, 1, 0);
+    if (d.Owner->Records().GetSelectedRxRecord() == link)
+        d.Owner->Selection().SelectScanRecord(record, 1, 0);
     return true;
 }

@@ -17,7 +17,7 @@
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
 #include "platform/uiwait.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "tests/support/devicetestsupport.h"
 #include "tests/support/loopbacksocket.h"
 #include "tests/support/scantestsupport.h"
@@ -93,9 +93,9 @@ std::vector<BYTE> Bytes(const std::string& text)
 
 // The link of a scan session whose device pointers the tests set to units of
 // their own.
-class FrameTcpLinkTest : public testing::Test {
+class SharedTcpLinkTest : public testing::Test {
 protected:
-    ~FrameTcpLinkTest() override { ctx.m_pConnectedDevice = nullptr; }
+    ~SharedTcpLinkTest() override { ctx.m_pConnectedDevice = nullptr; }
     void Arrive(const std::vector<BYTE>& bytes) { client.Ring().Append(bytes.data(), static_cast<int>(bytes.size())); }
     void Arrive(const std::string& text) { Arrive(Bytes(text)); }
 
@@ -109,12 +109,12 @@ protected:
     CScanContext& ctx = rig.session.m_scan;
     CTcpClient& client = rig.tcpClient;
     CDeviceTcpClient& deviceClient = rig.deviceTcpClient;
-    CFrameTcpLink& link = rig.session.m_tcpLink;
+    CSharedTcpLink& link = rig.session.m_tcpLink;
 };
 
 }  // namespace
 
-TEST_F(FrameTcpLinkTest, ALaterDataMessageFindsTheRingDrainedAndDoesNothing)
+TEST_F(SharedTcpLinkTest, ALaterDataMessageFindsTheRingDrainedAndDoesNothing)
 {
     Unit selected(10);
     ctx.m_pSelectedDevice = &selected.device;
@@ -131,7 +131,7 @@ TEST_F(FrameTcpLinkTest, ALaterDataMessageFindsTheRingDrainedAndDoesNothing)
     EXPECT_EQ(link.m_nReceiveBusy, 0);
 }
 
-TEST_F(FrameTcpLinkTest, TelnetNegotiationIsStrippedOnlyForTheAmplifierConsoles)
+TEST_F(SharedTcpLinkTest, TelnetNegotiationIsStrippedOnlyForTheAmplifierConsoles)
 {
     const std::vector<BYTE> sent = Bytes({255, 251, 1, 65, 66, 0, 67});
     struct Row {
@@ -165,7 +165,7 @@ TEST_F(FrameTcpLinkTest, TelnetNegotiationIsStrippedOnlyForTheAmplifierConsoles)
     }
 }
 
-TEST_F(FrameTcpLinkTest, ANegotiationSplitBetweenTwoReceivesIsStillDroppedWhole)
+TEST_F(SharedTcpLinkTest, ANegotiationSplitBetweenTwoReceivesIsStillDroppedWhole)
 {
     Unit amp(16, 3);
     ctx.m_pConnectedDevice = &amp.device;
@@ -178,7 +178,7 @@ TEST_F(FrameTcpLinkTest, ANegotiationSplitBetweenTwoReceivesIsStillDroppedWhole)
     EXPECT_EQ(amp.Received(), Bytes("ABC"));
 }
 
-TEST_F(FrameTcpLinkTest, BytesGoToExactlyOneDeviceOrAreDropped)
+TEST_F(SharedTcpLinkTest, BytesGoToExactlyOneDeviceOrAreDropped)
 {
     Unit connected(10, 3), connectedByUsb(10, 1), gui(10), selected(10);
     struct Row {
@@ -210,7 +210,7 @@ TEST_F(FrameTcpLinkTest, BytesGoToExactlyOneDeviceOrAreDropped)
     }
 }
 
-TEST_F(FrameTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
+TEST_F(SharedTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
 {
     Unit selected(10);
     ctx.m_pSelectedDevice = &selected.device;
@@ -224,7 +224,7 @@ TEST_F(FrameTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
     EXPECT_EQ(selected.Received(), Bytes("ab"));
 }
 
-TEST_F(FrameTcpLinkTest, CollectModeTrimsOnlyOutsideTheRescan)
+TEST_F(SharedTcpLinkTest, CollectModeTrimsOnlyOutsideTheRescan)
 {
     Unit selected(10);
     ctx.m_pSelectedDevice = &selected.device;
@@ -259,7 +259,7 @@ TEST_F(FrameTcpLinkTest, CollectModeTrimsOnlyOutsideTheRescan)
     EXPECT_EQ(link.m_strReceivedText.GetLength(), 1536);
 }
 
-TEST_F(FrameTcpLinkTest, CollectedTextEndsAtTheFirstZeroByte)
+TEST_F(SharedTcpLinkTest, CollectedTextEndsAtTheFirstZeroByte)
 {
     link.m_bCollectReplies = 1;
     Arrive(Bytes({'O', 'K', 0, 'x'}));
@@ -267,7 +267,7 @@ TEST_F(FrameTcpLinkTest, CollectedTextEndsAtTheFirstZeroByte)
     EXPECT_EQ(link.m_strReceivedText, u"OK");
 }
 
-TEST_F(FrameTcpLinkTest, TakeReceivedTextUntilCutsAtTheFirstDelimiter)
+TEST_F(SharedTcpLinkTest, TakeReceivedTextUntilCutsAtTheFirstDelimiter)
 {
     struct Row {
         const char16_t* text;
@@ -290,7 +290,7 @@ TEST_F(FrameTcpLinkTest, TakeReceivedTextUntilCutsAtTheFirstDelimiter)
     }
 }
 
-TEST_F(FrameTcpLinkTest, TakeReceivedTextUntilDrainsTheRingFirst)
+TEST_F(SharedTcpLinkTest, TakeReceivedTextUntilDrainsTheRingFirst)
 {
     link.m_bCollectReplies = 1;
     link.m_strReceivedText = u"12";
@@ -299,7 +299,7 @@ TEST_F(FrameTcpLinkTest, TakeReceivedTextUntilDrainsTheRingFirst)
     EXPECT_EQ(link.m_strReceivedText, u"34");
 }
 
-TEST_F(FrameTcpLinkTest, SendWithTheLinkDownLogsTheNotSentLine)
+TEST_F(SharedTcpLinkTest, SendWithTheLinkDownLogsTheNotSentLine)
 {
     Unit gui(10, 1, u"10.0.0.7"), selected(10, 1, u"10.0.0.8");
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
@@ -323,7 +323,7 @@ TEST_F(FrameTcpLinkTest, SendWithTheLinkDownLogsTheNotSentLine)
     EXPECT_EQ(link.SendTcp(&raw, 1), 0);
 }
 
-TEST_F(FrameTcpLinkTest, ConnectRefusesUnusableTargetsWithoutTouchingTheNetwork)
+TEST_F(SharedTcpLinkTest, ConnectRefusesUnusableTargetsWithoutTouchingTheNetwork)
 {
     platform::CollectingTarget window;
     client.SetNotifyWindow(&window);
@@ -412,7 +412,7 @@ std::vector<UINT> WaitLengths(const platform::TestUiWaiter& waiter)
 
 }  // namespace
 
-TEST_F(FrameTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
+TEST_F(SharedTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
 {
     platform::CollectingTarget window;
     client.SetNotifyWindow(&window);
@@ -466,7 +466,7 @@ TEST_F(FrameTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
 
 // A text that no bytes carry whole leaves not at all, never cut short: the
 // log says it was not sent, and the link takes the next command.
-TEST_F(FrameTcpLinkTest, ATextNoByteCarriesIsNotSentAndTheLogSaysSo)
+TEST_F(SharedTcpLinkTest, ATextNoByteCarriesIsNotSentAndTheLogSaysSo)
 {
     platform::CollectingTarget window;
     client.SetNotifyWindow(&window);
@@ -485,7 +485,7 @@ TEST_F(FrameTcpLinkTest, ATextNoByteCarriesIsNotSentAndTheLogSaysSo)
     link.DisconnectTcp();  // its receive thread ends before the window it posts to
 }
 
-TEST_F(FrameTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualOne)
+TEST_F(SharedTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualOne)
 {
     platform::CollectingTarget window;
     client.SetNotifyWindow(&window);
@@ -502,7 +502,7 @@ TEST_F(FrameTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualOn
     ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     const CString portText = CString::Formatted(u"%d", holePort);
 
-    EXPECT_EQ(link.ConnectTcp(u"127.0.0.1", portText, 1000), 0);
+    EXPECT_EQ(link.ConnectTcpWithin(u"127.0.0.1", portText, 1000), 0);
     EXPECT_FALSE(link.IsTcpConnected());
     EXPECT_EQ(link.ConnectTcp(u"127.0.0.1", portText), 0);
     EXPECT_EQ(WaitLengths(waiter), (std::vector<UINT>{1000, CTcpClient::DEFAULT_CONNECT_TIMEOUT_MS}));
@@ -510,13 +510,13 @@ TEST_F(FrameTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualOn
     close(hole);
 }
 
-TEST_F(FrameTcpLinkTest, DisconnectPausesEvenWhenTheLinkIsDown)
+TEST_F(SharedTcpLinkTest, DisconnectPausesEvenWhenTheLinkIsDown)
 {
     link.DisconnectTcp();
     EXPECT_EQ(WaitLengths(waiter), (std::vector<UINT>{300, 100}));
 }
 
-TEST_F(FrameTcpLinkTest, CommDataGoesToTheFirstDeviceThatExists)
+TEST_F(SharedTcpLinkTest, CommDataGoesToTheFirstDeviceThatExists)
 {
     link.OnCommData(7, 0);  // nobody to take it: nothing happens
 
@@ -539,7 +539,7 @@ TEST_F(FrameTcpLinkTest, CommDataGoesToTheFirstDeviceThatExists)
     EXPECT_EQ(selected.device.SerialThread->m_QueueRead.GetCount(), 1);
 }
 
-TEST_F(FrameTcpLinkTest, DeviceClientBytesGoOnlyToANamedLiveDevice)
+TEST_F(SharedTcpLinkTest, DeviceClientBytesGoOnlyToANamedLiveDevice)
 {
     Unit selected(16, 3);
     Unit stranger(10);
@@ -560,7 +560,7 @@ TEST_F(FrameTcpLinkTest, DeviceClientBytesGoOnlyToANamedLiveDevice)
     EXPECT_FALSE(link.HandleMessage(platform::WM_AVOIPCMD_DATA, 1, 0, result));
 }
 
-TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
+TEST_F(SharedTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
 {
     // Never dereferenced: the host runs the dialog.
     CSingleLoadingTarget* const dialog = reinterpret_cast<CSingleLoadingTarget*>(uintptr_t{0x1000});
@@ -584,7 +584,7 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
         FakeLinkHost h;
         RecordingCmdPort p;
         SessionRig other(h, p);
-        CFrameTcpLink& l = other.session.m_tcpLink;
+        CSharedTcpLink& l = other.session.m_tcpLink;
         Unit unit(r.type, r.kind);
         unit.device.SessionMode = r.mode;
         unit.device.SingleLoadingDialog = r.hasDialog ? dialog : nullptr;
@@ -611,7 +611,7 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
     }
 }
 
-TEST_F(FrameTcpLinkTest, BootloaderStartedTakesTheGuiDeviceFirst)
+TEST_F(SharedTcpLinkTest, BootloaderStartedTakesTheGuiDeviceFirst)
 {
     CSingleLoadingTarget* const dialog = reinterpret_cast<CSingleLoadingTarget*>(uintptr_t{0x1000});
     Unit gui(10, 1), selected(10, 1), connected(10, 1);

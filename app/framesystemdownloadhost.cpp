@@ -1,7 +1,7 @@
 // The system configuration download as the main frame runs it: command 592
 // and the IP System pane's 32897 open the loading dialog (app/framesystemcommands.cpp),
 // its "Start Load" starts a run, and the frame's key timer 28 steps it.
-#include "app/framesystemdownload.h"
+#include "app/framesystemdownloadhost.h"
 
 #include "app/framecommands.h"
 #include "common/addresshelpers.h"

@@ -1,0 +1,33 @@
+// What the designer's commands ask of the window: the canvas, the session's
+// records, the controller GUI's preview mode, the device context, the
+// frame's commands and their states, the edit focus and the print preview.
+#pragma once
+
+#include "platform/types.h"
+
+class CChildView;
+class CDeviceSessionRoles;
+class CDeviceWindowOwner;
+class CFrameControllerGui;
+class CScanSession;
+class QWidget;
+struct CCmdUI;
+
+class CDesignerCommandsHost {
+public:
+    virtual CChildView& Canvas() = 0;
+    virtual CScanSession& Session() = 0;
+    virtual CFrameControllerGui& ControllerGui() = 0;
+    virtual CDeviceWindowOwner& DeviceWindow() = 0;
+    virtual CDeviceSessionRoles* DeviceOwner() = 0;
+    // The window: the dialogs' and menus' parent.
+    virtual QWidget& Window() = 0;
+    virtual bool OnCmdMsg(UINT id) = 0;
+    virtual void OnUpdateCmdUI(CCmdUI& cmd) = 0;
+    // A text box of the program's edit class has the focus.
+    virtual bool HasEditFocus() const = 0;
+    virtual bool IsInPrintPreview() const = 0;
+
+protected:
+    ~CDesignerCommandsHost() = default;
+};
