@@ -216,8 +216,10 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
         for (size_t i = 0; i < 2; ++i) {
             s.m_txRecords[i].Name = tx[i];
             s.m_txRecords[i].IpAddr = CString::Formatted(u"10.77.0.%d", 11 + static_cast<int>(i));
+            s.m_txRecords[i].MacAddr = CString::Formatted(u"3A:C4:17:00:00:%02d", 11 + static_cast<int>(i));
             s.m_rxRecords[i].Name = rx[i];
             s.m_rxRecords[i].IpAddr = CString::Formatted(u"10.77.0.%d", 13 + static_cast<int>(i));
+            s.m_rxRecords[i].MacAddr = CString::Formatted(u"3A:C4:17:00:00:%02d", 13 + static_cast<int>(i));
         }
         s.m_nTxCount = 2;
         s.m_nRxCount = 2;
