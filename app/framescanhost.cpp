@@ -108,11 +108,11 @@ void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
     // controller starts right after its load: that load is not held.
     const bool mayWait = !device || (device->SpecControl != 1 && device->SpecControl != 2);
     RunOrHold(
-        [this, device] {
+        [this, device, mayWait] {
             if (device && !IsKnownDevice(device))
                 return;
-            if (m_bGuiInTurns && device && GrowsInputOutputRows(*device) && device->SpecControl != 1 &&
-                device->SpecControl != 2)
+            // A medical or courtroom controller is set up at once, as its load is not held.
+            if (m_bGuiInTurns && device && mayWait && GrowsInputOutputRows(*device))
                 m_needs.Canvas().LoadDeviceTemplateInTurns(device);
             else
                 m_needs.Canvas().LoadDeviceTemplate(device);
