@@ -18,6 +18,7 @@
 #include "gui/esgraphic.h"
 #include "gui/esstring.h"
 #include "gui/graphicelement.h"
+#include "gui/view/esstring_draw.h"
 
 namespace {
 
@@ -94,11 +95,11 @@ void BM_RenderersText(benchmark::State& state)
                    0, 0, 0, 255, 0x01, 0, 1.0, 0x14);
         s.SetSize(300, 120);
         auto start = Clock::now();
-        s.Draw(p, dest, src, kZoom, 0);
+        DrawTextRenderer(p, s, dest, src, kZoom);
         first += Seconds(start);
         start = Clock::now();
         for (int i = 0; i < kRounds; ++i)
-            s.Draw(p, dest, src, kZoom, 0);
+            DrawTextRenderer(p, s, dest, src, kZoom);
         cached += Seconds(start) / kRounds;
         bare += BareSeconds(p, 300, 120) / kRounds;
     }

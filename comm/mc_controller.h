@@ -21,8 +21,6 @@ struct StepPromptRequest;
 
 inline constexpr int MC_QUEUE_SIZE = 256;
 inline constexpr int MC_REPLY_BUFFER_SIZE = 80;
-// Larger parameters are sent as this one.
-inline constexpr int MC_MAX_PARAM = 32;
 // PromptText keeps at most this many characters: past it only the last
 // MC_PROMPT_TEXT_KEEP stay (every prompt test looks at the end).
 inline constexpr int MC_PROMPT_TEXT_LIMIT = 65536;

@@ -247,6 +247,9 @@ const char16_t* OpenReplyWord(int connectionKind);
 
 inline constexpr int MC_SERIAL_SPEEDS[6] = {115200, 57600, 38400, 19200, 9600, 4800};
 
+// Larger parameters are sent as this one.
+inline constexpr int MC_MAX_PARAM = 32;
+
 // Entry = parameter * 256 + operation index.
 inline constexpr int McOperationOf(int entry) { return entry & 0xFF; }
 // The entry's parameter, lowered to MC_MAX_PARAM.

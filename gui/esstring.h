@@ -1,6 +1,6 @@
 // Text renderer of a text element: builds from the text body's values, breaks
 // and lays out lines and measures in plain code (the measuring itself goes
-// through an ESTextMeasurer); draws on the Qt side (gui/view).
+// through an ESTextMeasurer); drawn on the Qt side (gui/view/esstring_draw.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
 
-class QPainter;
 class ESTextMeasurer;
 
 struct ESSize {
@@ -39,9 +38,6 @@ public:
 
     // The size the text needs, in unzoomed pixels (0 x 0 for an empty font name).
     ESSize Measure(ESTextMeasurer& measurer) const;
-
-    // ---- drawing (gui/view/esstring_draw.cpp, Qt side) ----
-    void Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float zoom, int flag);
 
     // ---- plain parts of the layout ----
     // The lines of a multi-line text; with word wrap also broken at spaces to

@@ -18,7 +18,6 @@
 #include "platform/types.h"
 
 class CDataFileCipher;
-class QPainter;  // drawing is defined on the Qt side (gui/view/texturedecoder.cpp)
 
 // A decoded picture: 32-bit 0xAARRGGBB pixels, rows top first.
 struct ESPicture {
@@ -61,9 +60,6 @@ public:
     // One user less; true when none is left (the picture is then dropped).
     virtual bool Release();
 
-    // Draws the part `src` (picture pixels) into `dest` (page pixels) scaled by
-    // `zoom`; nothing without a picture. `flag` is not used. Qt side.
-    void Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float zoom, int flag);
     // Width (x) and height (y) of the picture; 0 x 0 without one.
     CGuiPoint GetSize() const;
 
@@ -101,7 +97,7 @@ public:
     // True for the names whose pictures come only from preview captures.
     static bool IsPreviewName(const CString& name);
 
-    // Window-side drawing cache of the picture (made by Draw, dropped when
+    // Window-side drawing cache of the picture (made by DrawTexture, dropped when
     // the picture changes).
     std::shared_ptr<void> m_drawCache;
 

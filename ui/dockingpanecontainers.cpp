@@ -15,8 +15,6 @@
 
 #include <algorithm>
 
-#include "dialogs/aboutdlg.h"
-#include "ui/dockingpanemanager.h"
 
 namespace {
 
@@ -53,7 +51,7 @@ QToolButton* MakePaneCaptionButton(QWidget* parent, int id)
 
 // ---- tabbed container: the docked pane's own title bar ----
 
-CDockingPaneTabbedContainer::CDockingPaneTabbedContainer(QDockWidget* dock, CDockingPaneManager* manager)
+CDockingPaneTabbedContainer::CDockingPaneTabbedContainer(QDockWidget* dock, CPaneCaptionOwner* manager)
     : QObject(dock), m_pDock(dock), m_pManager(manager)
 {
     setObjectName(QStringLiteral("TabbedContainer"));
@@ -124,7 +122,7 @@ bool CDockingPaneTabbedContainer::eventFilter(QObject* watched, QEvent* event)
 
 // ---- mini window: the floating pane's caption ----
 
-CDockingPaneMiniWnd::CDockingPaneMiniWnd(QDockWidget* dock, CDockingPaneManager* manager)
+CDockingPaneMiniWnd::CDockingPaneMiniWnd(QDockWidget* dock, CPaneCaptionOwner* manager)
     : QWidget(dock), m_pDock(dock), m_pManager(manager)
 {
     setObjectName(QStringLiteral("MiniWndCaption"));
@@ -212,64 +210,3 @@ void CDockingPaneMiniWnd::RefreshTitle()
     updateGeometry();
     update();
 }
-
-// ---- the manager's side of the containers ----
-
-void CDockingPaneManager::AttachContainers(QDockWidget* dock)
-{
-    new CDockingPaneTabbedContainer(dock, this);
-    QObject::connect(dock, &QDockWidget::windowTitleChanged, dock, [dock](const QString&) {
-        if (auto* mini = dynamic_cast<CDockingPaneMiniWnd*>(dock->titleBarWidget()))
-            mini->RefreshTitle();
-    });
-    // A floating pane gets the mini window's caption; docked, its own title bar again.
-    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [this, dock](bool floating) {
-        QWidget* was = dock->titleBarWidget();
-        if (floating && !was) {
-            dock->setTitleBarWidget(new CDockingPaneMiniWnd(dock, this));
-        } else if (!floating && was) {
-            dock->setTitleBarWidget(nullptr);
-            was->hide();
-            was->deleteLater();
-        }
-        if (auto* tabbed = TabbedContainer(dock->property("paneId").toInt()))
-            tabbed->PlaceButton();
-    });
-}
-
-CDockingPaneTabbedContainer* CDockingPaneManager::TabbedContainer(int id) const
-{
-    QDockWidget* dock = FindPane(id);
-    return dock ? dock->findChild<CDockingPaneTabbedContainer*>(QStringLiteral("TabbedContainer"),
-                                                                 Qt::FindDirectChildrenOnly)
-                : nullptr;
-}
-
-CDockingPaneMiniWnd* CDockingPaneManager::MiniWnd(int id) const
-{
-    QDockWidget* dock = FindPane(id);
-    return dock ? dynamic_cast<CDockingPaneMiniWnd*>(dock->titleBarWidget()) : nullptr;
-}
-
-void CDockingPaneManager::OnCaptionAbout()
-{
-    CAboutDlg dlg(m_pFrame);
-    dlg.DoModal();
-}
-
-int CDockingPaneManager::TrackPaneMenu(QPoint screenPoint)
-{
-    std::vector<std::pair<int, QString>> items;
-    for (const auto& [id, pane] : m_panes)
-        if (pane.dock)
-            items.emplace_back(id, pane.dock->windowTitle());
-    if (m_menuTracker)
-        return m_menuTracker(items, screenPoint);
-    QMenu menu(m_pFrame);
-    for (const auto& [id, title] : items)
-        menu.addAction(title)->setData(id);
-    QAction* chosen = menu.exec(screenPoint);
-    return chosen ? chosen->data().toInt() : 0;
-}
-
-QColor CDockingPaneManager::CaptionColour() const { return QColor(ThemeColour()); }

@@ -7,13 +7,13 @@
 //   and a menu of every pane on a right click into the caption.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
-class CDockingPaneManager;
 class QDockWidget;
 class QLabel;
 class QToolButton;
@@ -24,12 +24,26 @@ inline constexpr int ID_PANE_CAPTION_ABOUT = 21449;
 inline constexpr int PANE_HT_NOWHERE = 0;
 inline constexpr int PANE_HT_CAPTION = 2;
 
+// What a pane container asks of the manager whose pane it serves.
+class CPaneCaptionOwner {
+public:
+    // Caption button 21449: the About box, modal.
+    virtual void OnCaptionAbout() = 0;
+    // The menu of every pane at a screen point; the chosen pane id, 0 for none.
+    virtual int TrackPaneMenu(QPoint screenPoint) = 0;
+    virtual void ShowPane(int id) = 0;
+    virtual QColor CaptionColour() const = 0;
+
+protected:
+    ~CPaneCaptionOwner() = default;
+};
+
 // Makes a caption button with the given id ("PaneCaptionButton<id>").
 QToolButton* MakePaneCaptionButton(QWidget* parent, int id);
 
 class CDockingPaneTabbedContainer : public QObject {
 public:
-    CDockingPaneTabbedContainer(QDockWidget* dock, CDockingPaneManager* manager);
+    CDockingPaneTabbedContainer(QDockWidget* dock, CPaneCaptionOwner* manager);
     ~CDockingPaneTabbedContainer() override;
 
     // Button 21449 shows exactly when the pane is not in a floating window.
@@ -44,13 +58,13 @@ protected:
 
 private:
     QPointer<QDockWidget> m_pDock;
-    CDockingPaneManager* m_pManager;
+    CPaneCaptionOwner* m_pManager;
     QPointer<QToolButton> m_pAbout;
 };
 
 class CDockingPaneMiniWnd : public QWidget {
 public:
-    CDockingPaneMiniWnd(QDockWidget* dock, CDockingPaneManager* manager);
+    CDockingPaneMiniWnd(QDockWidget* dock, CPaneCaptionOwner* manager);
     ~CDockingPaneMiniWnd() override;
 
     void OnCaptionButtonClick(int id);
@@ -70,7 +84,7 @@ protected:
 
 private:
     QPointer<QDockWidget> m_pDock;
-    CDockingPaneManager* m_pManager;
+    CPaneCaptionOwner* m_pManager;
     QLabel* m_pTitle = nullptr;
     QPointer<QToolButton> m_pAbout;
     QToolButton* m_pFloat = nullptr;

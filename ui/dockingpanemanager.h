@@ -18,16 +18,15 @@
 
 #include "shell/docklayout.h"
 #include "shell/themes.h"
+#include "ui/dockingpanecontainers.h"
 
-class CDockingPaneMiniWnd;
-class CDockingPaneTabbedContainer;
 class CPaneTitleStyle;
 class QDockWidget;
 class QMainWindow;
 class QToolBar;
 class QWidget;
 
-class CDockingPaneManager {
+class CDockingPaneManager final : public CPaneCaptionOwner {
 public:
     // Pane option bit of the kit: the pane cannot float.
     static constexpr int PANE_NOFLOATABLE = 4;
@@ -46,7 +45,7 @@ public:
     QDockWidget* FindPane(int id) const;
     std::vector<int> PaneIds() const;
 
-    void ShowPane(int id);
+    void ShowPane(int id) override;
     void HidePane(int id);  // into the auto-hide side bar of its side
     bool IsAutoHidden(int id) const;
     void SetPaneTitle(int id, const QString& title);
@@ -93,14 +92,14 @@ public:
     CDockingPaneTabbedContainer* TabbedContainer(int id) const;
     CDockingPaneMiniWnd* MiniWnd(int id) const;  // null while the pane is docked
     // Caption button 21449: the About box, modal.
-    void OnCaptionAbout();
+    void OnCaptionAbout() override;
     // The menu of every pane, (id, title) in the manager's order, at a screen
     // point; returns the chosen pane id, 0 for none. A tracker replaces the
     // popup (tests choose with it).
     using MenuTracker = std::function<int(const std::vector<std::pair<int, QString>>&, QPoint)>;
     void SetMenuTracker(MenuTracker tracker) { m_menuTracker = std::move(tracker); }
-    int TrackPaneMenu(QPoint screenPoint);
-    QColor CaptionColour() const;
+    int TrackPaneMenu(QPoint screenPoint) override;
+    QColor CaptionColour() const override;
 
 private:
     MenuTracker m_menuTracker;

@@ -15,14 +15,6 @@ using O = TaskPanelOwner;
 
 }  // namespace
 
-bool COwnedTaskPanelDlg::CheckCommandText(const CString& text, const CString& what)
-{
-    if (IsConsoleSafeText(text))
-        return true;
-    AfxMessageBox(ConsoleUnsafeTextMessage(what), MB_OK | MB_ICONWARNING);
-    return false;
-}
-
 // ---- the rows ------------------------------------------------------------------
 
 template <class Role>

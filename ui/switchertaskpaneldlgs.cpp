@@ -13,16 +13,6 @@ constexpr int LIST_ROW_DLU = 12;
 
 }  // namespace
 
-// ---- list rows -------------------------------------------------------------------
-
-void CTaskPanelDlg::FitListsToRows(int firstId, int lastId, int rowDlu)
-{
-    const int rowHeight = platform::DluToPixelsY(rowDlu) - 1;
-    for (int id = firstId; id <= lastId; ++id)
-        if (QWidget* list = GetDlgItem(id))
-            list->resize(list->width(), std::min(list->height(), rowHeight));
-}
-
 // ---- input audio types -----------------------------------------------------------
 
 CSwitcherInputsTaskPanelDlg::CSwitcherInputsTaskPanelDlg(QWidget* parent)

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "comm/mc_texthelpers.h"
+#include "dialogs/confirmprompts.h"
+#include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -149,4 +152,22 @@ void SelectListItemByText(QComboBox* combo, const CString& text)
             return;
         }
     }
+}
+
+bool COwnedTaskPanelDlg::CheckCommandText(const CString& text, const CString& what)
+{
+    if (IsConsoleSafeText(text))
+        return true;
+    AfxMessageBox(ConsoleUnsafeTextMessage(what), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+// ---- list rows -------------------------------------------------------------------
+
+void CTaskPanelDlg::FitListsToRows(int firstId, int lastId, int rowDlu)
+{
+    const int rowHeight = platform::DluToPixelsY(rowDlu) - 1;
+    for (int id = firstId; id <= lastId; ++id)
+        if (QWidget* list = GetDlgItem(id))
+            list->resize(list->width(), std::min(list->height(), rowHeight));
 }

@@ -9,6 +9,8 @@
 #include "gui/element.h"
 #include "gui/esscene.h"
 #include "gui/texturecache.h"
+#include "gui/view/esstring_draw.h"
+#include "gui/view/texturedecoder.h"
 
 namespace {
 
@@ -159,11 +161,11 @@ void ESObject::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
     switch (m_nKind) {
     case KIND_IMAGE:
         if (m_pTexture)
-            m_pTexture->Draw(dc, m_rectBounds, m_rectSource, scale, flag);
+            DrawTexture(dc, *m_pTexture, m_rectBounds, m_rectSource, scale);
         break;
     case KIND_TEXT:
         if (m_pString)
-            m_pString->Draw(dc, m_rectBounds, m_rectSource, scale, flag);
+            DrawTextRenderer(dc, *m_pString, m_rectBounds, m_rectSource, scale);
         break;
     case KIND_GRAPHIC:
         if (m_pGraphic)

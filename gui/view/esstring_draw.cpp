@@ -1,6 +1,8 @@
 // Drawing of the text renderer: a wholly visible single line straight at the
 // zoomed size; everything else laid out once into an image of the box at
 // 100 % and stretched into the canvas.
+#include "gui/view/esstring_draw.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -80,46 +82,46 @@ std::shared_ptr<void> RenderBox(const ESString& s)
 
 }  // namespace
 
-void ESString::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float zoom, int /*flag*/)
+void DrawTextRenderer(QPainter& dc, ESString& s, const CGuiRect& dest, const CGuiRect& src, float zoom)
 {
-    if (m_nWidth == 0 && m_nHeight == 0)
+    if (s.m_nWidth == 0 && s.m_nHeight == 0)
         return;
-    if (!m_bHasCachedZoom || zoom != m_fCachedZoom) {
-        m_bHasCachedZoom = true;
-        m_fCachedZoom = zoom;
-        m_cachedImage.reset();
+    if (!s.m_bHasCachedZoom || zoom != s.m_fCachedZoom) {
+        s.m_bHasCachedZoom = true;
+        s.m_fCachedZoom = zoom;
+        s.m_cachedImage.reset();
     }
     const QRectF target(dest.left * zoom, dest.top * zoom, dest.Width() * zoom, dest.Height() * zoom);
 
     // A single line wholly visible: straight into the target at the zoomed size.
-    if (src.Width() == m_nWidth && src.Height() == m_nHeight && !IsMultiLine()) {
-        if (m_nSize <= 0 || zoom <= 0)
+    if (src.Width() == s.m_nWidth && src.Height() == s.m_nHeight && !s.IsMultiLine()) {
+        if (s.m_nSize <= 0 || zoom <= 0)
             return;
         dc.save();
         dc.setRenderHint(QPainter::TextAntialiasing, true);
         // A font of an em of size x zoom, hinted and spaced at the size it is
         // drawn at: the 100 % font scaled down keeps its 100 % advances, and
         // small glyphs ran into each other.
-        dc.setFont(MakeZoomedCanvasFont(m_strFont, m_nSize * static_cast<double>(zoom), m_nStyle, *dc.device()));
-        dc.setPen(TextColour(*this));
-        DrawTextIn(dc, target, HorizontalFlags(*this) | VerticalFlags(*this), m_strText);
+        dc.setFont(MakeZoomedCanvasFont(s.m_strFont, s.m_nSize * static_cast<double>(zoom), s.m_nStyle, *dc.device()));
+        dc.setPen(TextColour(s));
+        DrawTextIn(dc, target, HorizontalFlags(s) | VerticalFlags(s), s.m_strText);
         dc.restore();
         return;
     }
 
-    if (m_cachedImage && static_cast<const QImage*>(m_cachedImage.get())->size() != QSize(m_nWidth, m_nHeight))
-        m_cachedImage.reset();
-    if (!m_cachedImage && m_nWidth > 0 && m_nHeight > 0)
-        m_cachedImage = RenderBox(*this);
-    if (!m_cachedImage)
+    if (s.m_cachedImage && static_cast<const QImage*>(s.m_cachedImage.get())->size() != QSize(s.m_nWidth, s.m_nHeight))
+        s.m_cachedImage.reset();
+    if (!s.m_cachedImage && s.m_nWidth > 0 && s.m_nHeight > 0)
+        s.m_cachedImage = RenderBox(s);
+    if (!s.m_cachedImage)
         return;
-    if (!m_scaledBlit)
-        m_scaledBlit = std::make_shared<CScaledBlits>();
+    if (!s.m_scaledBlit)
+        s.m_scaledBlit = std::make_shared<CScaledBlits>();
     dc.save();
     dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Below 100 % the part is shrunk once and copied on later drawings.
-    static_cast<CScaledBlits*>(m_scaledBlit.get())
-        ->Draw(dc, 0, *static_cast<const QImage*>(m_cachedImage.get()),
+    static_cast<CScaledBlits*>(s.m_scaledBlit.get())
+        ->Draw(dc, 0, *static_cast<const QImage*>(s.m_cachedImage.get()),
                QRectF(src.left, src.top, src.Width(), src.Height()), target);
     dc.restore();
 }

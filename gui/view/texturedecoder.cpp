@@ -79,12 +79,11 @@ void InstallQtTextureDecoder()
     ESTextureCache::SetDecoder(&QtTextureDecoder());
 }
 
-void ESTexture::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float zoom, int flag)
+void DrawTexture(QPainter& dc, ESTexture& texture, const CGuiRect& dest, const CGuiRect& src, float zoom)
 {
-    (void)flag;
-    if (!GetPicture() || GetPicture()->IsEmpty())
+    if (!texture.GetPicture() || texture.GetPicture()->IsEmpty())
         return;
-    const QImage& image = DrawImage(*this);
+    const QImage& image = DrawImage(texture);
     const QRectF target(dest.left * zoom, dest.top * zoom, dest.Width() * zoom, dest.Height() * zoom);
     const QRectF source(src.left, src.top, src.Width(), src.Height());
     // Scaled pictures are filtered, as the system's image drawing does by default.

@@ -17,6 +17,7 @@
 #include "gui/esstring.h"
 #include "gui/graphicelement.h"
 #include "gui/view/canvasfonts.h"
+#include "gui/view/esstring_draw.h"
 #include "gui/view/scaledblits.h"
 #include "tests/support/widgetgrab.h"
 
@@ -294,7 +295,7 @@ TEST(Renderers, TextInkStaysInsideItsBox)
         ESString s(u"Hello", u"Arial", 16, 0, 0, 0, 255, 0x01, 0, 1.0, 0);
         s.SetSize(100, 30);
         const CGuiRect dest{20, 10, 120, 40};
-        const QImage image = Page(200, 80, [&](QPainter& p) { s.Draw(p, dest, {0, 0, 100, 30}, zoom, 0); },
+        const QImage image = Page(200, 80, [&](QPainter& p) { DrawTextRenderer(p, s, dest, {0, 0, 100, 30}, zoom); },
                                   "text-direct-" + std::to_string(static_cast<int>(zoom * 100)));
         const QRect ink = InkBox(image);
         ASSERT_FALSE(ink.isEmpty()) << zoom;
@@ -307,7 +308,7 @@ TEST(Renderers, TextInkStaysInsideItsBox)
     ESString two(u"Top\nLow", u"Verdana", 14, 0, 0, 255, 255, 0x01, 0, 1.0, 0x04);
     two.SetSize(80, 60);
     const CGuiRect dest{10, 10, 90, 70};
-    const QImage image = Page(100, 80, [&](QPainter& p) { two.Draw(p, dest, {0, 0, 80, 60}, 1.0f, 0); },
+    const QImage image = Page(100, 80, [&](QPainter& p) { DrawTextRenderer(p, two, dest, {0, 0, 80, 60}, 1.0f); },
                               "text-two-lines");
     ASSERT_NE(two.m_cachedImage, nullptr);
     const QRect ink = InkBox(image);
@@ -322,12 +323,12 @@ TEST(Renderers, TextInkStaysInsideItsBox)
     // A text wider than its box is clipped at the box's edges.
     ESString wide(u"WWWWWWWWWWWWWWWWWWWW", u"Arial", 20, 0, 0, 0, 255, 0x00, 0, 1.0, 0);
     wide.SetSize(60, 30);
-    const QImage clipped = Page(200, 60, [&](QPainter& p) { wide.Draw(p, {50, 10, 110, 40}, {0, 0, 60, 30}, 1.0f, 0); });
+    const QImage clipped = Page(200, 60, [&](QPainter& p) { DrawTextRenderer(p, wide, {50, 10, 110, 40}, {0, 0, 60, 30}, 1.0f); });
     EXPECT_TRUE(QRect(50, 10, 60, 30).contains(InkBox(clipped)));
 
     // A box of 0 x 0 draws nothing.
     ESString none(u"Hello", u"Arial", 16, 0, 0, 0, 255, 0, 0, 1.0, 0);
-    const QImage empty = Page(60, 30, [&](QPainter& p) { none.Draw(p, {0, 0, 60, 30}, {0, 0, 60, 30}, 1.0f, 0); });
+    const QImage empty = Page(60, 30, [&](QPainter& p) { DrawTextRenderer(p, none, {0, 0, 60, 30}, {0, 0, 60, 30}, 1.0f); });
     EXPECT_TRUE(InkBox(empty).isEmpty());
 }
 
@@ -366,13 +367,13 @@ TEST(Renderers, TheTextImageIsLaidOutAt100AndStretched)
     ESString s(u"Ab\nCd", u"Arial", 12, 0, 0, 0, 255, 0x11, 0, 1.0, 0x04);
     s.SetSize(40, 30);
     const CGuiRect dest{0, 0, 40, 30}, whole{0, 0, 40, 30};
-    const QImage at100 = Page(100, 60, [&](QPainter& p) { s.Draw(p, dest, whole, 1.0f, 0); });
+    const QImage at100 = Page(100, 60, [&](QPainter& p) { DrawTextRenderer(p, s, dest, whole, 1.0f); });
     ASSERT_NE(s.m_cachedImage, nullptr);
     const void* first = s.m_cachedImage.get();
-    Page(100, 60, [&](QPainter& p) { s.Draw(p, dest, whole, 1.0f, 0); });
+    Page(100, 60, [&](QPainter& p) { DrawTextRenderer(p, s, dest, whole, 1.0f); });
     EXPECT_EQ(s.m_cachedImage.get(), first);  // same zoom and size: reused
 
-    const QImage at150 = Page(100, 60, [&](QPainter& p) { s.Draw(p, dest, whole, 1.5f, 0); }, "text-stretched-150");
+    const QImage at150 = Page(100, 60, [&](QPainter& p) { DrawTextRenderer(p, s, dest, whole, 1.5f); }, "text-stretched-150");
     ASSERT_NE(s.m_cachedImage, nullptr);
     EXPECT_EQ(static_cast<const QImage*>(s.m_cachedImage.get())->size(), QSize(40, 30));
     const QRect ink100 = InkBox(at100), ink150 = InkBox(at150);
@@ -383,6 +384,6 @@ TEST(Renderers, TheTextImageIsLaidOutAt100AndStretched)
     // A partly visible single line also goes through the image.
     ESString line(u"Hello", u"Arial", 12, 0, 0, 0, 255, 0x00, 0, 1.0, 0);
     line.SetSize(60, 20);
-    Page(100, 60, [&](QPainter& p) { line.Draw(p, {0, 0, 30, 20}, {0, 0, 30, 20}, 1.0f, 0); });
+    Page(100, 60, [&](QPainter& p) { DrawTextRenderer(p, line, {0, 0, 30, 20}, {0, 0, 30, 20}, 1.0f); });
     EXPECT_NE(line.m_cachedImage, nullptr);
 }

@@ -131,9 +131,9 @@ TEST(TextureDraw, DrawsTheSourcePartIntoTheZoomedDestination)
     {
         QPainter dc(&page);
         // The whole picture at (2, 2)-(10, 10) in page pixels, zoom 2: (4, 4)-(20, 20).
-        texture->Draw(dc, CGuiRect{2, 2, 10, 10}, CGuiRect{0, 0, 4, 4}, 2.0f, 0);
+        DrawTexture(dc, *texture, CGuiRect{2, 2, 10, 10}, CGuiRect{0, 0, 4, 4}, 2.0f);
         // Only its right half at (12, 2)-(16, 10), zoom 2: (24, 4)-(32, 20), all blue.
-        texture->Draw(dc, CGuiRect{12, 2, 16, 10}, CGuiRect{2, 0, 4, 4}, 2.0f, 0);
+        DrawTexture(dc, *texture, CGuiRect{12, 2, 16, 10}, CGuiRect{2, 0, 4, 4}, 2.0f);
     }
     EXPECT_TRUE(page.save(zvtest::ArtifactPath("texture-draw.png").ToUtf8().c_str()));
     struct Probe {
@@ -155,8 +155,8 @@ TEST(TextureDraw, DrawsTheSourcePartIntoTheZoomedDestination)
     ESTexture empty(u"nothing.png", u"");
     {
         QPainter dc(&page);
-        texture->Draw(dc, CGuiRect{2, 2, 10, 10}, CGuiRect{0, 0, 4, 4}, 2.0f, 0);
-        empty.Draw(dc, CGuiRect{0, 0, 20, 20}, CGuiRect{0, 0, 4, 4}, 1.0f, 0);
+        DrawTexture(dc, *texture, CGuiRect{2, 2, 10, 10}, CGuiRect{0, 0, 4, 4}, 2.0f);
+        DrawTexture(dc, empty, CGuiRect{0, 0, 20, 20}, CGuiRect{0, 0, 4, 4}, 1.0f);
     }
     EXPECT_EQ(page.pixel(6, 10), qRgb(0, 255, 0));
     EXPECT_EQ(page.pixel(26, 10), qRgb(0, 0, 255));

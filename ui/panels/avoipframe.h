@@ -658,6 +658,9 @@ protected:
     // PASS_ALWAYS rows go out changed or not, PASS_SHOWN_ONLY rows only show
     // the unit's value again. True when the last row was sent.
     bool ApplyPassRows(std::span<const PassRow> rows);
+    // "SPCEDID0000H<n>": an encoder takes the EDID of decoder n on its input,
+    // at once. The number was checked by the sub-dialog; one below 1 sends nothing.
+    void SendEdidCopy(int decoder);
     bool ApplyPassRow(const PassRow& row) { return ApplyPassRows({&row, 1}); }
 
     // The sub-dialogs the passes read (null where the panel has none).

@@ -645,3 +645,12 @@ void CAvoipPanel::ResetForOutputType(IODeviceInfo& own, int oldType, int newType
     own.VW_Rotate = 0;
     own.VW_SubHor = own.VW_SubVer = own.VW_SubPos = 1;
 }
+
+void CAvoipPanel::SendEdidCopy(int decoder)
+{
+    CSDevice* device = GetDevice();
+    if (!device || decoder < 1)
+        return;
+    device->Sw_EDID[0] = decoder;
+    device->SendCommand(CString::Formatted(u"SPCEDID%04dH%04d\r\n", 0, decoder));
+}

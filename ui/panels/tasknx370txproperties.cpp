@@ -114,3 +114,14 @@ void CTaskNX370TXProperties::ShowVideoAudio(const CSDevice& device)
     va.CheckDlgButton(D::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.SetDlgItemText(D::IDC_SWITCH_INPUT_ID, AudioFormatText(own.AFormat));
 }
+
+void CTaskNX370TXProperties::ApplyEdidCopy(int /*index*/, int decoder)
+{
+    SendEdidCopy(decoder);
+}
+
+void CTaskNX370TXProperties::ApplyVideoAudioSettings()
+{
+    // Nothing here is sent: the unit's video/audio settings are not set from this panel.
+    ApplyPassRows(SHOWN_BOXES);
+}

@@ -162,3 +162,15 @@ void CTaskNX470TXProperties::FillVideoAudio(const CSDevice& d)
     CheckBox(va, VAS::IDC_AUDIO_MUTE, own.Mute != 0);
     CheckBox(va, VAS::IDC_AUDIO_MONO, own.Mono == 1);
 }
+
+void CTaskNX470TXProperties::ApplyEdidCopy(int /*index*/, int decoder)
+{
+    SendEdidCopy(decoder);
+}
+
+// The video/audio pass sends the rows of the sub-dialog that the user changed.
+void CTaskNX470TXProperties::ApplyVideoAudioSettings()
+{
+    ApplyPassRows(SHOWN_BOXES);
+    ApplyPassRows(ENCODER_AUDIO_ROWS);
+}
