@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "common/addresshelpers.h"
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
 
@@ -125,19 +124,4 @@ void CSDevice::ClearIoLists(int)
     ExpOutputsNum = 0;
     ExpDevicesNum = 0;
     SystemID = 0;
-}
-
-CString CSDevice::ReadLabelledInt(CString text, const CString& label, int width, int* value, int* status)
-{
-    return ::ReadLabelledInt(std::move(text), label, width, value, status);
-}
-
-CString CSDevice::ReadLabelledIntAndCut(CString text, const CString& label, int* value, int* status)
-{
-    return ::ReadLabelledIntAndCut(std::move(text), label, value, status);
-}
-
-CString CSDevice::ReadLabelledFlag(CString text, const CString& label, bool* flag, int* status)
-{
-    return ::ReadLabelledFlag(std::move(text), label, flag, status);
 }

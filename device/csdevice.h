@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "comm/mc_linkunit.h"
+#include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -107,11 +108,6 @@ public:
     int64_t StampReplyTime();
     void ClearIoLists(int ignored = 0);
 
-    // Labelled readers of report lines (the device is not used).
-    CString ReadLabelledInt(CString text, const CString& label, int width, int* value, int* status = nullptr);
-    CString ReadLabelledIntAndCut(CString text, const CString& label, int* value, int* status = nullptr);
-    CString ReadLabelledFlag(CString text, const CString& label, bool* flag, int* status = nullptr);
-
     // ---- configuration JSON --------------------------------------------------
     // Index < 0: keys become members of `target`; otherwise of target[index].
     void WriteConfigJson(Json::Value& target, int index) const;
@@ -120,7 +116,6 @@ public:
     void ReadConfigJson(const Json::Value& config);
 
     // ---- identification -------------------------------------------------------
-    void IdentifyFromVersion(const CString& text);
     // General identification parser (reply parsing).
     void ParseIdentificationReply(const CString& text) override;
 
@@ -556,13 +551,8 @@ public:
     CString NewPresetName = u"New Preset1";
 
     // ==== reply parsing =======================================================
-    // Readers of the A/V status reply, the full status dump and the
-    // input/output information text (device/replyparser_*.cpp,
-    // device/statusdump*.cpp). They never fail: a reply of another shape only
-    // stores less.
-    void ParseAvStatusReply(CString reply, int videoWallFlag, int unused);
-    void ParseStatusDump(CString reply, int videoWallFlag);
-    void ParseIoInfoReply(CString text, CString unused);
+    // What the unit reports is read into the record by CUnitReplyReader
+    // (device/unitreplyreader.h).
     // Rebuilds a switcher's tables ("Input %d" / "Output %d") and names it.
     bool InitSwitcher(CString name, int inputCount, int outputCount, int firstId);
 
@@ -780,55 +770,9 @@ public:
     const IODeviceInfo* PreviewEntry() const;
 
     // Console session: reply handlings
-    // What the controller link's reply parser stores and calls when a reply
-    // is complete (device/csdevice_replyhandlings.cpp). The setters store the
-    // reported value in both copies (working and as-read) and have the frame
-    // refresh the device's panel; per-port setters ignore a port outside the
-    // port rows. Text setters take the reply's data as it arrived, number
-    // setters its leading number.
-    void OnReadUNReply(CString text);
-    void OnReadBVReply(CString text);
-    void OnReadAVReply(CString text);
-    void OnReadMVReply(CString text);
-    void OnReadRDReply(CString text);
-    void OnGetRtcReply(CString text);
-    void OnReadMCReply(CString text);   // 12 hex digits
-    void OnSetMacReply(CString text);   // 12 hex digits, the second network port
-    void OnReadIPReply(CString text);   // 8 hex digits
-    void OnReadSMReply(CString text);
-    void OnReadDGReply(CString text);
-    void OnReadPTReply(CString text);   // 4 hex digits, low byte first
-    void OnReadFPReply(CString text);
-    void OnReadSSSReply(CString text);
-    void OnReadIOSReply(CString text);
-    void OnReadL1Reply(CString text);
-    // Sends the sleep text once when the unit was woken for its session.
-    void OnReadISReply(CString text);
-    void OnReadRCReply(int value);
-    void OnReadR1Reply(int value);
-    void OnReadR2Reply(int value);
-    void OnReadR3Reply(int value);
-    void OnReadR4Reply(int value);
-    void OnReadR5Reply(int value);
-    void OnReadICReply(int value);
-    void OnReadNDReply(int value);
-    void OnReadDCReply(int value);
-    void OnReadSAReply(int value);
-    void OnReadNIReply(int value);
-    void OnReadNOReply(int value);
-    void OnReadEXReply(int value);
-    void OnReadIROReply(int port, int value);
-    void OnReadTROReply(int port, int value);
-    void OnReadRSOReply(int port, int value);
-    void OnReadASVReply(int port, int value);
-    void OnReadASAReply(int port, int value);
-    void OnReadTSMReply(int port, int value);
-    void OnReadSSMReply(int port, int value);
-    void OnReadPMReply(int port, int value);
-    void OnReadPCReply(int port, int value);  // the port is not looked at
-    void OnReadAPReply(int port, int value);  // port 0: Main_APIPort
-    void OnReadGNReply(int port, int value);
-    void OnReadGNReply2(int port, int value);
+    // The value replies go through the reply tables (device/replydispatch.cpp)
+    // to CUnitReplyReader's setters; these are the replies the controller
+    // link hands the device by name (device/csdevice_replyhandlings.cpp).
     void OnReadRSReply(int port, int baud, int length, int parity, int stop) override;
     // The name a unit reports for itself (both copies of DeviceName).
     void StoreReportedName(CString name) override;
@@ -899,25 +843,21 @@ public:
     int SecondTimeoutTicks = 0;
 
     // ---- status and control data ----
-    // For a switcher with the medical (SpecControl 1) or courtroom (2)
-    // interface: one status poll step (a unit of the tables asked over the
-    // frame's TCP link), and the exchange of "Control.data" and "Status.data"
-    // in the program folder with the software that shares it. The per-output
-    // reset flags (bit 0) are GuiTable, the per-output addresses GuiAddresses.
-    void ReadStatus();
-    void LoadControlAndStatusData();
-    int StatusPollStep = 0;  // the unit the next step asks; 0 asks nothing
+    // The medical and courtroom switchers' status poll and control/status
+    // file exchange (device/statusdataexchange.h).
+    CStatusDataExchange& StatusData() { return m_statusData; }
+
+private:
+    CStatusDataExchange m_statusData{*this};
+
+public:
     // The selected output of the exchange is GuiSelectedOutput: medical, the
     // row whose address goes into "Control.data"; courtroom, the position
     // last chosen (and the input 1..4 last reported for output 4).
     int SpeakerState = 0;
     int MicrophoneState = 0;
     int ThirdStateValue = 0;
-    int StatusSequence = -1;   // first word of the last "Status.data" taken
-    int ControlSequence = -1;  // of the last "Control.data" written; 0 follows 32767
     int ControlFileFlag = 0;   // "Control.data" is written only while set (the GUI's ControlDataChanged)
-    // Courtroom: [n] is 1 when output n's input was in the second set of four.
-    int BankFlags[5] = {};
     int AllMuteState = 0;
     int LiveFeedsFlag = 1;
     // ---- 4K switcher GUI set-up ----

@@ -1,6 +1,7 @@
 #include "device/replydispatch.h"
 
 #include "device/csdevice.h"
+#include "device/unitreplyreader.h"
 
 namespace {
 
@@ -13,78 +14,88 @@ bool ReadStatusReply(CSDevice& device, int linkModelCode, StatusCommand command,
     if (reply.GetLength() < kMinStatusReplyLength)
         return false;
     if (command == StatusCommand::StatusAll)
-        device.ParseAvStatusReply(reply, 1, 1);
+        CUnitReplyReader(device).ParseAvStatusReply(reply, 1, 1);
     else if (linkModelCode == 0 || linkModelCode == 32)
         device.ParseIdentificationReply(reply);
     else
-        device.ParseAvStatusReply(reply, 0, 1);
+        CUnitReplyReader(device).ParseAvStatusReply(reply, 0, 1);
     return true;
 }
 
 // ---- the console session's value replies --------------------------------------
 // The session's reply tables (comm/mc_replyhandlers.cpp) name the operations
-// whose reply is one value; these name where the value goes.
+// whose reply is one value; these name the reader's setter that stores it.
 
 namespace {
 
 struct TextStoreRow {
     int op;
-    void (CSDevice::*store)(CString);
+    void (CUnitReplyReader::*store)(CString);
 };
 
 constexpr TextStoreRow TextStores[] = {
-    {2, &CSDevice::OnReadUNReply},    {3, &CSDevice::OnReadBVReply},  {4, &CSDevice::OnReadAVReply},
-    {5, &CSDevice::OnReadMVReply},    {6, &CSDevice::OnReadRDReply},  {7, &CSDevice::OnGetRtcReply},
-    {13, &CSDevice::OnReadMCReply},   {14, &CSDevice::OnReadIPReply}, {15, &CSDevice::OnReadSMReply},
-    {16, &CSDevice::OnReadDGReply},   {17, &CSDevice::OnReadPTReply}, {34, &CSDevice::OnReadFPReply},
-    {64, &CSDevice::OnReadSSSReply},  {65, &CSDevice::OnReadSSSReply}, {66, &CSDevice::OnReadIOSReply},
-    {67, &CSDevice::OnReadL1Reply},   {69, &CSDevice::OnReadISReply}, {133, &CSDevice::OnSetMacReply},
+    {2, &CUnitReplyReader::OnReadUNReply}, {3, &CUnitReplyReader::OnReadBVReply},
+    {4, &CUnitReplyReader::OnReadAVReply}, {5, &CUnitReplyReader::OnReadMVReply},
+    {6, &CUnitReplyReader::OnReadRDReply}, {7, &CUnitReplyReader::OnGetRtcReply},
+    {13, &CUnitReplyReader::OnReadMCReply}, {14, &CUnitReplyReader::OnReadIPReply},
+    {15, &CUnitReplyReader::OnReadSMReply}, {16, &CUnitReplyReader::OnReadDGReply},
+    {17, &CUnitReplyReader::OnReadPTReply}, {34, &CUnitReplyReader::OnReadFPReply},
+    {64, &CUnitReplyReader::OnReadSSSReply}, {65, &CUnitReplyReader::OnReadSSSReply},
+    {66, &CUnitReplyReader::OnReadIOSReply}, {67, &CUnitReplyReader::OnReadL1Reply},
+    {69, &CUnitReplyReader::OnReadISReply}, {133, &CUnitReplyReader::OnSetMacReply},
 };
 
 struct NumberStoreRow {
     int op;
-    void (CSDevice::*store)(int);
+    void (CUnitReplyReader::*store)(int);
 };
 
 constexpr NumberStoreRow NumberStores[] = {
-    {35, &CSDevice::OnReadRCReply}, {36, &CSDevice::OnReadR1Reply}, {37, &CSDevice::OnReadR2Reply},
-    {38, &CSDevice::OnReadR3Reply}, {39, &CSDevice::OnReadR4Reply}, {40, &CSDevice::OnReadR5Reply},
-    {41, &CSDevice::OnReadICReply}, {70, &CSDevice::OnReadNDReply}, {74, &CSDevice::OnReadDCReply},
-    {87, &CSDevice::OnReadSAReply}, {89, &CSDevice::OnReadNIReply}, {91, &CSDevice::OnReadNOReply},
-    {93, &CSDevice::OnReadEXReply},
+    {35, &CUnitReplyReader::OnReadRCReply}, {36, &CUnitReplyReader::OnReadR1Reply},
+    {37, &CUnitReplyReader::OnReadR2Reply}, {38, &CUnitReplyReader::OnReadR3Reply},
+    {39, &CUnitReplyReader::OnReadR4Reply}, {40, &CUnitReplyReader::OnReadR5Reply},
+    {41, &CUnitReplyReader::OnReadICReply}, {70, &CUnitReplyReader::OnReadNDReply},
+    {74, &CUnitReplyReader::OnReadDCReply}, {87, &CUnitReplyReader::OnReadSAReply},
+    {89, &CUnitReplyReader::OnReadNIReply}, {91, &CUnitReplyReader::OnReadNOReply},
+    {93, &CUnitReplyReader::OnReadEXReply},
 };
 
 struct PortStoreRow {
     int op;
-    void (CSDevice::*store)(int, int);
+    void (CUnitReplyReader::*store)(int, int);
 };
 
 constexpr PortStoreRow PortStores[] = {
-    {50, &CSDevice::OnReadIROReply}, {52, &CSDevice::OnReadTROReply}, {54, &CSDevice::OnReadRSOReply},
-    {56, &CSDevice::OnReadASVReply}, {58, &CSDevice::OnReadASAReply}, {60, &CSDevice::OnReadTSMReply},
-    {62, &CSDevice::OnReadSSMReply}, {76, &CSDevice::OnReadPMReply},  {78, &CSDevice::OnReadPCReply},
-    {80, &CSDevice::OnReadAPReply},  {82, &CSDevice::OnReadGNReply},  {84, &CSDevice::OnReadGNReply2},
+    {50, &CUnitReplyReader::OnReadIROReply}, {52, &CUnitReplyReader::OnReadTROReply},
+    {54, &CUnitReplyReader::OnReadRSOReply}, {56, &CUnitReplyReader::OnReadASVReply},
+    {58, &CUnitReplyReader::OnReadASAReply}, {60, &CUnitReplyReader::OnReadTSMReply},
+    {62, &CUnitReplyReader::OnReadSSMReply}, {76, &CUnitReplyReader::OnReadPMReply},
+    {78, &CUnitReplyReader::OnReadPCReply}, {80, &CUnitReplyReader::OnReadAPReply},
+    {82, &CUnitReplyReader::OnReadGNReply}, {84, &CUnitReplyReader::OnReadGNReply2},
 };
 
 }  // namespace
 
 void CSDevice::StoreTextReply(int operation, CString text)
 {
+    CUnitReplyReader reader(*this);
     for (const TextStoreRow& r : TextStores)
         if (r.op == operation)
-            (this->*r.store)(text);
+            (reader.*r.store)(text);
 }
 
 void CSDevice::StoreNumberReply(int operation, int value)
 {
+    CUnitReplyReader reader(*this);
     for (const NumberStoreRow& r : NumberStores)
         if (r.op == operation)
-            (this->*r.store)(value);
+            (reader.*r.store)(value);
 }
 
 void CSDevice::StorePortReply(int operation, int port, int value)
 {
+    CUnitReplyReader reader(*this);
     for (const PortStoreRow& r : PortStores)
         if (r.op == operation)
-            (this->*r.store)(port, value);
+            (reader.*r.store)(port, value);
 }

@@ -9,6 +9,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/replyparser_internal.h"
+#include "device/unitreplyreader.h"
 
 namespace {
 
@@ -453,5 +454,5 @@ void CSDevice::ParseIdentificationReply(const CString& replyText)
     }
 
     if (DeviceType != 0)
-        ParseAvStatusReply(reply, 0, 1);
+        CUnitReplyReader(*this).ParseAvStatusReply(reply, 0, 1);
 }

@@ -32,7 +32,7 @@ inline int OnUnlessOff(const ReplyText& w)
     return w.MatchPrefix(u"OFF") ? 0 : 1;
 }
 
-// CSDevice::ReadLabelledInt on the working text: after the label, the number
+// ReadLabelledInt (common/addresshelpers.h) on the working text: after the label, the number
 // in the next `width` characters, which are then skipped. Absent label:
 // nothing changes.
 inline void ReadInt(ReplyText& w, std::u16string_view label, int width, int& value)

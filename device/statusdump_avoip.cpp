@@ -29,7 +29,8 @@ bool IsNx5700(int type)
     return type == 39 || type == 40;
 }
 
-// CSDevice::ReadLabelledIntAndCut and ReadLabelledFlag on the working text.
+// ReadLabelledIntAndCut and ReadLabelledFlag (common/addresshelpers.h) on the
+// working text.
 void ReadIntAndCut(ReplyText& w, std::u16string_view label, int& value)
 {
     if (!w.SkipPastLabel(label))

@@ -6,6 +6,7 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/unitreplyreader.h"
 #include "scan/avoiptransport.h"
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
@@ -132,7 +133,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
     // matrix's status report) is not shown with a name changed from the
     // unit's.
     device->NewDeviceName = device->DeviceName = u"unknown";
-    device->IdentifyFromVersion(entry.ReplyText);
+    CUnitReplyReader(*device).IdentifyFromVersion(entry.ReplyText);
     const int type = device->DeviceType;
     if (type == 0) {
         m_log.LogTimed(u"Unknown Device: " + device->MainIPAddress + u"\r\n");
@@ -158,7 +159,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         putInto(m_ctx.m_arrEncoders);
         bool configuration = false;
         if (!io.IsEmpty()) {
-            device->ParseIoInfoReply(io, CString());
+            CUnitReplyReader(*device).ParseIoInfoReply(io, CString());
             const bool nx5700 = type == DEVTYPE_NX5700ENC;
             bool& seen = nx5700 ? m_bRef5700Seen : m_bRef4kSeen;
             if (!seen && device->NumInputs > 0 && device->NumOutputs > 0) {
@@ -176,7 +177,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         putInto(m_ctx.m_arrDecoders);
         LogFound(device, device->MainIPAddress, false);
         if (!io.IsEmpty())
-            device->ParseIoInfoReply(io, CString());
+            CUnitReplyReader(*device).ParseIoInfoReply(io, CString());
         return;
     }
     if (type == DEVTYPE_LT650 && !io.IsEmpty()) {
@@ -193,7 +194,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
     putInto(m_ctx.m_arrProducts);
     LogFound(device, device->MainIPAddress, false);
     if (!io.IsEmpty())
-        device->ParseIoInfoReply(io, CString());
+        CUnitReplyReader(*device).ParseIoInfoReply(io, CString());
 }
 
 void CFoundUnitProcessor::NameInputsAndOutputs()

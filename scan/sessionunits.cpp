@@ -51,7 +51,7 @@ void CSessionUnits::FirmwareUploadStep() { m_tftpFirmware.StartUploadThread(); }
 // (medical 1, courtroom 2) and stops for any other.
 int CSessionUnits::GetControllerKind(const CSDevice& device) const { return device.SpecControl; }
 
-void CSessionUnits::ReadStatus(CSDevice& device) { device.ReadStatus(); }
+void CSessionUnits::ReadStatus(CSDevice& device) { device.StatusData().ReadStatus(); }
 
 bool CSessionUnits::HasOpenSerialLink(const CSDevice& device) const
 {

@@ -5,6 +5,7 @@
 #include "comm/listcomport.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "device/unitreplyreader.h"
 #include "platform/modal.h"
 #include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
@@ -313,7 +314,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
             device->NewMainIPAddress = address;
             device->DeviceName = u"unknown";
             device->NewDeviceName = u"unknown";
-            device->IdentifyFromVersion(accumulated);
+            CUnitReplyReader(*device).IdentifyFromVersion(accumulated);
             const int type = device->DeviceType;
             std::vector<CSDevice*>* list = IsEncoderType(type)   ? &m_ctx.m_arrEncoders
                                            : IsDecoderType(type) ? &m_ctx.m_arrDecoders

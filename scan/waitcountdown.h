@@ -77,7 +77,7 @@ public:
     virtual void FirmwareUploadStep() = 0;
     // The device's controller kind (0: not a controller).
     virtual int GetControllerKind(const CSDevice& device) const = 0;
-    // CSDevice::ReadStatus: sends the status queries of the controller's kind.
+    // The device's status poll step (CStatusDataExchange::ReadStatus).
     virtual void ReadStatus(CSDevice& device) = 0;
 };
 

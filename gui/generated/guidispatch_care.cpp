@@ -57,7 +57,7 @@ void SendIfOnline(GuiPress& p, const CString& text)
 void ExchangeControlData(GuiPress& p)
 {
     p.f.ControlDataChanged = 1;
-    p.dev.LoadControlAndStatusData();
+    p.dev.StatusData().LoadControlAndStatusData();
 }
 
 // ---- camera keys ----

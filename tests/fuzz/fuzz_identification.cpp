@@ -4,6 +4,7 @@
 // Each input is read twice into the same device, so the second read starts
 // from what the first one stored.
 #include "device/engineertags.h"
+#include "device/unitreplyreader.h"
 #include "tests/fuzz/fuzz_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const CString& tag : {CString(), BootloaderEngineerTag(), ApplicationEngineerTag()}) {
         CSDevice d;
         fuzzdevice::Input in = fuzzdevice::Prepare(d, frame, data, size);
-        d.IdentifyFromVersion(tag + in.reply);
-        d.IdentifyFromVersion(tag + in.reply);
+        CUnitReplyReader(d).IdentifyFromVersion(tag + in.reply);
+        CUnitReplyReader(d).IdentifyFromVersion(tag + in.reply);
         d.SetOwner(nullptr);
     }
     return 0;

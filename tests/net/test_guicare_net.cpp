@@ -260,7 +260,7 @@ TEST_F(CareNet, MonitoringRowsTilesAndTheFilesOfTheOutsideProgram)
     status[20] = 1;
     ASSERT_TRUE(platform::WriteWholeFile(Folder() + u"Status.data", status));
     for (int i = 0; i < 11 && (f.ResetRequested[2] & 1); ++i)
-        sw.LoadControlAndStatusData();
+        sw.StatusData().LoadControlAndStatusData();
     EXPECT_EQ(f.ResetRequested[2] & 1, 0);
     EXPECT_EQ(f.SpeakerStatus, 1);
     EXPECT_NE(Log().find("Clear Reset Command of Output 2"), std::string::npos);
@@ -270,7 +270,7 @@ TEST_F(CareNet, MonitoringRowsTilesAndTheFilesOfTheOutsideProgram)
     status[8] = 0;
     ASSERT_TRUE(platform::WriteWholeFile(Folder() + u"Status.data", status.substr(0, 20)));
     for (int i = 0; i < 11; ++i)
-        sw.LoadControlAndStatusData();
+        sw.StatusData().LoadControlAndStatusData();
     EXPECT_EQ(f.SpeakerStatus, 1);
 }
 

@@ -17,6 +17,7 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "device/csdevice.h"
+#include "device/unitreplyreader.h"
 #include "platform/messages.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/linkticks.h"
@@ -85,7 +86,7 @@ struct PtySimUnit {
         d.Outputs.clear();
         d.NewMainIPAddress = d.MainIPAddress = address;  // the address probed
         d.DeviceName = u"unknown";
-        d.IdentifyFromVersion(CString::FromUtf8(report));
+        CUnitReplyReader(d).IdentifyFromVersion(CString::FromUtf8(report));
         d.NewMainMAC = d.MainMAC;
         d.NewVideoMAC = d.VideoMAC;
         return d.DeviceType == type;

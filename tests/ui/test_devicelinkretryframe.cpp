@@ -55,6 +55,6 @@ TEST(DeviceLinkRetryFrame, StatusPollWritesTheMedicalControlFile)
     std::string data;
     ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(dir.path().toStdString() + "/Control.data"), data));
     EXPECT_EQ(data.size(), 32u);
-    EXPECT_EQ(sw.ControlSequence, 0);
-    EXPECT_EQ(sw.StatusPollStep, 1);  // no inputs: nothing asked
+    EXPECT_EQ(sw.StatusData().ControlSequence, 0);
+    EXPECT_EQ(sw.StatusData().StatusPollStep, 1);  // no inputs: nothing asked
 }

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "tests/support/devicetestsupport.h"
 
@@ -179,18 +180,17 @@ TEST(CSDeviceRecord, StampReplyTimeStoresNow)
     EXPECT_EQ(d.LastReplyTime, stamp);
 }
 
-TEST(CSDeviceRecord, LabelledReadersForwardToTheHelpers)
+TEST(CSDeviceRecord, LabelledReadersOfReportLines)
 {
-    CSDevice d;
     bool flag = false;
     int status = 7;
-    EXPECT_EQ(d.ReadLabelledFlag(u"A, MUTE=ON, X", u", MUTE=", &flag, &status), u", X");
+    EXPECT_EQ(ReadLabelledFlag(u"A, MUTE=ON, X", u", MUTE=", &flag, &status), u", X");
     EXPECT_TRUE(flag);
     EXPECT_EQ(status, 0);
     int value = 0;
-    EXPECT_EQ(d.ReadLabelledInt(u"VOL=0123rest", u"VOL=", 3, &value), u"3rest");
+    EXPECT_EQ(ReadLabelledInt(u"VOL=0123rest", u"VOL=", 3, &value), u"3rest");
     EXPECT_EQ(value, 12);
-    EXPECT_EQ(d.ReadLabelledIntAndCut(u"X=42,Y", u"X=", &value), u",Y");
+    EXPECT_EQ(ReadLabelledIntAndCut(u"X=42,Y", u"X=", &value), u",Y");
     EXPECT_EQ(value, 42);
 }
 

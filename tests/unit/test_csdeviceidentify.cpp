@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/engineertags.h"
+#include "device/unitreplyreader.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(ModelIdentification, RepliesGiveModelTypeAndVariant)
         CSDevice d;
         d.SpecControl = 9;
         AddRow(d.Inputs, u"old");
-        d.IdentifyFromVersion(c.reply);
+        CUnitReplyReader(d).IdentifyFromVersion(c.reply);
         EXPECT_EQ(d.DeviceType, c.type);
         EXPECT_EQ(d.ModelName, c.model);
         EXPECT_EQ(d.SpecControl, c.spec);
@@ -65,7 +66,7 @@ TEST(ModelIdentification, RepliesGiveModelTypeAndVariant)
 TEST(ModelIdentification, BootloaderReplyCarriesItsNetworkItems)
 {
     CSDevice d;
-    d.IdentifyFromVersion(Boot() + u"(NX470DEC7)(Dec1)(1.02)(00A1B2C3D4E5)(FFFFFF00)(C0A80101)");
+    CUnitReplyReader(d).IdentifyFromVersion(Boot() + u"(NX470DEC7)(Dec1)(1.02)(00A1B2C3D4E5)(FFFFFF00)(C0A80101)");
     EXPECT_EQ(d.DeviceType, 40);
     EXPECT_EQ(d.ModelName, u"ZV-NX5700DEC");
     EXPECT_EQ(d.GetLinkState(), 1);
@@ -79,13 +80,13 @@ TEST(ModelIdentification, BootloaderReplyCarriesItsNetworkItems)
 
     // Short or broken items give zero bytes from the first bad pair, never a read past the text.
     CSDevice s;
-    s.IdentifyFromVersion(Boot() + u"(NX470DEC7)(D)(1.0)(00A1)(FFZZ)");
+    CUnitReplyReader(s).IdentifyFromVersion(Boot() + u"(NX470DEC7)(D)(1.0)(00A1)(FFZZ)");
     EXPECT_EQ(s.MainMAC, u"00:A1:00:00:00:00");
     EXPECT_EQ(s.MainIPMask, u"255.000.000.000");
     EXPECT_EQ(s.MainIPGateway, u"0.0.0.1");
 
     CSDevice none;
-    none.IdentifyFromVersion(Boot() + u"(NX470DEC7)(D)");
+    CUnitReplyReader(none).IdentifyFromVersion(Boot() + u"(NX470DEC7)(D)");
     EXPECT_TRUE(none.BootVersion.IsEmpty());
     EXPECT_EQ(none.MainIPMask, u"255.255.255.0");
 }
@@ -93,13 +94,13 @@ TEST(ModelIdentification, BootloaderReplyCarriesItsNetworkItems)
 TEST(ModelIdentification, ApplicationReplyReadsNoBootloaderItems)
 {
     CSDevice d;
-    d.IdentifyFromVersion(App() + u"(ZV-NX470ENC-II)(Lobby)(1.02)(00A1B2C3D4E5)");
+    CUnitReplyReader(d).IdentifyFromVersion(App() + u"(ZV-NX470ENC-II)(Lobby)(1.02)(00A1B2C3D4E5)");
     EXPECT_TRUE(d.BootVersion.IsEmpty());
     EXPECT_TRUE(d.MainMAC.IsEmpty());
 
     CSDevice other;
     other.SetLinkState(1);
-    other.IdentifyFromVersion(App() + u"(ZV-JB8)(K)(1.02)");  // not an AV-over-IP unit
+    CUnitReplyReader(other).IdentifyFromVersion(App() + u"(ZV-JB8)(K)(1.02)");  // not an AV-over-IP unit
     EXPECT_EQ(other.GetLinkState(), 2);
     EXPECT_TRUE(other.BootVersion.IsEmpty());
 }
@@ -111,14 +112,14 @@ TEST(ModelIdentification, RepliesWithoutATagOrModelLeaveTheDevice)
     d.DeviceName = u"Mine";
     AddRow(d.Inputs, u"in");
     d.SystemID = 3;
-    d.IdentifyFromVersion(u"(ZV-NX470ENC)(Lobby)");
+    CUnitReplyReader(d).IdentifyFromVersion(u"(ZV-NX470ENC)(Lobby)");
     EXPECT_EQ(d.DeviceType, 11);
     EXPECT_EQ(d.DeviceName, u"Mine");
     EXPECT_EQ(d.Inputs.size(), 1u);
     EXPECT_EQ(d.SystemID, 3);
     EXPECT_EQ(d.GetLinkState(), 2);
 
-    d.IdentifyFromVersion(App() + u"(ZV-NOSUCH)(Lobby)");
+    CUnitReplyReader(d).IdentifyFromVersion(App() + u"(ZV-NOSUCH)(Lobby)");
     EXPECT_EQ(d.DeviceType, 11);
     EXPECT_EQ(d.DeviceName, u"unknown");
     EXPECT_EQ(d.NewDeviceName, u"unknown");
@@ -128,7 +129,7 @@ TEST(ModelIdentification, RepliesWithoutATagOrModelLeaveTheDevice)
     // Tags compare case-sensitively.
     CString lower = App();
     lower.MakeLower();
-    d.IdentifyFromVersion(lower + u"(ZV-JB8)");
+    CUnitReplyReader(d).IdentifyFromVersion(lower + u"(ZV-JB8)");
     EXPECT_EQ(d.DeviceType, 11);
 }
 
@@ -137,7 +138,7 @@ TEST(ModelIdentification, KeypadControlMode)
     for (int mode : {1, 3, 4, 0}) {
         CSDevice d;
         d.NewControl_Mode = d.Control_Mode = mode;
-        d.IdentifyFromVersion(App() + u"(ZV-JB8)");
+        CUnitReplyReader(d).IdentifyFromVersion(App() + u"(ZV-JB8)");
         int expected = (mode == 1 || mode == 4) ? mode : 1;
         EXPECT_EQ(d.NewControl_Mode, expected) << mode;
         EXPECT_EQ(d.Control_Mode, expected) << mode;
@@ -148,18 +149,18 @@ TEST(ModelIdentification, ControllerLinkRequests)
 {
     CSDevice box;
     AttachController(box);
-    box.IdentifyFromVersion(App() + u"(LT650)");
+    CUnitReplyReader(box).IdentifyFromVersion(App() + u"(LT650)");
     EXPECT_EQ(PendingEntries(*box.Controller), std::vector<int>{95});  // the poll: STA
-    box.IdentifyFromVersion(App() + u"(LT650)");  // already type 32
+    CUnitReplyReader(box).IdentifyFromVersion(App() + u"(LT650)");  // already type 32
     EXPECT_EQ(PendingEntries(*box.Controller), std::vector<int>{95});
 
     CSDevice unit;
     AttachController(unit);
     unit.ConnectionKind = 3;
-    unit.IdentifyFromVersion(App() + u"(NX470ENC)(E)");
+    CUnitReplyReader(unit).IdentifyFromVersion(App() + u"(NX470ENC)(E)");
     EXPECT_EQ(PendingEntries(*unit.Controller), std::vector<int>{148});  // STAA
     unit.ConnectionKind = 1;
-    unit.IdentifyFromVersion(App() + u"(NX470ENC)(E)");
+    CUnitReplyReader(unit).IdentifyFromVersion(App() + u"(NX470ENC)(E)");
     EXPECT_EQ(PendingEntries(*unit.Controller), std::vector<int>{148});
 }
 
@@ -168,7 +169,7 @@ TEST(ModelIdentification, LinkStateChangeRefreshesThePanel)
     RecordingFrame frame;
     CSDevice d;
     d.SetOwner(&frame);
-    d.IdentifyFromVersion(Boot() + u"(NX470ENC)");
+    CUnitReplyReader(d).IdentifyFromVersion(Boot() + u"(NX470ENC)");
     EXPECT_EQ(d.GetLinkState(), 1);
     EXPECT_EQ(frame.refreshed.size(), 1u);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "device/unitreplyreader.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
@@ -36,27 +37,28 @@ protected:
 TEST_F(ReportedValuesTest, HexRepliesStoreTheirFormInBothCopies)
 {
     struct Row {
-        std::function<void(CSDevice&, CString)> set;
+        std::function<void(CUnitReplyReader&, CString)> set;
         const char16_t* data;
         CString CSDevice::*reported;
         CString CSDevice::*working;
         const char16_t* stored;
     };
     const Row rows[] = {
-        {&CSDevice::OnReadPTReply, u"1700", &CSDevice::MainIPPort, &CSDevice::NewMainIPPort, u"23"},
-        {&CSDevice::OnReadPTReply, u"5000", &CSDevice::MainIPPort, &CSDevice::NewMainIPPort, u"80"},
-        {&CSDevice::OnReadIPReply, u"C0A80133", &CSDevice::MainIPAddress, &CSDevice::NewMainIPAddress,
+        {&CUnitReplyReader::OnReadPTReply, u"1700", &CSDevice::MainIPPort, &CSDevice::NewMainIPPort, u"23"},
+        {&CUnitReplyReader::OnReadPTReply, u"5000", &CSDevice::MainIPPort, &CSDevice::NewMainIPPort, u"80"},
+        {&CUnitReplyReader::OnReadIPReply, u"C0A80133", &CSDevice::MainIPAddress, &CSDevice::NewMainIPAddress,
          u"192.168.001.051"},
-        {&CSDevice::OnReadSMReply, u"ffffff00", &CSDevice::MainIPMask, &CSDevice::NewMainIPMask, u"255.255.255.000"},
-        {&CSDevice::OnReadDGReply, u"C0A8zz01", &CSDevice::MainIPGateway, &CSDevice::NewMainIPGateway,
+        {&CUnitReplyReader::OnReadSMReply, u"ffffff00", &CSDevice::MainIPMask, &CSDevice::NewMainIPMask, u"255.255.255.000"},
+        {&CUnitReplyReader::OnReadDGReply, u"C0A8zz01", &CSDevice::MainIPGateway, &CSDevice::NewMainIPGateway,
          u"192.168.000.000"},  // a pair that is not hex ends the conversion
-        {&CSDevice::OnReadMCReply, u"0a1b2c3d4e5f", &CSDevice::MainMAC, &CSDevice::NewMainMAC, u"0A:1B:2C:3D:4E:5F"},
-        {&CSDevice::OnSetMacReply, u"00112233445", &CSDevice::VideoMAC, &CSDevice::NewVideoMAC, u"00:11:22:33:44:00"},
+        {&CUnitReplyReader::OnReadMCReply, u"0a1b2c3d4e5f", &CSDevice::MainMAC, &CSDevice::NewMainMAC, u"0A:1B:2C:3D:4E:5F"},
+        {&CUnitReplyReader::OnSetMacReply, u"00112233445", &CSDevice::VideoMAC, &CSDevice::NewVideoMAC, u"00:11:22:33:44:00"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(CString(r.data).ToUtf8());
         frame.refreshed.clear();
-        r.set(d, r.data);
+        CUnitReplyReader reader(d);
+        r.set(reader, r.data);
         EXPECT_EQ(d.*r.reported, r.stored);
         EXPECT_EQ(d.*r.working, r.stored);
         EXPECT_EQ(frame.refreshed, std::vector<CSDevice*>{&d});
@@ -65,19 +67,19 @@ TEST_F(ReportedValuesTest, HexRepliesStoreTheirFormInBothCopies)
 
 TEST_F(ReportedValuesTest, VersionsAndNumberSetters)
 {
-    d.OnReadBVReply(u"1.0");
+    CUnitReplyReader(d).OnReadBVReply(u"1.0");
     EXPECT_EQ(d.BootVersion, u"1.0");
     EXPECT_EQ(d.BootVersionNumber, 0);
-    d.OnReadBVReply(u"1.0.8");
+    CUnitReplyReader(d).OnReadBVReply(u"1.0.8");
     EXPECT_EQ(d.BootVersionNumber, 10008);
-    d.OnReadAVReply(u"1.4");
+    CUnitReplyReader(d).OnReadAVReply(u"1.4");
     EXPECT_EQ(d.MainVersion, u"1.4");
     EXPECT_EQ(d.MainVersionNumber, 10400);
 
-    d.OnReadAPReply(0, 4590);
+    CUnitReplyReader(d).OnReadAPReply(0, 4590);
     EXPECT_EQ(d.Main_APIPort, 4590);
     EXPECT_EQ(d.NewMain_APIPort, 4590);
-    d.OnReadAPReply(2, 5000);
+    CUnitReplyReader(d).OnReadAPReply(2, 5000);
     EXPECT_EQ(d.APIPort[2], 5000);
     EXPECT_EQ(d.NewAPIPort[2], 5000);
     EXPECT_EQ(d.Main_APIPort, 4590);
@@ -92,12 +94,12 @@ TEST_F(ReportedValuesTest, VersionsAndNumberSetters)
     EXPECT_EQ(d.RSStop[2], 1);
     EXPECT_EQ(d.NewRSStop[2], 1);
 
-    d.OnReadTROReply(1, 7);
+    CUnitReplyReader(d).OnReadTROReply(1, 7);
     EXPECT_EQ(d.TroValue[1], 7.0f);
     EXPECT_EQ(d.NewTroValue[1], 7.0f);
     // A port outside the rows is ignored.
     const size_t before = frame.refreshed.size();
-    d.OnReadTROReply(DEVICE_PORT_ROWS, 9);
+    CUnitReplyReader(d).OnReadTROReply(DEVICE_PORT_ROWS, 9);
     d.OnReadRSReply(-1, 9600, 8, 0, 1);
     EXPECT_EQ(frame.refreshed.size(), before);
 }
@@ -105,7 +107,7 @@ TEST_F(ReportedValuesTest, VersionsAndNumberSetters)
 TEST_F(ReportedValuesTest, ReadUNRefreshesTreesOnlyWhenTheNameChanged)
 {
     d.ConnectionKind = 3;
-    d.OnReadUNReply(u"Lobby   ");
+    CUnitReplyReader(d).OnReadUNReply(u"Lobby   ");
     EXPECT_EQ(d.DeviceName, u"Lobby");
     EXPECT_EQ(d.NewDeviceName, u"Lobby");
     EXPECT_EQ(frame.trees, std::vector<CSDevice*>{nullptr});
@@ -114,7 +116,7 @@ TEST_F(ReportedValuesTest, ReadUNRefreshesTreesOnlyWhenTheNameChanged)
     EXPECT_EQ(d.titles, 1);
     EXPECT_EQ(frame.repaints, 1);
 
-    d.OnReadUNReply(u"Lobby");
+    CUnitReplyReader(d).OnReadUNReply(u"Lobby");
     EXPECT_EQ(frame.trees.size(), 1u);
     EXPECT_EQ(frame.switchers, 1);
     EXPECT_EQ(frame.canvas, 1);
@@ -123,19 +125,19 @@ TEST_F(ReportedValuesTest, ReadUNRefreshesTreesOnlyWhenTheNameChanged)
 
     // A link kind 1 (USB by default) sets no title.
     d.ConnectionKind = 1;
-    d.OnReadUNReply(u"Hall");
+    CUnitReplyReader(d).OnReadUNReply(u"Hall");
     EXPECT_EQ(d.titles, 2);
     EXPECT_EQ(frame.trees.size(), 2u);
 }
 
 TEST_F(ReportedValuesTest, ReadIPRefreshesOnlyOnAChangedAddress)
 {
-    d.OnReadIPReply(u"0A000005");
+    CUnitReplyReader(d).OnReadIPReply(u"0A000005");
     EXPECT_EQ(d.MainIPAddress, u"010.000.000.005");
     EXPECT_EQ(frame.trees.size(), 1u);
     EXPECT_EQ(frame.switchers, 1);
     EXPECT_EQ(frame.canvas, 1);
-    d.OnReadIPReply(u"0A000005");
+    CUnitReplyReader(d).OnReadIPReply(u"0A000005");
     EXPECT_EQ(frame.trees.size(), 1u);
     EXPECT_EQ(frame.canvas, 1);
     EXPECT_EQ(frame.refreshed.size(), 2u);
@@ -154,12 +156,12 @@ TEST_F(ReportedValuesTest, ReportedNameSetsTitleAndTree)
 TEST_F(ReportedValuesTest, ReadISSendsTheSleepTextOnlyAfterAWake)
 {
     frame.tcpConnected = true;
-    d.OnReadISReply(u"anything");
+    CUnitReplyReader(d).OnReadISReply(u"anything");
     EXPECT_TRUE(frame.sentTexts.empty());
     d.WakeOpen = 1;
-    d.OnReadISReply(u"");
+    CUnitReplyReader(d).OnReadISReply(u"");
     EXPECT_EQ(frame.sentTexts.size(), 1u);
     EXPECT_EQ(d.WakeOpen, 0);
-    d.OnReadISReply(u"");
+    CUnitReplyReader(d).OnReadISReply(u"");
     EXPECT_EQ(frame.sentTexts.size(), 1u);
 }

@@ -83,7 +83,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < ticks; ++i) {
             frame.sent.clear();
-            sw.ReadStatus();
+            sw.StatusData().ReadStatus();
             out.push_back(frame.sent.empty() ? "-" : frame.sent[0]);
         }
         return out;
@@ -111,7 +111,7 @@ protected:
     void ExchangeCycle()
     {
         for (int i = 0; i < 11; ++i)
-            sw.LoadControlAndStatusData();
+            sw.StatusData().LoadControlAndStatusData();
     }
 
     ScriptedDeviceUi ui;
@@ -138,11 +138,41 @@ TEST_F(DeviceStatusData, MedicalPollWalksTheInputsAndGivesTheLinkBack)
     frame.linkDevice = &holder;
     frame.events.clear();
     ui.waits.clear();
-    sw.ReadStatus();  // input 2
+    sw.StatusData().ReadStatus();  // input 2
     const std::vector<std::string> order = {"disconnect", "connect 10.1.0.2:23", "tcp 10 bytes", "disconnect",
                                             "connect 10.9.9.9:23"};
     EXPECT_EQ(frame.events, order);
     EXPECT_EQ(ui.waits, std::vector<int>(10, 50));  // a silent unit: ten polls of 50 ms, then the next tick
+}
+
+TEST_F(DeviceStatusData, EachSwitcherStepsThroughItsOwnInputs)
+{
+    sw.SpecControl = 1;
+    sw.LiveFeedsFlag = 0;
+    AddUnits(2, 0);
+    CSDevice other;
+    other.SetOwner(&frame);
+    other.DeviceType = 43;
+    other.SpecControl = 1;
+    other.LiveFeedsFlag = 0;
+    other.NumInputs = 2;
+    for (int i = 1; i <= 2; ++i) {
+        other.Inputs.push_back(std::make_unique<IODeviceInfo>());
+        other.Inputs.back()->IP = CString::Formatted(u"10.3.0.%d", i);
+    }
+    std::vector<std::string> asked;
+    for (int i = 0; i < 3; ++i) {
+        for (CSDevice* unit : {&sw, &other}) {
+            frame.sent.clear();
+            unit->StatusData().ReadStatus();
+            asked.push_back(frame.sent.empty() ? "-" : frame.sent[0]);
+        }
+    }
+    const std::vector<std::string> expected = {"-", "-", "10.1.0.1 SPCMMSGET\r", "10.3.0.1 SPCMMSGET\r",
+                                               "10.1.0.2 SPCMMSGET\r", "10.3.0.2 SPCMMSGET\r"};
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(sw.StatusData().StatusPollStep, 3);
+    EXPECT_EQ(other.StatusData().StatusPollStep, 3);
 }
 
 TEST_F(DeviceStatusData, MedicalPollWithoutInputsAsksNothing)
@@ -150,7 +180,7 @@ TEST_F(DeviceStatusData, MedicalPollWithoutInputsAsksNothing)
     sw.SpecControl = 1;
     sw.LiveFeedsFlag = 0;
     EXPECT_EQ(HostsAsked(4), std::vector<std::string>(4, "-"));
-    EXPECT_EQ(sw.StatusPollStep, 1);
+    EXPECT_EQ(sw.StatusData().StatusPollStep, 1);
     EXPECT_TRUE(frame.connects.empty());
 }
 
@@ -175,9 +205,9 @@ TEST_F(DeviceStatusData, MmsAnswerIsTakenOnlyForModesZeroToFour)
         SCOPED_TRACE(c.answer);
         frame.answers["10.1.0.1"] = c.answer;
         frame.tcpRx.clear();
-        sw.StatusPollStep = 1;
+        sw.StatusData().StatusPollStep = 1;
         const int repaints = frame.repaints;
-        sw.ReadStatus();
+        sw.StatusData().ReadStatus();
         EXPECT_EQ(sw.Inputs[0]->MmsMode, c.mode);
         EXPECT_EQ(frame.repaints - repaints, c.refreshed ? 1 : 0);
     }
@@ -207,9 +237,9 @@ TEST_F(DeviceStatusData, MmsQueriesNeedANetworkAndNoLivePreview)
         frame.adapter = c.adapter;
         sw.LiveFeedsFlag = c.liveFeeds;
         frame.mmsPreview = c.preview;
-        sw.StatusPollStep = c.spec == 1 ? 1 : 4;  // the step that asks input 1
+        sw.StatusData().StatusPollStep = c.spec == 1 ? 1 : 4;  // the step that asks input 1
         frame.sent.clear();
-        sw.ReadStatus();
+        sw.StatusData().ReadStatus();
         EXPECT_EQ(frame.sent.size(), c.asked ? 1u : 0u);
     }
 }
@@ -218,14 +248,14 @@ TEST_F(DeviceStatusData, CourtroomCycleAsksOutputFourFirst)
 {
     sw.SpecControl = 2;
     AddUnits(3, 4);
-    sw.StatusPollStep = 7;
+    sw.StatusData().StatusPollStep = 7;
     const std::vector<std::string> expected = {"10.2.0.4 SPCINGET\r",  "10.2.0.1 SPCINGET\r",  "10.2.0.2 SPCINGET\r",
                                                "10.2.0.3 SPCINGET\r",  "10.1.0.1 SPCMMSGET\r", "10.1.0.2 SPCMMSGET\r",
                                                "10.1.0.3 SPCMMSGET\r", "10.2.0.4 SPCINGET\r"};
     EXPECT_EQ(HostsAsked(8), expected);
 
     sw.NumOutputs = 3;  // output 4 is asked only when the switcher counts four
-    sw.StatusPollStep = 7;
+    sw.StatusData().StatusPollStep = 7;
     EXPECT_EQ(HostsAsked(1), std::vector<std::string>{"-"});
 }
 
@@ -236,29 +266,29 @@ TEST_F(DeviceStatusData, CourtroomInputAnswersSetBanksIdsAndTheSelectedInput)
     frame.adapter = u"127.000.000.001";
 
     frame.answers["10.2.0.1"] = "Inputs: 6,2\r\n";
-    sw.StatusPollStep = 1;
-    sw.ReadStatus();
-    EXPECT_EQ(sw.BankFlags[2], 1);
+    sw.StatusData().StatusPollStep = 1;
+    sw.StatusData().ReadStatus();
+    EXPECT_EQ(sw.StatusData().BankFlags[2], 1);
     EXPECT_EQ(sw.Outputs[0]->Input, 2);
     EXPECT_EQ(sw.Outputs[0]->SecondInput, 2);
     EXPECT_EQ(frame.repaints, 1);
 
-    sw.StatusPollStep = 1;  // the same answer again changes nothing
-    sw.ReadStatus();
+    sw.StatusData().StatusPollStep = 1;  // the same answer again changes nothing
+    sw.StatusData().ReadStatus();
     EXPECT_EQ(frame.repaints, 1);
 
     frame.answers["10.2.0.1"] = "Inputs: 3,0\r\n";  // back to the first bank
-    sw.StatusPollStep = 1;
-    sw.ReadStatus();
-    EXPECT_EQ(sw.BankFlags[2], 1);  // bank flag 3 was already 0
-    EXPECT_EQ(sw.BankFlags[3], 0);
+    sw.StatusData().StatusPollStep = 1;
+    sw.StatusData().ReadStatus();
+    EXPECT_EQ(sw.StatusData().BankFlags[2], 1);  // bank flag 3 was already 0
+    EXPECT_EQ(sw.StatusData().BankFlags[3], 0);
     EXPECT_EQ(sw.Outputs[0]->Input, 3);
     EXPECT_EQ(sw.Outputs[0]->SecondInput, 2);  // a second number of 0 is not kept
     EXPECT_EQ(frame.repaints, 2);
 
     frame.answers["10.2.0.4"] = "Inputs: 7,1\r";
-    sw.StatusPollStep = 7;
-    sw.ReadStatus();
+    sw.StatusData().StatusPollStep = 7;
+    sw.StatusData().ReadStatus();
     EXPECT_EQ(sw.GuiSelectedOutput, 3);
     EXPECT_EQ(sw.Outputs[3]->Input, 3);
     EXPECT_EQ(sw.Outputs[3]->SecondInput, 1);
@@ -267,9 +297,9 @@ TEST_F(DeviceStatusData, CourtroomInputAnswersSetBanksIdsAndTheSelectedInput)
         SCOPED_TRACE(dropped);  // out of range, overlong, or never ended
         frame.answers["10.2.0.2"] = dropped;
         frame.tcpRx.clear();
-        sw.StatusPollStep = 2;
+        sw.StatusData().StatusPollStep = 2;
         const int repaints = frame.repaints;
-        sw.ReadStatus();
+        sw.StatusData().ReadStatus();
         EXPECT_EQ(sw.Outputs[1]->Input, 0);
         EXPECT_EQ(sw.Outputs[1]->SecondInput, 0);
         EXPECT_EQ(frame.repaints, repaints);
@@ -290,7 +320,7 @@ TEST_F(DeviceStatusData, MedicalControlFileCarriesTheSelectedOutput)
     sw.GuiAddresses[2][3] = 52;
     sw.GuiTable[2] = 1;
 
-    sw.LoadControlAndStatusData();
+    sw.StatusData().LoadControlAndStatusData();
     std::string expected(32, '\0');
     expected[4] = static_cast<char>(192);
     expected[5] = static_cast<char>(168);
@@ -302,16 +332,16 @@ TEST_F(DeviceStatusData, MedicalControlFileCarriesTheSelectedOutput)
     expected[20] = 1;
     expected[24] = 2;
     EXPECT_EQ(ControlFile(), expected);  // the first sequence number is 0
-    EXPECT_EQ(sw.ControlSequence, 0);
+    EXPECT_EQ(sw.StatusData().ControlSequence, 0);
 
     sw.GuiSelectedOutput = -1;
-    sw.ControlSequence = 32767;
-    sw.LoadControlAndStatusData();
+    sw.StatusData().ControlSequence = 32767;
+    sw.StatusData().LoadControlAndStatusData();
     const std::string data = ControlFile();
     ASSERT_EQ(data.size(), 32u);
     EXPECT_EQ(data.substr(0, 8), std::string("\0\0\0\0\x7f\0\0\x01", 8));  // 0 after 32767; 127.0.0.1
     EXPECT_EQ(static_cast<BYTE>(data[24]), 0xFF);
-    EXPECT_EQ(sw.ControlSequence, 0);
+    EXPECT_EQ(sw.StatusData().ControlSequence, 0);
 }
 
 TEST_F(DeviceStatusData, CourtroomControlFileAndWhenNoneIsWritten)
@@ -319,21 +349,21 @@ TEST_F(DeviceStatusData, CourtroomControlFileAndWhenNoneIsWritten)
     sw.SpecControl = 2;
     sw.AllMuteState = 0x101;
     sw.SpeakerState = 1;  // not part of the courtroom record
-    sw.ControlSequence = 4;
+    sw.StatusData().ControlSequence = 4;
 
-    sw.LoadControlAndStatusData();  // the dispatcher has not asked for the file
+    sw.StatusData().LoadControlAndStatusData();  // the dispatcher has not asked for the file
     EXPECT_FALSE(platform::FileExists(CString::FromUtf8(folder + "/Control.data")));
 
     sw.ControlFileFlag = 1;
-    sw.LoadControlAndStatusData();
+    sw.StatusData().LoadControlAndStatusData();
     std::string expected(32, '\0');
     expected[0] = 5;
     expected[8] = 1;
     EXPECT_EQ(ControlFile(), expected);
 
     SetProgramFolders(u"/nonexistent/zv-statusdata/");
-    sw.LoadControlAndStatusData();
-    EXPECT_EQ(sw.ControlSequence, 5);  // nothing written: the number stays
+    sw.StatusData().LoadControlAndStatusData();
+    EXPECT_EQ(sw.StatusData().ControlSequence, 5);  // nothing written: the number stays
 }
 
 TEST_F(DeviceStatusData, StatusFileIsTakenOncePerSequenceNumber)
@@ -344,7 +374,7 @@ TEST_F(DeviceStatusData, StatusFileIsTakenOncePerSequenceNumber)
 
     WriteStatus(7, 1, 1, 9, 1);
     ExchangeCycle();
-    EXPECT_EQ(sw.StatusSequence, 7);
+    EXPECT_EQ(sw.StatusData().StatusSequence, 7);
     EXPECT_EQ(sw.SpeakerState, 1);
     EXPECT_EQ(sw.MicrophoneState, 1);
     EXPECT_EQ(sw.ThirdStateValue, 9);
@@ -360,12 +390,12 @@ TEST_F(DeviceStatusData, StatusFileIsTakenOncePerSequenceNumber)
 
     WriteStatus(8, 0, 0, 0, 0, 31);  // too short
     ExchangeCycle();
-    EXPECT_EQ(sw.StatusSequence, 7);
+    EXPECT_EQ(sw.StatusData().StatusSequence, 7);
 
     sw.GuiSelectedOutput = -1;  // no output: the number is taken, no state
     WriteStatus(9, 0, 1, 4, 1);
     ExchangeCycle();
-    EXPECT_EQ(sw.StatusSequence, 9);
+    EXPECT_EQ(sw.StatusData().StatusSequence, 9);
     EXPECT_EQ(sw.SpeakerState, 1);
     EXPECT_EQ(sw.ThirdStateValue, 9);
     EXPECT_EQ(frame.repaints, 1);

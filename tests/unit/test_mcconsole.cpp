@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "device/unitreplyreader.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/tempfolder.h"
@@ -390,7 +391,7 @@ TEST_F(McConsoleProgram, ReportsTheValuesAndNamesItWasStartedWith)
         d.Inputs.push_back(std::make_unique<IODeviceInfo>());
         d.Outputs.push_back(std::make_unique<IODeviceInfo>());
     }
-    d.ParseAvStatusReply(CString::FromUtf8(report), 0, 1);
+    CUnitReplyReader(d).ParseAvStatusReply(CString::FromUtf8(report), 0, 1);
     EXPECT_EQ(d.Sw_EDID[1], 5) << Printable(report);
     EXPECT_EQ(d.Sw_Mode[2], 1);
     EXPECT_EQ(d.Inputs[1]->Name, u"Podium");

@@ -11,6 +11,7 @@
 #include "comm/mc_operations.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
+#include "device/unitreplyreader.h"
 #include "tests/support/devicetestsupport.h"
 #include "tests/sim/mcconsole.h"
 
@@ -325,7 +326,7 @@ TEST(McOperations, PortWrittenReadsBackAsWritten)
         EXPECT_EQ(unit.State().port, std::stoi(written.ToUtf8()));
         EXPECT_EQ(unit.Feed("(ReadPT)"), "(ReadPT)(" + bytes + ")");
 
-        d.OnReadPTReply(CString::FromUtf8(bytes));
+        CUnitReplyReader(d).OnReadPTReply(CString::FromUtf8(bytes));
         EXPECT_EQ(d.MainIPPort, written);
         EXPECT_EQ(d.NewMainIPPort, written);
     }

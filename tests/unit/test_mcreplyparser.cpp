@@ -10,6 +10,7 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
+#include "device/unitreplyreader.h"
 #include "tests/support/devicetestsupport.h"
 #include "comm/scanprogress.h"
 
@@ -535,25 +536,25 @@ TEST(McReplySetters, StoreBothCopiesInTheDevicesForm)
     ParserFrame frame;
     CSDevice d;
     d.SetOwner(&frame);
-    d.OnReadBVReply(u"1.0");
+    CUnitReplyReader(d).OnReadBVReply(u"1.0");
     EXPECT_EQ(d.BootVersionNumber, 0);  // under 5 characters
-    d.OnReadBVReply(u"1.0.8");
+    CUnitReplyReader(d).OnReadBVReply(u"1.0.8");
     EXPECT_EQ(d.BootVersionNumber, 10008);
-    d.OnReadAVReply(u"1.4");
+    CUnitReplyReader(d).OnReadAVReply(u"1.4");
     EXPECT_EQ(d.MainVersionNumber, 10400);
-    d.OnReadPTReply(u"5000");
+    CUnitReplyReader(d).OnReadPTReply(u"5000");
     EXPECT_EQ(d.MainIPPort, u"80");
     EXPECT_EQ(d.NewMainIPPort, u"80");
-    d.OnReadMCReply(u"0a1b2c");  // short: the missing bytes are 0
+    CUnitReplyReader(d).OnReadMCReply(u"0a1b2c");  // short: the missing bytes are 0
     EXPECT_EQ(d.MainMAC, u"0A:1B:2C:00:00:00");
-    d.OnReadUNReply(u"Lobby   ");
+    CUnitReplyReader(d).OnReadUNReply(u"Lobby   ");
     EXPECT_EQ(d.NewDeviceName, u"Lobby");
-    d.OnReadUNReply(u"Lobby");  // unchanged: the trees stay as they are
+    CUnitReplyReader(d).OnReadUNReply(u"Lobby");  // unchanged: the trees stay as they are
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"device tree", "ip switcher"}));
-    d.OnReadAPReply(0, 4590);
+    CUnitReplyReader(d).OnReadAPReply(0, 4590);
     EXPECT_EQ(d.NewMain_APIPort, 4590);
-    d.OnReadGNReply2(32, 7);  // past the port rows: ignored
-    d.OnReadRSOReply(3, 12);
+    CUnitReplyReader(d).OnReadGNReply2(32, 7);  // past the port rows: ignored
+    CUnitReplyReader(d).OnReadRSOReply(3, 12);
     EXPECT_EQ(d.Level[3], 12.0f);
     EXPECT_EQ(d.NewLevel[3], 12.0f);
     EXPECT_FALSE(frame.refreshed.empty());
@@ -565,11 +566,11 @@ TEST(McReplySetters, ReadIsSendsTheSleepTextOnlyAfterAWake)
     frame.tcpConnected = true;
     CSDevice d;
     d.SetOwner(&frame);
-    d.OnReadISReply(u"x");
+    CUnitReplyReader(d).OnReadISReply(u"x");
     EXPECT_TRUE(frame.sentTexts.empty());
     d.WakeOpen = 1;
-    d.OnReadISReply(u"x");
-    d.OnReadISReply(u"x");
+    CUnitReplyReader(d).OnReadISReply(u"x");
+    CUnitReplyReader(d).OnReadISReply(u"x");
     EXPECT_EQ(frame.sentTexts, std::vector<CString>{ReadConsoleWords().SleepText});
     EXPECT_EQ(d.WakeOpen, 0);
 }

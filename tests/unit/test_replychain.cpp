@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
 using namespace replytest;
@@ -104,12 +105,12 @@ TEST(StatusDumpEntry, ShortOrUnframedDumpsAreIgnored)
     for (const auto& r : rows) {
         auto d = MakeDevice({5, 0, 0, 2, 1});
         std::string before = Snapshot(*d);
-        d->ParseStatusDump(r.text, 1);
+        CUnitReplyReader(*d).ParseStatusDump(r.text, 1);
         EXPECT_EQ(Snapshot(*d), before) << r.name;
     }
     CString padded = rows[0].text + u" ";
     auto d = MakeDevice({5, 0, 0, 2, 1});
-    d->ParseStatusDump(padded, 0);
+    CUnitReplyReader(*d).ParseStatusDump(padded, 0);
     EXPECT_EQ(d->Sw_Input[0], 2);
 }
 
@@ -121,7 +122,7 @@ TEST(StatusDumpEntry, TypesWithoutASectionReadNothing)
         for (int type : {0, 14, 35, 36, 43, 44, 45, 48}) {
             auto d = MakeDevice({type, 0, 0, 8, 8, 2, 2});
             std::string before = Snapshot(*d);
-            d->ParseStatusDump(LoadReply(name), 1);
+            CUnitReplyReader(*d).ParseStatusDump(LoadReply(name), 1);
             EXPECT_EQ(Snapshot(*d), before) << name << " as type " << type;
         }
     }
@@ -141,7 +142,7 @@ TEST(StatusDumpEntry, OtherFamiliesRepliesAreIgnored)
     for (const auto& r : rows) {
         auto d = MakeDevice({r.type, 0, 0, 4, 4, 4, 4});
         std::string before = Snapshot(*d);
-        d->ParseStatusDump(LoadReply(r.fixture), 0);
+        CUnitReplyReader(*d).ParseStatusDump(LoadReply(r.fixture), 0);
         std::vector<std::string> changed = ChangedNames(before, Snapshot(*d));
         EXPECT_TRUE(changed.empty()) << r.fixture << " as type " << r.type << ": " << changed.size()
                                      << " values changed, first " << (changed.empty() ? "" : changed[0]);

@@ -5,6 +5,7 @@
 
 #include "common/filenames.h"
 #include "device/replytext.h"
+#include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
 using namespace replytest;
@@ -44,7 +45,7 @@ TEST(ReplyMends, UnitTablesStopAtTheirLastRow)
     for (int r = 255; r <= 258; ++r)
         tx += TxRow(r);
     auto d = MakeDevice({34});
-    d->ParseStatusDump(Dump(u"Video Input TX Status\r\n" + tx + u"Video Output RX Status\r\n"), 0);
+    CUnitReplyReader(*d).ParseStatusDump(Dump(u"Video Input TX Status\r\n" + tx + u"Video Output RX Status\r\n"), 0);
     ASSERT_EQ(d->Inputs.size(), 2u);  // rows 257 and 258 are past the table
     EXPECT_EQ(d->Inputs[1]->Index, 256);
     EXPECT_EQ(d->NumInputs, 256);
@@ -56,7 +57,7 @@ TEST(ReplyMends, WallWindowsStopAtTheHundredth)
     for (int r = 1; r <= 103; ++r)
         rows += DecoderRow(r, 1, 2, 1);
     auto d = MakeDevice({38});
-    d->ParseStatusDump(Dump(u"NX470ENC Video Input Status\r\nNX470DEC Video Output Status\r\n" + rows), 0);
+    CUnitReplyReader(*d).ParseStatusDump(Dump(u"NX470ENC Video Input Status\r\nNX470DEC Video Output Status\r\n" + rows), 0);
     EXPECT_EQ(d->Outputs.size(), 103u);
     ASSERT_EQ(d->VideoWalls.size(), 1u);
     EXPECT_EQ(d->VideoWalls[0]->Windows[99].Number, 100);
@@ -78,7 +79,7 @@ TEST(ReplyMends, PortLoopsStopAtTheEightEntryTables)
     for (const auto& r : rows) {
         auto d = MakeDevice({r.type, 0, 0, 40, 40});
         std::string before = Snapshot(*d);
-        d->ParseStatusDump(Dump(r.body), 0);
+        CUnitReplyReader(*d).ParseStatusDump(Dump(r.body), 0);
         for (const std::string& changed : ChangedNames(before, Snapshot(*d)))
             EXPECT_EQ(changed.rfind("Inputs", 0), 0u) << r.name << ": " << changed;  // only rows appended
         EXPECT_LE(d->Inputs.size(), 8u) << r.name;
@@ -92,14 +93,14 @@ TEST(ReplyMends, IoInfoRowsStopAtTheTableButKeepTheirPlaces)
         text += CString::Formatted(u"%04d;%04d;%-15s;%-17s;%-16s;", i, i, "10.0.0.1", "00:00:00:00:00:01", "In");
     text += CString::Formatted(u"%04d;%04d;%-15s;%-17s;%-16s;", 7, 7, "10.0.0.7", "00:00:00:00:00:07", "The output");
     auto d = MakeDevice({0});
-    d->ParseIoInfoReply(text, CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(text, CString());
     EXPECT_EQ(d->NumInputs, 300);
     EXPECT_EQ(d->Inputs.size(), 256u);
     ASSERT_EQ(d->Outputs.size(), 1u);
     EXPECT_EQ(d->Outputs[0]->Name, u"The output");
 
     auto huge = MakeDevice({0});
-    huge->ParseIoInfoReply(u";0001;9999;9999;", CString());
+    CUnitReplyReader(*huge).ParseIoInfoReply(u";0001;9999;9999;", CString());
     EXPECT_EQ(huge->Inputs.size(), 256u);
     EXPECT_EQ(huge->Outputs.size(), 256u);
 }
@@ -118,7 +119,7 @@ TEST(ReplyMends, WallWithoutColumnsDividesByOne)
     };
     for (const auto& r : rows) {
         auto d = MakeDevice({38});
-        d->ParseStatusDump(
+        CUnitReplyReader(*d).ParseStatusDump(
             Dump(u"NX470ENC Video Input Status\r\nNX470DEC Video Output Status\r\n" + DecoderRow(1, 1, r.subHor, r.subPos)),
             0);
         ASSERT_EQ(d->VideoWalls.size(), 1u);
@@ -149,7 +150,7 @@ TEST(ReplyMends, SerialFieldIsReadByItsLayout)
         auto d = MakeDevice({38});
         d->RSBaudrate[1] = d->NewRSBaudrate[1] = r.baudBefore;
         d->RSLength[1] = d->NewRSLength[1] = r.lengthBefore;
-        d->ParseStatusDump(Dump(CString(u"Control I/O Ports Status\r\n-- I/O1: CM=Tessaro, CFG=RS232,OSL=3, RS=") +
+        CUnitReplyReader(*d).ParseStatusDump(Dump(CString(u"Control I/O Ports Status\r\n-- I/O1: CM=Tessaro, CFG=RS232,OSL=3, RS=") +
                                 r.field + u", IRS=1 --       TCP=5001, IGD=0001, OGD=0002 --\r\n"),
                            0);
         EXPECT_EQ(d->RSBaudrate[1], r.baud) << CString(r.field);
@@ -184,7 +185,7 @@ TEST(ReplyMends, EdidCopiedFromAnOutputIsBoundedByTheOutputs)
     for (const auto& r : rows) {
         auto d = MakeDevice({r.type, 0, 0, r.inputs, r.outputs});
         d->Sw_EDID[0] = -1;
-        d->ParseStatusDump(Dump(r.body), 0);
+        CUnitReplyReader(*d).ParseStatusDump(Dump(r.body), 0);
         EXPECT_EQ(d->Sw_EDID[0], r.edid) << r.name;
     }
 }
@@ -213,7 +214,7 @@ TEST(ReplyMends, DspMatrixPortNumbersAreBoundedByTheInputs)
         for (const auto& r : sources) {
             auto d = MakeDevice({9, 0, 0, 6, outputs});
             d->Sw_Control4[0] = -1;
-            d->ParseStatusDump(
+            CUnitReplyReader(*d).ParseStatusDump(
                 Dump(CString(u"Extenal I/O Status\r\n-- 01: I/O TYPE = IR, SRC = ") + r.source + u" --\r\n"), 0);
             EXPECT_EQ(d->Sw_Control4[0], r.value) << CString(r.source).ToUtf8() << " with " << outputs << " outputs";
         }
@@ -229,7 +230,7 @@ TEST(ReplyMends, DspMatrixPortNumbersAreBoundedByTheInputs)
     for (const auto& r : edids) {
         auto d = MakeDevice({9, 0, 0, r.inputs, r.outputs});
         d->Sw_EDID[0] = -1;
-        d->ParseStatusDump(Dump(CString(u"Video Input Status\r\n01: EDID = ") + r.edid +
+        CUnitReplyReader(*d).ParseStatusDump(Dump(CString(u"Video Input Status\r\n01: EDID = ") + r.edid +
                                 u", Link = ON --\r\nVideo Output Status\r\n"),
                            0);
         EXPECT_EQ(d->Sw_EDID[0], r.value) << CString(r.edid).ToUtf8() << " " << r.inputs << "x" << r.outputs;
@@ -245,7 +246,7 @@ TEST(ReplyMends, DistributionAmplifierRoutesOnlyItsTwoInputs)
     for (const auto& r : rows) {
         auto d = MakeDevice({15, 0, 0, 2, 4});
         d->Sw_Input[0] = -1;
-        d->ParseStatusDump(Dump(CString(u"Video Output 01: Input = ") + r.input + u", Output = ON --\r\n"), 0);
+        CUnitReplyReader(*d).ParseStatusDump(Dump(CString(u"Video Output 01: Input = ") + r.input + u", Output = ON --\r\n"), 0);
         EXPECT_EQ(d->Sw_Input[0], r.routed) << CString(r.input);
         EXPECT_EQ(d->Sw_Enable[0], 1);
     }
@@ -261,7 +262,7 @@ TEST(ReplyMends, QuadMultiviewAudioInputsAreChecked)
         auto d = MakeDevice({3, 0, 0, 4, 2});
         d->Sw_Audio[0] = -1;
         d->Sw_Audio[1] = -1;
-        d->ParseStatusDump(Dump(CString(u"Video Input Status\r\nVideo Output Status\r\nAudio Output Status\r\n01: Input = ") +
+        CUnitReplyReader(*d).ParseStatusDump(Dump(CString(u"Video Input Status\r\nVideo Output Status\r\nAudio Output Status\r\n01: Input = ") +
                                 r.input + u" --\r\n02: Input = " + r.input + u" --\r\nMultiview Mode Status\r\n"),
                            0);
         EXPECT_EQ(d->Sw_Audio[0], r.audio) << CString(r.input);
@@ -314,7 +315,7 @@ TEST(ReplyMends, FileNamesMadeFromReportedNamesAreSafe)
 TEST(ReplyMends, CameraImageNamesStayTextUntilMadeFileNames)
 {
     auto d = MakeDevice({47});
-    d->ParseStatusDump(LoadReply("ident_camera.txt"), 0);
+    CUnitReplyReader(*d).ParseStatusDump(LoadReply("ident_camera.txt"), 0);
     EXPECT_EQ(d->Cam_Texts[0], u"../../logo.png");
     EXPECT_EQ(SanitizeFileName(d->Cam_Texts[0]), u"_.__._logo.png");
 }

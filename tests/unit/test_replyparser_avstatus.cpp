@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
 using namespace replytest;
@@ -28,7 +29,7 @@ TEST_P(AvStatusTable, FillsTheStatus)
 {
     const AvCase& c = GetParam();
     auto d = MakeDevice(c.setup);
-    d->ParseAvStatusReply(LoadReply(c.fixture), 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(LoadReply(c.fixture), 0, 1);
     c.check(*d);
 }
 
@@ -160,7 +161,7 @@ TEST(AvStatusReply, VersionsAreTakenOnlyWhileNoVideoVersionIsKnown)
     auto d = MakeDevice({37});
     d->VideoVersion = u"9.9.9";
     d->MainVersion = u"8.8.8";
-    d->ParseAvStatusReply(LoadReply("ident_nx470enc.txt"), 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(LoadReply("ident_nx470enc.txt"), 0, 1);
     EXPECT_EQ(d->VideoVersion, u"9.9.9");
     EXPECT_EQ(d->MainVersion, u"8.8.8");
 }
@@ -172,7 +173,7 @@ TEST(AvStatusReply, MissingDeviceNameClearsTheName)
     auto d = MakeDevice({38});
     d->DeviceName = u"Old";
     d->NewDeviceName = u"Old";
-    d->ParseAvStatusReply(reply, 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(reply, 0, 1);
     EXPECT_EQ(d->DeviceName, u"");
     EXPECT_EQ(d->NewDeviceName, u"");
     EXPECT_EQ(d->SystemID, 0);  // the ID is read only after the name
@@ -184,12 +185,12 @@ TEST(AvStatusReply, MissingDeviceNameClearsTheName)
 TEST(AvStatusReply, ANameTheUnitGaveIsNotReplacedByTheModel)
 {
     auto d = MakeDevice({15, 0, 0, 2, 4});
-    d->OnReadUNReply(u"Rack B          ");
-    d->ParseAvStatusReply(LoadReply("ident_py2x4.txt"), 0, 1);
+    CUnitReplyReader(*d).OnReadUNReply(u"Rack B          ");
+    CUnitReplyReader(*d).ParseAvStatusReply(LoadReply("ident_py2x4.txt"), 0, 1);
     EXPECT_EQ(d->DeviceName, u"Rack B");
     EXPECT_EQ(d->NewDeviceName, u"Rack B");
     ExpectMainNetwork(*d, u"00:1A:2B:3C:4D:51", u"192.168.001.051");  // the rest of the reply is read
-    d->ParseAvStatusReply(LoadReply("ident_py2x4.txt"), 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(LoadReply("ident_py2x4.txt"), 0, 1);
     EXPECT_EQ(d->DeviceName, u"Rack B");
 }
 
@@ -198,7 +199,7 @@ TEST(AvStatusReply, ControlBoxKeepsOrTakesItsName)
     auto d = MakeDevice({32, 0, 100});
     d->DeviceName = u"";
     d->ModelName = u"ZV-LT650";
-    d->ParseAvStatusReply(LoadReply("ident_lt650_v1.txt"), 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(LoadReply("ident_lt650_v1.txt"), 0, 1);
     EXPECT_EQ(d->DeviceName, u"ZV-LT650");
     EXPECT_EQ(d->NewDeviceName, u"ZV-LT650");
 }
@@ -207,7 +208,7 @@ TEST(AvStatusReply, SwitchMacIsNeverOverwritten)
 {
     auto d = MakeDevice({11});
     d->SwitchMAC = u"AA:AA:AA:AA:AA:AA";
-    d->ParseAvStatusReply(LoadReply("ident_orb8x8.txt"), 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(LoadReply("ident_orb8x8.txt"), 0, 1);
     EXPECT_EQ(d->MainMAC, u"00:1A:2B:3C:4D:5E");
     EXPECT_EQ(d->SwitchMAC, u"AA:AA:AA:AA:AA:AA");
 }
@@ -235,7 +236,7 @@ TEST(AvStatusReply, FamiliesReadByTheReportAloneTakeTheAddressAsReadAndAsEdited)
         auto d = MakeDevice(c.setup);
         d->MainMAC = d->NewMainMAC = u"11:22:33:44:55:66";
         d->MainIPAddress = d->NewMainIPAddress = u"010.000.000.001";
-        d->ParseAvStatusReply(LoadReply(c.fixture), 0, 1);
+        CUnitReplyReader(*d).ParseAvStatusReply(LoadReply(c.fixture), 0, 1);
         EXPECT_NE(d->MainMAC, u"11:22:33:44:55:66");
         EXPECT_NE(d->MainIPAddress, u"010.000.000.001");
         EXPECT_EQ(d->NewMainMAC, d->MainMAC);
@@ -248,7 +249,7 @@ TEST(AvStatusReply, IncompleteMainBlockEndsTheFirstGroup)
     CString reply = LoadReply("ident_nx470enc.txt");
     reply.Replace(u"Net Mask = ", u"Netmask: ");
     auto d = MakeDevice({37});
-    d->ParseAvStatusReply(reply, 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(reply, 0, 1);
     EXPECT_EQ(d->AvStatusSeen, 1);
     EXPECT_EQ(d->MainMAC, u"");
     EXPECT_EQ(d->MainIPAddress, u"0.0.0.0");
@@ -260,7 +261,7 @@ TEST(AvStatusReply, OlderMatrixNameAfterTheVersionIsNotRead)
 {
     CString reply = WithPadding(u"STA\r\nF/W Version : 1.2.3 --\r\nUnit Name : Late --\r\nMAC Address = 11:22 --\r\n");
     auto d = MakeDevice({1});
-    d->ParseAvStatusReply(reply, 0, 1);
+    CUnitReplyReader(*d).ParseAvStatusReply(reply, 0, 1);
     EXPECT_EQ(d->NewDeviceName, u"");
     EXPECT_EQ(d->MainVersion, u"1.2.3");
     EXPECT_EQ(d->NewMainMAC, u"11:22");
@@ -271,7 +272,7 @@ TEST(AvStatusReply, TypeZeroReadsNothingAndHandsNothingOn)
     for (const std::string& name : AllReplyNames()) {
         CSDevice d;
         std::string before = Snapshot(d);
-        d.ParseAvStatusReply(LoadReply(name), 1, 1);
+        CUnitReplyReader(d).ParseAvStatusReply(LoadReply(name), 1, 1);
         EXPECT_EQ(Snapshot(d), before) << name;
     }
 }
@@ -286,7 +287,7 @@ TEST(AvStatusReply, VideoWallFlagIsPassedOn)
     for (int flag : {0, 1}) {
         auto d = MakeDevice({38});
         d->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
-        d->ParseAvStatusReply(reply, flag, 1);
+        CUnitReplyReader(*d).ParseAvStatusReply(reply, flag, 1);
         EXPECT_EQ(d->VideoWalls.size(), flag ? 0u : 1u) << flag;
     }
     auto chained = MakeDevice({0});

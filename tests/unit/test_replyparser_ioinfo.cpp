@@ -1,6 +1,7 @@
 // The input/output information text of an AV-over-IP unit.
 #include <gtest/gtest.h>
 
+#include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
 using namespace replytest;
@@ -20,7 +21,7 @@ CString Head(int sysid, int inputs, int outputs)
 TEST(IoInfoReply, EncoderRowsAndReleaseDate)
 {
     auto d = MakeDevice({37});
-    d->ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
     EXPECT_EQ(d->NewSystemID, 12);
     EXPECT_EQ(d->NumInputs, 2);
     EXPECT_EQ(d->NumOutputs, 1);
@@ -52,7 +53,7 @@ TEST(IoInfoReply, NamesTakeTheKnownUnitsSpelling)
     frame.decoders = {&screen};
     auto d = MakeDevice({37});
     d->SetOwner(&frame);
-    d->ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
     EXPECT_EQ(d->Inputs[0]->Name, u"Lobby Encoder");
     EXPECT_EQ(d->Inputs[1]->Name, u"Chapel Encoder");  // another name at that address
     EXPECT_EQ(d->Outputs[0]->Name, u"LOBBY SCREEN");
@@ -71,7 +72,7 @@ TEST(IoInfoReply, DecoderVideoWallPlace)
     };
     for (const auto& r : rows) {
         auto d = MakeDevice({r.type, 0, 20000});
-        d->ParseIoInfoReply(LoadReply("ioinfo_decoder.txt"), CString());
+        CUnitReplyReader(*d).ParseIoInfoReply(LoadReply("ioinfo_decoder.txt"), CString());
         const IODeviceInfo& own = d->OwnIo;
         EXPECT_EQ(own.VW_ID, r.id) << r.type;
         EXPECT_EQ(own.isVW, r.isVW) << r.type;
@@ -100,7 +101,7 @@ TEST(IoInfoReply, DecoderOutsideAnyWall)
     auto d = MakeDevice({38});
     d->OwnIo.isVW = 1;
     d->OwnIo.VW_MainVer = 7;
-    d->ParseIoInfoReply(text, CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(text, CString());
     EXPECT_EQ(d->OwnIo.isVW, 0);
     EXPECT_EQ(d->OwnIo.VW_ID, 0);
     EXPECT_EQ(d->OwnIo.VW_MainVer, 7);
@@ -112,7 +113,7 @@ TEST(IoInfoReply, LengthCheckKeepsOnlyTheCounts)
     ASSERT_EQ(rows.GetLength(), 122);
     for (int length : {121, 122}) {
         auto d = MakeDevice({39, 0, 20000});
-        d->ParseIoInfoReply(Head(4, 2, 0) + rows.Left(length), CString());
+        CUnitReplyReader(*d).ParseIoInfoReply(Head(4, 2, 0) + rows.Left(length), CString());
         EXPECT_EQ(d->NewSystemID, 4);
         EXPECT_EQ(d->NumInputs, 2);
         EXPECT_EQ(d->Inputs.size(), length == 121 ? 0u : 2u) << length;
@@ -125,7 +126,7 @@ TEST(IoInfoReply, TextNotStartingWithSemicolonChangesNothing)
     text.SetAt(0, u' ');
     auto d = MakeDevice({37});
     std::string before = Snapshot(*d);
-    d->ParseIoInfoReply(text, CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(text, CString());
     EXPECT_EQ(Snapshot(*d), before);
 }
 
@@ -133,7 +134,7 @@ TEST(IoInfoReply, TablesOnlyGrow)
 {
     auto d = MakeDevice({37, 0, 20000, 0, 0, 4, 0});
     d->Inputs[3]->Name = u"Fourth";
-    d->ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(LoadReply("ioinfo_encoder.txt"), CString());
     ASSERT_EQ(d->Inputs.size(), 4u);
     EXPECT_EQ(d->Inputs[0]->Name, u"lobby encoder");
     EXPECT_EQ(d->Inputs[2]->Name, u"Input 3");
@@ -155,7 +156,7 @@ TEST(IoInfoReply, OldFirmwareNamesMoveUpOneRow)
     };
     for (const auto& r : rows) {
         auto d = MakeDevice({39, 0, r.version});
-        d->ParseIoInfoReply(text, CString());
+        CUnitReplyReader(*d).ParseIoInfoReply(text, CString());
         ASSERT_EQ(d->Inputs.size(), 3u);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(d->Inputs[i]->Name, r.names[i]) << r.version << " " << i;
@@ -172,7 +173,7 @@ TEST(IoInfoReply, OldFirmwareNamesMoveUpOneRow)
     CString noOutputs = Head(1, 3, 0) + text.Mid(16, 3 * 61);
     while (noOutputs.GetLength() < 16 + 3 * 61 + 90)
         noOutputs += u" ";
-    d->ParseIoInfoReply(noOutputs, CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(noOutputs, CString());
     ASSERT_EQ(d->Inputs.size(), 3u);
     EXPECT_EQ(d->Inputs[2]->Name, u"Known");
     d->SetOwner(nullptr);
@@ -184,7 +185,7 @@ TEST(IoInfoReply, EmptyParenthesesLeaveTheDate)
     text.Replace(u"(2024-05-17)", u"()");
     auto d = MakeDevice({37});
     d->ReleaseDate = u"old";
-    d->ParseIoInfoReply(text, CString());
+    CUnitReplyReader(*d).ParseIoInfoReply(text, CString());
     EXPECT_EQ(d->ReleaseDate, u"old");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/replytext.h"
+#include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
 using namespace replytest;
@@ -29,7 +30,7 @@ TEST(ReplyRobustness, EveryCutOfEverySampleIsRead)
             CSDevice d;
             d.ParseIdentificationReply(reply.Left(length));
             auto io = MakeDevice({40, 0, 100});
-            io->ParseIoInfoReply(reply.Left(length), CString());
+            CUnitReplyReader(*io).ParseIoInfoReply(reply.Left(length), CString());
         }
     }
 }
@@ -41,8 +42,8 @@ TEST(ReplyRobustness, EverySampleAsEveryFamily)
         CString reply = LoadReply(name);
         for (int type = 0; type < 49; ++type) {
             auto d = DeviceWithHoles(type);
-            d->ParseAvStatusReply(reply, 1, 1);
-            d->ParseIoInfoReply(reply, CString());
+            CUnitReplyReader(*d).ParseAvStatusReply(reply, 1, 1);
+            CUnitReplyReader(*d).ParseIoInfoReply(reply, CString());
             auto e = DeviceWithHoles(type);
             e->ParseIdentificationReply(reply);
         }
@@ -58,7 +59,7 @@ TEST(ReplyRobustness, OwnStatusFollowsTheKeptRowIndex)
         auto d = DeviceWithHoles(40);
         d->DumpWork = kept;
         d->MainIPAddress = u"10.9.9.9";
-        d->ParseStatusDump(dump, 0);
+        CUnitReplyReader(*d).ParseStatusDump(dump, 0);
         ASSERT_EQ(d->Outputs.size(), 7u);
         EXPECT_EQ(d->DumpWork, kept);
         EXPECT_EQ(d->Outputs[1]->USBInput, kept == 1 ? 3 : 1) << kept;

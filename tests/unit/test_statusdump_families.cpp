@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
 using namespace replytest;
@@ -29,7 +30,7 @@ TEST_P(StatusDumpTable, FillsTheFamilysFields)
     const DumpCase& c = GetParam();
     auto d = MakeDevice(c.setup);
     d->MainIPAddress = c.address;
-    d->ParseStatusDump(LoadReply(c.fixture), 0);
+    CUnitReplyReader(*d).ParseStatusDump(LoadReply(c.fixture), 0);
     c.check(*d);
 }
 
@@ -497,11 +498,11 @@ TEST(StatusDumpOrder, UnitTablesFollowTheControlPorts)
 
     auto d = MakeDevice({37});
     d->MainIPAddress = u"192.168.1.11";
-    d->ParseStatusDump(reordered, 0);
+    CUnitReplyReader(*d).ParseStatusDump(reordered, 0);
     EXPECT_EQ(d->RSBaudrate[1], 115200);  // the ports are read
     EXPECT_TRUE(d->Inputs.empty());       // the tables before them are not
     auto e = MakeDevice({37});
-    e->ParseStatusDump(dump, 0);
+    CUnitReplyReader(*e).ParseStatusDump(dump, 0);
     EXPECT_EQ(e->Inputs.size(), 2u);
 }
 

@@ -4,7 +4,7 @@
 // switcher's tables, then gives the link back to the device that held it.
 // "Control.data" and "Status.data" in the program folder are read and written
 // by other software; only their 32-byte layouts are fixed.
-#include "device/csdevice.h"
+#include "device/statusdataexchange.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "common/strutil.h"
+#include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/files.h"
 
@@ -146,7 +147,7 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 // The input a decoder shows: "Inputs: n,m" up to a character below '0'.
 // Output 4 reports the courtroom's selected input; outputs 1-3 their bank
 // and input.
-bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
+bool QueryInput(CSDevice& d, int (&bankFlags)[5], IODeviceInfo& entry, bool outputFour)
 {
     CDeviceSessionRoles& roles = *d.Owner;
     d.DisconnectTcp();
@@ -194,8 +195,8 @@ bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
         if (bank == 1)
             n -= 4;
         // Inputs past the second set of four have no bank flag.
-        if (n >= 1 && n <= 4 && d.BankFlags[n] != bank) {
-            d.BankFlags[n] = bank;
+        if (n >= 1 && n <= 4 && bankFlags[n] != bank) {
+            bankFlags[n] = bank;
             changed = true;
         }
         if (entry.Input != n) {
@@ -244,24 +245,24 @@ std::string ControlRecord(const CSDevice& d, int sequence)
     return record;
 }
 
-void WriteControlFile(CSDevice& d)
+void WriteControlFile(const CSDevice& d, int& controlSequence)
 {
-    const int next = d.ControlSequence >= MAX_SEQUENCE ? 0 : d.ControlSequence + 1;
+    const int next = controlSequence >= MAX_SEQUENCE ? 0 : controlSequence + 1;
     // The number moves on only when the record was written.
     if (platform::WriteWholeFile(ProgramFile(u"Control.data"), ControlRecord(d, next)))
-        d.ControlSequence = next;
+        controlSequence = next;
 }
 
 // Takes the other software's answer; true when a shown state changed.
-bool TakeStatusFile(CSDevice& d)
+bool TakeStatusFile(CSDevice& d, int& statusSequence)
 {
     std::string data;
     if (!platform::ReadWholeFile(ProgramFile(u"Status.data"), data) || data.size() < FILE_RECORD_SIZE)
         return false;
     const int sequence = GetInt32(data, 0);
-    if (sequence == d.StatusSequence)
+    if (sequence == statusSequence)
         return false;
-    d.StatusSequence = sequence;
+    statusSequence = sequence;
     const int selected = d.GuiSelectedOutput;
     if (selected < 0)
         return false;
@@ -285,41 +286,42 @@ bool TakeStatusFile(CSDevice& d)
 
 }  // namespace
 
-void CSDevice::ReadStatus()
+void CStatusDataExchange::ReadStatus()
 {
-    if (SpecControl == MEDICAL || SpecControl == COURTROOM)
+    CSDevice& d = m_device;
+    if (d.SpecControl == MEDICAL || d.SpecControl == COURTROOM)
         LoadControlAndStatusData();
-    if (!Owner || g_pollBusy)
+    if (!d.Owner || g_pollBusy)
         return;
     g_pollBusy = true;
     bool changed = false;
 
-    if (SpecControl == MEDICAL) {
-        if (StatusPollStep > NumInputs)
+    if (d.SpecControl == MEDICAL) {
+        if (StatusPollStep > d.NumInputs)
             StatusPollStep = 0;
-        if (StatusPollStep > 0 && MmsQueryAllowed(*this)) {
-            if (IODeviceInfo* input = EntryAt(Inputs, StatusPollStep)) {
-                CSDevice* holder = Owner->Link().GetTcpLinkDevice();
-                changed |= QueryMmsMode(*this, *input);
+        if (StatusPollStep > 0 && MmsQueryAllowed(d)) {
+            if (IODeviceInfo* input = EntryAt(d.Inputs, StatusPollStep)) {
+                CSDevice* holder = d.Owner->Link().GetTcpLinkDevice();
+                changed |= QueryMmsMode(d, *input);
                 if (holder)
                     holder->ConnectTcp();
             }
         }
         ++StatusPollStep;
-    } else if (SpecControl == COURTROOM) {
-        CSDevice* holder = Owner->Link().GetTcpLinkDevice();
+    } else if (d.SpecControl == COURTROOM) {
+        CSDevice* holder = d.Owner->Link().GetTcpLinkDevice();
         if (StatusPollStep > 6) {
             StatusPollStep = 0;
-            if (NumOutputs > 3)
-                if (IODeviceInfo* four = EntryAt(Outputs, 4))
-                    changed |= QueryInput(*this, *four, true);
+            if (d.NumOutputs > 3)
+                if (IODeviceInfo* four = EntryAt(d.Outputs, 4))
+                    changed |= QueryInput(d, BankFlags, *four, true);
         }
         if (StatusPollStep >= 1 && StatusPollStep <= 3) {
-            if (IODeviceInfo* output = EntryAt(Outputs, StatusPollStep))
-                changed |= QueryInput(*this, *output, false);
-        } else if (StatusPollStep > 3 && MmsQueryAllowed(*this)) {
-            if (IODeviceInfo* input = EntryAt(Inputs, StatusPollStep - 3))
-                changed |= QueryMmsMode(*this, *input);
+            if (IODeviceInfo* output = EntryAt(d.Outputs, StatusPollStep))
+                changed |= QueryInput(d, BankFlags, *output, false);
+        } else if (StatusPollStep > 3 && MmsQueryAllowed(d)) {
+            if (IODeviceInfo* input = EntryAt(d.Inputs, StatusPollStep - 3))
+                changed |= QueryMmsMode(d, *input);
         }
         ++StatusPollStep;
         if (holder)
@@ -327,28 +329,29 @@ void CSDevice::ReadStatus()
     }
 
     if (changed) {
-        RefreshGui();
-        RepaintWindow();
+        d.RefreshGui();
+        d.RepaintWindow();
     }
     g_pollBusy = false;
 }
 
-void CSDevice::LoadControlAndStatusData()
+void CStatusDataExchange::LoadControlAndStatusData()
 {
+    CSDevice& d = m_device;
     if (g_exchangeBusy)
         return;
     g_exchangeBusy = true;
     if (++g_exchangeCounter > EXCHANGE_CYCLE)
         g_exchangeCounter = 0;
 
-    if (SpecControl == COURTROOM && ControlFileFlag)
-        WriteControlFile(*this);
-    if (SpecControl == MEDICAL) {
-        if (ControlFileFlag)
-            WriteControlFile(*this);
-        if (g_exchangeCounter == 0 && TakeStatusFile(*this)) {
-            RefreshGui();
-            RepaintWindow();
+    if (d.SpecControl == COURTROOM && d.ControlFileFlag)
+        WriteControlFile(d, ControlSequence);
+    if (d.SpecControl == MEDICAL) {
+        if (d.ControlFileFlag)
+            WriteControlFile(d, ControlSequence);
+        if (g_exchangeCounter == 0 && TakeStatusFile(d, StatusSequence)) {
+            d.RefreshGui();
+            d.RepaintWindow();
         }
     }
     g_exchangeBusy = false;

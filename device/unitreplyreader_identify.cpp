@@ -1,4 +1,6 @@
 // Identification from a unit's version answer: "(tag)(model)(name)..." items.
+#include "device/unitreplyreader.h"
+
 #include <cstdint>
 
 #include "common/addresshelpers.h"
@@ -107,24 +109,25 @@ void HexBytes(const CString& value, uint8_t* out, int count)
 
 }  // namespace
 
-void CSDevice::IdentifyFromVersion(const CString& input)
+void CUnitReplyReader::IdentifyFromVersion(const CString& input)
 {
+    CSDevice& d = m_device;
     CString text = input;
     bool tagged = false;
     if (StripTag(text, BootloaderEngineerTag())) {
-        SetLinkState(1);
+        d.SetLinkState(1);
         tagged = true;
     }
     if (StripTag(text, ApplicationEngineerTag())) {
-        SetLinkState(2);
+        d.SetLinkState(2);
         tagged = true;
     }
     if (!tagged) {
-        ParseIdentificationReply(input);
+        d.ParseIdentificationReply(input);
         return;
     }
 
-    NewDeviceName = DeviceName = u"unknown";
+    d.NewDeviceName = d.DeviceName = u"unknown";
 
     const ModelTag* found = nullptr;
     for (const ModelTag& m : ModelTags) {
@@ -136,59 +139,59 @@ void CSDevice::IdentifyFromVersion(const CString& input)
     // A reply of no known model leaves the tables as they were.
     if (!found)
         return;
-    ClearIoLists(0);
+    d.ClearIoLists(0);
     text = text.Mid(CString(found->tag).GetLength());
 
-    if (found->type == 32 && DeviceType != 32 && Controller)
-        Controller->QueuePoll();
-    DeviceType = found->type;
-    ModelName = found->model;
+    if (found->type == 32 && d.DeviceType != 32 && d.Controller)
+        d.Controller->QueuePoll();
+    d.DeviceType = found->type;
+    d.ModelName = found->model;
     if (found->spec != KEEP)
-        SpecControl = found->spec;
+        d.SpecControl = found->spec;
     if (found->type == 31)
-        NewDeviceName = DeviceName = found->model;
+        d.NewDeviceName = d.DeviceName = found->model;
     if (found->type == 28 || found->type == 31) {
-        if (NewControl_Mode != 1 && NewControl_Mode != 4)
-            NewControl_Mode = Control_Mode = 1;
+        if (d.NewControl_Mode != 1 && d.NewControl_Mode != 4)
+            d.NewControl_Mode = d.Control_Mode = 1;
     }
 
     if (StartsWith(text, u"(")) {
         CString rest = text.Mid(1);
         int close = rest.Find(u')');
         if (close > 0) {
-            NewDeviceName = DeviceName = rest.Left(close);
+            d.NewDeviceName = d.DeviceName = rest.Left(close);
             text = rest.Mid(close + 1);
         }
     }
 
-    if (DeviceType < 37 || DeviceType > 42)
+    if (d.DeviceType < 37 || d.DeviceType > 42)
         return;
 
-    if (LinkState == 1) {
+    if (d.LinkState == 1) {
         CString value;
         if (TakeItem(text, value)) {
-            BootVersion = value;
+            d.BootVersion = value;
             if (TakeItem(text, value)) {
                 uint8_t b[6];
                 HexBytes(value, b, 6);
-                NewMainMAC.Format(u"%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4], b[5]);
-                MainMAC = NewMainMAC;
+                d.NewMainMAC.Format(u"%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4], b[5]);
+                d.MainMAC = d.NewMainMAC;
             }
             if (TakeItem(text, value)) {
                 uint8_t b[4];
                 HexBytes(value, b, 4);
-                NewMainIPMask.Format(u"%03d.%03d.%03d.%03d", b[0], b[1], b[2], b[3]);
-                MainIPMask = NewMainIPMask;
+                d.NewMainIPMask.Format(u"%03d.%03d.%03d.%03d", b[0], b[1], b[2], b[3]);
+                d.MainIPMask = d.NewMainIPMask;
             }
             if (TakeItem(text, value)) {
                 uint8_t b[4];
                 HexBytes(value, b, 4);
-                NewMainIPGateway.Format(u"%03d.%03d.%03d.%03d", b[0], b[1], b[2], b[3]);
-                MainIPGateway = NewMainIPGateway;
+                d.NewMainIPGateway.Format(u"%03d.%03d.%03d.%03d", b[0], b[1], b[2], b[3]);
+                d.MainIPGateway = d.NewMainIPGateway;
             }
         }
     }
 
-    if (ConnectionKind == 3 && Controller)
-        Controller->QueueReadStatusAll();
+    if (d.ConnectionKind == 3 && d.Controller)
+        d.Controller->QueueReadStatusAll();
 }

@@ -1,6 +1,8 @@
 // The input/output information text of an AV-over-IP unit: a fixed-width,
 // ";"-separated record of its system ID, its counts, one row per input and
 // per output, a decoder's video-wall place and the release date.
+#include "device/unitreplyreader.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -145,28 +147,29 @@ void MatchNameCase(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int count, 
 
 }  // namespace
 
-void CSDevice::ParseIoInfoReply(CString text, CString)
+void CUnitReplyReader::ParseIoInfoReply(CString text, CString)
 {
+    CSDevice& d = m_device;
     if (text.Left(1) != u";")
         return;
-    ReplyFields f(*this);
+    ReplyFields f(d);
     FieldReader r(text.Mid(1));
     f.ReportedSystemID = r.Number(4, 5);
-    NumInputs = r.Number(4, 5);
-    NumOutputs = r.Number(4, 5);
+    d.NumInputs = r.Number(4, 5);
+    d.NumOutputs = r.Number(4, 5);
 
-    const int64_t rows = int64_t{NumInputs} + NumOutputs;
-    if (IsDecoder(DeviceType) && r.Length() < rows * kRowWidth + 90)
+    const int64_t rows = int64_t{d.NumInputs} + d.NumOutputs;
+    if (IsDecoder(d.DeviceType) && r.Length() < rows * kRowWidth + 90)
         return;
-    if (IsEncoder(DeviceType) && r.Length() < rows * kRowWidth)
+    if (IsEncoder(d.DeviceType) && r.Length() < rows * kRowWidth)
         return;
 
-    GrowTable(Inputs, std::min(NumInputs, kMaxUnitRows), u"Input %d");
-    GrowTable(Outputs, std::min(NumOutputs, kMaxUnitRows), u"Output %d");
-    ReadRows(r, Inputs, NumInputs);
-    ReadRows(r, Outputs, NumOutputs);
+    GrowTable(d.Inputs, std::min(d.NumInputs, kMaxUnitRows), u"Input %d");
+    GrowTable(d.Outputs, std::min(d.NumOutputs, kMaxUnitRows), u"Output %d");
+    ReadRows(r, d.Inputs, d.NumInputs);
+    ReadRows(r, d.Outputs, d.NumOutputs);
 
-    if (IsDecoder(DeviceType)) {
+    if (IsDecoder(d.DeviceType)) {
         IODeviceInfo& own = f.OwnIOInfo;
         own.VW_ID = r.Number(4, 5);
         if (own.VW_ID <= 0) {
@@ -174,7 +177,7 @@ void CSDevice::ParseIoInfoReply(CString text, CString)
         } else {
             if (own.isVW == 0)
                 own.isVW = 1;
-            if (DeviceType == 40 && own.VW_ID > 100) {
+            if (d.DeviceType == 40 && own.VW_ID > 100) {
                 own.VW_ID -= 100;
                 own.isVW = 2;
             }
@@ -203,8 +206,8 @@ void CSDevice::ParseIoInfoReply(CString text, CString)
         }
     }
 
-    if ((DeviceType == 40 || DeviceType == 39) && static_cast<unsigned>(f.FirmwareVersionNumber) < 10600u)
-        ShiftNames(*this);
+    if ((d.DeviceType == 40 || d.DeviceType == 39) && static_cast<unsigned>(f.FirmwareVersionNumber) < 10600u)
+        ShiftNames(d);
 
     if (r.Length() > 0) {
         CString rest = r.Rest();
@@ -213,12 +216,12 @@ void CSDevice::ParseIoInfoReply(CString text, CString)
             rest = rest.Mid(open + 1);
             int close = rest.Find(u')');
             if (close > 0)
-                ReleaseDate = rest.Left(close);
+                d.ReleaseDate = rest.Left(close);
         }
     }
 
-    if (Owner) {
-        MatchNameCase(Inputs, NumInputs, Owner->Devices().GetEncoderUnits());
-        MatchNameCase(Outputs, NumOutputs, Owner->Devices().GetDecoderUnits());
+    if (d.Owner) {
+        MatchNameCase(d.Inputs, d.NumInputs, d.Owner->Devices().GetEncoderUnits());
+        MatchNameCase(d.Outputs, d.NumOutputs, d.Owner->Devices().GetDecoderUnits());
     }
 }

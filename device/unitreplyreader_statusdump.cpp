@@ -1,6 +1,8 @@
 // The full status dump (the answer to "STAA"): its entry tests, the dispatch
 // to the family sections and the sections of the control box and the master
 // controller.
+#include "device/unitreplyreader.h"
+
 #include <string_view>
 
 #include "common/addresshelpers.h"
@@ -220,23 +222,24 @@ void ReadUnitListSection(ReplyFields& f, ReplyText w)
         ReadUnitList(f.dev, rx, u", Video Input = ", false);
 }
 
-void CSDevice::ParseStatusDump(CString reply, int videoWallFlag)
+void CUnitReplyReader::ParseStatusDump(CString reply, int videoWallFlag)
 {
+    CSDevice& d = m_device;
     if (reply.GetLength() < kMinDumpLength)
         return;
     int start = reply.Find(u"------\r");
     if (start <= 0)
         return;
-    ReplyFields f(*this);
+    ReplyFields f(d);
     const ReplyText w(reply.Mid(start + 7));
     const unsigned version = static_cast<unsigned>(f.FirmwareVersionNumber);
 
-    if (DeviceType == 32 && version >= 20000u)
+    if (d.DeviceType == 32 && version >= 20000u)
         ReadControlBoxSection(f, w);
-    if (DeviceType == 34 || (DeviceType == 32 && version < 20000u))
+    if (d.DeviceType == 34 || (d.DeviceType == 32 && version < 20000u))
         ReadUnitListSection(f, w);
 
-    switch (DeviceType) {
+    switch (d.DeviceType) {
     case 3: ReadQuadMultiviewSection(f, w); break;
     case 29: case 30: ReadMultiviewSection(f, w); break;
     case 4: ReadHv4x4Section(f, w); break;

@@ -1,6 +1,8 @@
 // The A/V status reply: the main network block, the identity and mode line of
 // an AV-over-IP unit with its versions and video network, and a few words of
 // the other families. It ends by handing the reply to the status dump.
+#include "device/unitreplyreader.h"
+
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/replyparser_internal.h"
@@ -282,20 +284,21 @@ void ReadGroup3(ReplyFields& f, const CString& reply)
 
 }  // namespace
 
-void CSDevice::ParseAvStatusReply(CString reply, int videoWallFlag, int)
+void CUnitReplyReader::ParseAvStatusReply(CString reply, int videoWallFlag, int)
 {
-    ReplyFields f(*this);
+    CSDevice& d = m_device;
+    ReplyFields f(d);
     ReplyText w(reply);
-    if (InGroup1(*this))
+    if (InGroup1(d))
         ReadGroup1(f, w);
     ReadGroup2(f, w);
-    switch (DeviceType) {
+    switch (d.DeviceType) {
     case 1: case 2: case 9: case 10: case 33:
         ReadGroup3(f, reply);
         break;
     default:
         break;
     }
-    if (DeviceType != 0)
+    if (d.DeviceType != 0)
         ParseStatusDump(reply, videoWallFlag);
 }
