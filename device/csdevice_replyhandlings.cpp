@@ -11,6 +11,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/modeltitle.h"
 #include "device/replytext.h"
 
 namespace {
@@ -71,7 +72,7 @@ void CSDevice::OnReadUNReply(CString text)
     }
     ShowPropertyPanel();
     if (ConnectionKind == 0 || ConnectionKind == 2 || ConnectionKind == 3) {
-        SetModelTitle();
+        ModelTitle().SetModelTitle();
         RepaintWindow();
     }
 }
@@ -303,7 +304,7 @@ void CSDevice::OnReadRSReply(int port, int baud, int length, int parity, int sto
 void CSDevice::StoreReportedName(CString name)
 {
     DeviceName = NewDeviceName = name;
-    SetModelTitle();
+    ModelTitle().SetModelTitle();
     if (Owner)
         Owner->Selection().RefreshDeviceTree(nullptr);
     ShowPropertyPanel();
