@@ -262,7 +262,8 @@ void CSwitcherPresets::NewPreset()
     preset->Number = std::clamp(m_device.NumOutputs, 0, Switcher_Preset::LIST_SIZE);
     for (int i = 0; i < preset->Number; ++i) {
         preset->Outputs[i] = preset->AudOuts[i] = preset->UsbOuts[i] = 0;
-        const IODeviceInfo* out = i < static_cast<int>(m_device.Outputs.size()) ? m_device.Outputs[static_cast<size_t>(i)].get() : nullptr;
+        const IODeviceInfo* out =
+            i < static_cast<int>(m_device.Outputs.size()) ? m_device.Outputs[static_cast<size_t>(i)].get() : nullptr;
         if (m_device.DeviceType == DEVTYPE_NX5700_SWITCHER || m_device.DeviceType == DEVTYPE_NX470_SWITCHER) {
             if (!out)
                 continue;
@@ -289,7 +290,8 @@ void CSwitcherPresets::ApplyPreset()
     if (!preset || preset->Number < m_device.NumOutputs)
         return;
     for (int i = 0; i < m_device.NumOutputs && i < preset->Number; ++i) {
-        IODeviceInfo* out = i < static_cast<int>(m_device.Outputs.size()) ? m_device.Outputs[static_cast<size_t>(i)].get() : nullptr;
+        IODeviceInfo* out =
+            i < static_cast<int>(m_device.Outputs.size()) ? m_device.Outputs[static_cast<size_t>(i)].get() : nullptr;
         if (m_device.DeviceType == DEVTYPE_NX5700_SWITCHER || m_device.DeviceType == DEVTYPE_NX470_SWITCHER) {
             if (!out)
                 continue;
@@ -384,7 +386,8 @@ void CSwitcherPresets::RefreshPresetsPage(bool rebuild)
     }
     set(u"PresetRef_Group", u"visible", u"0");
     for (int j = 1; j <= count; ++j) {
-        set(selectButton(j), u"text", m_device.Presets[static_cast<size_t>(j - 1)] ? m_device.Presets[static_cast<size_t>(j - 1)]->Name : CString());
+        const Switcher_Preset* preset = m_device.Presets[static_cast<size_t>(j - 1)].get();
+        set(selectButton(j), u"text", preset ? preset->Name : CString());
         set(selectButton(j), u"value", u"up");
     }
     if (GetCurrentPreset()) {

@@ -434,7 +434,8 @@ bool CSwitcherTables::LinkInputToDevice(int slot, CSDevice* unit)
     IODeviceInfo& e = EntryForBinding(m_device.Inputs, slot, m_device.NumInputs, u"Input %d", FamilyOfUnit(*unit));
     const std::vector<CSDevice*> encoders = m_device.Owner->Devices().GetEncoderUnits();
     const int first = m_device.FirstRowNumber;
-    FreeOtherHolders(m_device.Inputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
+    FreeOtherHolders(m_device.Inputs, slot, unit->MainMAC,
+                     [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
     if (CSDevice* old = UnitAt(encoders, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
     e.MAC = unit->MainMAC;
@@ -456,7 +457,8 @@ bool CSwitcherTables::LinkOutputToDevice(int slot, CSDevice* unit)
     IODeviceInfo& e = EntryForBinding(m_device.Outputs, slot, m_device.NumOutputs, u"Output %d", FamilyOfUnit(*unit));
     const std::vector<CSDevice*> decoders = m_device.Owner->Devices().GetDecoderUnits();
     const int first = m_device.FirstRowNumber;
-    FreeOtherHolders(m_device.Outputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
+    FreeOtherHolders(m_device.Outputs, slot, unit->MainMAC,
+                     [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
     if (CSDevice* old = UnitAt(decoders, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
     e.MAC = unit->MainMAC;
@@ -680,6 +682,12 @@ int CSwitcherTables::FindOutputByIp(const CString& ip) const
     return -1;
 }
 
-HTREEITEM CSwitcherTables::GetInputTreeItem(int slot) const { return TreeItemOf(m_device.Inputs, slot, m_device.TreeItems[1]); }
+HTREEITEM CSwitcherTables::GetInputTreeItem(int slot) const
+{
+    return TreeItemOf(m_device.Inputs, slot, m_device.TreeItems[1]);
+}
 
-HTREEITEM CSwitcherTables::GetOutputTreeItem(int slot) const { return TreeItemOf(m_device.Outputs, slot, m_device.TreeItems[2]); }
+HTREEITEM CSwitcherTables::GetOutputTreeItem(int slot) const
+{
+    return TreeItemOf(m_device.Outputs, slot, m_device.TreeItems[2]);
+}

@@ -69,7 +69,8 @@ void CSwitcherTables::RenumberOutputs()
                 continue;
             if (e->Input < m_device.FirstRowNumber || e->Input >= m_device.FirstRowNumber + m_device.NumInputs)
                 e->Input = m_device.FirstRowNumber;
-            ScannedRxRecord* r = m_device.Owner && linkMode ? m_device.Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
+            ScannedRxRecord* r =
+                m_device.Owner && linkMode ? m_device.Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
             if (!r || r->Id == m_device.FirstRowNumber)
                 continue;
             r->Id = r->Reported.RepId = m_device.FirstRowNumber;
@@ -81,7 +82,8 @@ void CSwitcherTables::RenumberOutputs()
         return;
     }
 
-    const std::vector<CSDevice*> decoders = m_device.Owner ? m_device.Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
+    const std::vector<CSDevice*> decoders =
+        m_device.Owner ? m_device.Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
     // The frame's link serves one decoder at a time: the device it held is
     // given the link back at the end.
     bool linkTaken = false;
@@ -183,11 +185,12 @@ bool CSwitcherTables::RemoveVideoWall(int index)
         return false;
     if (const VideoWallInfo* wall = m_device.VideoWalls[static_cast<size_t>(index)].get(); wall && m_device.ScanLinked > 0) {
         const long long displays = DisplayCount(*wall);
+        const auto& outputs = m_device.Outputs;
         for (long long k = 0; k < displays && wall->MainFirst + k <= m_device.NumOutputs; ++k) {
             const long long slot = wall->MainFirst + k - 1;
-            if (slot < 0 || static_cast<size_t>(slot) >= m_device.Outputs.size() || !m_device.Outputs[static_cast<size_t>(slot)])
+            if (slot < 0 || static_cast<size_t>(slot) >= outputs.size() || !outputs[static_cast<size_t>(slot)])
                 continue;
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", m_device.Outputs[static_cast<size_t>(slot)]->SysID));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", outputs[static_cast<size_t>(slot)]->SysID));
         }
     }
     m_device.VideoWalls.erase(m_device.VideoWalls.begin() + index);

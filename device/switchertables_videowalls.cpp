@@ -177,7 +177,8 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
             auto sendText = [this](const CString& text) {
                 std::string bytes;
                 if (ToCommandBytes(text, bytes))
-                    m_device.Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+                    m_device.Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                   static_cast<int>(bytes.size()));
             };
             const int wallNumber = own.VW_ID > 100 ? own.VW_ID : own.VW_ID + 100;
             sendText(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, wallNumber, own.VW_MoveLeft,

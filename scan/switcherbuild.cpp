@@ -223,7 +223,8 @@ void BuildSwitchersFromScan(CScanContext& ctx, const SelectControllerFn& select)
     if (CSDevice* sw = ctx.GetSwitcher(0)) {
         const int txCount = std::clamp(ctx.m_nTxCount, 0, MAX_SCANNED_TX);
         const int rxCount = std::clamp(ctx.m_nRxCount, 0, MAX_SCANNED_RX);
-        CSwitcherTables(*sw).InitSwitcher(CString::Formatted(u"Video Over IP Switcher %dx%d", txCount, rxCount), txCount, rxCount, 1);
+        CSwitcherTables(*sw).InitSwitcher(CString::Formatted(u"Video Over IP Switcher %dx%d", txCount, rxCount), txCount,
+                                          rxCount, 1);
         sw->ScanLinked = 1;
         sw->FamilyValue = 0;
         for (int i = 0; i < txCount && static_cast<size_t>(i) < sw->Inputs.size(); ++i)

@@ -253,7 +253,8 @@ std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx
         return nullptr;
     const int start = std::clamp(startId, 1, MAX_START_ID);
     auto sw = NewSwitcher(owner, SystemTypeOfFamily(family));
-    if (!CSwitcherTables(*sw).InitSwitcher(name, static_cast<int>(source->Inputs.size()), static_cast<int>(source->Outputs.size()), 1))
+    if (!CSwitcherTables(*sw).InitSwitcher(name, static_cast<int>(source->Inputs.size()),
+                                           static_cast<int>(source->Outputs.size()), 1))
         return nullptr;
     sw->MainIPAddress = source->MainIPAddress;
     sw->FamilyValue = source->FamilyValue;

@@ -512,7 +512,8 @@ void CControllerView::OnAddVideoWall()
     }
     int firstOutput = 1;
     if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
-        firstOutput = std::max(1, CSwitcherTables(*system).IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
+        firstOutput = std::max(
+            1, CSwitcherTables(*system).IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
     std::unique_ptr<VideoWallInfo> wall(Host()->AddVideoWall(firstOutput, CSwitcherTables(*system).HasOutputOfFamily1()));
     if (!wall)
         return;
@@ -750,7 +751,8 @@ void CControllerView::OnTreeDrop()
         auto* draggedEntry = reinterpret_cast<IODeviceInfo*>(tree->GetItemData(dragged));
         const int after = tree->IsDropAfter() ? 1 : 0;
         if (image == IMAGE_INPUT && draggedImage == IMAGE_INPUT)
-            MoveInput(CSwitcherTables(*system).IndexOfInput(draggedEntry), CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(data)) + after);
+            MoveInput(CSwitcherTables(*system).IndexOfInput(draggedEntry),
+                      CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(data)) + after);
         else if (image == IMAGE_OUTPUT && draggedImage == IMAGE_OUTPUT)
             MoveOutput(CSwitcherTables(*system).IndexOfOutput(draggedEntry),
                        CSwitcherTables(*system).IndexOfOutput(static_cast<IODeviceInfo*>(data)) + after);

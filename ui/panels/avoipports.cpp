@@ -720,7 +720,8 @@ void CAvoipPanel::OnDisplayControlSelected()
     CSDevice* switcher = frame->Devices().GetSelectedDevice();
     if (switcher && (switcher->DeviceType == AVOIP_SWITCHER_TYPE || switcher->DeviceType == AVOIP_NX5700_SWITCHER_TYPE)) {
         const bool decoder = IsDecoderPanel();
-        const int row = decoder ? CSwitcherTables(*switcher).FindOutputByIp(d->MainIPAddress) : CSwitcherTables(*switcher).FindInputByIp(d->MainIPAddress);
+        CSwitcherTables tables(*switcher);
+        const int row = decoder ? tables.FindOutputByIp(d->MainIPAddress) : tables.FindInputByIp(d->MainIPAddress);
         auto& rows = decoder ? switcher->Outputs : switcher->Inputs;
         if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)]) {
             rows[static_cast<size_t>(row)]->CtrlDisp = code;
