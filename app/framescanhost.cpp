@@ -20,6 +20,7 @@
 #include "ui/sprojectview.h"
 #include "comm/localaddresses.h"
 #include "device/csdevice.h"
+#include "device/switcherlinks.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogenterip.h"
 #include "dialogs/dialogmcloading.h"
@@ -232,13 +233,13 @@ void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
 {
     RunHeldGuiNow();
     if (switcher)
-        switcher->RefreshSwitcherLinks();
+        switcher->SwitcherLinks().RefreshSwitcherLinks();
 }
 
 void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher)
 {
     RunHeldGuiNow();
-    switcher.RefreshSwitcherLinks();
+    switcher.SwitcherLinks().RefreshSwitcherLinks();
 }
 
 void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)

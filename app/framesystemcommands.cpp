@@ -21,6 +21,7 @@
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "dialogs/dialogshowerrors.h"
 #include "dialogs/dialogswitcherloading.h"
 #include "dialogs/newsystemdialogs.h"
@@ -216,7 +217,7 @@ CString CFrameSystemCommands::OnOpenSystemFile()
     if (opened && system) {
         session.m_selection.SelectController(system, 1);
         int count = 0;
-        const CString report = system->CheckIoDuplicates(count);
+        const CString report = CSwitcherTables(*system).CheckIoDuplicates(count);
         if (count > 0) {
             session.m_netScan.SetDuplicateErrorText(report);
             CDialogShowErrors errors(&m_host.Window());

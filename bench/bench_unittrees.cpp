@@ -31,6 +31,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "bench/benchsupport.h"
+#include "device/switchertables.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
 #include "ui/treesink.h"
@@ -318,7 +319,7 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     auto* system = new CSDevice();
     system->DeviceType = 43;
     system->Owner = frame.DeviceOwner();
-    system->InitSwitcher(u"Bench", 128, 128, 1);
+    CSwitcherTables(*system).InitSwitcher(u"Bench", 128, 128, 1);
     s.m_arrSwitchers.push_back(system);  // the list owns it
 
     // The shape the pane's rebuild makes, taken from the pane itself.

@@ -4,6 +4,9 @@
 
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
+#include "device/modeltitle.h"
+#include "device/switcherlinks.h"
+#include "device/switcherpresets.h"
 
 CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
 {
@@ -34,6 +37,15 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
     ComPortPath = ComPortPaths[0];
     if (creator)
         Owner = creator->Owner;
+    ModelTitleRole = std::make_unique<CModelTitle>(*this);
+    SwitcherLinksRole = std::make_unique<CSwitcherLinks>(*this);
+    SwitcherPresetsRole = std::make_unique<CSwitcherPresets>(*this);
+}
+
+void CSDevice::SetModelTitleRole(std::unique_ptr<CModelTitle> title)
+{
+    if (title)
+        ModelTitleRole = std::move(title);
 }
 
 CSDevice::~CSDevice()

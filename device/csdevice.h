@@ -34,6 +34,9 @@ class DeviceController;
 class CCommThread;
 class CDeviceTcpClient;
 class CDeviceProject;
+class CModelTitle;
+class CSwitcherLinks;
+class CSwitcherPresets;
 enum class RowCopies;  // gui/generated/guisetup_steps.h
 class CSingleLoadingTarget;
 class CMultiLoadingTarget;
@@ -546,15 +549,11 @@ public:
     int UsbValues[13] = {};
     CDeviceTcpClient* TcpClient = nullptr;  // owned
     CString SwitchFilePath;
-    CString PresetsFilePath;  // "Presets_" + MAC
     int CurrentPreset = 0;
-    CString NewPresetName = u"New Preset1";
 
     // ==== reply parsing =======================================================
     // What the unit reports is read into the record by CUnitReplyReader
     // (device/unitreplyreader.h).
-    // Rebuilds a switcher's tables ("Input %d" / "Output %d") and names it.
-    bool InitSwitcher(CString name, int inputCount, int outputCount, int firstId);
 
     // Values of the status replies that had no field of their own.
     int MMS_Mode2 = 0;     // second digit after "MMS mode = "
@@ -614,71 +613,8 @@ public:
     virtual void RequestDeviceConfigByMac(int argument);
 
     // ==== AV-over-IP switcher tables ============================================
-    // A switcher of type code 43 or 44 binds its entries to the frame's encoder
-    // and decoder units (the entry's Index is a position in those lists); any
-    // other kind binds them to the scanned unit records. Slots count from 0;
-    // slot i is input or output i + 1. ScanLinked is the switcher's link mode:
-    // while it is above 0 the switcher copies names from its units and tells
-    // them about changes; the tables change either way and set Modified.
-    // (device/csdevice_switchertables.cpp)
-    // Slot -1 or past the end appends. InsertInput needs the owner.
-    bool InsertInput(int slot);
-    bool InsertOutput(int slot);
-    // The entry lands before the one that was at `to`; a slot moved onto itself
-    // goes one up. False for slots outside the table and for 0 onto 0.
-    bool MoveInput(int from, int to);
-    bool MoveOutput(int from, int to);
-    // Frees the bound unit's in-switcher bit; false for a slot outside the table.
-    bool RemoveInput(int slot);
-    bool RemoveOutput(int slot);
-    // Unbound entries still named "Input ..." / "Output ..." take their slot number.
-    void NameUnlinkedInputs();
-    void NameUnlinkedOutputs();
-    void RenumberInputs();
-    // Binds the entry (a slot past the end appends one) to a scanned record /
-    // to a project unit; other entries holding the same MAC are freed.
-    bool LinkInputToScanRecord(int slot, int recordIndex);
-    bool LinkOutputToScanRecord(int slot, int recordIndex);
-    bool LinkInputToDevice(int slot, CSDevice* unit);
-    bool LinkOutputToDevice(int slot, CSDevice* unit);
-    // The entry with the record's MAC (exact text) takes the values just
-    // written to the unit from its panel.
-    bool LinkInputToUnitRecord(ScannedTxRecord* record, int index);
-    bool LinkOutputToUnitRecord(ScannedRxRecord* record, int index);
-    bool ChangeInputMac(const ScannedTxRecord* record, const CString& mac);
-    bool ChangeOutputMac(const ScannedRxRecord* record, const CString& mac);
-    // A placeholder's MAC was edited: binds it by that MAC (exact text) to
-    // another entry's unit or to a scanned record.
-    void AssignInputAddress(IODeviceInfo* entry);
-    void AssignOutputAddress(IODeviceInfo* entry);
-    // Look-ups: the first slot that matches, -1 for none.
-    int IndexOfInput(const IODeviceInfo* entry) const;
-    int IndexOfOutput(const IODeviceInfo* entry) const;
-    int IndexOfVideoWall(const VideoWallInfo* wall) const;
-    int FindInputById(int id) const;
-    int FindOutputByMac(const CString& mac) const;
-    int FindInputByIp(const CString& ip) const;
-    int FindOutputByIp(const CString& ip) const;
-    // Past the end: the last entry's item; empty table: the branch item.
-    HTREEITEM GetInputTreeItem(int slot) const;
-    HTREEITEM GetOutputTreeItem(int slot) const;
-
-    // Output numbering and video-wall membership (device/csdevice_outputnumbering.cpp).
-    // 43, 44: system IDs and walls of the outputs, bound decoders told of
-    // changed membership; others: routed inputs kept in range.
-    void RenumberOutputs();
-    bool RemoveVideoWall(int index);
-    bool IsVideoWallSizeAllowed(int firstOutput, int displayCount) const;
-    bool HasLargeVideoWall() const;
-    bool HasOutputOfFamily1() const;
-    bool HasUnitOfFamily2() const;
-
-    // Video walls of the 4K and NX5700 switchers (device/csdevice_videowalls.cpp).
-    // True for the switcher kinds that hold walls (type codes 43 and 44).
-    bool TakesVideoWalls() const;
-    // On true the switcher owns the wall; on false the caller keeps it.
-    bool InsertVideoWall(VideoWallInfo* wall);
-    bool ApplyVideoWallLayout(VideoWallInfo* wall);
+    // Inputs, outputs and video walls are edited by CSwitcherTables
+    // (device/switchertables.h).
 
     // The device's command route (device/csdevice_commandroute.cpp): through
     // its AV-over-IP host unit, its serial/USB link, the frame's TCP link or
@@ -728,26 +664,7 @@ public:
     void StartVideoFirmwareUpdate();
 
     // ==== switch file and switcher duplicate check ============================
-    // device/switchfile.cpp, device/csdevice_duplicates.cpp. The file lies in
-    // the switchers folder; a name is one plain file name there (no "/", "\\"
-    // or ".."), anything else is refused.
-    // Writes the switcher (name, counts, entries, walls, presets) to its switch
-    // file; a non-empty name becomes SwitchFilePath first. False without a
-    // word when the switcher has no outputs; false with the reason shown when
-    // the name is refused or the file cannot be written (the old file stays).
-    bool WriteSwitchFile(CString name);
-    // Replaces the switcher's tables with the file's and binds the entries to
-    // the owner's scanned units. False when there is no owner, the
-    // name is refused, the file cannot be opened or has no "switcher" (all
-    // silent), or is not JSON or is damaged ("Unknown format of '...'"); the
-    // device is then unchanged.
-    bool ReadSwitchFile(CString name);
-    // The numbered report of the IP, MAC and ID clashes among the switcher's
-    // inputs and outputs ("" when none); count receives the number of lines.
-    CString CheckIoDuplicates(int& count) const;
-    // The tree item of the first input, else the first output, at the unit's
-    // main IP address; null when none.
-    HTREEITEM FindTreeItemOfUnit(const CSDevice& unit) const;
+    // CSwitchFile (device/switchfile.h) and CSwitcherTables::CheckIoDuplicates.
 
     // ---- encoder preview request ----
     // Advances PreviewSource over the inputs (over the first 4 with
@@ -874,8 +791,6 @@ public:
     // parameter): the device follows the unit's state (OnResetCommandDone is
     // the name the controller link calls it by).
     void OnOperationDone(int operation, int parameter);
-    // The title of the device's generated GUI (device/csdevice_switcherlinks.cpp).
-    virtual void SetModelTitle();
     // ---- paged bootloader download ----
     // The image goes into the unit's bootloader once it acknowledged DownFW,
     // by the block protocol or, for AV-over-IP units with boot version 1.0.8
@@ -1062,57 +977,23 @@ public:
     unsigned ConfigChangeMarks = 0;
 
     // ---- switcher titles and link refresh ----
-    // Bulk matching of a switcher's entries against the units the frame
-    // knows: the project's encoder and decoder units for 43 and 44 (by main
-    // IP), the scanned records for the others (by MAC). All need the owner
-    // frame and do nothing without it.
-    // Every entry rebound, names copied while the link mode is on, the
-    // host unit filled when empty, renumbered, the GUI lists recoloured.
-    void RefreshSwitcherLinks();
-    // The bindings of a 4K switcher rebuilt quietly, then the sync below.
-    void RelinkIoToProjectUnits();
-    // Names (4K) or names and addresses (others) of bound units copied into
-    // their entries where they differ; the modified flag is left alone.
-    void SyncIoFromProjectUnits();
-    // RU-Rivaduro (45) only: names, addresses and IDs of the bound scanned
-    // records copied; the GUI follows when anything changed.
-    void SyncIoFromScan();
-    // Set while the title or the link refresh runs: the GUI refresh they
-    // start may call them again, and a nested call returns at once.
-    bool TitleBusy = false;
-    bool LinkRefreshBusy = false;
+    // The title of the device's generated GUI and the matching of a
+    // switcher's entries against the units the frame knows (made with the
+    // device; a test may put its own title in).
+    CModelTitle& ModelTitle() { return *ModelTitleRole; }
+    void SetModelTitleRole(std::unique_ptr<CModelTitle> title);
+    CSwitcherLinks& SwitcherLinks() { return *SwitcherLinksRole; }
 
     // ---- presets and presets file ----
-    // The preset table is Presets, the current preset CurrentPreset (1 for the
-    // first, 0 for none), the name the next new preset takes NewPresetName.
-    // The file is PresetsFilePath in the presets folder, named once from the
-    // MAC of output 1 (type codes 43, 44) or MainMAC (any other); false when
-    // that MAC is empty.
-    bool MakePresetsFileName();
-    // Replaces the table with the file's. False without an owner, when
-    // the name cannot be made, the file cannot be opened or has no "presets"
-    // (all silent), or is not JSON or is damaged ("Unknown format of '...'");
-    // the table is then unchanged.
-    bool ReadPresetsFile();
-    // Writes the table through a temporary file, so a failed write keeps the
-    // old file (the failure is shown). False when the name cannot be made.
-    bool WritePresetsFile();
-    // The preset CurrentPreset names; null for none.
-    Switcher_Preset* GetCurrentPreset() const;
-    // A preset of the present routing, appended, written and made current.
-    void NewPreset();
-    // The current preset's routes into the device's routing (no unit is told).
-    void ApplyPreset();
-    void DeletePreset();
-    // Ask a name (the owner's preset-name dialog); a name in use is refused.
-    void RenamePreset();
-    void EditNewPresetName();
-    // Makes preset `number` current (none for a number outside the table)
-    // and refreshes the page without rebuilding it.
-    void SelectPreset(int number);
-    // The presets page of the device's controller GUI; with `rebuild` its
-    // preset groups are made again from the template group first.
-    void RefreshPresetsPage(bool rebuild);
+    // The preset operations and the presets file (made with the device).
+    CSwitcherPresets& SwitcherPresets() { return *SwitcherPresetsRole; }
+
+private:
+    std::unique_ptr<CModelTitle> ModelTitleRole;
+    std::unique_ptr<CSwitcherLinks> SwitcherLinksRole;
+    std::unique_ptr<CSwitcherPresets> SwitcherPresetsRole;
+
+public:
 
     // ---- unit configuration write and read-back ----
     // Operation 152 of the controller link: writes the unit's working

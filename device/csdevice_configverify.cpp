@@ -13,6 +13,7 @@
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/modeltitle.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
     if (d.Owner) {
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         d.Owner->Selection().RefreshIpSystemSwitcher();
-        d.SetModelTitle();
+        d.ModelTitle().SetModelTitle();
         d.Owner->Canvas().InvalidateCanvas();
         d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
     }

@@ -11,6 +11,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/modeltitle.h"
 #include "device/replytext.h"
 
 namespace {
@@ -250,7 +251,7 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     if (changed)
         Owner->Selection().RefreshIpSystemSwitcher();
     if (refreshAsked)
-        SetModelTitle();
+        ModelTitle().SetModelTitle();
     Owner->Canvas().InvalidateCanvas();
     Owner->Panes().RefreshDevicePanelIfCurrent(this);
 }

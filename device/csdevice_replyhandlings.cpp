@@ -4,6 +4,7 @@
 // it has two and the device's panel refreshed.
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/modeltitle.h"
 
 void CSDevice::ShowPropertyPanel()
 {
@@ -25,7 +26,7 @@ void CSDevice::OnReadRSReply(int port, int baud, int length, int parity, int sto
 void CSDevice::StoreReportedName(CString name)
 {
     DeviceName = NewDeviceName = name;
-    SetModelTitle();
+    ModelTitle().SetModelTitle();
     if (Owner)
         Owner->Selection().RefreshDeviceTree(nullptr);
     ShowPropertyPanel();

@@ -7,6 +7,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/switchertables.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void CSDevice::IdentifyModel(CString name)
         if (row.keypad && NewControl_Mode != 1 && NewControl_Mode != 4)
             NewControl_Mode = Control_Mode = 1;
         if (row.switcherTables)
-            InitSwitcher(NewDeviceName, row.ports, row.ports, 1);
+            CSwitcherTables(*this).InitSwitcher(NewDeviceName, row.ports, row.ports, 1);
         found = true;
     };
     auto firstOf = [&](const ReportedName* rows, size_t count) {

@@ -5,5 +5,5 @@ class CSDevice;
 
 // IODeviceInfo::dtype of an entry bound to the unit: 1 for a ZV-NX370ENC and
 // for a ZV-NX370DEC whose A/V status was never read, 2 for the NX5700 line,
-// 0 otherwise (device/csdevice_switchertables.cpp).
+// 0 otherwise (device/switchertables.cpp).
 int FamilyOfUnit(const CSDevice& unit);

@@ -9,6 +9,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/replyparser_internal.h"
+#include "device/switchertables.h"
 #include "device/unitreplyreader.h"
 
 namespace {
@@ -182,7 +183,7 @@ void ApplyRow(CSDevice& d, ReplyFields& f, const ModelRow& row)
     if (row.flags & kReportedIsModel)
         f.ReportedDeviceName = d.ModelName;
     if (row.flags & kInitSwitcher)
-        d.InitSwitcher(f.ReportedDeviceName, row.inputs, row.outputs, 1);
+        CSwitcherTables(d).InitSwitcher(f.ReportedDeviceName, row.inputs, row.outputs, 1);
 }
 
 // The value before the terminator, blanks removed; the text is not consumed.

@@ -6,6 +6,7 @@
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 
 const char16_t kProhibitedUnitIpMessage[] =
     u"IP Addresses 192.168.1.50, 192.168.1.100, 192.168.1.150, 192.168.1.200 are prohibited. Please Enter other IP "
@@ -67,7 +68,7 @@ std::unique_ptr<CSDevice> MakePlanSwitcher(const SwitcherPlanTables& plan, CDevi
                                               : 45;
     const int inputs = PlanRows(plan.inputCount);
     const int outputs = PlanRows(plan.outputCount);
-    switcher->InitSwitcher(plan.name, inputs, outputs, plan.startId);
+    CSwitcherTables(*switcher).InitSwitcher(plan.name, inputs, outputs, plan.startId);
     switcher->DeviceName = switcher->NewDeviceName = plan.name;
     for (int side = 0; side < 2; ++side) {
         auto& entries = side == 0 ? switcher->Inputs : switcher->Outputs;

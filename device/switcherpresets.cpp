@@ -196,25 +196,25 @@ CString FirstFreePresetName(const PresetTable& presets)
 
 // ---- the device's operations ------------------------------------------------------------------
 
-bool CSDevice::MakePresetsFileName()
+bool CSwitcherPresets::MakePresetsFileName()
 {
     if (!PresetsFilePath.IsEmpty())
         return IsPlainFileName(PresetsFilePath);
     CString mac;
-    if (IsFourKSwitcher(DeviceType)) {
-        if (Outputs.empty() || !Outputs[0])
+    if (IsFourKSwitcher(m_device.DeviceType)) {
+        if (m_device.Outputs.empty() || !m_device.Outputs[0])
             return false;
-        mac = Outputs[0]->MAC;
+        mac = m_device.Outputs[0]->MAC;
     } else {
-        mac = MainMAC;
+        mac = m_device.MainMAC;
     }
     PresetsFilePath = PresetsFileNameForMac(mac);
     return !PresetsFilePath.IsEmpty();
 }
 
-bool CSDevice::ReadPresetsFile()
+bool CSwitcherPresets::ReadPresetsFile()
 {
-    if (!Owner || !MakePresetsFileName())
+    if (!m_device.Owner || !MakePresetsFileName())
         return false;
     std::string text;
     bool tooLarge = false;
@@ -227,18 +227,18 @@ bool CSDevice::ReadPresetsFile()
         MessageBox(u"Unknown format of '" + PresetsFilePath + u"'", u"Error", MB_OK);
     if (status != PresetsFileStatus::Ok)
         return false;
-    Presets = std::move(read);
-    NewPresetName = FirstFreePresetName(Presets);
+    m_device.Presets = std::move(read);
+    NewPresetName = FirstFreePresetName(m_device.Presets);
     return true;
 }
 
-bool CSDevice::WritePresetsFile()
+bool CSwitcherPresets::WritePresetsFile()
 {
     if (!MakePresetsFileName())
         return false;
     const CString& folder = ProgramFolders().PresetsFolder;
     platform::CreateFolders(folder);  // a missing folder makes the write below fail
-    if (!platform::WriteWholeFile(folder + PresetsFilePath, MakePresetsFileText(Presets))) {
+    if (!platform::WriteWholeFile(folder + PresetsFilePath, MakePresetsFileText(m_device.Presets))) {
         MessageBox(u"The presets file '" + folder + PresetsFilePath + u"' can't be written:\n" +
                        CString::FromUtf8(platform::LastFileError()),
                    u"Error", MB_OK | MB_ICONERROR);
@@ -247,62 +247,64 @@ bool CSDevice::WritePresetsFile()
     return true;
 }
 
-Switcher_Preset* CSDevice::GetCurrentPreset() const
+Switcher_Preset* CSwitcherPresets::GetCurrentPreset() const
 {
-    if (CurrentPreset < 1 || CurrentPreset > static_cast<int>(Presets.size()))
+    if (m_device.CurrentPreset < 1 || m_device.CurrentPreset > static_cast<int>(m_device.Presets.size()))
         return nullptr;
-    return Presets[static_cast<size_t>(CurrentPreset - 1)].get();
+    return m_device.Presets[static_cast<size_t>(m_device.CurrentPreset - 1)].get();
 }
 
-void CSDevice::NewPreset()
+void CSwitcherPresets::NewPreset()
 {
     auto preset = std::make_unique<Switcher_Preset>();
     preset->Name = NewPresetName;
     // A preset holds LIST_SIZE routes; outputs beyond them are not kept.
-    preset->Number = std::clamp(NumOutputs, 0, Switcher_Preset::LIST_SIZE);
+    preset->Number = std::clamp(m_device.NumOutputs, 0, Switcher_Preset::LIST_SIZE);
     for (int i = 0; i < preset->Number; ++i) {
         preset->Outputs[i] = preset->AudOuts[i] = preset->UsbOuts[i] = 0;
-        const IODeviceInfo* out = i < static_cast<int>(Outputs.size()) ? Outputs[static_cast<size_t>(i)].get() : nullptr;
-        if (DeviceType == DEVTYPE_NX5700_SWITCHER || DeviceType == DEVTYPE_NX470_SWITCHER) {
+        const IODeviceInfo* out =
+            i < static_cast<int>(m_device.Outputs.size()) ? m_device.Outputs[static_cast<size_t>(i)].get() : nullptr;
+        if (m_device.DeviceType == DEVTYPE_NX5700_SWITCHER || m_device.DeviceType == DEVTYPE_NX470_SWITCHER) {
             if (!out)
                 continue;
             preset->Outputs[i] = out->Input;
-            if (DeviceType == DEVTYPE_NX5700_SWITCHER) {
+            if (m_device.DeviceType == DEVTYPE_NX5700_SWITCHER) {
                 preset->AudOuts[i] = out->AudInput;
                 preset->UsbOuts[i] = out->USBInput;
             }
         } else if (i < DEVICE_SWITCH_PORTS) {
             // The device's own sources: eight outputs, later routes stay 0.
-            preset->Outputs[i] = Sw_Input[i];
-            preset->AudOuts[i] = Sw_Audio[i];
+            preset->Outputs[i] = m_device.Sw_Input[i];
+            preset->AudOuts[i] = m_device.Sw_Audio[i];
         }
     }
-    Presets.push_back(std::move(preset));
+    m_device.Presets.push_back(std::move(preset));
     WritePresetsFile();
-    CurrentPreset = static_cast<int>(Presets.size());
+    m_device.CurrentPreset = static_cast<int>(m_device.Presets.size());
     RefreshPresetsPage(true);
 }
 
-void CSDevice::ApplyPreset()
+void CSwitcherPresets::ApplyPreset()
 {
     const Switcher_Preset* preset = GetCurrentPreset();
-    if (!preset || preset->Number < NumOutputs)
+    if (!preset || preset->Number < m_device.NumOutputs)
         return;
-    for (int i = 0; i < NumOutputs && i < preset->Number; ++i) {
-        IODeviceInfo* out = i < static_cast<int>(Outputs.size()) ? Outputs[static_cast<size_t>(i)].get() : nullptr;
-        if (DeviceType == DEVTYPE_NX5700_SWITCHER || DeviceType == DEVTYPE_NX470_SWITCHER) {
+    for (int i = 0; i < m_device.NumOutputs && i < preset->Number; ++i) {
+        IODeviceInfo* out =
+            i < static_cast<int>(m_device.Outputs.size()) ? m_device.Outputs[static_cast<size_t>(i)].get() : nullptr;
+        if (m_device.DeviceType == DEVTYPE_NX5700_SWITCHER || m_device.DeviceType == DEVTYPE_NX470_SWITCHER) {
             if (!out)
                 continue;
             out->Input = preset->Outputs[i];
-            if (DeviceType == DEVTYPE_NX5700_SWITCHER) {
+            if (m_device.DeviceType == DEVTYPE_NX5700_SWITCHER) {
                 out->AudInput = preset->AudOuts[i];
                 out->USBInput = preset->UsbOuts[i];
             }
             continue;
         }
         if (i < DEVICE_SWITCH_PORTS) {
-            Sw_Input[i] = preset->Outputs[i];
-            Sw_Audio[i] = preset->AudOuts[i];
+            m_device.Sw_Input[i] = preset->Outputs[i];
+            m_device.Sw_Audio[i] = preset->AudOuts[i];
         }
         if (out) {
             out->Input = preset->Outputs[i];
@@ -311,25 +313,25 @@ void CSDevice::ApplyPreset()
     }
 }
 
-void CSDevice::DeletePreset()
+void CSwitcherPresets::DeletePreset()
 {
-    if (CurrentPreset < 1 || CurrentPreset > static_cast<int>(Presets.size()))
+    if (m_device.CurrentPreset < 1 || m_device.CurrentPreset > static_cast<int>(m_device.Presets.size()))
         return;
-    Presets.erase(Presets.begin() + (CurrentPreset - 1));
-    CurrentPreset = 0;
+    m_device.Presets.erase(m_device.Presets.begin() + (m_device.CurrentPreset - 1));
+    m_device.CurrentPreset = 0;
     WritePresetsFile();
     RefreshPresetsPage(true);
 }
 
-void CSDevice::RenamePreset()
+void CSwitcherPresets::RenamePreset()
 {
     Switcher_Preset* preset = GetCurrentPreset();
-    if (!preset || !Owner)
+    if (!preset || !m_device.Owner)
         return;
     CString name = preset->Name;
-    if (!Owner->Prompts().AskPresetName(name))
+    if (!m_device.Owner->Prompts().AskPresetName(name))
         return;
-    if (CompareExact(name, NewPresetName) || IsPresetNameUsed(Presets, name)) {
+    if (CompareExact(name, NewPresetName) || IsPresetNameUsed(m_device.Presets, name)) {
         AfxMessageBox(NAME_USED, MB_OK);
         return;
     }
@@ -338,15 +340,15 @@ void CSDevice::RenamePreset()
     RefreshPresetsPage(false);
 }
 
-void CSDevice::EditNewPresetName()
+void CSwitcherPresets::EditNewPresetName()
 {
-    CurrentPreset = 0;
-    if (!Owner)
+    m_device.CurrentPreset = 0;
+    if (!m_device.Owner)
         return;
     CString name = NewPresetName;
-    if (!Owner->Prompts().AskPresetName(name))
+    if (!m_device.Owner->Prompts().AskPresetName(name))
         return;
-    if (IsPresetNameUsed(Presets, name)) {
+    if (IsPresetNameUsed(m_device.Presets, name)) {
         AfxMessageBox(NAME_USED, MB_OK);
         return;
     }
@@ -354,18 +356,18 @@ void CSDevice::EditNewPresetName()
     RefreshPresetsPage(false);
 }
 
-void CSDevice::SelectPreset(int number)
+void CSwitcherPresets::SelectPreset(int number)
 {
-    CurrentPreset = number >= 1 && number <= static_cast<int>(Presets.size()) ? number : 0;
+    m_device.CurrentPreset = number >= 1 && number <= static_cast<int>(m_device.Presets.size()) ? number : 0;
     RefreshPresetsPage(false);
 }
 
-void CSDevice::RefreshPresetsPage(bool rebuild)
+void CSwitcherPresets::RefreshPresetsPage(bool rebuild)
 {
-    if (!Project)
+    if (!m_device.Project)
         return;
-    CDeviceGuiPages& p = *GuiPagesOf(Project);
-    const int count = static_cast<int>(Presets.size());
+    CDeviceGuiPages& p = *GuiPagesOf(m_device.Project);
+    const int count = static_cast<int>(m_device.Presets.size());
     auto set = [&p](const CString& element, const CString& property, const CString& value) {
         p.SetElementProperty(0, PAGE, SUB_PAGE, u"", element, property, value);
     };
@@ -384,11 +386,12 @@ void CSDevice::RefreshPresetsPage(bool rebuild)
     }
     set(u"PresetRef_Group", u"visible", u"0");
     for (int j = 1; j <= count; ++j) {
-        set(selectButton(j), u"text", Presets[static_cast<size_t>(j - 1)] ? Presets[static_cast<size_t>(j - 1)]->Name : CString());
+        const Switcher_Preset* preset = m_device.Presets[static_cast<size_t>(j - 1)].get();
+        set(selectButton(j), u"text", preset ? preset->Name : CString());
         set(selectButton(j), u"value", u"up");
     }
     if (GetCurrentPreset()) {
-        set(selectButton(CurrentPreset), u"value", u"down");
+        set(selectButton(m_device.CurrentPreset), u"value", u"down");
         set(u"PresetDetail_Group", u"visible", u"1");
     } else {
         set(u"PresetDetail_Group", u"visible", u"0");

@@ -18,6 +18,8 @@
 #include "device/switcherrecords.h"
 #include "platform/cstring.h"
 
+class CSDevice;
+
 constexpr int PRESETS_FILE_MAX_BYTES = 16 * 1024 * 1024;
 constexpr int PRESETS_FILE_MAX_PRESETS = 1024;
 // "New Preset%d" names are looked for up to this number.
@@ -53,3 +55,47 @@ CString FirstFreePresetName(const PresetTable& presets);
 
 // True when a preset bears exactly this name.
 bool IsPresetNameUsed(const PresetTable& presets, const CString& name);
+
+// The presets of a device and its presets file. The preset table is the
+// device's Presets, the current preset its CurrentPreset (1 for the first, 0
+// for none). The device holds one, made with it (CSDevice::SwitcherPresets).
+class CSwitcherPresets {
+public:
+    explicit CSwitcherPresets(CSDevice& device) : m_device(device) {}
+
+    // The file is PresetsFilePath in the presets folder, named once from the
+    // MAC of output 1 (type codes 43, 44) or MainMAC (any other); false when
+    // that MAC is empty.
+    bool MakePresetsFileName();
+    // Replaces the table with the file's. False without an owner, when
+    // the name cannot be made, the file cannot be opened or has no "presets"
+    // (all silent), or is not JSON or is damaged ("Unknown format of '...'");
+    // the table is then unchanged.
+    bool ReadPresetsFile();
+    // Writes the table through a temporary file, so a failed write keeps the
+    // old file (the failure is shown). False when the name cannot be made.
+    bool WritePresetsFile();
+    // The preset CurrentPreset names; null for none.
+    Switcher_Preset* GetCurrentPreset() const;
+    // A preset of the present routing, appended, written and made current.
+    void NewPreset();
+    // The current preset's routes into the device's routing (no unit is told).
+    void ApplyPreset();
+    void DeletePreset();
+    // Ask a name (the owner's preset-name dialog); a name in use is refused.
+    void RenamePreset();
+    void EditNewPresetName();
+    // Makes preset `number` current (none for a number outside the table)
+    // and refreshes the page without rebuilding it.
+    void SelectPreset(int number);
+    // The presets page of the device's controller GUI; with `rebuild` its
+    // preset groups are made again from the template group first.
+    void RefreshPresetsPage(bool rebuild);
+
+    CString PresetsFilePath;  // "Presets_" + MAC
+    // The name the next new preset takes.
+    CString NewPresetName = u"New Preset1";
+
+private:
+    CSDevice& m_device;
+};

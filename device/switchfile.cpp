@@ -419,41 +419,41 @@ bool WriteSwitchFileTo(CSDevice& s, const CString& folder, const CString& fileNa
 
 // ---- the device's operations ------------------------------------------------------------------
 
-bool CSDevice::WriteSwitchFile(CString name)
+bool CSwitchFile::WriteSwitchFile(CString name)
 {
-    if (NumOutputs < 1)
+    if (m_device.NumOutputs < 1)
         return false;
-    const CString fileName = name.IsEmpty() ? SwitchFilePath : name;
+    const CString fileName = name.IsEmpty() ? m_device.SwitchFilePath : name;
     if (!IsPlainFileName(fileName)) {
         MessageBox(u"\"" + fileName + u"\" is not a valid switch file name.", u"Error", MB_OK | MB_ICONERROR);
         return false;
     }
-    SwitchFilePath = fileName;
+    m_device.SwitchFilePath = fileName;
     const CString& folder = ProgramFolders().SwitchersFolder;
-    if (!WriteSwitchFileTo(*this, folder, fileName)) {
+    if (!WriteSwitchFileTo(m_device, folder, fileName)) {
         MessageBox(u"The switch file '" + folder + fileName + u"' can't be written:\n" +
                        CString::FromUtf8(platform::LastFileError()),
                    u"Error", MB_OK | MB_ICONERROR);
         return false;
     }
-    Modified = 0;
+    m_device.Modified = 0;
     return true;
 }
 
-bool CSDevice::ReadSwitchFile(CString name)
+bool CSwitchFile::ReadSwitchFile(CString name)
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return false;
-    const SwitchFileStatus status = ReadSwitchFileFrom(*this, ProgramFolders().SwitchersFolder, name);
+    const SwitchFileStatus status = ReadSwitchFileFrom(m_device, ProgramFolders().SwitchersFolder, name);
     if (status == SwitchFileStatus::NotJson || status == SwitchFileStatus::Damaged)
         MessageBox(u"Unknown format of '" + name + u"'", u"Error", MB_OK);
     if (status != SwitchFileStatus::Ok)
         return false;
     int txCount = 0;
     int rxCount = 0;
-    ScannedTxTable* tx = Owner->Records().GetScannedTxTable(txCount);
-    ScannedRxTable* rx = Owner->Records().GetScannedRxTable(rxCount);
-    LinkSwitchFileEntries(*this, tx, txCount, rx, rxCount);
-    Modified = 0;
+    ScannedTxTable* tx = m_device.Owner->Records().GetScannedTxTable(txCount);
+    ScannedRxTable* rx = m_device.Owner->Records().GetScannedRxTable(rxCount);
+    LinkSwitchFileEntries(m_device, tx, txCount, rx, rxCount);
+    m_device.Modified = 0;
     return true;
 }

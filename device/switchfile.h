@@ -102,3 +102,26 @@ SwitchFileStatus ReadSwitchFileFrom(CSDevice& switcher, const CString& folder, c
 // Writes the switcher to `folder` + `fileName` (the folder is made when
 // missing) through a temporary file, so a failed write keeps the old file.
 bool WriteSwitchFileTo(CSDevice& switcher, const CString& folder, const CString& fileName);
+
+// The switcher's own switch file in the switchers folder; a name is one
+// plain file name there (no "/", "\\" or ".."), anything else is refused.
+// Callers make one on the spot for the switcher they work on.
+class CSwitchFile {
+public:
+    explicit CSwitchFile(CSDevice& switcher) : m_device(switcher) {}
+
+    // Writes the switcher (name, counts, entries, walls, presets) to its switch
+    // file; a non-empty name becomes SwitchFilePath first. False without a
+    // word when the switcher has no outputs; false with the reason shown when
+    // the name is refused or the file cannot be written (the old file stays).
+    bool WriteSwitchFile(CString name);
+    // Replaces the switcher's tables with the file's and binds the entries to
+    // the owner's scanned units. False when there is no owner, the
+    // name is refused, the file cannot be opened or has no "switcher" (all
+    // silent), or is not JSON or is damaged ("Unknown format of '...'"); the
+    // device is then unchanged.
+    bool ReadSwitchFile(CString name);
+
+private:
+    CSDevice& m_device;
+};

@@ -10,6 +10,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/modeltitle.h"
 #include "device/replytext.h"
 
 namespace {
@@ -65,7 +66,7 @@ void CUnitReplyReader::OnReadUNReply(CString text)
     }
     d.ShowPropertyPanel();
     if (d.ConnectionKind == 0 || d.ConnectionKind == 2 || d.ConnectionKind == 3) {
-        d.SetModelTitle();
+        d.ModelTitle().SetModelTitle();
         d.RepaintWindow();
     }
 }

@@ -36,7 +36,7 @@ public:
     // The switchers built from the found units (BuildSwitchersFromScan), the
     // one that came out selected as the controller.
     virtual void BuildSwitchersFromScan() = 0;
-    // CSDevice::SyncIoFromScan on the switcher.
+    // CSwitcherLinks::SyncIoFromScan on the switcher.
     virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
 };
 

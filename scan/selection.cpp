@@ -8,6 +8,7 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/switcherlinks.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoiptransport.h"
 #include "scan/previewcaptures.h"
@@ -609,7 +610,7 @@ void CDeviceSelection::RefreshIpSystemLinks()
     else if (m_ctx.m_nSelectedTxRecord >= 0 || m_ctx.m_nSelectedRxRecord >= 0)
         standing = m_ctx.GetSwitcher(0);
     if (standing)
-        standing->SyncIoFromProjectUnits();
+        standing->SwitcherLinks().SyncIoFromProjectUnits();
 }
 
 void CDeviceSelection::UpdateSelectedDeviceGui()

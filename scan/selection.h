@@ -87,7 +87,7 @@ public:
     // ---- switchers and generated GUI --------------------------------------------------
     virtual void RefreshGui(CSDevice* device) = 0;                // CSDevice::RefreshGui
     virtual void ColorIoLists(CSDevice* switcher) = 0;            // CSDevice::ColorIoLists
-    virtual void RefreshSwitcherLinks(CSDevice* switcher) = 0;    // CSDevice::RefreshSwitcherLinks
+    virtual void RefreshSwitcherLinks(CSDevice* switcher) = 0;    // CSwitcherLinks::RefreshSwitcherLinks
     virtual void RefreshAudioSettingsPage(CSDevice* device) = 0;  // CSDevice::RefreshAudioSettingsPage
 };
 

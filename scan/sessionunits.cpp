@@ -4,6 +4,8 @@
 #include "comm/tftp.h"
 #include "device/csdevice.h"
 #include "device/firmwareloading.h"
+#include "device/switcherlinks.h"
+#include "device/switchfile.h"
 #include "scan/scancontext.h"
 #include "scan/switcherbuild.h"
 #include "scan/unitswitchdata.h"
@@ -25,11 +27,11 @@ void CSessionUnits::Build4kSwitcherFromScan(int flag)
 void CSessionUnits::SyncInputsFromScan(CSDevice* switcher)
 {
     if (switcher)
-        switcher->SyncIoFromScan();
+        switcher->SwitcherLinks().SyncIoFromScan();
 }
 
 // The switcher's own file; the writer tells the user why one cannot be written.
-bool CSessionUnits::WriteSwitchFile(CSDevice& switcher) { return switcher.WriteSwitchFile(CString()); }
+bool CSessionUnits::WriteSwitchFile(CSDevice& switcher) { return CSwitchFile(switcher).WriteSwitchFile(CString()); }
 
 // ---- the devices' links, status reads and the firmware upload -------------------------------
 

@@ -62,7 +62,7 @@ public:
 class CSingleConnectionUnits {
 public:
     virtual ~CSingleConnectionUnits() = default;
-    // CSDevice::WriteSwitchFile with an empty name (the switcher's own file);
+    // CSwitchFile::WriteSwitchFile with an empty name (the switcher's own file);
     // false when it could not be written (the writer reports why).
     virtual bool WriteSwitchFile(CSDevice& switcher) = 0;
     // The 4K switcher built from the scanned units (Build4kSwitcherFromScan).

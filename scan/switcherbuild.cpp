@@ -8,6 +8,7 @@
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "scan/scancontext.h"
 #include "scan/switcherunits.h"
 
@@ -156,7 +157,7 @@ void TakeDecoderWall(CSDevice& sw, const IODeviceInfo& own, IODeviceInfo& output
             auto wall = std::make_unique<VideoWallInfo>();
             wall->SetFromDecoder(own);
             wall->MainFirst = own.SysID + own.VW_MainPos - 1;
-            if (!sw.InsertVideoWall(wall.get()))
+            if (!CSwitcherTables(sw).InsertVideoWall(wall.get()))
                 break;  // the switcher declined it: no further walls for this decoder
             wall.release();
         }
@@ -181,7 +182,7 @@ void BuildFamilySwitcher(CScanContext& ctx, const FamilyBuild& f, bool selected,
         const int inputs = static_cast<int>(master->Inputs.size());
         const int outputs = static_cast<int>(master->Outputs.size());
         sw->VideoWalls.clear();
-        sw->InitSwitcher(CString::Formatted(f.nameFormat, inputs, outputs), inputs, outputs, 1);
+        CSwitcherTables(*sw).InitSwitcher(CString::Formatted(f.nameFormat, inputs, outputs), inputs, outputs, 1);
         sw->MainIPAddress = master->MainIPAddress;
         sw->ScanLinked = 0;
         sw->FamilyValue = 1;
@@ -222,7 +223,8 @@ void BuildSwitchersFromScan(CScanContext& ctx, const SelectControllerFn& select)
     if (CSDevice* sw = ctx.GetSwitcher(0)) {
         const int txCount = std::clamp(ctx.m_nTxCount, 0, MAX_SCANNED_TX);
         const int rxCount = std::clamp(ctx.m_nRxCount, 0, MAX_SCANNED_RX);
-        sw->InitSwitcher(CString::Formatted(u"Video Over IP Switcher %dx%d", txCount, rxCount), txCount, rxCount, 1);
+        CSwitcherTables(*sw).InitSwitcher(CString::Formatted(u"Video Over IP Switcher %dx%d", txCount, rxCount), txCount,
+                                          rxCount, 1);
         sw->ScanLinked = 1;
         sw->FamilyValue = 0;
         for (int i = 0; i < txCount && static_cast<size_t>(i) < sw->Inputs.size(); ++i)

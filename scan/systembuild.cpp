@@ -7,6 +7,7 @@
 #include "device/csdevice.h"
 #include "device/entryfamily.h"
 #include "device/scannedunits.h"
+#include "device/switchertables.h"
 #include "scan/scancontext.h"
 #include "scan/switcherunits.h"
 #include "scan/systemduplicates.h"
@@ -232,7 +233,7 @@ std::unique_ptr<CSDevice> MakeSystemFromUnits(const CScanContext& ctx, CDeviceSe
     if (!CountSystemIo(ctx, COUNTS_FROM_FOUND_UNITS, family, inputs, outputs, nullptr))
         return nullptr;
     auto sw = NewSwitcher(owner, SystemTypeOfFamily(family));
-    if (!sw->InitSwitcher(name, inputs, outputs, 1))
+    if (!CSwitcherTables(*sw).InitSwitcher(name, inputs, outputs, 1))
         return nullptr;
     sw->FamilyValue = family;
     FillInputsByAscendingId(ctx, *sw, family);
@@ -252,7 +253,8 @@ std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx
         return nullptr;
     const int start = std::clamp(startId, 1, MAX_START_ID);
     auto sw = NewSwitcher(owner, SystemTypeOfFamily(family));
-    if (!sw->InitSwitcher(name, static_cast<int>(source->Inputs.size()), static_cast<int>(source->Outputs.size()), 1))
+    if (!CSwitcherTables(*sw).InitSwitcher(name, static_cast<int>(source->Inputs.size()),
+                                           static_cast<int>(source->Outputs.size()), 1))
         return nullptr;
     sw->MainIPAddress = source->MainIPAddress;
     sw->FamilyValue = source->FamilyValue;
@@ -278,7 +280,7 @@ std::unique_ptr<CSDevice> MakeSystemFromStandingSwitcher(const CScanContext& ctx
                 continue;
             auto copy = std::make_unique<VideoWallInfo>();
             copy->Assign(*wall);
-            if (sw->InsertVideoWall(copy.get()))
+            if (CSwitcherTables(*sw).InsertVideoWall(copy.get()))
                 copy.release();  // the switcher owns it
         }
     }
@@ -290,7 +292,7 @@ std::unique_ptr<CSDevice> MakeEmptySystem(CDeviceSessionRoles* owner, int family
                                           int outputs, int startId)
 {
     auto sw = NewSwitcher(owner, SystemTypeOfFamily(family));
-    if (!sw->InitSwitcher(name, inputs, outputs, startId))
+    if (!CSwitcherTables(*sw).InitSwitcher(name, inputs, outputs, startId))
         return nullptr;
     sw->ModelName = DeviceModelName(sw->DeviceType);
     return sw;
@@ -304,7 +306,7 @@ std::unique_ptr<CSDevice> MakeSwitcherFromFoundUnits(const CScanContext& ctx, CD
     const int type = typeCode == DEVTYPE_NX470_SWITCHER || typeCode == DEVTYPE_NX5700_SWITCHER ? typeCode
                                                                                                : DEVTYPE_RIVADURO;
     auto sw = NewSwitcher(owner, type);
-    if (!sw->InitSwitcher(name, inputs, outputs, 1))
+    if (!CSwitcherTables(*sw).InitSwitcher(name, inputs, outputs, 1))
         return nullptr;
     const int family = SystemFamilyOfType(type);
     sw->FamilyValue = family;

@@ -5,6 +5,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/devicetreesink.h"
+#include "device/switchertables.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
 #include "scan/scansession.h"
@@ -135,7 +136,7 @@ bool CSystemFiles::LoadSwitchFile(const CString& displayName)
     system->SetOwner(m_host.SystemDeviceOwner());
     system->DeviceType = type;
     system->ModelName = DeviceModelName(type);
-    if (!system->ReadSwitchFile(fileName))
+    if (!CSwitchFile(*system).ReadSwitchFile(fileName))
         return false;
     RemoveUserSystems();
     m_session.m_scan.m_arrSwitchers.push_back(system.release());
@@ -160,7 +161,7 @@ bool CSystemFiles::SaveSystemAsc(const CString& fileName)
         system->DeviceName = system->NewDeviceName;
     }
     WaitCursor wait(m_host);
-    if (!system->WriteSwitchFile(name))
+    if (!CSwitchFile(*system).WriteSwitchFile(name))
         return false;
     WriteAscFile(system, name.Left(name.GetLength() - 4) + u".asc", false);
     return true;
@@ -179,12 +180,12 @@ CString CSystemFiles::InstallSystem(std::unique_ptr<CSDevice> system, int family
 {
     if (checkDuplicates) {
         int count = 0;
-        const CString report = system->CheckIoDuplicates(count);
+        const CString report = CSwitcherTables(*system).CheckIoDuplicates(count);
         m_session.m_netScan.SetDuplicateErrorText(count > 0 ? report : CString());
     }
     // A switch file that cannot be written is reported by its writer; the
     // system stays modified, so the save question comes up again.
-    system->WriteSwitchFile(CString());
+    CSwitchFile(*system).WriteSwitchFile(CString());
     const CString displayName = SystemDisplayName(family, system->NewDeviceName);
     LoadSwitchFile(CString());  // removes the user's systems
     CSDevice* made = system.release();
@@ -235,7 +236,7 @@ void CSystemFiles::ApplyVideoWallLayouts()
         return;
     for (const auto& wall : switcher->VideoWalls)
         if (wall)
-            switcher->ApplyVideoWallLayout(wall.get());
+            CSwitcherTables(*switcher).ApplyVideoWallLayout(wall.get());
 }
 
 bool CSystemFiles::IsNameListed(const CString& name) { return ::IsNameListed(m_arrSystems, name); }

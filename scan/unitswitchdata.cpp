@@ -9,6 +9,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/deviceguipages.h"
+#include "device/switchertables.h"
 #include "platform/modal.h"
 #include "scan/scancontext.h"
 #include "scan/selection.h"
@@ -166,7 +167,7 @@ void CUnitSwitchData::AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent)
     const CString name = CString::Formatted(
         IsNx5700Unit(*unit) ? u"NX5700 Video Over IP Switcher %dx%d" : u"4K Video Over IP Switcher %dx%d",
         unit->NumInputs, unit->NumOutputs);
-    sw->InitSwitcher(name, unit->NumInputs, unit->NumOutputs, 1);
+    CSwitcherTables(*sw).InitSwitcher(name, unit->NumInputs, unit->NumOutputs, 1);
     sw->MainIPAddress = unit->MainIPAddress;
     sw->ScanLinked = 0;
     sw->FamilyValue = 1;
@@ -184,7 +185,7 @@ void CUnitSwitchData::AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent)
         auto wall = std::make_unique<VideoWallInfo>();
         wall->Assign(*reported);
         // With the link mode off no unit is told about the wall.
-        if (sw->InsertVideoWall(wall.get()))
+        if (CSwitcherTables(*sw).InsertVideoWall(wall.get()))
             wall.release();
     }
     sw->ScanLinked = 1;

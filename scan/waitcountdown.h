@@ -56,7 +56,7 @@ public:
     virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
 
     // The parts of the device-view refresh.
-    virtual void RefreshSwitcherLinks(CSDevice& switcher) = 0;  // CSDevice::RefreshSwitcherLinks
+    virtual void RefreshSwitcherLinks(CSDevice& switcher) = 0;  // CSwitcherLinks::RefreshSwitcherLinks
     virtual void RefreshDevicesTree(int flag) = 0;              // CSProjectView::RefreshTree
     virtual void RefreshIpSystemTree(int flag) = 0;             // CControllerView::RefreshTree
     virtual void InvalidateCanvas() = 0;

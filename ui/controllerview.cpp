@@ -10,6 +10,7 @@
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogshowerrors.h"
 #include "platform/modal.h"
@@ -125,9 +126,9 @@ void CControllerView::RefreshTree(int keepPlace)
             topImage = tree->GetItemImage(top);
             topData = reinterpret_cast<void*>(tree->GetItemData(top));
             if (topImage == IMAGE_INPUT)
-                topIndex = system->IndexOfInput(static_cast<IODeviceInfo*>(topData));
+                topIndex = CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(topData));
             else if (topImage == IMAGE_OUTPUT)
-                topIndex = system->IndexOfOutput(static_cast<IODeviceInfo*>(topData));
+                topIndex = CSwitcherTables(*system).IndexOfOutput(static_cast<IODeviceInfo*>(topData));
         }
     }
     tree->ClearSelection();
@@ -154,11 +155,11 @@ void CControllerView::RefreshTree(int keepPlace)
             case IMAGE_VIDEO_WALLS: top = system->TreeItems[3]; break;
             case IMAGE_INPUT:
                 if (topIndex >= 0)
-                    top = system->GetInputTreeItem(topIndex);
+                    top = CSwitcherTables(*system).GetInputTreeItem(topIndex);
                 break;
             case IMAGE_OUTPUT:
                 if (topIndex >= 0)
-                    top = system->GetOutputTreeItem(topIndex);
+                    top = CSwitcherTables(*system).GetOutputTreeItem(topIndex);
                 break;
             default: break;
             }
@@ -229,7 +230,7 @@ bool CControllerView::OnToolbarCommand(UINT id)
         CSDevice* system = System();
         HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr;
         if (system && item && tree->GetItemImage(item) == IMAGE_VIDEO_WALL)
-            system->ApplyVideoWallLayout(reinterpret_cast<VideoWallInfo*>(tree->GetItemData(item)));
+            CSwitcherTables(*system).ApplyVideoWallLayout(reinterpret_cast<VideoWallInfo*>(tree->GetItemData(item)));
         break;
     }
     default: break;
@@ -266,7 +267,7 @@ void CControllerView::OpenSelectedSystem()
     if (!system)
         return;
     int count = 0;
-    const CString report = system->CheckIoDuplicates(count);
+    const CString report = CSwitcherTables(*system).CheckIoDuplicates(count);
     if (count == 0) {
         Session().m_netScan.SetDuplicateErrorText(CString());
     } else {
@@ -375,7 +376,7 @@ void CControllerView::OnTreeItemClick()
             break;
         case IMAGE_INPUT: {
             auto* entry = static_cast<IODeviceInfo*>(data);
-            const int i = system->IndexOfInput(entry);
+            const int i = CSwitcherTables(*system).IndexOfInput(entry);
             system->TreeSelectBranch = 0x1000 + i;
             system->TreeSelectItem = item;
             SelectSwitcherIfNone();
@@ -388,7 +389,7 @@ void CControllerView::OnTreeItemClick()
         }
         case IMAGE_OUTPUT: {
             auto* entry = static_cast<IODeviceInfo*>(data);
-            const int i = system->IndexOfOutput(entry);
+            const int i = CSwitcherTables(*system).IndexOfOutput(entry);
             system->TreeSelectBranch = 0x2000 + i;
             system->TreeSelectItem = item;
             SelectSwitcherIfNone();
@@ -468,7 +469,7 @@ void CControllerView::OnAddInput(int index)
     CSDevice* system = System();
     if (!system)
         return;
-    if (system->InsertInput(index))
+    if (CSwitcherTables(*system).InsertInput(index))
         ReselectIfCurrent();
     RefreshTree(1);
 }
@@ -478,7 +479,7 @@ void CControllerView::OnAddOutput(int index)
     CSDevice* system = System();
     if (!system)
         return;
-    if (system->InsertOutput(index))
+    if (CSwitcherTables(*system).InsertOutput(index))
         ReselectIfCurrent();
     RefreshTree(1);
 }
@@ -505,17 +506,18 @@ void CControllerView::OnAddVideoWall()
     if (!system || !Host())
         return;
     // Told before the wall is asked for: the switcher would refuse it.
-    if (!system->TakesVideoWalls()) {
+    if (!CSwitcherTables(*system).TakesVideoWalls()) {
         AfxMessageBox(NO_VIDEO_WALLS_TEXT, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     int firstOutput = 1;
     if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
-        firstOutput = std::max(1, system->IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
-    std::unique_ptr<VideoWallInfo> wall(Host()->AddVideoWall(firstOutput, system->HasOutputOfFamily1()));
+        firstOutput = std::max(
+            1, CSwitcherTables(*system).IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
+    std::unique_ptr<VideoWallInfo> wall(Host()->AddVideoWall(firstOutput, CSwitcherTables(*system).HasOutputOfFamily1()));
     if (!wall)
         return;
-    if (!system->InsertVideoWall(wall.get()))
+    if (!CSwitcherTables(*system).InsertVideoWall(wall.get()))
         return;  // refused: the wall is still ours and goes
     wall.release();  // the switcher owns it now
     ReselectIfCurrent();
@@ -539,25 +541,25 @@ void CControllerView::OnDeleteItem()
     switch (tree->GetItemImage(item)) {
     case IMAGE_INPUTS:
         // The node itself: the last input goes.
-        deleted = lastInput >= 0 && system->RemoveInput(lastInput);
+        deleted = lastInput >= 0 && CSwitcherTables(*system).RemoveInput(lastInput);
         break;
     case IMAGE_INPUT: {
         // The selected input goes, not another one.
-        const int i = system->IndexOfInput(static_cast<IODeviceInfo*>(data));
-        deleted = i >= 0 && system->RemoveInput(i);
+        const int i = CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(data));
+        deleted = i >= 0 && CSwitcherTables(*system).RemoveInput(i);
         break;
     }
     case IMAGE_OUTPUTS:
-        deleted = lastOutput >= 0 && system->RemoveOutput(lastOutput);
+        deleted = lastOutput >= 0 && CSwitcherTables(*system).RemoveOutput(lastOutput);
         break;
     case IMAGE_OUTPUT: {
-        const int i = system->IndexOfOutput(static_cast<IODeviceInfo*>(data));
-        deleted = i >= 0 && system->RemoveOutput(i);
+        const int i = CSwitcherTables(*system).IndexOfOutput(static_cast<IODeviceInfo*>(data));
+        deleted = i >= 0 && CSwitcherTables(*system).RemoveOutput(i);
         break;
     }
     case IMAGE_VIDEO_WALL: {
-        const int i = system->IndexOfVideoWall(static_cast<VideoWallInfo*>(data));
-        deleted = i >= 0 && system->RemoveVideoWall(i);
+        const int i = CSwitcherTables(*system).IndexOfVideoWall(static_cast<VideoWallInfo*>(data));
+        deleted = i >= 0 && CSwitcherTables(*system).RemoveVideoWall(i);
         break;
     }
     default: break;
@@ -572,7 +574,7 @@ void CControllerView::OnDeleteItem()
 void CControllerView::LinkInputToScanRecord(int input, int record)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !system->LinkInputToScanRecord(input, record))
+    if (!system || !Host() || !CSwitcherTables(*system).LinkInputToScanRecord(input, record))
         return;
     ReselectIfCurrent();
     CScanContext& ctx = Session().m_scan;
@@ -584,7 +586,7 @@ void CControllerView::LinkInputToScanRecord(int input, int record)
 void CControllerView::LinkOutputToScanRecord(int output, int record)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !system->LinkOutputToScanRecord(output, record))
+    if (!system || !Host() || !CSwitcherTables(*system).LinkOutputToScanRecord(output, record))
         return;
     ReselectIfCurrent();
     CScanContext& ctx = Session().m_scan;
@@ -596,7 +598,7 @@ void CControllerView::LinkOutputToScanRecord(int output, int record)
 void CControllerView::LinkInputToDevice(int input, CSDevice* unit)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !system->LinkInputToDevice(input, unit))
+    if (!system || !Host() || !CSwitcherTables(*system).LinkInputToDevice(input, unit))
         return;
     ReselectIfCurrent();
     m_pServices->deviceTree->SelectDevice(unit, 1);
@@ -606,7 +608,7 @@ void CControllerView::LinkInputToDevice(int input, CSDevice* unit)
 void CControllerView::LinkOutputToDevice(int output, CSDevice* unit)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !system->LinkOutputToDevice(output, unit))
+    if (!system || !Host() || !CSwitcherTables(*system).LinkOutputToDevice(output, unit))
         return;
     ReselectIfCurrent();
     m_pServices->deviceTree->SelectDevice(unit, 1);
@@ -618,7 +620,7 @@ void CControllerView::MoveInput(int from, int to)
     CSDevice* system = System();
     if (!system || !Host())
         return;
-    if (system->MoveInput(from, to))
+    if (CSwitcherTables(*system).MoveInput(from, to))
         ReselectIfCurrent();
     CScanContext& ctx = Session().m_scan;
     const int row = ctx.m_nSelectedTxRecord;
@@ -634,7 +636,7 @@ void CControllerView::MoveOutput(int from, int to)
     CSDevice* system = System();
     if (!system || !Host())
         return;
-    if (system->MoveOutput(from, to))
+    if (CSwitcherTables(*system).MoveOutput(from, to))
         ReselectIfCurrent();
     CScanContext& ctx = Session().m_scan;
     const int row = ctx.m_nSelectedRxRecord;
@@ -693,7 +695,7 @@ void CControllerView::OnDevicesDragOver()
     const int image = tree->GetItemImage(target);
     const bool hasData = tree->GetItemData(target) != 0;
     void* data = reinterpret_cast<void*>(tree->GetItemData(target));
-    const bool family2 = system->HasUnitOfFamily2();
+    const bool family2 = CSwitcherTables(*system).HasUnitOfFamily2();
     auto encoderFits = [&](int slot) {
         return unit && IsEncoderType(unit->DeviceType) && IsNx5700Type(unit->DeviceType) == family2 &&
                unit->SystemID == slot;
@@ -701,7 +703,7 @@ void CControllerView::OnDevicesDragOver()
     auto decoderFits = [&](int slot, bool checkFamily) {
         if (!unit || !IsDecoderType(unit->DeviceType))
             return false;
-        if (IsRestrictedDecoder(unit) && system->HasLargeVideoWall())
+        if (IsRestrictedDecoder(unit) && CSwitcherTables(*system).HasLargeVideoWall())
             return false;
         if (checkFamily && IsNx5700Type(unit->DeviceType) != family2)
             return false;
@@ -714,13 +716,13 @@ void CControllerView::OnDevicesDragOver()
             allowed = txRow || encoderFits(static_cast<int>(system->Inputs.size()) + 1);
             break;
         case IMAGE_INPUT:
-            allowed = txRow || encoderFits(system->IndexOfInput(static_cast<IODeviceInfo*>(data)) + 1);
+            allowed = txRow || encoderFits(CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(data)) + 1);
             break;
         case IMAGE_OUTPUTS:
             allowed = rxRow || decoderFits(static_cast<int>(system->Outputs.size()) + 1, true);
             break;
         case IMAGE_OUTPUT:
-            allowed = rxRow || decoderFits(system->IndexOfOutput(static_cast<IODeviceInfo*>(data)) + 1, false);
+            allowed = rxRow || decoderFits(CSwitcherTables(*system).IndexOfOutput(static_cast<IODeviceInfo*>(data)) + 1, false);
             break;
         default: break;
         }
@@ -749,10 +751,11 @@ void CControllerView::OnTreeDrop()
         auto* draggedEntry = reinterpret_cast<IODeviceInfo*>(tree->GetItemData(dragged));
         const int after = tree->IsDropAfter() ? 1 : 0;
         if (image == IMAGE_INPUT && draggedImage == IMAGE_INPUT)
-            MoveInput(system->IndexOfInput(draggedEntry), system->IndexOfInput(static_cast<IODeviceInfo*>(data)) + after);
+            MoveInput(CSwitcherTables(*system).IndexOfInput(draggedEntry),
+                      CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(data)) + after);
         else if (image == IMAGE_OUTPUT && draggedImage == IMAGE_OUTPUT)
-            MoveOutput(system->IndexOfOutput(draggedEntry),
-                       system->IndexOfOutput(static_cast<IODeviceInfo*>(data)) + after);
+            MoveOutput(CSwitcherTables(*system).IndexOfOutput(draggedEntry),
+                       CSwitcherTables(*system).IndexOfOutput(static_cast<IODeviceInfo*>(data)) + after);
         return;
     }
     const CScanContext& ctx = Session().m_scan;
@@ -760,7 +763,7 @@ void CControllerView::OnTreeDrop()
     switch (image) {
     case IMAGE_INPUTS:
     case IMAGE_INPUT: {
-        const int slot = image == IMAGE_INPUTS ? -1 : system->IndexOfInput(static_cast<IODeviceInfo*>(data));
+        const int slot = image == IMAGE_INPUTS ? -1 : CSwitcherTables(*system).IndexOfInput(static_cast<IODeviceInfo*>(data));
         if (ctx.m_nSelectedTxRecord >= 0)
             LinkInputToScanRecord(slot, ctx.m_nSelectedTxRecord);
         else if (unit && IsEncoderType(unit->DeviceType))
@@ -769,11 +772,11 @@ void CControllerView::OnTreeDrop()
     }
     case IMAGE_OUTPUTS:
     case IMAGE_OUTPUT: {
-        const int slot = image == IMAGE_OUTPUTS ? -1 : system->IndexOfOutput(static_cast<IODeviceInfo*>(data));
+        const int slot = image == IMAGE_OUTPUTS ? -1 : CSwitcherTables(*system).IndexOfOutput(static_cast<IODeviceInfo*>(data));
         if (ctx.m_nSelectedRxRecord >= 0) {
             LinkOutputToScanRecord(slot, ctx.m_nSelectedRxRecord);
         } else if (unit && IsDecoderType(unit->DeviceType)) {
-            if (IsRestrictedDecoder(unit) && system->HasLargeVideoWall()) {
+            if (IsRestrictedDecoder(unit) && CSwitcherTables(*system).HasLargeVideoWall()) {
                 AfxMessageBox(u"Action NOT allowed.");
                 return;
             }

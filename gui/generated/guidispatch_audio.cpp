@@ -6,6 +6,7 @@
 
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/switcherpresets.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
 
@@ -132,8 +133,8 @@ void ShowTab(GuiPress& p, std::initializer_list<const char16_t*> tabs, const cha
     for (const char16_t* tab : tabs)
         p.Write(tab, u"value", CompareExact(tab, shown) ? u"down" : u"up");
     if (readPresets) {
-        p.dev.ReadPresetsFile();
-        p.dev.RefreshPresetsPage(true);
+        p.dev.SwitcherPresets().ReadPresetsFile();
+        p.dev.SwitcherPresets().RefreshPresetsPage(true);
     }
     p.GoTo(u"Main_Page", page);
 }
@@ -227,7 +228,7 @@ bool PressSwitcherAndPresetKeys(GuiPress& p, std::initializer_list<const char16_
         p.f.SwitchMode = 0;
         ShowTab(p, tabs, u"Switcher_Button", u"Switcher_Page");
     } else if (p.Is(u"ApplyPreset_Button")) {
-        p.dev.ApplyPreset();
+        p.dev.SwitcherPresets().ApplyPreset();
         SendStoredRoutes(p, false);
         p.changed = true;
     } else {
@@ -496,7 +497,7 @@ void PressOrbMatrix(GuiPress& p)
         p.f.SwitchMode = 0;
         ShowTab(p, kOrbTabs, u"Switcher8x8_Button", kVideoPage);
     } else if (p.Is(u"ApplyPreset_Button")) {
-        p.dev.ApplyPreset();
+        p.dev.SwitcherPresets().ApplyPreset();
         SendStoredRoutes(p, true);
         p.changed = true;
     } else if (PressPresetListKeys(p)) {

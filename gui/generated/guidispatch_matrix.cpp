@@ -6,6 +6,7 @@
 #include "comm/mc_controller.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/switcherpresets.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
 
@@ -231,8 +232,8 @@ bool PressPresetKeys(GuiPress& p, bool avMatrix)
                         q.f.SwitchMode = 3;
                     else
                         Tabs(q, false);
-                    q.dev.ReadPresetsFile();
-                    q.dev.RefreshPresetsPage(true);
+                    q.dev.SwitcherPresets().ReadPresetsFile();
+                    q.dev.SwitcherPresets().RefreshPresetsPage(true);
                     q.GoTo(u"Main_Page", u"Presets_Page");
                     q.changed = true;
                 }},
@@ -248,7 +249,7 @@ bool PressPresetKeys(GuiPress& p, bool avMatrix)
                 }},
                {u"ApplyPreset_Button", false,
                 [](GuiPress& q, int) {
-                    q.dev.ApplyPreset();
+                    q.dev.SwitcherPresets().ApplyPreset();
                     SendAppliedPreset(q);
                     q.changed = true;
                 }},
@@ -259,16 +260,16 @@ bool PressPresetKeys(GuiPress& p, bool avMatrix)
 bool PressPresetListKeys(GuiPress& p)
 {
     return RunFirstKey(p, {
-                              {u"NewNamePreset_Button", false, [](GuiPress& q, int) { q.dev.EditNewPresetName(); }},
-                              {u"SavePreset_Button", false, [](GuiPress& q, int) { q.dev.NewPreset(); }},
-                              {u"DeletePreset_Button", false, [](GuiPress& q, int) { q.dev.DeletePreset(); }},
-                              {u"RenamePreset_Button", false, [](GuiPress& q, int) { q.dev.RenamePreset(); }},
+                              {u"NewNamePreset_Button", false, [](GuiPress& q, int) { q.dev.SwitcherPresets().EditNewPresetName(); }},
+                              {u"SavePreset_Button", false, [](GuiPress& q, int) { q.dev.SwitcherPresets().NewPreset(); }},
+                              {u"DeletePreset_Button", false, [](GuiPress& q, int) { q.dev.SwitcherPresets().DeletePreset(); }},
+                              {u"RenamePreset_Button", false, [](GuiPress& q, int) { q.dev.SwitcherPresets().RenamePreset(); }},
                               {u"Button_SelectPreset", true,
                                [](GuiPress& q, int n) {
                                    q.f.SelectedPreset = 0;
                                    if (n >= 1 && n <= static_cast<int>(q.dev.Presets.size()))
                                        q.f.SelectedPreset = n;
-                                   q.dev.RefreshPresetsPage(false);
+                                   q.dev.SwitcherPresets().RefreshPresetsPage(false);
                                }},
                           });
 }

@@ -8,6 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/switcherpresets.h"
 #include "gui/generated/guidispatch_pageset.h"
 #include "gui/generated/sharedlinklease.h"
 
@@ -125,8 +126,8 @@ bool PressSwitcherPresetKeys(GuiPress& p)
     if (p.Is(u"Presets_Button")) {
         p.f.SelectedPreset = 0;
         ShowPresetsTab(p, true);
-        d.ReadPresetsFile();
-        d.RefreshPresetsPage(true);
+        d.SwitcherPresets().ReadPresetsFile();
+        d.SwitcherPresets().RefreshPresetsPage(true);
         p.GoTo(u"Main_Page", u"Presets_Page");
         return false;
     }
@@ -138,7 +139,7 @@ bool PressSwitcherPresetKeys(GuiPress& p)
         return false;
     }
     if (p.Is(u"ApplyPreset_Button")) {
-        d.ApplyPreset();
+        d.SwitcherPresets().ApplyPreset();
         // Only inputs the model has go out.
         const int outputs = std::min(d.NumOutputs, GuiPortTable::COUNT);
         for (int i = 1; i <= outputs; ++i) {

@@ -9,7 +9,9 @@
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/switcherpresets.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "platform/uiwait.h"
@@ -486,8 +488,8 @@ void RotateWall(Area& a)
 void OpenPresets(Area& a)
 {
     a.f.SelectedPreset = 0;
-    a.d.ReadPresetsFile();
-    a.d.RefreshPresetsPage(true);
+    a.d.SwitcherPresets().ReadPresetsFile();
+    a.d.SwitcherPresets().RefreshPresetsPage(true);
     ShowTab(a, u"Presets_Button", PRESETS);
 }
 
@@ -496,11 +498,11 @@ void OpenPresets(Area& a)
 void ApplyPreset(Area& a)
 {
     CSDevice& d = a.d;
-    d.ApplyPreset();
+    d.SwitcherPresets().ApplyPreset();
     const int inputs = std::min(d.NumInputs, Count(d.Inputs));
     // The 1-based input whose id is the route, 0 when none the model has.
     auto input = [&](int id) {
-        const int k = d.FindInputById(id);
+        const int k = CSwitcherTables(d).FindInputById(id);
         return k >= 0 && k < inputs && d.Inputs[static_cast<size_t>(k)] ? k + 1 : 0;
     };
     auto sysId = [&](int n) { return d.Inputs[static_cast<size_t>(n - 1)]->SysID; };

@@ -1,6 +1,7 @@
 // Distribution amplifiers (16, 15), small switchers (5, 6) and the video
 // matrices with sound processing (10, 9). The per-output tables hold eight
 // outputs: an output past them leaves its elements as they are.
+#include "device/modeltitle.h"
 #include "gui/generated/guirefresh_internal.h"
 
 namespace guirefresh {
@@ -44,7 +45,7 @@ void RefreshSmallSwitcher(CSDevice& d, Writer& w)
             w.Value(MAIN, Named(u"NameOutput_", n), row->Name);
     }
     // For these models the title does not refresh again.
-    d.SetModelTitle();
+    d.ModelTitle().SetModelTitle();
 }
 
 void RefreshDspMatrix(CSDevice& d, Writer& w)

@@ -22,6 +22,7 @@
 #include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "platform/messages.h"
 #include "platform/qt/qtuiwaiter.h"
@@ -101,7 +102,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     sw = frame->Session().m_scan.GetSwitcher(1);
     ASSERT_NE(sw, nullptr);
     ASSERT_EQ(sw->DeviceType, 43);
-    ASSERT_TRUE(sw->InitSwitcher(u"Hall", 2, 5, 1));
+    ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"Hall", 2, 5, 1));
     sw->ConnectionWork = 1;
     sw->MainIPAddress = Addr(0);
     sw->MainIPPort = u"23";

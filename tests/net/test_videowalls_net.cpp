@@ -17,6 +17,7 @@
 #include "app/mainfrm.h"
 #include "comm/tcpclient.h"
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "platform/messages.h"
 #include "tests/support/consolelog.h"
 #include "tests/support/netguard.h"
@@ -76,7 +77,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     // The 4K switcher, online and in link mode, reached over its own link.
     CSDevice* sw = frame->Session().m_scan.GetSwitcher(1);
     ASSERT_NE(sw, nullptr);
-    ASSERT_TRUE(sw->InitSwitcher(u"Hall", 1, 3, 1));
+    ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"Hall", 1, 3, 1));
     sw->ScanLinked = 1;
     sw->ConnectionWork = 1;
     sw->MainIPAddress = Addr(0);
@@ -102,7 +103,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     mosaic->MainHor = 1;
     mosaic->MainVer = 2;
     mosaic->MosaicType = 1;
-    ASSERT_TRUE(sw->InsertVideoWall(mosaic));
+    ASSERT_TRUE(CSwitcherTables(*sw).InsertVideoWall(mosaic));
     EXPECT_EQ(sw->Modified, 1);
     EXPECT_EQ(frame->Session().m_scan.m_arrDecoders[0]->DeviceName, u"Lobby");
 

@@ -11,6 +11,7 @@
 #include "comm/mc_operations.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicetreesink.h"
+#include "device/modeltitle.h"
 #include "device/scannedunits.h"
 #include "gui/deviceproject.h"
 #include "tests/support/deviceownerstubs.h"
@@ -38,6 +39,16 @@ inline void DrainQueue(DeviceController& c)
 }
 
 // Installs itself as the device UI for the test's lifetime.
+// A device's title that only counts the calls (put in with SetModelTitleRole).
+class CountedTitle : public CModelTitle {
+public:
+    CountedTitle(CSDevice& device, int& count) : CModelTitle(device), m_count(count) {}
+    void SetModelTitle() override { ++m_count; }
+
+private:
+    int& m_count;
+};
+
 class ScriptedDeviceUi : public CDeviceUi {
 public:
     ScriptedDeviceUi() { m_previous = SetDeviceUi(this); }

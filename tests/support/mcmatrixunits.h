@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptysimunit.h"
 
@@ -27,7 +28,7 @@ struct Orb8x8Unit : PtySimUnit {
         }));
         d.NumInputs = 8;
         d.NumOutputs = 8;
-        d.InitSwitcher(u"MATRIX", 8, 8, 1);
+        CSwitcherTables(d).InitSwitcher(u"MATRIX", 8, 8, 1);
     }
 };
 
@@ -47,7 +48,7 @@ struct Vex8x8DUnit : PtySimUnit {
         }));
         d.NumInputs = 8;
         d.NumOutputs = 8;
-        d.InitSwitcher(u"DSP", 8, 8, 1);
+        CSwitcherTables(d).InitSwitcher(u"DSP", 8, 8, 1);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "platform/files.h"
 #include "platform/qt/cfiledialog.h"
@@ -167,7 +168,7 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
                                CString::Formatted(u"10.0.%d.%d", i / 100, 2 * (i % 100) + 1)));
     std::vector<std::unique_ptr<CSDevice>> manyWalls;
     manyWalls.push_back(Unit(43, 1, u"0.0.0.0", u"0.0.0.0"));
-    manyWalls[0]->InitSwitcher(u"S", 0, 0, 1);
+    CSwitcherTables(*manyWalls[0]).InitSwitcher(u"S", 0, 0, 1);
     for (int w = 0; w < 257; ++w)
         manyWalls[0]->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
     const struct {

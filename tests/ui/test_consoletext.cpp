@@ -22,6 +22,7 @@
 #include "common/strutil.h"
 #include "device/mosaiclayoutfile.h"
 #include "device/switcherpanelcommands.h"
+#include "device/switchertables.h"
 #include "dialogs/dialogioname.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/systemdownload.h"
@@ -199,7 +200,7 @@ Outcome PanelName(const CString& text)
     d.DeviceType = 11;
     d.NumInputs = 8;
     d.NumOutputs = 8;
-    d.InitSwitcher(u"Matrix", 8, 8, 1);
+    CSwitcherTables(d).InitSwitcher(u"Matrix", 8, 8, 1);
     d.ModelName = u"ZV-ORB8x8";
     d.NewDeviceName = d.DeviceName = u"Matrix";
     d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.050";

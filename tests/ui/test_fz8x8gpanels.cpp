@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "device/switchertables.h"
 #include "dialogs/dialogioname.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/mainframetest.h"
@@ -58,7 +59,7 @@ struct GUnit : zvtest::PtySimUnit {
         d.NumInputs = ports;
         d.NumOutputs = ports;
         d.SpecControl = std::string(model).ends_with("-2") ? 1 : 0;
-        d.InitSwitcher(u"GMATRIX", ports, ports, 1);
+        CSwitcherTables(d).InitSwitcher(u"GMATRIX", ports, ports, 1);
         // What the unit's identification left: its versions, and its name and
         // main address in both copies (its status report then confirms them).
         d.MainVersion = u"1.4.7";
@@ -387,7 +388,7 @@ TEST(GPanelFromAConfigurationFile, ShowsTheFilesValuesInEveryGroup)
     saved.SpecControl = 1;
     saved.ModelName = u"ZV-FZ8x8G-2";
     saved.NumInputs = saved.NumOutputs = 8;
-    saved.InitSwitcher(u"FILE", 8, 8, 1);
+    CSwitcherTables(saved).InitSwitcher(u"FILE", 8, 8, 1);
     saved.Inputs[4]->Name = u"Lectern";
     saved.NewDeviceName = saved.DeviceName = u"FROMFILE";
     saved.NewMainIPAddress = saved.MainIPAddress = u"192.168.001.077";

@@ -19,6 +19,7 @@
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "dialogs/confirmprompts.h"
 #include "platform/qt/cfiledialog.h"
 #include "tests/support/mouseevents.h"
@@ -45,7 +46,7 @@ struct IpSystemPane : ::testing::Test {
         system = new CSDevice();
         system->DeviceType = 43;
         system->Owner = frame->DeviceOwner();
-        system->InitSwitcher(u"Lobby", 5, 4, 1);
+        CSwitcherTables(*system).InitSwitcher(u"Lobby", 5, 4, 1);
         Scan().m_arrSwitchers.push_back(system);  // the list owns it
         frame->resize(1366, 768);
         frame->show();
@@ -203,7 +204,7 @@ TEST_F(IpSystemPane, AnEncoderUnitIsLinkedByDragWhenItsSystemIdIsTheNextSlot)
 {
     // Two inputs: a unit numbered 3 goes in as the third; a second unit
     // numbered 3 then no longer fits.
-    system->InitSwitcher(u"Lobby", 2, 2, 1);
+    CSwitcherTables(*system).InitSwitcher(u"Lobby", 2, 2, 1);
     View().RefreshTree(0);
     CSDevice* unit = AddUnit(37, 3);
     DragUnitOnto(unit, Branch(CControllerView::IMAGE_INPUTS));

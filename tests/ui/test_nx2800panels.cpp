@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "device/switchertables.h"
 #include "dialogs/rxupgradedialog.h"
 #include "dialogs/txupgradedialog.h"
 #include "platform/qt/qtconvert.h"
@@ -419,7 +420,7 @@ TEST(Nx2800RxPanel, LinkedUnitCarriesItsNewNameIntoTheSwitcherOutput)
     RxRig rig;
     CSDevice switcher;
     rig.frame.switcher = &switcher;
-    switcher.InitSwitcher(u"IP", 2, 2, 1);
+    CSwitcherTables(switcher).InitSwitcher(u"IP", 2, 2, 1);
     ASSERT_FALSE(switcher.Outputs.empty());
     switcher.Outputs[0]->MAC = u"3A:C4:17:00:00:60";
     ScannedRxRecord& r = rig.Unit();

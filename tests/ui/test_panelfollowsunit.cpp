@@ -14,6 +14,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/foundunits.h"
 #include "scan/probelist.h"
@@ -193,7 +194,7 @@ struct QuadUnit : zvtest::PtySimUnit {
             console.State().inputNames[1] = "Lectern Cam";
         }));
         d.NumInputs = d.NumOutputs = 4;
-        d.InitSwitcher(u"QUAD", 4, 4, 1);
+        CSwitcherTables(d).InitSwitcher(u"QUAD", 4, 4, 1);
     }
 };
 using QuadFollowed = zvtest::PanelInThePane<QuadUnit>;

@@ -26,6 +26,7 @@
 
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
+#include "device/switchertables.h"
 #include "platform/messages.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/sim/mcconsole.h"
@@ -102,7 +103,7 @@ void Amplifier(CSDevice& d)
     d.DeviceType = 16;
     d.NumInputs = 2;
     d.NumOutputs = 8;
-    d.InitSwitcher(u"Amp", 2, 8, 1);
+    CSwitcherTables(d).InitSwitcher(u"Amp", 2, 8, 1);
     d.ModelName = u"ZV-PY2x8G";
     SharedRows(d, u"Amp");
 }
@@ -140,7 +141,7 @@ void Matrix(CSDevice& d)
     d.DeviceType = 11;
     d.NumInputs = 8;
     d.NumOutputs = 8;
-    d.InitSwitcher(u"Matrix", 8, 8, 1);
+    CSwitcherTables(d).InitSwitcher(u"Matrix", 8, 8, 1);
     d.ModelName = u"ZV-ORB8x8";
     SharedRows(d, u"Matrix");
     d.NewExpInputsNum = d.ExpInputsNum = 8;
@@ -181,7 +182,7 @@ void DspMatrix(CSDevice& d)
     d.DeviceType = 10;
     d.NumInputs = 8;
     d.NumOutputs = 8;
-    d.InitSwitcher(u"Dsp", 8, 8, 1);
+    CSwitcherTables(d).InitSwitcher(u"Dsp", 8, 8, 1);
     d.ModelName = u"ZV-Vex8x8D";
     SharedRows(d, u"Dsp");
     for (int n = 0; n < 8; ++n)
@@ -223,7 +224,7 @@ auto GMatrix(int spec)
         d.SpecControl = spec;
         d.NumInputs = 8;
         d.NumOutputs = 8;
-        d.InitSwitcher(u"Switcher", 8, 8, 1);
+        CSwitcherTables(d).InitSwitcher(u"Switcher", 8, 8, 1);
         d.ModelName = spec == 1 ? u"ZV-FZ8x8G-2" : u"ZV-FZ8x8G";
         SharedRows(d, u"Switcher");
         d.Sw_Enable[1] = 1;
@@ -307,7 +308,7 @@ auto Quad(int type)
         d.DeviceType = type;
         d.NumInputs = 4;
         d.NumOutputs = 4;
-        d.InitSwitcher(u"Quad", 4, 4, 1);
+        CSwitcherTables(d).InitSwitcher(u"Quad", 4, 4, 1);
         SharedRows(d, u"Quad");
     };
 }
@@ -596,7 +597,7 @@ void WallPlate(CSDevice& d)
     d.DeviceType = 46;
     d.NumInputs = 2;
     d.NumOutputs = 1;
-    d.InitSwitcher(u"Plate", 2, 1, 1);
+    CSwitcherTables(d).InitSwitcher(u"Plate", 2, 1, 1);
     d.AutoSense = 0;
     d.Sw_EDID[0] = 3;
     d.Sw_EDID[1] = 0;

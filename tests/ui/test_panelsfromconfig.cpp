@@ -23,6 +23,7 @@
 
 #include "app/mainfrm.h"
 #include "comm/mc_controller.h"
+#include "device/switchertables.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
@@ -85,7 +86,7 @@ const ConfigCase CASES[] = {
      [](CSDevice& d) {
          d.NumInputs = 2;
          d.NumOutputs = 1;
-         d.InitSwitcher(u"Plate", 2, 1, 1);
+         CSwitcherTables(d).InitSwitcher(u"Plate", 2, 1, 1);
          d.AutoSense = 1;
          d.Sw_EDID[0] = 7;
          d.Sw_EDID[1] = 0;

@@ -16,6 +16,7 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_texthelpers.h"
+#include "device/switchertables.h"
 #include "dialogs/dialogioname.h"
 #include "platform/messages.h"
 #include "platform/qt/qtconvert.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(unit.Start(d, 16, "ZV-PY2x8", [](zvsim::McConsoleSim& console) { console.State().name = "Amp"; }));
         d.NumInputs = 2;
         d.NumOutputs = 8;
-        d.InitSwitcher(u"Amp", 2, 8, 1);
+        CSwitcherTables(d).InitSwitcher(u"Amp", 2, 8, 1);
         d.ModelName = u"ZV-PY2x8G";
         // As an earlier read left them: working copies equal to the reported ones.
         d.NewDeviceName = d.DeviceName = u"ZV-PY2x8G";

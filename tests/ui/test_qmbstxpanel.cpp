@@ -23,6 +23,7 @@
 #include "app/mainfrm.h"
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
+#include "device/switchertables.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
@@ -61,7 +62,7 @@ struct WallPlateUnit : zvtest::PtySimUnit {
         }));
         d.NumInputs = 2;
         d.NumOutputs = 1;
-        d.InitSwitcher(u"WALL", 2, 1, 1);
+        CSwitcherTables(d).InitSwitcher(u"WALL", 2, 1, 1);
         // The version comes with the unit's detection; the read is its status report.
         d.MainVersion = u"2.0.6";
     }

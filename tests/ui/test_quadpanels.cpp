@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "device/switchertables.h"
 #include "dialogs/confirmprompts.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
@@ -65,7 +66,7 @@ struct QuadUnit : zvtest::PtySimUnit {
         }));
         d.NumInputs = 4;
         d.NumOutputs = 4;
-        d.InitSwitcher(u"QUAD", 4, 4, 1);
+        CSwitcherTables(d).InitSwitcher(u"QUAD", 4, 4, 1);
         // What the unit's detection left: its name and network settings,
         // edited copies equal to the reported ones (a status report renews
         // the reported MAC and address only).
@@ -330,7 +331,7 @@ TEST(QuadPanelTables, EntriesTheTablesDoNotHoldAreSkipped)
     ASSERT_TRUE(panel.Create(host.Window()));
     CSDevice d;
     d.DeviceType = 29;
-    d.InitSwitcher(u"QUAD", 2, 2, 1);
+    CSwitcherTables(d).InitSwitcher(u"QUAD", 2, 2, 1);
     d.Sw_NOS[3] = 2;
     panel.SetDevice(&d);
     EXPECT_EQ(panel.GetOsdDialog().GetDlgItemText(Osd::IDC_NAME_FIRST + 3), u"");

@@ -16,6 +16,7 @@
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -193,7 +194,7 @@ struct UnitPanes : ::testing::Test {
         rx.FileFlag = 1;
 
         CSDevice* sw = s.GetSwitcher(1);
-        ASSERT_TRUE(sw->InitSwitcher(u"4K", 1, 1, 1));
+        ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"4K", 1, 1, 1));
         sw->Inputs[0]->IP = u"127.0.2.1";
         sw->Outputs[0]->IP = u"127.0.2.9";
         sw->Outputs[0]->Name = u"Left";

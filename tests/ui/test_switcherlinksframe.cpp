@@ -13,6 +13,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "tests/support/programfolders.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
     auto* system = new CSDevice;  // the frame's lists own both
     system->DeviceType = 43;
     system->SetOwner(f->DeviceOwner());
-    ASSERT_TRUE(system->InitSwitcher(u"Lobby", 1, 1, 1));
+    ASSERT_TRUE(CSwitcherTables(*system).InitSwitcher(u"Lobby", 1, 1, 1));
     system->Inputs[0]->IP = u"10.0.0.11";
     f->Session().m_scan.m_arrSwitchers.push_back(system);
     auto* unit = new CSDevice;

@@ -11,6 +11,8 @@
 #include "app/mainfrm.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "device/switcherlinks.h"
+#include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/guitypes.h"
@@ -119,7 +121,7 @@ TEST_F(SwitcherListsFrame, ABoundUnitIsNamedInTheGuiList)
         SCOPED_TRACE(c.switcherType);
         CSDevice* sw = SwitcherOfType(c.switcherType);
         ASSERT_NE(sw, nullptr);
-        sw->InitSwitcher(u"Hall", 1, 1, 1);
+        CSwitcherTables(*sw).InitSwitcher(u"Hall", 1, 1, 1);
         sw->ScanLinked = 1;
         (c.output ? sw->Outputs : sw->Inputs)[0]->IP = u"10.0.0.11";
         auto* project = new ListsProject;  // owned by the switcher
@@ -132,7 +134,7 @@ TEST_F(SwitcherListsFrame, ABoundUnitIsNamedInTheGuiList)
         unit->DeviceName = u"Cam A";
         (c.output ? Scan().m_arrDecoders : Scan().m_arrEncoders).push_back(unit);
 
-        sw->RefreshSwitcherLinks();
+        sw->SwitcherLinks().RefreshSwitcherLinks();
         EXPECT_EQ(project->TakeValues(), c.writes);
     }
 }

@@ -18,6 +18,7 @@
 #include "app/mainfrm.h"
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/newsystemdialogs.h"
 #include "tests/support/programfolders.h"
@@ -373,7 +374,7 @@ TEST_F(SystemBuild, SwitcherIoCountsByFamilyAndSource)
     Unit(DEVTYPE_NX5700ENC, 3, 3);
     Unit(DEVTYPE_NX470DEC, 1, 11);
     CSDevice* standing = Scan().GetSwitcher(1);
-    ASSERT_TRUE(standing->InitSwitcher(u"4K", 3, 2, 1));
+    ASSERT_TRUE(CSwitcherTables(*standing).InitSwitcher(u"4K", 3, 2, 1));
     standing->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
     struct Case {
         int source, family;
@@ -411,7 +412,7 @@ TEST_F(SystemBuild, CollectCopiesTheStandingSwitcherRenumbered)
     for (int n = 11; n <= 13; ++n)
         Unit(DEVTYPE_NX470DEC, n, n);
     CSDevice* standing = Scan().GetSwitcher(1);
-    ASSERT_TRUE(standing->InitSwitcher(u"4K", 2, 3, 1));
+    ASSERT_TRUE(CSwitcherTables(*standing).InitSwitcher(u"4K", 2, 3, 1));
     for (size_t i = 0; i < 2; ++i) {
         standing->Inputs[i]->Name = CString::Formatted(u"Cam %d", static_cast<int>(i) + 1);
         standing->Inputs[i]->Index = static_cast<int>(i);
@@ -494,7 +495,7 @@ TEST_F(SystemBuild, RibbonCommandsRunTheLayoutThenShowTheNewSystem)
     Unit(DEVTYPE_NX470ENC, 1, 1);
     Unit(DEVTYPE_NX470DEC, 1, 11);
     CSDevice* standing = Scan().GetSwitcher(1);
-    ASSERT_TRUE(standing->InitSwitcher(u"4K", 1, 1, 1));
+    ASSERT_TRUE(CSwitcherTables(*standing).InitSwitcher(u"4K", 1, 1, 1));
     standing->Inputs[0]->Index = standing->Outputs[0]->Index = 0;  // linked: the .asc file is written
     frame->SystemCommands().m_nSystemFamily = 1;
     struct Case {

@@ -16,6 +16,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
+#include "device/switchertables.h"
 #include "device/switchfile.h"
 #include "dialogs/dialogshowerrors.h"
 #include "dialogs/newsystemdialogs.h"
@@ -232,7 +233,7 @@ TEST_F(SystemFiles, OpenCommandAsksOpensAndReportsDuplicates)
     // Hall's free entries clash.
     prompts.DriveDialog(IDD_SHOW_ERRORS, [&](platform::ModalDialog& d) {
         int count = 0;
-        EXPECT_EQ(d.GetItemText(IDC_ERRORS_TEXT), System()->CheckIoDuplicates(count));
+        EXPECT_EQ(d.GetItemText(IDC_ERRORS_TEXT), CSwitcherTables(*System()).CheckIoDuplicates(count));
         EXPECT_GT(count, 0);
         EXPECT_TRUE(d.ClickItem(IDOK));
     });

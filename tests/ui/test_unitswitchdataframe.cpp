@@ -10,6 +10,8 @@
 #include "app/mainfrm.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "device/switcherpresets.h"
+#include "device/switchertables.h"
 #include "dialogs/nameprompts.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
@@ -36,9 +38,9 @@ TEST_F(UnitSwitchDataFrame, RenameAsksThroughThePresetNameDialog)
 {
     CSDevice* sw = Scan().GetSwitcher(1);
     ASSERT_NE(sw, nullptr);
-    sw->InitSwitcher(u"Hall", 1, 2, 1);
+    CSwitcherTables(*sw).InitSwitcher(u"Hall", 1, 2, 1);
     sw->Outputs[0]->MAC = u"00:1a:2b:3c:4d:5e";
-    sw->NewPreset();
+    sw->SwitcherPresets().NewPreset();
     ASSERT_EQ(sw->CurrentPreset, 1);
 
     zvtest::ScriptedPrompts prompts;
@@ -47,16 +49,16 @@ TEST_F(UnitSwitchDataFrame, RenameAsksThroughThePresetNameDialog)
         EXPECT_TRUE(d.TypeItemText(IDC_PARAM_EDIT1, u"Evening"));
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
-    sw->RenamePreset();
+    sw->SwitcherPresets().RenamePreset();
     EXPECT_EQ(sw->Presets[0]->Name, CString(u"Evening"));
 
     prompts.AnswerDialog(IDD_PRESET_NAME, IDCANCEL);
-    sw->RenamePreset();
+    sw->SwitcherPresets().RenamePreset();
     EXPECT_EQ(sw->Presets[0]->Name, CString(u"Evening"));
 
     // The file written holds the new name and reads back.
     sw->Presets.clear();
-    ASSERT_TRUE(sw->ReadPresetsFile());
+    ASSERT_TRUE(sw->SwitcherPresets().ReadPresetsFile());
     ASSERT_EQ(sw->Presets.size(), 1u);
     EXPECT_EQ(sw->Presets[0]->Name, CString(u"Evening"));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "device/switchertables.h"
 #include "dialogs/dialogioname.h"
 #include "platform/messages.h"
 #include "platform/qt/qtconvert.h"
@@ -126,7 +127,7 @@ TEST(UnsentIoName, IsToldLeftUnstoredAndSentWhenGivenAgain)
     d.DeviceType = 16;
     d.NumInputs = 2;
     d.NumOutputs = 8;
-    d.InitSwitcher(u"Amp", 2, 8, 1);
+    CSwitcherTables(d).InitSwitcher(u"Amp", 2, 8, 1);
     d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.050";
     d.NewMainIPPort = d.MainIPPort = u"0023";
     d.SetOwner(&frame);

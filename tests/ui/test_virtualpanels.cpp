@@ -20,6 +20,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
@@ -62,7 +63,7 @@ struct PlaceholderInTheFrame : ::testing::Test {
         system = new CSDevice();
         system->DeviceType = 43;
         system->Owner = frame->DeviceOwner();
-        system->InitSwitcher(u"Lobby", 4, 3, 1);
+        CSwitcherTables(*system).InitSwitcher(u"Lobby", 4, 3, 1);
         Scan().m_arrSwitchers.push_back(system);  // the list owns it
         frame->resize(1366, 900);
         frame->show();
@@ -227,7 +228,7 @@ TEST(PlaceholderPanel, EditsChangeTheEntryAndTheFrameCallsComeAfterTheFocusOut)
     CSDevice sw;
     sw.DeviceType = 43;
     sw.Owner = &frame;
-    sw.InitSwitcher(u"Hall", 3, 3, 1);
+    CSwitcherTables(sw).InitSwitcher(u"Hall", 3, 3, 1);
     sw.Modified = 0;
     frame.system = &sw;
     zvtest::RecordingPanelHost host;

@@ -4,6 +4,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
+#include "device/switcherpresets.h"
 #include "tests/support/devicetestsupport.h"
 
 // What a new record starts with that no saved document carries (the saved
@@ -21,7 +22,7 @@ TEST(CSDeviceRecord, NewDeviceHasTheDocumentedDefaults)
     EXPECT_TRUE(d.NewDeviceName.IsEmpty());
     EXPECT_EQ(d.ConnectionKind, 1);
     EXPECT_EQ(d.NewControl_Mode, 3);
-    EXPECT_EQ(d.NewPresetName, u"New Preset1");
+    EXPECT_EQ(d.SwitcherPresets().NewPresetName, u"New Preset1");
     EXPECT_EQ(d.Cam_Text1, u"Text1");
     EXPECT_EQ(d.LT_Dev_Delay, 3);
     EXPECT_EQ(d.GuiSelectedOutput, -1);

@@ -28,8 +28,8 @@ public:
 
 class CompletionDevice : public CSDevice {
 public:
+    CompletionDevice() { SetModelTitleRole(std::make_unique<CountedTitle>(*this, titles)); }
     void StartPollTimer(double seconds) override { pollTimers.push_back(seconds); }
-    void SetModelTitle() override { ++titles; }
     std::vector<double> pollTimers;
     int titles = 0;
 };

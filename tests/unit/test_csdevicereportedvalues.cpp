@@ -21,7 +21,7 @@ public:
 
 class TitledDevice : public CSDevice {
 public:
-    void SetModelTitle() override { ++titles; }
+    TitledDevice() { SetModelTitleRole(std::make_unique<CountedTitle>(*this, titles)); }
     int titles = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "common/programfolders.h"
 #include "device/guifields.h"
+#include "device/switcherpresets.h"
 #include "gui/generated/controllerguiinput.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -410,7 +411,7 @@ TEST_F(GuiDispatchPresets, SaveRenameApplyDeleteThroughThePresetsKeys)
     f.Press(u"SavePreset_Button");
     ASSERT_EQ(f.device.Presets.size(), 1u);
     EXPECT_EQ(f.device.Presets[0]->Name, CString(u"Lecture"));
-    EXPECT_EQ(f.device.PresetsFilePath, file);
+    EXPECT_EQ(f.device.SwitcherPresets().PresetsFilePath, file);
     EXPECT_TRUE(FileExists());
 
     f.frame.presetNames = {u"Seminar"};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "device/modeltitle.h"
 #include "gui/generated/guisetup4k.h"
 #include "gui/generated/guisetup_steps.h"
 #include "scan/unitswitchdata.h"
@@ -78,7 +79,7 @@ TEST(PaddedTitles, TheTitlesASwitcherSetsNameItWithoutItsBlanks)
         f.device.NumInputs = 2;
         f.device.NumOutputs = 1;
         Name(f.device);
-        f.device.SetModelTitle();
+        f.device.ModelTitle().SetModelTitle();
         EXPECT_EQ(TitleOf(f.project), c.title) << c.type;
         EXPECT_EQ(f.device.NewDeviceName, kPadded);
     }

@@ -5,6 +5,7 @@
 
 #include "common/filenames.h"
 #include "device/replytext.h"
+#include "device/switchertables.h"
 #include "device/unitreplyreader.h"
 #include "tests/support/replytest_support.h"
 
@@ -304,11 +305,11 @@ TEST(ReplyMends, FileNamesMadeFromReportedNamesAreSafe)
     // the name itself is kept as the unit printed it.
     CSDevice d;
     d.DeviceType = 45;
-    d.InitSwitcher(u"../Lobby/Main", 1, 1, 1);
+    CSwitcherTables(d).InitSwitcher(u"../Lobby/Main", 1, 1, 1);
     EXPECT_EQ(d.SwitchFilePath, u"_._Lobby_Main.swt");
     EXPECT_EQ(d.NewDeviceName, u"../Lobby/Main");
     d.DeviceType = 43;
-    d.InitSwitcher(u"Sys", 0, 0, 1);
+    CSwitcherTables(d).InitSwitcher(u"Sys", 0, 0, 1);
     EXPECT_EQ(d.SwitchFilePath, u"Sys.zsw");
 }
 

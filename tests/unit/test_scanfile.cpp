@@ -10,6 +10,7 @@
 
 #include "device/csdevice.h"
 #include "common/devicemodels.h"
+#include "device/switchertables.h"
 #include "platform/files.h"
 #include "scan/scanfile.h"
 #include "scan/switcherbuild.h"
@@ -498,7 +499,7 @@ TEST_F(ScanFile, AFileTheProgramWroteIsTakenWhole)
     ::BuildSwitchersFromScan(ctx, [](CSDevice*) {});
     ASSERT_FALSE(ctx.GetSwitcher(0)->Inputs.empty());
     CSDevice* sw = ctx.GetSwitcher(1);
-    ASSERT_TRUE(sw->InitSwitcher(u"4K", 1, 1, 1));
+    ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"4K", 1, 1, 1));
     sw->Inputs[0]->IP = u"192.168.001.005";
     file.SaveScanFileForDevice();
     const std::string written = Read("Scan_192.168.001.010.js");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/devicemodels.h"
+#include "device/switchertables.h"
 #include "tests/support/devicetestsupport.h"
 #include "scan/scancontext.h"
 #include "scan/switcherbuild.h"
@@ -181,7 +182,7 @@ TEST_F(SwitcherBuild, DefaultMasterWithoutIdBuildsNothingButIsStillSelected)
 {
     CSDevice* e = Unit(DEVTYPE_NX470ENC, u"10.0.0.1", 0);
     OwnTables(*e, {u"10.0.0.1"}, {});
-    Switcher(1).InitSwitcher(u"Kept", 2, 0, 1);
+    CSwitcherTables(Switcher(1)).InitSwitcher(u"Kept", 2, 0, 1);
     Build();
     EXPECT_EQ(Switcher(1).Inputs.size(), 2u);
     EXPECT_EQ(ctx.m_pSwitcherRef4k, nullptr);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "device/modeltitle.h"
+#include "device/switcherlinks.h"
+#include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "tests/support/devicetestsupport.h"
 
@@ -63,7 +66,7 @@ protected:
     {
         sw.DeviceType = type;
         sw.SetOwner(&frame);
-        sw.InitSwitcher(u"Lobby", in, out, 1);
+        CSwitcherTables(sw).InitSwitcher(u"Lobby", in, out, 1);
         sw.Modified = 0;
         project = new RecordingProject;
         sw.Project = project;
@@ -153,7 +156,7 @@ TEST(ModelTitle, EachModelGetsItsTitleLine)
         d.NumInputs = 8;
         d.NumOutputs = 4;
         d.HostDevice = c.host ? &host : nullptr;
-        d.SetModelTitle();
+        d.ModelTitle().SetModelTitle();
         EXPECT_EQ(Title(*project), c.title) << c.type;
         EXPECT_EQ(project->writes.size(), CString(c.title) == u"<none>" ? 0u : 1u) << c.type;
         EXPECT_EQ(d.GuiSelectedOutput, c.specControl > 0 ? 1 : -1) << c.type;
@@ -161,7 +164,7 @@ TEST(ModelTitle, EachModelGetsItsTitleLine)
     // No GUI project: the title is built and goes nowhere.
     CSDevice bare;
     bare.DeviceType = 43;
-    bare.SetModelTitle();
+    bare.ModelTitle().SetModelTitle();
 }
 
 TEST(ModelTitle, AGuiThatAsksForTheTitleAgainDoesNotLoop)
@@ -171,11 +174,11 @@ TEST(ModelTitle, AGuiThatAsksForTheTitleAgainDoesNotLoop)
         d.DeviceType = type;
         auto* project = new RecordingProject;
         d.Project = project;
-        project->onWrite = [&] { d.SetModelTitle(); };
-        d.SetModelTitle();
+        project->onWrite = [&] { d.ModelTitle().SetModelTitle(); };
+        d.ModelTitle().SetModelTitle();
         EXPECT_EQ(project->writes.size(), 1u) << type;
-        EXPECT_FALSE(d.TitleBusy);
-        d.SetModelTitle();  // the next call is served again
+        EXPECT_FALSE(d.ModelTitle().TitleBusy);
+        d.ModelTitle().SetModelTitle();  // the next call is served again
         EXPECT_EQ(project->writes.size(), 2u) << type;
     }
 }
@@ -199,7 +202,7 @@ TEST_F(SwitcherLinks, EntriesBindToTheLastUnitOfTheKindAtTheirAddress)
     other->Flags = 0x10003;
     CSDevice* decoder = Unit(42, u"10.0.0.21", u"Screen");
 
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
 
     const IODeviceInfo& in1 = *sw.Inputs[0];
     EXPECT_EQ(in1.Index, 2);  // the later unit in the encoder list
@@ -232,7 +235,7 @@ TEST_F(SwitcherLinks, ADecoderHostTitlesTheSwitcherAndTheLinkModeGuardsTheNames)
     CSDevice* decoder = Unit(40, u"10.0.0.31", u"Wall left");
     Unit(38, u"10.0.0.31", u"NX470 dec");  // not an NX5700 decoder
     // Link mode off: bound, bits set, no names copied, the modified flag kept.
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
     EXPECT_EQ(sw.Outputs[0]->Index, 0);
     EXPECT_EQ(sw.Outputs[0]->Name, u"Output 1");
     EXPECT_EQ(decoder->Flags & 1, 1);
@@ -244,16 +247,16 @@ TEST_F(SwitcherLinks, ADecoderHostTitlesTheSwitcherAndTheLinkModeGuardsTheNames)
     // The host stays, so no second title; with the link mode the name comes.
     sw.ScanLinked = 1;
     project->writes.clear();
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
     EXPECT_EQ(sw.Outputs[0]->Name, u"Wall left");
     EXPECT_TRUE(project->writes.empty());
     EXPECT_EQ(sw.Modified, 1);
     // Without an owner nothing happens.
     CSDevice orphan;
     orphan.DeviceType = 44;
-    orphan.InitSwitcher(u"X", 1, 1, 1);
+    CSwitcherTables(orphan).InitSwitcher(u"X", 1, 1, 1);
     orphan.Outputs[0]->Index = 4;
-    orphan.RefreshSwitcherLinks();
+    orphan.SwitcherLinks().RefreshSwitcherLinks();
     EXPECT_EQ(orphan.Outputs[0]->Index, 4);
 }
 
@@ -264,7 +267,7 @@ TEST_F(SwitcherLinks, RelinkRebindsQuietlyAndTheSyncCopiesFromTheBoundUnit)
     sw.Inputs[0]->IP = u"10.0.0.11";
     Unit(37, u"10.0.0.11", u"Cam A");
     sw.Modified = 0;
-    sw.RelinkIoToProjectUnits();
+    sw.SwitcherLinks().RelinkIoToProjectUnits();
     EXPECT_EQ(sw.Inputs[0]->Index, 0);
     EXPECT_EQ(sw.HostDevice, nullptr);
     EXPECT_EQ(sw.Inputs[0]->Name, u"Cam A");  // by the sync
@@ -276,11 +279,11 @@ TEST_F(SwitcherLinks, RelinkRebindsQuietlyAndTheSyncCopiesFromTheBoundUnit)
     // The sync copies from the unit at the link index; an index outside the
     // list is skipped.
     units[0]->DeviceName = u"Cam A2";
-    sw.SyncIoFromProjectUnits();
+    sw.SwitcherLinks().SyncIoFromProjectUnits();
     EXPECT_EQ(sw.Inputs[0]->Name, u"Cam A2");
     sw.Inputs[0]->Index = 5;
     units[0]->DeviceName = u"Cam A3";
-    sw.SyncIoFromProjectUnits();
+    sw.SwitcherLinks().SyncIoFromProjectUnits();
     EXPECT_EQ(sw.Inputs[0]->Name, u"Cam A2");
     EXPECT_EQ(sw.Modified, 0);
 }
@@ -302,7 +305,7 @@ TEST_F(SwitcherLinks, RivaduroEntriesBindToScannedRecordsByMac)
     Rx(u"3A:C4:17:00:00:03", u"10.0.0.3", u"Screen", 4);
     const int input1Id = sw.Inputs[0]->Input;
 
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
 
     EXPECT_EQ(other.FileFlag, 0);
     EXPECT_EQ(sw.Inputs[0]->Index, 1);
@@ -333,7 +336,7 @@ TEST_F(SwitcherLinks, EveryRecordOfAnEntrysMacBindsItInRecordOrder)
     Tx(u"3A:C4:17:00:00:01", u"10.0.0.11", u"One again", 11);
     Tx(u" 3a:c4:17:00:00:02", u"10.0.0.12", u"Two again", 12);
 
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
 
     struct Expected {
         int index;
@@ -369,30 +372,30 @@ TEST_F(SwitcherLinks, TheScanSyncCopiesNamesAddressesAndIdsOfARivaduroOnly)
     sw.Outputs[0]->MAC = u"3a:c4:17:00:00:03";
     Tx(u"3A:C4:17:00:00:01", u"10.0.0.1", u"Cam 1", 4);
     Rx(u"3A:C4:17:00:00:03", u"10.0.0.3", u"Screen", 6);
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
     frame.txRecords[0].Name = u"Cam 1b";
     frame.txRecords[0].Id = 12;
     frame.rxRecords[0].IpAddr = u"10.0.0.33";
     frame.rxRecords[0].Id = 13;
     sw.Modified = 0;
 
-    sw.SyncIoFromScan();
+    sw.SwitcherLinks().SyncIoFromScan();
     EXPECT_EQ(sw.Inputs[0]->Name, u"Cam 1b");
     EXPECT_EQ(sw.Inputs[0]->Input, 12);
     EXPECT_EQ(sw.Outputs[0]->IP, u"10.0.0.33");
     EXPECT_EQ(sw.Outputs[0]->Input, 13);
     EXPECT_EQ(frame.canvasRedraws, 1);
     EXPECT_EQ(sw.Modified, 0);
-    sw.SyncIoFromScan();  // nothing differs now
+    sw.SwitcherLinks().SyncIoFromScan();  // nothing differs now
     EXPECT_EQ(frame.canvasRedraws, 1);
 
     // Another kind, or the link mode off: nothing is copied.
     frame.txRecords[0].Name = u"Cam 1c";
     sw.ScanLinked = 0;
-    sw.SyncIoFromScan();
+    sw.SwitcherLinks().SyncIoFromScan();
     sw.ScanLinked = 1;
     sw.DeviceType = 43;
-    sw.SyncIoFromScan();
+    sw.SwitcherLinks().SyncIoFromScan();
     EXPECT_EQ(sw.Inputs[0]->Name, u"Cam 1b");
     EXPECT_EQ(frame.canvasRedraws, 1);
 }
@@ -405,14 +408,14 @@ TEST_F(SwitcherLinks, AViewRefreshThatRefreshesTheLinksAgainDoesNotLoop)
     Unit(37, u"10.0.0.11", u"Cam A");
     // The frame's list refresh refreshes its views, which refresh the links.
     frame.onColor = [&] {
-        sw.RefreshSwitcherLinks();
-        sw.RelinkIoToProjectUnits();
-        sw.SyncIoFromProjectUnits();
+        sw.SwitcherLinks().RefreshSwitcherLinks();
+        sw.SwitcherLinks().RelinkIoToProjectUnits();
+        sw.SwitcherLinks().SyncIoFromProjectUnits();
     };
-    sw.RefreshSwitcherLinks();
+    sw.SwitcherLinks().RefreshSwitcherLinks();
     EXPECT_EQ(frame.colored.size(), 1u);
     EXPECT_EQ(frame.filled.size(), 1u);
-    EXPECT_FALSE(sw.LinkRefreshBusy);
-    sw.RefreshSwitcherLinks();  // served again afterwards
+    EXPECT_FALSE(sw.SwitcherLinks().LinkRefreshBusy);
+    sw.SwitcherLinks().RefreshSwitcherLinks();  // served again afterwards
     EXPECT_EQ(frame.colored.size(), 2u);
 }

@@ -159,20 +159,20 @@ TEST_F(PresetsTest, NameComesFromOutputOneOfA4kSwitcherAndFromMainMacOfOthers)
 {
     auto fourK = MakeSwitcher(43, 2);
     fourK->MainMAC = u"11:11:11:11:11:11";
-    ASSERT_TRUE(fourK->MakePresetsFileName());
-    EXPECT_EQ(fourK->PresetsFilePath, CString(u"Presets_001A2B3C4D5E.prs"));
+    ASSERT_TRUE(fourK->SwitcherPresets().MakePresetsFileName());
+    EXPECT_EQ(fourK->SwitcherPresets().PresetsFilePath, CString(u"Presets_001A2B3C4D5E.prs"));
 
     auto other = MakeSwitcher(45, 2);
     other->MainMAC = u"11:22:33:44:55:66";
-    ASSERT_TRUE(other->MakePresetsFileName());
-    EXPECT_EQ(other->PresetsFilePath, CString(u"Presets_112233445566.prs"));
+    ASSERT_TRUE(other->SwitcherPresets().MakePresetsFileName());
+    EXPECT_EQ(other->SwitcherPresets().PresetsFilePath, CString(u"Presets_112233445566.prs"));
 
     // No output 1, or an empty MAC: no name, so neither read nor write.
     auto empty = MakeSwitcher(44, 0);
-    EXPECT_FALSE(empty->WritePresetsFile());
-    EXPECT_FALSE(empty->ReadPresetsFile());
+    EXPECT_FALSE(empty->SwitcherPresets().WritePresetsFile());
+    EXPECT_FALSE(empty->SwitcherPresets().ReadPresetsFile());
     auto noMac = MakeSwitcher(44, 1, u"");
-    EXPECT_FALSE(noMac->WritePresetsFile());
+    EXPECT_FALSE(noMac->SwitcherPresets().WritePresetsFile());
     EXPECT_FALSE(std::filesystem::exists(ProgramFolders().PresetsFolder.ToUtf8()));
 }
 
@@ -184,14 +184,14 @@ TEST_F(PresetsTest, AFilledPresetSetIsWrittenAndReadBack)
     d->Presets.push_back(Preset(u"Morning", {3, 1, 2, 4}));
     d->Presets.push_back(Preset(u"Caf\u00e9 \"late\"", {-1, 0, 2147483647, 7}));
     d->Presets.push_back(Preset(u"One", {9}));
-    ASSERT_TRUE(d->WritePresetsFile());
+    ASSERT_TRUE(d->SwitcherPresets().WritePresetsFile());
     ASSERT_TRUE(std::filesystem::exists(PathOf("Presets_001A2B3C4D5E.prs")));
     EXPECT_EQ(d->Presets[0]->OutputsText, CString(u"3,1,2,4,"));  // the list texts follow the routes
     EXPECT_EQ(d->Presets[0]->AudOutsText, CString(u"103,101,102,104,"));
 
     auto back = MakeSwitcher(44, 4);
-    back->NewPresetName = u"stale";
-    ASSERT_TRUE(back->ReadPresetsFile());
+    back->SwitcherPresets().NewPresetName = u"stale";
+    ASSERT_TRUE(back->SwitcherPresets().ReadPresetsFile());
     ASSERT_EQ(back->Presets.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
         const Switcher_Preset& a = *d->Presets[k];
@@ -204,11 +204,11 @@ TEST_F(PresetsTest, AFilledPresetSetIsWrittenAndReadBack)
             EXPECT_EQ(b.UsbOuts[i], a.UsbOuts[i]);
         }
     }
-    EXPECT_EQ(back->NewPresetName, CString(u"New Preset1"));
+    EXPECT_EQ(back->SwitcherPresets().NewPresetName, CString(u"New Preset1"));
 
     // A device without presets writes an empty object.
     back->Presets.clear();
-    ASSERT_TRUE(back->WritePresetsFile());
+    ASSERT_TRUE(back->SwitcherPresets().WritePresetsFile());
     Json::Value root;
     ASSERT_TRUE(ParseConfigDocument(Get("Presets_001A2B3C4D5E.prs"), root).ok());
     EXPECT_TRUE(root.isObject());
@@ -289,15 +289,15 @@ TEST_F(PresetsTest, DamagedOrEmptyFilesLeaveTheTableAsItWas)
         SCOPED_TRACE(c.what);
         auto d = MakeSwitcher(43, 2);
         d->Presets.push_back(Preset(u"Kept", {2, 1}));
-        d->NewPresetName = u"Pending";
+        d->SwitcherPresets().NewPresetName = u"Pending";
         Put("Presets_001A2B3C4D5E.prs", c.text);
         zvtest::ScriptedPrompts prompts;
         if (c.message)
             prompts.Answer(IDOK);
-        EXPECT_FALSE(d->ReadPresetsFile());
+        EXPECT_FALSE(d->SwitcherPresets().ReadPresetsFile());
         ASSERT_EQ(d->Presets.size(), 1u);
         EXPECT_EQ(d->Presets[0]->Name, CString(u"Kept"));
-        EXPECT_EQ(d->NewPresetName, CString(u"Pending"));
+        EXPECT_EQ(d->SwitcherPresets().NewPresetName, CString(u"Pending"));
         ASSERT_EQ(prompts.Prompts().size(), c.message ? 1u : 0u);
         if (c.message) {
             EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Unknown format of 'Presets_001A2B3C4D5E.prs'"));
@@ -311,25 +311,25 @@ TEST_F(PresetsTest, MissingFileOrFrameReadsNothingSilently)
     zvtest::ScriptedPrompts prompts;
     auto d = MakeSwitcher(43, 2);
     d->Presets.push_back(Preset(u"Kept", {2, 1}));
-    EXPECT_FALSE(d->ReadPresetsFile());
+    EXPECT_FALSE(d->SwitcherPresets().ReadPresetsFile());
     auto orphan = MakeSwitcher(43, 2);
     orphan->SetOwner(nullptr);
     Put("Presets_001A2B3C4D5E.prs", R"({"presets": []})");
-    EXPECT_FALSE(orphan->ReadPresetsFile());
+    EXPECT_FALSE(orphan->SwitcherPresets().ReadPresetsFile());
     EXPECT_EQ(d->Presets.size(), 1u);
     EXPECT_TRUE(prompts.Prompts().empty());
 
     // An empty list empties the table.
-    ASSERT_TRUE(d->ReadPresetsFile());
+    ASSERT_TRUE(d->SwitcherPresets().ReadPresetsFile());
     EXPECT_TRUE(d->Presets.empty());
-    EXPECT_EQ(d->NewPresetName, CString(u"New Preset1"));
+    EXPECT_EQ(d->SwitcherPresets().NewPresetName, CString(u"New Preset1"));
 }
 
 TEST_F(PresetsTest, AFailedSaveKeepsTheOldFile)
 {
     auto d = MakeSwitcher(44, 2);
     d->Presets.push_back(Preset(u"First", {1, 2}));
-    ASSERT_TRUE(d->WritePresetsFile());
+    ASSERT_TRUE(d->SwitcherPresets().WritePresetsFile());
     const std::string old = Get("Presets_001A2B3C4D5E.prs");
     for (int k = 0; k < 40; ++k)
         d->Presets.push_back(Preset(CString::Formatted(u"More %d", k), {1, 2}));
@@ -341,7 +341,7 @@ TEST_F(PresetsTest, AFailedSaveKeepsTheOldFile)
         // A file-size limit below the new text makes the write fail part way.
         zvtest::ScopedFileSizeLimit limit(old.size() + 16);
         ASSERT_TRUE(limit.IsSet());
-        written = d->WritePresetsFile();
+        written = d->SwitcherPresets().WritePresetsFile();
     }
 
     EXPECT_FALSE(written);
@@ -372,7 +372,7 @@ TEST_F(PresetsTest, NewPresetTakesTheRoutingByFamilyAndApplyPutsItBack)
         d->MainMAC = u"00:1A:2B:3C:4D:5E";  // the file name of type code 45
         d->Sw_Input[0] = 5, d->Sw_Input[1] = 6;
         d->Sw_Audio[0] = 7, d->Sw_Audio[1] = 8;
-        d->NewPreset();
+        d->SwitcherPresets().NewPreset();
         ASSERT_EQ(d->Presets.size(), 1u);
         EXPECT_EQ(d->CurrentPreset, 1);
         const Switcher_Preset& p = *d->Presets[0];
@@ -386,7 +386,7 @@ TEST_F(PresetsTest, NewPresetTakesTheRoutingByFamilyAndApplyPutsItBack)
         EXPECT_TRUE(std::filesystem::exists(PathOf("Presets_001A2B3C4D5E.prs")));
 
         d->Outputs[0]->Input = d->Sw_Input[0] = 99;
-        d->ApplyPreset();
+        d->SwitcherPresets().ApplyPreset();
         EXPECT_EQ(d->Outputs[0]->Input, c.video[0]);
         if (c.type == 45) {
             EXPECT_EQ(d->Sw_Input[0], 5);
@@ -401,16 +401,16 @@ TEST_F(PresetsTest, ApplyDoesNothingForAShortPresetOrNoCurrentOne)
     auto d = MakeSwitcher(43, 3);
     d->Presets.push_back(Preset(u"Short", {7, 7}));
     d->CurrentPreset = 1;
-    d->ApplyPreset();
+    d->SwitcherPresets().ApplyPreset();
     EXPECT_EQ(d->Outputs[0]->Input, 1);
     d->Presets.push_back(Preset(u"Full", {7, 7, 7}));
     d->CurrentPreset = 3;  // past the table
-    d->ApplyPreset();
+    d->SwitcherPresets().ApplyPreset();
     EXPECT_EQ(d->Outputs[0]->Input, 1);
-    d->SelectPreset(2);
-    d->ApplyPreset();
+    d->SwitcherPresets().SelectPreset(2);
+    d->SwitcherPresets().ApplyPreset();
     EXPECT_EQ(d->Outputs[2]->Input, 7);
-    d->SelectPreset(9);
+    d->SwitcherPresets().SelectPreset(9);
     EXPECT_EQ(d->CurrentPreset, 0);
 }
 
@@ -419,13 +419,13 @@ TEST_F(PresetsTest, RenameRefusesNamesInUseAndDeleteClearsTheCurrentPreset)
     auto d = MakeSwitcher(44, 1);
     d->Presets.push_back(Preset(u"A", {1}));
     d->Presets.push_back(Preset(u"B", {1}));
-    d->NewPresetName = u"New Preset1";
+    d->SwitcherPresets().NewPresetName = u"New Preset1";
     d->CurrentPreset = 2;
     for (const char16_t* refused : {u"B", u"A", u"New Preset1"}) {
         zvtest::ScriptedPrompts prompts;
         prompts.Answer(IDOK);
         frame.answer = refused;
-        d->RenamePreset();
+        d->SwitcherPresets().RenamePreset();
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, CString(NAME_USED));
         EXPECT_EQ(d->Presets[1]->Name, CString(u"B"));
@@ -434,7 +434,7 @@ TEST_F(PresetsTest, RenameRefusesNamesInUseAndDeleteClearsTheCurrentPreset)
     EXPECT_FALSE(std::filesystem::exists(PathOf("Presets_001A2B3C4D5E.prs")));
 
     frame.answer = u"Evening";
-    d->RenamePreset();
+    d->SwitcherPresets().RenamePreset();
     EXPECT_EQ(d->Presets[1]->Name, CString(u"Evening"));
     EXPECT_NE(Get("Presets_001A2B3C4D5E.prs").find("Evening"), std::string::npos);
 
@@ -443,27 +443,27 @@ TEST_F(PresetsTest, RenameRefusesNamesInUseAndDeleteClearsTheCurrentPreset)
         zvtest::ScriptedPrompts prompts;
         prompts.Answer(IDOK);
         frame.answer = u"A";
-        d->EditNewPresetName();
+        d->SwitcherPresets().EditNewPresetName();
         EXPECT_EQ(d->CurrentPreset, 0);
-        EXPECT_EQ(d->NewPresetName, CString(u"New Preset1"));
+        EXPECT_EQ(d->SwitcherPresets().NewPresetName, CString(u"New Preset1"));
     }
     frame.answer = u"Night";
-    d->EditNewPresetName();
-    EXPECT_EQ(d->NewPresetName, CString(u"Night"));
+    d->SwitcherPresets().EditNewPresetName();
+    EXPECT_EQ(d->SwitcherPresets().NewPresetName, CString(u"Night"));
 
     d->CurrentPreset = 1;
-    d->DeletePreset();
+    d->SwitcherPresets().DeletePreset();
     ASSERT_EQ(d->Presets.size(), 1u);
     EXPECT_EQ(d->Presets[0]->Name, CString(u"Evening"));
     EXPECT_EQ(d->CurrentPreset, 0);
     EXPECT_EQ(Get("Presets_001A2B3C4D5E.prs").find("\"A\""), std::string::npos);
-    d->DeletePreset();  // none current: nothing
+    d->SwitcherPresets().DeletePreset();  // none current: nothing
     EXPECT_EQ(d->Presets.size(), 1u);
 
     // A cancelled dialog changes nothing.
     frame.answerOk = false;
     d->CurrentPreset = 1;
-    d->RenamePreset();
+    d->SwitcherPresets().RenamePreset();
     EXPECT_EQ(d->Presets[0]->Name, CString(u"Evening"));
 }
 
@@ -478,7 +478,7 @@ TEST_F(PresetsTest, PageShowsThePresetsAndTheSliderBeyondEleven)
         for (int k = 1; k <= count; ++k)
             d->Presets.push_back(Preset(CString::Formatted(u"P%d", k), {1}));
         d->CurrentPreset = 2;
-        d->RefreshPresetsPage(true);
+        d->SwitcherPresets().RefreshPresetsPage(true);
         EXPECT_EQ(page->groups.size(), static_cast<size_t>(count + 1));  // the stale group is not reached
         EXPECT_EQ(page->groups["Preset3_Group"], CString(u"Button_SelectPreset3"));
         EXPECT_EQ(page->Prop("Preset3_Group.visible"), CString(u"1"));
@@ -493,8 +493,8 @@ TEST_F(PresetsTest, PageShowsThePresetsAndTheSliderBeyondEleven)
 
         // Rebuilt with fewer presets: the old groups go first.
         d->Presets.resize(1);
-        d->SelectPreset(5);
-        d->RefreshPresetsPage(true);
+        d->SwitcherPresets().SelectPreset(5);
+        d->SwitcherPresets().RefreshPresetsPage(true);
         EXPECT_EQ(page->groups.size(), 2u);
         EXPECT_EQ(page->Prop("PresetDetail_Group.visible"), CString(u"0"));
     }

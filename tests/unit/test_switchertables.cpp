@@ -9,6 +9,7 @@
 
 #include "common/addresshelpers.h"
 #include "device/svwpacket.h"
+#include "device/switchertables.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         sw.BuildingFlag = 0;
         sw.DeviceType = type;
         sw.SetOwner(&frame);
-        sw.InitSwitcher(u"Sys", in, out, firstId);
+        CSwitcherTables(sw).InitSwitcher(u"Sys", in, out, firstId);
         sw.Modified = 0;
         ui.log = &frame.events;
     }
@@ -115,7 +116,7 @@ TEST_F(SwitcherTables, InitSwitcherBuildsFreeEntriesOfTheKindsFamily)
     for (const Case& c : cases) {
         CSDevice d;
         d.DeviceType = c.type;
-        EXPECT_TRUE(d.InitSwitcher(u"Lobby", 2, 3, 5));
+        EXPECT_TRUE(CSwitcherTables(d).InitSwitcher(u"Lobby", 2, 3, 5));
         EXPECT_EQ(d.SwitchFilePath, c.file);
         EXPECT_EQ(d.NewDeviceName, u"Lobby");
         EXPECT_EQ(d.Modified, 1);
@@ -142,7 +143,7 @@ TEST_F(SwitcherTables, InitSwitcherBuildsFreeEntriesOfTheKindsFamily)
 
     CSDevice empty;
     empty.DeviceType = 45;
-    EXPECT_TRUE(empty.InitSwitcher(u"Empty", 0, 0, 1));
+    EXPECT_TRUE(CSwitcherTables(empty).InitSwitcher(u"Empty", 0, 0, 1));
     EXPECT_TRUE(empty.Inputs.empty());
     EXPECT_TRUE(empty.Outputs.empty());
     EXPECT_EQ(empty.SwitchFilePath, u"Empty.swt");
@@ -157,31 +158,31 @@ TEST_F(SwitcherTables, InsertRenamesUnboundDefaultNamesOnly)
     sw.Inputs[4]->Index = 0;  // bound: keeps its name
     frame.txRecords.emplace_back();
 
-    ASSERT_TRUE(sw.InsertInput(2));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertInput(2));
     EXPECT_EQ(Names(sw.Inputs), Texts({u"Input 1", u"Input 2", u"Input 3", u"Input 4", u"Lobby", u"Input 9"}));
     EXPECT_EQ(sw.NumInputs, 6);
     EXPECT_EQ(sw.Inputs[2]->Input, 3);
     EXPECT_EQ(sw.Inputs[3]->Input, 4);  // renumbered
     EXPECT_EQ(sw.Modified, 1);
 
-    ASSERT_TRUE(sw.InsertInput(-1));
-    ASSERT_TRUE(sw.InsertInput(99));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertInput(-1));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertInput(99));
     EXPECT_EQ(sw.Inputs.back()->Name, u"Input 8");
     EXPECT_EQ(sw.Inputs.back()->Input, 8);
     EXPECT_EQ(sw.NumInputs, 8);
 
     // An unbound output that lost its number gets it back with any change.
     sw.Outputs[2]->Name = u"Output 7";
-    ASSERT_TRUE(sw.InsertOutput(0));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertOutput(0));
     EXPECT_EQ(Names(sw.Outputs), Texts({u"Output 1", u"Output 2", u"Output 3", u"Output 4"}));
     EXPECT_EQ(sw.Outputs[0]->Input, 1);
     EXPECT_EQ(sw.NumOutputs, 4);
 
     CSDevice orphan;
-    orphan.InitSwitcher(u"x", 1, 1, 1);
-    EXPECT_FALSE(orphan.InsertInput(0));
+    CSwitcherTables(orphan).InitSwitcher(u"x", 1, 1, 1);
+    EXPECT_FALSE(CSwitcherTables(orphan).InsertInput(0));
     EXPECT_EQ(orphan.Inputs.size(), 1u);
-    EXPECT_TRUE(orphan.InsertOutput(0));  // outputs need no frame
+    EXPECT_TRUE(CSwitcherTables(orphan).InsertOutput(0));  // outputs need no frame
 }
 
 TEST_F(SwitcherTables, MoveLandsBeforeTheEntryThatWasAtTheTarget)
@@ -205,7 +206,7 @@ TEST_F(SwitcherTables, MoveLandsBeforeTheEntryThatWasAtTheTarget)
             const char16_t* names[] = {u"A", u"B", u"C", u"D", u"E"};
             for (int i = 0; i < 5; ++i)
                 table[static_cast<size_t>(i)]->Name = names[i];
-            const bool moved = inputs ? sw.MoveInput(c.from, c.to) : sw.MoveOutput(c.from, c.to);
+            const bool moved = inputs ? CSwitcherTables(sw).MoveInput(c.from, c.to) : CSwitcherTables(sw).MoveOutput(c.from, c.to);
             EXPECT_EQ(moved, c.moved) << c.from << "->" << c.to;
             EXPECT_EQ(Names(table), c.order) << c.from << "->" << c.to;
             EXPECT_EQ(sw.Modified, c.moved ? 1 : 0);
@@ -215,13 +216,13 @@ TEST_F(SwitcherTables, MoveLandsBeforeTheEntryThatWasAtTheTarget)
 
     // Moving renumbers: an unbound default name follows its new slot.
     Make(45, 3, 0);
-    ASSERT_TRUE(sw.MoveInput(0, 2));
+    ASSERT_TRUE(CSwitcherTables(sw).MoveInput(0, 2));
     EXPECT_EQ(Names(sw.Inputs), Texts({u"Input 1", u"Input 2", u"Input 3"}));
     EXPECT_EQ(sw.Inputs[1]->Input, 2);
 
     CSDevice orphan;
-    orphan.InitSwitcher(u"x", 3, 0, 1);
-    EXPECT_FALSE(orphan.MoveInput(2, 0));
+    CSwitcherTables(orphan).InitSwitcher(u"x", 3, 0, 1);
+    EXPECT_FALSE(CSwitcherTables(orphan).MoveInput(2, 0));
 }
 
 TEST_F(SwitcherTables, RemoveClearsTheUnitsInSwitcherBit)
@@ -229,28 +230,28 @@ TEST_F(SwitcherTables, RemoveClearsTheUnitsInSwitcherBit)
     Make(43, 3, 2);
     CSDevice* enc = Unit(37, u"192.168.1.10", u"aa:00:00:00:00:01", 7);
     CSDevice* dec = Unit(38, u"192.168.1.20", u"aa:00:00:00:00:02", 8);
-    ASSERT_TRUE(sw.LinkInputToDevice(1, enc));
-    ASSERT_TRUE(sw.LinkOutputToDevice(0, dec));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToDevice(1, enc));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToDevice(0, dec));
     enc->Flags |= 0x10010;
     EXPECT_EQ(dec->Flags & 1, 1);
 
-    EXPECT_FALSE(sw.RemoveInput(3));
-    EXPECT_FALSE(sw.RemoveInput(-1));
-    EXPECT_TRUE(sw.RemoveInput(1));
+    EXPECT_FALSE(CSwitcherTables(sw).RemoveInput(3));
+    EXPECT_FALSE(CSwitcherTables(sw).RemoveInput(-1));
+    EXPECT_TRUE(CSwitcherTables(sw).RemoveInput(1));
     EXPECT_EQ(enc->Flags, 0x0010);  // bit 0 and the upper half cleared
     EXPECT_EQ(Names(sw.Inputs), Texts({u"Input 1", u"Input 2"}));
     EXPECT_EQ(sw.NumInputs, 2);
     EXPECT_EQ(sw.Inputs[1]->SysID, 2);
-    EXPECT_TRUE(sw.RemoveOutput(0));
+    EXPECT_TRUE(CSwitcherTables(sw).RemoveOutput(0));
     EXPECT_EQ(dec->Flags, 0);
     EXPECT_EQ(sw.NumOutputs, 1);
     EXPECT_EQ(sw.Outputs[0]->Name, u"Output 1");
 
     Make(45, 1, 1);
     ScannedTxRecord& r = Tx(u"bb:00:00:00:00:01", u"10.0.0.1", u"Cam", 1);
-    ASSERT_TRUE(sw.LinkInputToScanRecord(0, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(0, 0));
     r.FileFlag |= 2;
-    EXPECT_TRUE(sw.RemoveInput(0));
+    EXPECT_TRUE(CSwitcherTables(sw).RemoveInput(0));
     EXPECT_EQ(r.FileFlag, 2);
     EXPECT_TRUE(sw.Inputs.empty());
 }
@@ -262,7 +263,7 @@ TEST_F(SwitcherTables, BindingAScanRecordFreesTheOtherHolderOfItsMac)
     Make(45, 3, 0);
     Tx(u"AA:BB:CC:00:00:01", u"10.0.0.1", u"Desk", 4);
     ScannedTxRecord& second = Tx(u"AA:BB:CC:00:00:02", u"10.0.0.2", u"Stage", 6);
-    ASSERT_TRUE(sw.LinkInputToScanRecord(0, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(0, 0));
     EXPECT_EQ(sw.Inputs[0]->Name, u"Desk");
     EXPECT_EQ(sw.Inputs[0]->Input, 4);  // the record's group ID
     EXPECT_EQ(sw.Inputs[0]->Link, 1);
@@ -270,7 +271,7 @@ TEST_F(SwitcherTables, BindingAScanRecordFreesTheOtherHolderOfItsMac)
 
     // The same unit typed in lower case at slot 2: slot 0 is freed.
     frame.txRecords[0].MacAddr = u"aa:bb:cc:00:00:01";
-    ASSERT_TRUE(sw.LinkInputToScanRecord(2, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(2, 0));
     const IODeviceInfo& freed = *sw.Inputs[0];
     EXPECT_EQ(freed.Name, u"Input 1");
     EXPECT_EQ(freed.MAC, Zero);
@@ -278,19 +279,19 @@ TEST_F(SwitcherTables, BindingAScanRecordFreesTheOtherHolderOfItsMac)
     EXPECT_EQ(freed.Index, -1);
     EXPECT_EQ(freed.Link, 0);
     EXPECT_EQ(freed.Input, 1);
-    EXPECT_EQ(sw.FindInputByIp(u"10.0.0.1"), 2);
+    EXPECT_EQ(CSwitcherTables(sw).FindInputByIp(u"10.0.0.1"), 2);
     int holders = 0;
     for (const auto& e : sw.Inputs)
         holders += IsSameMac(e->MAC, u"AA:BB:CC:00:00:01") ? 1 : 0;
     EXPECT_EQ(holders, 1);
 
     // Rebinding slot 2 to the other record frees the first record's bit.
-    ASSERT_TRUE(sw.LinkInputToScanRecord(2, 1));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(2, 1));
     EXPECT_EQ(frame.txRecords[0].FileFlag & 1, 0);
     EXPECT_EQ(second.FileFlag & 1, 1);
 
     // A bad record index fails, but a slot past the end was appended first.
-    EXPECT_FALSE(sw.LinkInputToScanRecord(7, 5));
+    EXPECT_FALSE(CSwitcherTables(sw).LinkInputToScanRecord(7, 5));
     ASSERT_EQ(sw.Inputs.size(), 4u);
     EXPECT_EQ(sw.Inputs[3]->Name, u"Input 4");
     EXPECT_EQ(sw.Inputs[3]->dtype, 3);
@@ -298,8 +299,8 @@ TEST_F(SwitcherTables, BindingAScanRecordFreesTheOtherHolderOfItsMac)
     EXPECT_EQ(sw.NumInputs, 4);
 
     CSDevice orphan;
-    orphan.InitSwitcher(u"x", 1, 1, 1);
-    EXPECT_FALSE(orphan.LinkInputToScanRecord(0, 0));
+    CSwitcherTables(orphan).InitSwitcher(u"x", 1, 1, 1);
+    EXPECT_FALSE(CSwitcherTables(orphan).LinkInputToScanRecord(0, 0));
 }
 
 TEST_F(SwitcherTables, AFreeMacBindsNothingAndKeepsThePlaceholdersNames)
@@ -309,14 +310,14 @@ TEST_F(SwitcherTables, AFreeMacBindsNothingAndKeepsThePlaceholdersNames)
     sw.Outputs[1]->Name = u"Screen";
     Tx(u"", u"10.0.0.1", u"New unit", 1);  // its MAC has not arrived yet
     Rx(u"", u"10.0.0.2", u"New decoder", 1);
-    ASSERT_TRUE(sw.LinkInputToScanRecord(0, 0));
-    ASSERT_TRUE(sw.LinkOutputToScanRecord(0, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(0, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToScanRecord(0, 0));
     EXPECT_EQ(sw.Inputs[1]->Name, u"Podium");
     EXPECT_EQ(sw.Outputs[1]->Name, u"Screen");
 
     // Leaving a placeholder's MAC field without a MAC hands nothing over.
     sw.Inputs[2]->Name = u"Spare";
-    sw.AssignInputAddress(sw.Inputs[2].get());
+    CSwitcherTables(sw).AssignInputAddress(sw.Inputs[2].get());
     EXPECT_EQ(sw.Inputs[1]->Name, u"Podium");
     EXPECT_EQ(sw.Inputs[2]->Name, u"Spare");
     EXPECT_EQ(sw.Inputs[2]->Index, -1);
@@ -337,7 +338,7 @@ TEST_F(SwitcherTables, BindingAUnitPastTheEndAppendsAnEntryOfItsFamily)
         Unit(38, u"192.168.1.50", u"cc:00:00:00:00:09", 3);  // another unit first in the list
         CSDevice* dec = Unit(c.type, u"192.168.1.51", u"cc:00:00:00:00:01", 12);
         dec->AvStatusSeen = c.statusRead;
-        ASSERT_TRUE(sw.LinkOutputToDevice(5, dec));
+        ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToDevice(5, dec));
         ASSERT_EQ(sw.Outputs.size(), 3u);
         const IODeviceInfo& e = *sw.Outputs[2];
         EXPECT_EQ(e.Name, u"Unit 192.168.1.51");
@@ -354,10 +355,10 @@ TEST_F(SwitcherTables, BindingAUnitPastTheEndAppendsAnEntryOfItsFamily)
     Make(43, 2, 0);
     frame.encoders.clear();
     CSDevice* enc = Unit(41, u"192.168.1.60", u"dd:00:00:00:00:01", 40);
-    ASSERT_TRUE(sw.LinkInputToDevice(-1, enc));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToDevice(-1, enc));
     EXPECT_EQ(sw.Inputs[2]->dtype, 1);
     EXPECT_EQ(sw.Inputs[2]->SysID, 40);
-    EXPECT_FALSE(sw.LinkInputToDevice(0, nullptr));
+    EXPECT_FALSE(CSwitcherTables(sw).LinkInputToDevice(0, nullptr));
 }
 
 TEST_F(SwitcherTables, RenumberInputsFollowsTheUnitsOrTheRecords)
@@ -366,25 +367,25 @@ TEST_F(SwitcherTables, RenumberInputsFollowsTheUnitsOrTheRecords)
     // start ID + slot.
     Make(43, 3, 0, 10);
     CSDevice* enc = Unit(37, u"192.168.1.10", u"aa:00:00:00:00:01", 77);
-    ASSERT_TRUE(sw.LinkInputToDevice(1, enc));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToDevice(1, enc));
     sw.Inputs[2]->SysID = 99;
     sw.Inputs[2]->Input = 98;
-    sw.RenumberInputs();
+    CSwitcherTables(sw).RenumberInputs();
     EXPECT_EQ(sw.Inputs[1]->SysID, 77);
     EXPECT_EQ(sw.Inputs[2]->SysID, 12);
     EXPECT_EQ(sw.Inputs[2]->Input, 12);
     EXPECT_EQ(sw.Inputs[0]->SysID, 10);
     // A link index past the list counts as unbound.
     sw.Inputs[1]->Index = 5;
-    sw.RenumberInputs();
+    CSwitcherTables(sw).RenumberInputs();
     EXPECT_EQ(sw.Inputs[1]->SysID, 11);
 
     // RU-Rivaduro: the bound input takes its record's group ID.
     Make(45, 3, 0, 10);
     Tx(u"bb:00:00:00:00:01", u"10.0.0.1", u"Cam", 42);
-    ASSERT_TRUE(sw.LinkInputToScanRecord(0, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(0, 0));
     sw.Inputs[2]->Input = 3;
-    sw.RenumberInputs();
+    CSwitcherTables(sw).RenumberInputs();
     EXPECT_EQ(sw.Inputs[0]->Input, 42);
     EXPECT_EQ(sw.Inputs[2]->Input, 12);
 }
@@ -399,23 +400,23 @@ TEST_F(SwitcherTables, UnitRecordAndMacChangesMatchTheExactText)
 
     tx.Reported.RepName = u"Camera 2";
     tx.Reported.RepIpAddr = u"10.0.0.11";
-    ASSERT_TRUE(sw.LinkInputToUnitRecord(&tx, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkInputToUnitRecord(&tx, 0));
     EXPECT_EQ(sw.Inputs[1]->Name, u"Camera 2");
     EXPECT_EQ(sw.Inputs[1]->IP, u"10.0.0.11");
     EXPECT_EQ(sw.Inputs[1]->Index, 0);
     EXPECT_EQ(sw.Inputs[1]->Link & 1, 1);
     EXPECT_EQ(tx.Reported.RepId, 2);  // the input's ID goes to the unit
 
-    EXPECT_FALSE(sw.LinkOutputToUnitRecord(&rx, 0));
-    EXPECT_FALSE(sw.ChangeOutputMac(&rx, u"AA:00:00:00:00:03"));
+    EXPECT_FALSE(CSwitcherTables(sw).LinkOutputToUnitRecord(&rx, 0));
+    EXPECT_FALSE(CSwitcherTables(sw).ChangeOutputMac(&rx, u"AA:00:00:00:00:03"));
     sw.Outputs[0]->MAC = u"AA:00:00:00:00:02";
     rx.Reported.RepId = 2;
-    ASSERT_TRUE(sw.LinkOutputToUnitRecord(&rx, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToUnitRecord(&rx, 0));
     EXPECT_EQ(sw.Outputs[0]->Input, 2);  // the unit's ID comes to the output
 
-    ASSERT_TRUE(sw.ChangeInputMac(&tx, u"AA:00:00:00:00:09"));
+    ASSERT_TRUE(CSwitcherTables(sw).ChangeInputMac(&tx, u"AA:00:00:00:00:09"));
     EXPECT_EQ(sw.Inputs[1]->MAC, u"AA:00:00:00:00:09");
-    EXPECT_FALSE(sw.ChangeInputMac(&tx, u"AA:00:00:00:00:0A"));
+    EXPECT_FALSE(CSwitcherTables(sw).ChangeInputMac(&tx, u"AA:00:00:00:00:0A"));
 }
 
 TEST_F(SwitcherTables, APlaceholderMacBindsOnlyWithTheExactLetterCase)
@@ -425,7 +426,7 @@ TEST_F(SwitcherTables, APlaceholderMacBindsOnlyWithTheExactLetterCase)
     IODeviceInfo* entry = sw.Inputs[2].get();
 
     entry->MAC = u"aa:bb:cc:dd:ee:01";
-    sw.AssignInputAddress(entry);
+    CSwitcherTables(sw).AssignInputAddress(entry);
     EXPECT_EQ(entry->Index, -1);
     ASSERT_EQ(frame.panels.size(), 1u);
     EXPECT_EQ(frame.panels[0], std::make_pair(16, entry));
@@ -435,7 +436,7 @@ TEST_F(SwitcherTables, APlaceholderMacBindsOnlyWithTheExactLetterCase)
     // the entry's ID by a queued group-ID command.
     sw.ScanLinked = 1;
     entry->MAC = u"AA:BB:CC:DD:EE:01";
-    sw.AssignInputAddress(entry);
+    CSwitcherTables(sw).AssignInputAddress(entry);
     EXPECT_EQ(entry->Index, 0);
     EXPECT_EQ(entry->Name, u"Desk");
     EXPECT_EQ(entry->IP, u"192.168.001.020");
@@ -449,7 +450,7 @@ TEST_F(SwitcherTables, APlaceholderMacBindsOnlyWithTheExactLetterCase)
     // Another placeholder given the same MAC takes the binding over.
     IODeviceInfo* other = sw.Inputs[0].get();
     other->MAC = u"AA:BB:CC:DD:EE:01";
-    sw.AssignInputAddress(other);
+    CSwitcherTables(sw).AssignInputAddress(other);
     EXPECT_EQ(other->Index, 0);
     EXPECT_EQ(other->Name, u"Desk");
     EXPECT_EQ(entry->Name, u"Input 3");
@@ -460,7 +461,7 @@ TEST_F(SwitcherTables, APlaceholderMacBindsOnlyWithTheExactLetterCase)
     // An entry of no table changes nothing beyond the hand-over.
     IODeviceInfo stray;
     stray.MAC = u"11:22:33:44:55:66";
-    sw.AssignInputAddress(&stray);
+    CSwitcherTables(sw).AssignInputAddress(&stray);
     EXPECT_EQ(frame.panels.size(), 1u);
 }
 
@@ -470,7 +471,7 @@ TEST_F(SwitcherTables, AnOutputPlaceholderTakesTheRecordsValuesOnlyInLinkMode)
     ScannedRxRecord& r = Rx(u"AA:00:00:00:00:05", u"10.0.0.5", u"TV", 2);
     IODeviceInfo* entry = sw.Outputs[1].get();
     entry->MAC = u"AA:00:00:00:00:05";
-    sw.AssignOutputAddress(entry);
+    CSwitcherTables(sw).AssignOutputAddress(entry);
     EXPECT_EQ(entry->Index, 0);
     EXPECT_EQ(entry->Name, u"Output 2");
     EXPECT_EQ(entry->IP, u"0.0.0.0");
@@ -480,7 +481,7 @@ TEST_F(SwitcherTables, AnOutputPlaceholderTakesTheRecordsValuesOnlyInLinkMode)
 
     entry->Index = -1;
     sw.ScanLinked = 1;
-    sw.AssignOutputAddress(entry);
+    CSwitcherTables(sw).AssignOutputAddress(entry);
     EXPECT_EQ(entry->Name, u"TV");
     EXPECT_EQ(entry->IP, u"10.0.0.5");
     EXPECT_EQ(entry->Input, 2);
@@ -490,30 +491,30 @@ TEST_F(SwitcherTables, AnOutputPlaceholderTakesTheRecordsValuesOnlyInLinkMode)
 TEST_F(SwitcherTables, LookUpsAndTreeItems)
 {
     Make(45, 0, 0);
-    EXPECT_EQ(sw.GetInputTreeItem(0), nullptr);
+    EXPECT_EQ(CSwitcherTables(sw).GetInputTreeItem(0), nullptr);
     sw.TreeItems[1] = RecordingTree::Handle(10);
     sw.TreeItems[2] = RecordingTree::Handle(20);
-    EXPECT_EQ(sw.GetInputTreeItem(3), RecordingTree::Handle(10));
-    EXPECT_EQ(sw.GetOutputTreeItem(0), RecordingTree::Handle(20));
+    EXPECT_EQ(CSwitcherTables(sw).GetInputTreeItem(3), RecordingTree::Handle(10));
+    EXPECT_EQ(CSwitcherTables(sw).GetOutputTreeItem(0), RecordingTree::Handle(20));
 
     Make(45, 3, 2);
     for (int i = 0; i < 3; ++i)
         sw.Inputs[static_cast<size_t>(i)]->TreeItem = RecordingTree::Handle(static_cast<size_t>(11 + i));
     sw.Outputs[1]->TreeItem = RecordingTree::Handle(22);
-    EXPECT_EQ(sw.GetInputTreeItem(1), RecordingTree::Handle(12));
-    EXPECT_EQ(sw.GetInputTreeItem(9), RecordingTree::Handle(13));
-    EXPECT_EQ(sw.GetOutputTreeItem(2), RecordingTree::Handle(22));
+    EXPECT_EQ(CSwitcherTables(sw).GetInputTreeItem(1), RecordingTree::Handle(12));
+    EXPECT_EQ(CSwitcherTables(sw).GetInputTreeItem(9), RecordingTree::Handle(13));
+    EXPECT_EQ(CSwitcherTables(sw).GetOutputTreeItem(2), RecordingTree::Handle(22));
 
     sw.Inputs[1]->IP = u"192.168.1.7";
     sw.Outputs[1]->MAC = u"AA:BB:CC:00:00:01";
-    EXPECT_EQ(sw.FindInputById(3), 2);
-    EXPECT_EQ(sw.FindInputById(9), -1);
-    EXPECT_EQ(sw.FindInputByIp(u"192.168.001.007"), 1);
-    EXPECT_EQ(sw.FindOutputByIp(u"192.168.1.7"), -1);
-    EXPECT_EQ(sw.FindOutputByMac(u"aa:bb:cc:00:00:01"), 1);
-    EXPECT_EQ(sw.IndexOfOutput(sw.Outputs[1].get()), 1);
+    EXPECT_EQ(CSwitcherTables(sw).FindInputById(3), 2);
+    EXPECT_EQ(CSwitcherTables(sw).FindInputById(9), -1);
+    EXPECT_EQ(CSwitcherTables(sw).FindInputByIp(u"192.168.001.007"), 1);
+    EXPECT_EQ(CSwitcherTables(sw).FindOutputByIp(u"192.168.1.7"), -1);
+    EXPECT_EQ(CSwitcherTables(sw).FindOutputByMac(u"aa:bb:cc:00:00:01"), 1);
+    EXPECT_EQ(CSwitcherTables(sw).IndexOfOutput(sw.Outputs[1].get()), 1);
     IODeviceInfo stray;
-    EXPECT_EQ(sw.IndexOfInput(&stray), -1);
+    EXPECT_EQ(CSwitcherTables(sw).IndexOfInput(&stray), -1);
 }
 
 // ---- bounds ------------------------------------------------------------------------------
@@ -545,30 +546,30 @@ TEST_F(SwitcherTables, StaleLinkIndexesTouchNoUnitOrRecord)
 
             // Renumbering gives the unbound values.
             sw.Inputs[1]->SysID = sw.Inputs[1]->Input = 99;
-            sw.RenumberInputs();
+            CSwitcherTables(sw).RenumberInputs();
             EXPECT_EQ(type == 43 ? sw.Inputs[1]->SysID : sw.Inputs[1]->Input, 11);
 
             // Binding slot 0 anew clears no old unit's bit.
             if (type == 43) {
-                ASSERT_TRUE(sw.LinkInputToDevice(0, sw.Owner->Devices().GetEncoderUnits()[1]));
-                ASSERT_TRUE(sw.LinkOutputToDevice(0, sw.Owner->Devices().GetDecoderUnits()[1]));
+                ASSERT_TRUE(CSwitcherTables(sw).LinkInputToDevice(0, sw.Owner->Devices().GetEncoderUnits()[1]));
+                ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToDevice(0, sw.Owner->Devices().GetDecoderUnits()[1]));
             } else {
-                ASSERT_TRUE(sw.LinkInputToScanRecord(0, 1));
-                ASSERT_TRUE(sw.LinkOutputToScanRecord(0, 1));
+                ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(0, 1));
+                ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToScanRecord(0, 1));
             }
 
             // A placeholder with a stale index is shown as unbound.
             frame.panels.clear();
             sw.Inputs[1]->MAC = u"cc:00:00:00:00:09";
-            sw.AssignInputAddress(sw.Inputs[1].get());
-            sw.AssignOutputAddress(sw.Outputs[1].get());
+            CSwitcherTables(sw).AssignInputAddress(sw.Inputs[1].get());
+            CSwitcherTables(sw).AssignOutputAddress(sw.Outputs[1].get());
             ASSERT_EQ(frame.panels.size(), 2u);
             EXPECT_EQ(frame.panels[0].first, 16);
             EXPECT_EQ(frame.panels[1].first, 17);
 
             // Removing the entries leaves the units and records alone.
-            EXPECT_TRUE(sw.RemoveInput(1));
-            EXPECT_TRUE(sw.RemoveOutput(1));
+            EXPECT_TRUE(CSwitcherTables(sw).RemoveInput(1));
+            EXPECT_TRUE(CSwitcherTables(sw).RemoveOutput(1));
             EXPECT_EQ(enc->Flags, 0x30005);
             EXPECT_EQ(dec->Flags, 0x30005);
             EXPECT_EQ(tx.FileFlag, 0x30005);
@@ -589,19 +590,19 @@ TEST_F(SwitcherTables, SlotsOutsideTheTablesAreRefusedOrAppend)
         sw.TreeItems[1] = RecordingTree::Handle(10);
         for (int i = 0; i < 3; ++i)
             sw.Inputs[static_cast<size_t>(i)]->TreeItem = RecordingTree::Handle(static_cast<size_t>(11 + i));
-        EXPECT_FALSE(sw.MoveInput(slot, 1));
-        EXPECT_FALSE(sw.MoveInput(1, slot));
-        EXPECT_FALSE(sw.MoveOutput(slot, 0));
-        EXPECT_FALSE(sw.RemoveInput(slot));
-        EXPECT_FALSE(sw.RemoveOutput(slot));
+        EXPECT_FALSE(CSwitcherTables(sw).MoveInput(slot, 1));
+        EXPECT_FALSE(CSwitcherTables(sw).MoveInput(1, slot));
+        EXPECT_FALSE(CSwitcherTables(sw).MoveOutput(slot, 0));
+        EXPECT_FALSE(CSwitcherTables(sw).RemoveInput(slot));
+        EXPECT_FALSE(CSwitcherTables(sw).RemoveOutput(slot));
         EXPECT_EQ(sw.Modified, 0);
-        EXPECT_FALSE(sw.MoveInput(3, 0));
-        EXPECT_FALSE(sw.RemoveInput(3));
+        EXPECT_FALSE(CSwitcherTables(sw).MoveInput(3, 0));
+        EXPECT_FALSE(CSwitcherTables(sw).RemoveInput(3));
         EXPECT_EQ(sw.Modified, 0);
-        EXPECT_EQ(sw.GetInputTreeItem(slot), RecordingTree::Handle(slot < 0 ? 11 : 13));
+        EXPECT_EQ(CSwitcherTables(sw).GetInputTreeItem(slot), RecordingTree::Handle(slot < 0 ? 11 : 13));
 
-        ASSERT_TRUE(sw.InsertInput(slot));
-        ASSERT_TRUE(sw.InsertOutput(slot));
+        ASSERT_TRUE(CSwitcherTables(sw).InsertInput(slot));
+        ASSERT_TRUE(CSwitcherTables(sw).InsertOutput(slot));
         EXPECT_EQ(sw.Inputs.back()->Name, u"Input 4");
         EXPECT_EQ(sw.Outputs.back()->Name, u"Output 4");
 
@@ -609,14 +610,14 @@ TEST_F(SwitcherTables, SlotsOutsideTheTablesAreRefusedOrAppend)
         Tx(u"bb:00:00:00:00:01", u"10.0.0.1", u"Cam", 1);
         Rx(u"bb:00:00:00:00:02", u"10.0.0.2", u"TV", 1);
         for (int record : {-1, 1, INT_MAX, INT_MIN}) {
-            EXPECT_FALSE(sw.LinkInputToScanRecord(0, record));
-            EXPECT_FALSE(sw.LinkOutputToScanRecord(0, record));
+            EXPECT_FALSE(CSwitcherTables(sw).LinkInputToScanRecord(0, record));
+            EXPECT_FALSE(CSwitcherTables(sw).LinkOutputToScanRecord(0, record));
         }
         EXPECT_EQ(sw.Inputs[0]->Index, -1);
         EXPECT_EQ(frame.txRecords[0].FileFlag, 0);
 
-        ASSERT_TRUE(sw.LinkInputToScanRecord(slot, 0));
-        ASSERT_TRUE(sw.LinkOutputToScanRecord(slot, 0));
+        ASSERT_TRUE(CSwitcherTables(sw).LinkInputToScanRecord(slot, 0));
+        ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToScanRecord(slot, 0));
         ASSERT_EQ(sw.Inputs.size(), 5u);
         ASSERT_EQ(sw.Outputs.size(), 5u);
         EXPECT_EQ(sw.Inputs[4]->Name, u"Cam");
@@ -676,7 +677,7 @@ TEST_F(SwitcherTables, OutputsTakeTheirWallAndPosition)
 {
     Make(43, 1, 7);
     AddWall(1, 3, 2);
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(sw.Outputs[static_cast<size_t>(i)]->VW_MainPos, i + 1);
         EXPECT_EQ(sw.Outputs[static_cast<size_t>(i)]->isVW, 1);
@@ -691,7 +692,7 @@ TEST_F(SwitcherTables, OutputsTakeTheirWallAndPosition)
     sw.Outputs[2]->VW_SubPos = 4;
     sw.Outputs[0]->VW_SubPos = 4;
     AddWall(3, 1, 2);
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_EQ(sw.Outputs[2]->VW_ID, 2);
     EXPECT_EQ(sw.Outputs[2]->VW_MainPos, 1);
     EXPECT_EQ(sw.Outputs[2]->VW_SubPos, 1);
@@ -708,7 +709,7 @@ TEST_F(SwitcherTables, ABoundDecoderJoiningAWallGetsTheSvwPacket)
     dec->OwnIo.VW_BezelWidth = 7;
     dec->OwnIo.VW_ScaleHeight = 300;
     dec->OwnIo.VW_Resolution = 4;
-    ASSERT_TRUE(sw.LinkOutputToDevice(1, dec));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToDevice(1, dec));
     CSDevice* current = Unit(37, u"10.0.0.9", u"aa:00:00:00:00:09", 1);
     current->SetOwner(&frame);
     AttachController(*current);
@@ -716,7 +717,7 @@ TEST_F(SwitcherTables, ABoundDecoderJoiningAWallGetsTheSvwPacket)
     frame.events.clear();
 
     AddWall(1, 2, 1);
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     const IODeviceInfo& e = *sw.Outputs[1];
     EXPECT_EQ(e.SysID, 21);
     EXPECT_EQ(e.VW_MainPos, 2);
@@ -739,12 +740,12 @@ TEST_F(SwitcherTables, ABoundDecoderJoiningAWallGetsTheSvwPacket)
 
     // Told once: the decoder already holds the wall.
     frame.events.clear();
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_TRUE(frame.events.empty());
 
     // Leaving the wall: the decoder is told with its own system ID.
     sw.VideoWalls.clear();
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_EQ(dec->OwnIo.VW_ID, 0);
     EXPECT_EQ(dec->OwnIo.isVW, 0);
     EXPECT_EQ(frame.sentTexts, Texts({u"SPO0021VWD\r\n"}));
@@ -757,24 +758,24 @@ TEST_F(SwitcherTables, WithoutLinkModeOrWhileBuildingNothingIsSent)
 {
     Make(43, 1, 2);
     CSDevice* dec = Unit(38, u"10.0.0.5", u"aa:00:00:00:00:05", 2);
-    ASSERT_TRUE(sw.LinkOutputToDevice(1, dec));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToDevice(1, dec));
     frame.selected = dec;
     AddWall(1, 2, 1);
 
     sw.BuildingFlag = 1;
     sw.ScanLinked = 1;
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_EQ(dec->OwnIo.isVW, 0);  // the unit is not touched
     EXPECT_EQ(sw.Outputs[1]->isVW, 1);
     EXPECT_TRUE(frame.events.empty());
 
     sw.BuildingFlag = 0;
     sw.ScanLinked = 0;
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_EQ(dec->OwnIo.isVW, 1);  // remembered, but not told
     EXPECT_EQ(dec->OwnIo.VW_ID, 1);
     sw.VideoWalls.clear();
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_EQ(dec->OwnIo.isVW, 0);
     EXPECT_TRUE(frame.events.empty());
     EXPECT_TRUE(frame.connects.empty());
@@ -785,8 +786,8 @@ TEST_F(SwitcherTables, RivaduroOutputsStayInTheInputRangeAndRecordsTakeTheStartI
     Make(45, 3, 3, 5);
     Rx(u"aa:00:00:00:00:01", u"192.168.001.031", u"TV1", 9);
     Rx(u"aa:00:00:00:00:02", u"192.168.1.32", u"TV2", 5);
-    ASSERT_TRUE(sw.LinkOutputToScanRecord(0, 0));
-    ASSERT_TRUE(sw.LinkOutputToScanRecord(1, 1));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToScanRecord(0, 0));
+    ASSERT_TRUE(CSwitcherTables(sw).LinkOutputToScanRecord(1, 1));
     EXPECT_EQ(sw.Outputs[0]->Input, 5);  // 9 lies outside 5..7
     EXPECT_EQ(sw.Outputs[1]->Input, 5);
     sw.Outputs[2]->Input = 7;
@@ -794,7 +795,7 @@ TEST_F(SwitcherTables, RivaduroOutputsStayInTheInputRangeAndRecordsTakeTheStartI
 
     sw.ScanLinked = 1;
     frame.selectedRx = 0;
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     EXPECT_EQ(sw.Outputs[2]->Input, 7);
     EXPECT_EQ(frame.rxRecords[0].Id, 5);
     EXPECT_EQ(frame.rxRecords[0].Reported.RepId, 5);
@@ -811,12 +812,12 @@ TEST_F(SwitcherTables, RemovingAWallTellsItsExistingOutputsAndRenumbersTheWalls)
     AddWall(1, 2, 1);
     AddWall(5, 2, 2);
     AddWall(3, 2, 1);
-    EXPECT_FALSE(sw.RemoveVideoWall(3));
-    EXPECT_FALSE(sw.RemoveVideoWall(-1));
+    EXPECT_FALSE(CSwitcherTables(sw).RemoveVideoWall(3));
+    EXPECT_FALSE(CSwitcherTables(sw).RemoveVideoWall(-1));
 
-    ASSERT_TRUE(sw.RemoveVideoWall(1));
+    ASSERT_TRUE(CSwitcherTables(sw).RemoveVideoWall(1));
     EXPECT_EQ(frame.sentTexts, Texts({u"SPO05VWD\r\n", u"SPO06VWD\r\n"}));
-    ASSERT_TRUE(sw.RemoveVideoWall(0));
+    ASSERT_TRUE(CSwitcherTables(sw).RemoveVideoWall(0));
     ASSERT_EQ(sw.VideoWalls.size(), 1u);
     EXPECT_EQ(sw.VideoWalls[0]->ID, 1);
     EXPECT_EQ(sw.VideoWalls[0]->MainFirst, 3);
@@ -826,7 +827,7 @@ TEST_F(SwitcherTables, RemovingAWallTellsItsExistingOutputsAndRenumbersTheWalls)
     // Not online: the wall goes, the commands are dropped.
     frame.sentTexts.clear();
     sw.ConnectionWork = 0;
-    ASSERT_TRUE(sw.RemoveVideoWall(0));
+    ASSERT_TRUE(CSwitcherTables(sw).RemoveVideoWall(0));
     EXPECT_TRUE(frame.sentTexts.empty());
     EXPECT_EQ(sw.Outputs[2]->VW_ID, 0);
 }
@@ -861,17 +862,17 @@ TEST_F(SwitcherTables, WallCopyAndPredicates)
     EXPECT_EQ(b.Expanded, 1);
 
     Make(44, 1, 2);
-    EXPECT_TRUE(sw.HasUnitOfFamily2());
-    EXPECT_FALSE(sw.HasOutputOfFamily1());
+    EXPECT_TRUE(CSwitcherTables(sw).HasUnitOfFamily2());
+    EXPECT_FALSE(CSwitcherTables(sw).HasOutputOfFamily1());
     Make(43, 1, 2);
-    EXPECT_FALSE(sw.HasUnitOfFamily2());
+    EXPECT_FALSE(CSwitcherTables(sw).HasUnitOfFamily2());
     sw.Outputs[1]->dtype = 1;
-    EXPECT_TRUE(sw.HasOutputOfFamily1());
+    EXPECT_TRUE(CSwitcherTables(sw).HasOutputOfFamily1());
     AddWall(1, 2, 2);
-    EXPECT_FALSE(sw.HasLargeVideoWall());
+    EXPECT_FALSE(CSwitcherTables(sw).HasLargeVideoWall());
     AddWall(1, 5, 1);
-    EXPECT_TRUE(sw.HasLargeVideoWall());
-    EXPECT_TRUE(sw.IsVideoWallSizeAllowed(1, 64));
+    EXPECT_TRUE(CSwitcherTables(sw).HasLargeVideoWall());
+    EXPECT_TRUE(CSwitcherTables(sw).IsVideoWallSizeAllowed(1, 64));
 }
 
 // ---- video-wall insertion and layout ----------------------------------------------------
@@ -885,7 +886,7 @@ TEST_F(SwitcherTables, AWallInsertedBeforeAnotherMakesRoomAndSendsItsLayout)
     wall->MainFirst = 3;
     wall->MainHor = 2;
     wall->MainVer = 2;
-    ASSERT_TRUE(sw.InsertVideoWall(wall));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertVideoWall(wall));
     ASSERT_EQ(sw.VideoWalls.size(), 2u);
     EXPECT_EQ(sw.VideoWalls[0].get(), wall);
     EXPECT_EQ(wall->ID, 1);
@@ -915,7 +916,7 @@ TEST_F(SwitcherTables, AnAppendedWallSendsOnlyWhenItIsAMosaic)
     GoLive();
     auto* wall = new VideoWallInfo();
     wall->MainFirst = 5;
-    ASSERT_TRUE(sw.InsertVideoWall(wall));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertVideoWall(wall));
     EXPECT_EQ(sw.Outputs.size(), 8u);
     EXPECT_EQ(sw.Outputs[7]->VW_MainPos, 4);
     EXPECT_TRUE(frame.sentTexts.empty());
@@ -928,7 +929,7 @@ TEST_F(SwitcherTables, AnAppendedWallSendsOnlyWhenItIsAMosaic)
     mosaic->MainHor = 1;
     mosaic->MainVer = 3;
     mosaic->MosaicType = 1;
-    ASSERT_TRUE(sw.InsertVideoWall(mosaic));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertVideoWall(mosaic));
     EXPECT_EQ(sw.Outputs.size(), 5u);
     EXPECT_EQ(sw.Modified, 1);
     EXPECT_TRUE(frame.sentTexts.empty());
@@ -936,12 +937,12 @@ TEST_F(SwitcherTables, AnAppendedWallSendsOnlyWhenItIsAMosaic)
 
     // Refusals take nothing.
     VideoWallInfo kept;
-    EXPECT_FALSE(sw.InsertVideoWall(nullptr));
+    EXPECT_FALSE(CSwitcherTables(sw).InsertVideoWall(nullptr));
     sw.DeviceType = 45;
-    EXPECT_FALSE(sw.InsertVideoWall(&kept));
+    EXPECT_FALSE(CSwitcherTables(sw).InsertVideoWall(&kept));
     CSDevice orphan;
     orphan.DeviceType = 43;
-    EXPECT_FALSE(orphan.InsertVideoWall(&kept));
+    EXPECT_FALSE(CSwitcherTables(orphan).InsertVideoWall(&kept));
     EXPECT_EQ(sw.VideoWalls.size(), 1u);
 }
 
@@ -958,7 +959,7 @@ TEST_F(SwitcherTables, AMosaicTellsItsNx5700UnitsDirectly)
     second->OwnIo.SysID = 13;
     second->OwnIo.VW_ID = 5;
     for (int k = 0; k < 3; ++k)
-        ASSERT_TRUE(sw.InsertOutput(-1));
+        ASSERT_TRUE(CSwitcherTables(sw).InsertOutput(-1));
     sw.Outputs[1]->IP = u"010.000.000.012";
     sw.Outputs[2]->IP = u"10.0.0.13";
     sw.Outputs[3]->IP = u"10.0.0.14";
@@ -970,7 +971,7 @@ TEST_F(SwitcherTables, AMosaicTellsItsNx5700UnitsDirectly)
     mosaic->MainHor = 1;
     mosaic->MainVer = 3;
     mosaic->MosaicType = 1;
-    ASSERT_TRUE(sw.InsertVideoWall(mosaic));
+    ASSERT_TRUE(CSwitcherTables(sw).InsertVideoWall(mosaic));
 
     const IODeviceInfo& d0 = *sw.Outputs[1];
     EXPECT_EQ(d0.isVW, 2);
@@ -1040,7 +1041,7 @@ TEST_F(SwitcherTables, TheSavedUnitNameIsSixteenCharactersOfOneLine)
         mosaic->MainVer = 1;
         mosaic->MosaicType = 1;
         frame.packets.clear();
-        ASSERT_TRUE(sw.InsertVideoWall(mosaic));
+        ASSERT_TRUE(CSwitcherTables(sw).InsertVideoWall(mosaic));
         ASSERT_EQ(frame.packets.size(), 3u);
         EXPECT_EQ(std::string(frame.packets[2].begin(), frame.packets[2].end()), c.sent);
     }
@@ -1051,14 +1052,14 @@ TEST_F(SwitcherTables, ApplyingALayoutSendsTheExistingDecodersOnly)
     Make(43, 2, 5);
     GoLive();
     VideoWallInfo* wall = AddWall(4, 2, 2);  // outputs 4..7; only 4 and 5 exist
-    sw.RenumberOutputs();
+    CSwitcherTables(sw).RenumberOutputs();
     VideoWallInfo stray;
-    EXPECT_FALSE(sw.ApplyVideoWallLayout(&stray));
-    EXPECT_FALSE(sw.ApplyVideoWallLayout(nullptr));
+    EXPECT_FALSE(CSwitcherTables(sw).ApplyVideoWallLayout(&stray));
+    EXPECT_FALSE(CSwitcherTables(sw).ApplyVideoWallLayout(nullptr));
 
     frame.events.clear();
     const int modified = sw.Modified;
-    ASSERT_TRUE(sw.ApplyVideoWallLayout(wall));
+    ASSERT_TRUE(CSwitcherTables(sw).ApplyVideoWallLayout(wall));
     EXPECT_EQ(frame.sentTexts,
               Texts({u"SPO0004MWH02\r\n", u"SPO0004MWV02\r\n", u"SPO0004MWP001\r\n", u"SPO04SWH02\r\n",
                      u"SPO04SWV02\r\n", u"SPO04SWP01\r\n", u"SPO04SI01\r\n", u"SPO04VWE\r\n", u"SPO0005MWH02\r\n",
@@ -1071,12 +1072,12 @@ TEST_F(SwitcherTables, ApplyingALayoutSendsTheExistingDecodersOnly)
     // Without an input there is no source to route: the other commands go.
     sw.Inputs.clear();
     frame.sentTexts.clear();
-    ASSERT_TRUE(sw.ApplyVideoWallLayout(wall));
+    ASSERT_TRUE(CSwitcherTables(sw).ApplyVideoWallLayout(wall));
     EXPECT_EQ(frame.sentTexts.size(), 14u);
 
     // Offline, nothing is sent.
     sw.ConnectionWork = 0;
     frame.sentTexts.clear();
-    ASSERT_TRUE(sw.ApplyVideoWallLayout(wall));
+    ASSERT_TRUE(CSwitcherTables(sw).ApplyVideoWallLayout(wall));
     EXPECT_TRUE(frame.sentTexts.empty());
 }

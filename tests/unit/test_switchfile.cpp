@@ -20,6 +20,7 @@
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/switchertables.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
@@ -137,7 +138,7 @@ TEST_F(SwitchFileTest, RoundTripOf4kAndRivaduroSwitchers)
                           Case{45, 45, "Lobby.swt", 0, false}}) {
         SCOPED_TRACE(c.file);
         auto s = MakeSwitcher(c.type);
-        ASSERT_TRUE(s->WriteSwitchFile(c.file));
+        ASSERT_TRUE(CSwitchFile(*s).WriteSwitchFile(c.file));
         EXPECT_EQ(s->SwitchFilePath, CString(c.file));
         EXPECT_EQ(s->Modified, 0);
         EXPECT_EQ(s->Inputs[0]->Link, 3);  // a bound entry is marked as written
@@ -163,7 +164,7 @@ TEST_F(SwitchFileTest, RoundTripOf4kAndRivaduroSwitchers)
         back.SetOwner(&frame);
         back.DeviceType = c.readAs;
         back.Modified = 1;
-        ASSERT_TRUE(back.ReadSwitchFile(c.file));
+        ASSERT_TRUE(CSwitchFile(back).ReadSwitchFile(c.file));
         EXPECT_EQ(back.DeviceType, c.type);
         EXPECT_EQ(back.SwitchFilePath, CString(c.file));
         EXPECT_EQ(back.NewDeviceName, s->NewDeviceName);
@@ -200,7 +201,7 @@ TEST_F(SwitchFileTest, RoundTripOf4kAndRivaduroSwitchers)
         EXPECT_EQ(back.Presets[0]->Outputs[1], 11);
 
         // What was read writes the same file again.
-        ASSERT_TRUE(back.WriteSwitchFile(CString()));
+        ASSERT_TRUE(CSwitchFile(back).WriteSwitchFile(CString()));
         EXPECT_EQ(Get(c.file), text);
     }
 }
@@ -219,7 +220,7 @@ struct FilledSystem {
     explicit FilledSystem(int type)
     {
         sw.DeviceType = type;
-        EXPECT_TRUE(sw.InitSwitcher(u"Tower", IN, OUT, 20));
+        EXPECT_TRUE(CSwitcherTables(sw).InitSwitcher(u"Tower", IN, OUT, 20));
         for (int i = 0; i < IN + OUT; ++i) {
             const bool input = i < IN;
             const int slot = input ? i : i - IN;
@@ -292,14 +293,14 @@ TEST_F(SwitchFileTest, FilledSystemsRoundTripThroughTheSwitchFileAndTheAdvancedF
     for (const Case& c : {Case{43, 43, "Tower.zsw"}, Case{44, 43, "Tower5700.zsw"}, Case{45, 45, "Plaza.swt"}}) {
         SCOPED_TRACE(c.file);
         FilledSystem f(c.type);
-        ASSERT_TRUE(f.sw.WriteSwitchFile(c.file));
+        ASSERT_TRUE(CSwitchFile(f.sw).WriteSwitchFile(c.file));
         const std::string text = Get(c.file);
 
         ScanFrame frame;
         CSDevice back;
         back.SetOwner(&frame);
         back.DeviceType = c.readAs;
-        ASSERT_TRUE(back.ReadSwitchFile(c.file));
+        ASSERT_TRUE(CSwitchFile(back).ReadSwitchFile(c.file));
         EXPECT_EQ(back.DeviceType, c.type);
         EXPECT_EQ(back.FirstRowNumber, 20);
         ASSERT_EQ(back.Inputs.size(), size_t{FilledSystem::IN});
@@ -400,7 +401,7 @@ TEST_F(SwitchFileTest, SmallSwitcherHasNoWallsNorPresetsAndNoOutputsWritesNothin
     s.NumOutputs = 1;
     AddRow(s.Inputs, u"Input 1", u"0.0.0.0", u"00:00:00:00:00:00", 1, 1);
     AddRow(s.Outputs, u"Output 1", u"0.0.0.0", u"00:00:00:00:00:00", 1, 1);
-    ASSERT_TRUE(s.WriteSwitchFile(u"One.zsw"));
+    ASSERT_TRUE(CSwitchFile(s).WriteSwitchFile(u"One.zsw"));
     Json::Value root;
     ASSERT_TRUE(ParseConfigDocument(Get("One.zsw"), root).ok());
     EXPECT_EQ(Keys(root), std::set<std::string>{"switcher"});
@@ -408,7 +409,7 @@ TEST_F(SwitchFileTest, SmallSwitcherHasNoWallsNorPresetsAndNoOutputsWritesNothin
 
     s.NumOutputs = 0;
     s.Modified = 1;
-    EXPECT_FALSE(s.WriteSwitchFile(u"None.zsw"));
+    EXPECT_FALSE(CSwitchFile(s).WriteSwitchFile(u"None.zsw"));
     EXPECT_FALSE(std::filesystem::exists(PathOf("None.zsw")));
     EXPECT_EQ(s.SwitchFilePath, CString(u"One.zsw"));
     EXPECT_EQ(s.Modified, 1);
@@ -490,7 +491,7 @@ TEST(SwitchFileRoutes, RouteListsReadTheirLeadingNumbers)
 TEST_F(SwitchFileTest, DamagedOrCutFilesAreRefusedAndLeaveTheSwitcherAsItWas)
 {
     auto original = MakeSwitcher(43);
-    ASSERT_TRUE(original->WriteSwitchFile(u"Good.zsw"));
+    ASSERT_TRUE(CSwitchFile(*original).WriteSwitchFile(u"Good.zsw"));
     const std::string good = Get("Good.zsw");
 
     // Every cut of a good file is refused, whatever the byte it ends at.
@@ -561,7 +562,7 @@ TEST_F(SwitchFileTest, DamagedOrCutFilesAreRefusedAndLeaveTheSwitcherAsItWas)
         zvtest::ScriptedPrompts prompts;
         if (c.message)
             prompts.Answer(IDOK);
-        EXPECT_FALSE(target.ReadSwitchFile(u"Bad.zsw"));
+        EXPECT_FALSE(CSwitchFile(target).ReadSwitchFile(u"Bad.zsw"));
         EXPECT_EQ(target.Modified, 1);
         ASSERT_EQ(prompts.Prompts().size(), c.message ? 1u : 0u);
         if (c.message) {
@@ -586,14 +587,14 @@ TEST_F(SwitchFileTest, NamesThatLeaveTheFolderAreRefused)
         d.DeviceType = 45;
         d.SetOwner(&frame);
         EXPECT_EQ(ReadSwitchFileFrom(d, Folder(), name), SwitchFileStatus::BadName);
-        EXPECT_FALSE(d.ReadSwitchFile(name));
+        EXPECT_FALSE(CSwitchFile(d).ReadSwitchFile(name));
         EXPECT_TRUE(d.Inputs.empty());
 
         auto w = MakeSwitcher(45);
         w->SwitchFilePath = u"Kept.swt";
         zvtest::ScriptedPrompts prompts;
         prompts.Answer(IDOK);
-        EXPECT_FALSE(w->WriteSwitchFile(CString(name).IsEmpty() ? CString(u"../x.swt") : CString(name)));
+        EXPECT_FALSE(CSwitchFile(*w).WriteSwitchFile(CString(name).IsEmpty() ? CString(u"../x.swt") : CString(name)));
         EXPECT_EQ(w->SwitchFilePath, CString(u"Kept.swt"));
         EXPECT_EQ(w->Modified, 1);
     }
@@ -623,7 +624,7 @@ TEST_F(SwitchFileTest, AFailedWriteKeepsTheOldFile)
     };
 
     auto s = MakeSwitcher(43);
-    ASSERT_TRUE(s->WriteSwitchFile(u"Hall.zsw"));
+    ASSERT_TRUE(CSwitchFile(*s).WriteSwitchFile(u"Hall.zsw"));
     const std::string old = Get("Hall.zsw");
     s->Modified = 1;
     for (int i = 0; i < 50; ++i)
@@ -632,7 +633,7 @@ TEST_F(SwitchFileTest, AFailedWriteKeepsTheOldFile)
 
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    EXPECT_FALSE(underSizeLimit(old.size() + 16, [&] { return s->WriteSwitchFile(CString()); }));
+    EXPECT_FALSE(underSizeLimit(old.size() + 16, [&] { return CSwitchFile(*s).WriteSwitchFile(CString()); }));
     EXPECT_EQ(s->Modified, 1);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text.Left(17), CString(u"The switch file '"));
@@ -680,7 +681,7 @@ TEST_F(SwitchFileTest, ReadEntriesBindToScannedUnitsByExactMac)
     CSDevice s;
     s.SetOwner(&frame);
     s.DeviceType = 45;
-    ASSERT_TRUE(s.ReadSwitchFile(u"Scan.swt"));
+    ASSERT_TRUE(CSwitchFile(s).ReadSwitchFile(u"Scan.swt"));
     EXPECT_EQ(frame.tx[0].FileFlag, 0);
     EXPECT_EQ(frame.tx[1].FileFlag, 1);
     EXPECT_EQ(frame.tx[1].Index, 0);
@@ -709,7 +710,7 @@ TEST_F(SwitchFileTest, ReadEntriesBindToScannedUnitsByExactMac)
     // Without an owner nothing is read.
     CSDevice orphan;
     orphan.DeviceType = 45;
-    EXPECT_FALSE(orphan.ReadSwitchFile(u"Scan.swt"));
+    EXPECT_FALSE(CSwitchFile(orphan).ReadSwitchFile(u"Scan.swt"));
     EXPECT_TRUE(orphan.Inputs.empty());
 }
 
@@ -789,7 +790,7 @@ TEST(SwitcherDuplicates, ReportLinesAndNumbering)
             AddRow(s.Outputs, u"out", e.ip, e.mac, e.id, e.sysId);
         s.Outputs.push_back(nullptr);  // an empty slot is skipped
         int count = -1;
-        const CString report = s.CheckIoDuplicates(count);
+        const CString report = CSwitcherTables(s).CheckIoDuplicates(count);
         EXPECT_EQ(report.ToUtf8(), CString(c.report).ToUtf8());
         int lines = 0;
         for (int at = report.Find(u"\r\n"); at >= 0; at = report.Find(u"\r\n", at + 2))
@@ -808,11 +809,11 @@ TEST(SwitcherDuplicates, TreeItemOfAUnitIsTheFirstInputsElseTheFirstOutputs)
     AddRow(s.Inputs, u"in", u"10.0.0.7", u"", 2, 2)->TreeItem = &items[2];
     CSDevice unit;
     unit.MainIPAddress = u"010.000.000.007";
-    EXPECT_EQ(s.FindTreeItemOfUnit(unit), &items[2]);
+    EXPECT_EQ(CSwitcherTables(s).FindTreeItemOfUnit(unit), &items[2]);
     s.Inputs.pop_back();
-    EXPECT_EQ(s.FindTreeItemOfUnit(unit), &items[0]);
+    EXPECT_EQ(CSwitcherTables(s).FindTreeItemOfUnit(unit), &items[0]);
     unit.MainIPAddress = u"10.0.0.8";
-    EXPECT_EQ(s.FindTreeItemOfUnit(unit), nullptr);
+    EXPECT_EQ(CSwitcherTables(s).FindTreeItemOfUnit(unit), nullptr);
 }
 
 // ---- the advanced switcher configuration file ------------------------------------------------

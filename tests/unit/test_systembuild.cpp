@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "scan/scancontext.h"
 #include "scan/systembuild.h"
 
@@ -13,7 +14,7 @@ TEST(CollectedSystem, StartIdIsHeldTo1Through255)
     CScanContext ctx;
     ctx.RecreateSwitchers(nullptr, 1);
     CSDevice* standing = ctx.GetSwitcher(0);
-    ASSERT_TRUE(standing->InitSwitcher(u"IP", 3, 2, 1));
+    ASSERT_TRUE(CSwitcherTables(*standing).InitSwitcher(u"IP", 3, 2, 1));
     standing->Inputs[1]->Name = u"Camera";
     standing->MainIPAddress = u"192.168.1.9";
     struct Case {

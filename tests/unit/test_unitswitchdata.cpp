@@ -12,6 +12,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "scan/unitswitchdata.h"
 #include "tests/support/scriptedprompts.h"
@@ -140,7 +141,7 @@ struct UnitSwitchData : ::testing::Test {
     CSDevice& Built4k(int walls)
     {
         CSDevice& sw = *ctx.GetSwitcher(1);
-        sw.InitSwitcher(u"Hall", 8, 8, 1);
+        CSwitcherTables(sw).InitSwitcher(u"Hall", 8, 8, 1);
         sw.DeviceName = u"Hall";
         for (int k = 0; k < walls; ++k) {
             auto wall = std::make_unique<VideoWallInfo>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "device/switchertables.h"
 #include "scan/scancontext.h"
 #include "scan/switcherunits.h"
 #include "scan/unittrees.h"
@@ -609,7 +610,7 @@ TEST_F(UnitTrees, DevicesTreeShowsScanSwitchersUnitsAndDevices)
     AddTx("Bound", "10.0.0.100").FileFlag = 1;
     // A 4K switcher of one input and two outputs, the second an empty slot in a wall.
     CSDevice* sw = ctx.GetSwitcher(1);
-    ASSERT_TRUE(sw->InitSwitcher(u"4K", 1, 2, 1));
+    ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"4K", 1, 2, 1));
     sw->Inputs[0]->IP = u"10.0.2.1";
     sw->Outputs[0]->IP = u"10.0.2.9";
     sw->Outputs[0]->Name = u"Left";
@@ -629,7 +630,7 @@ TEST_F(UnitTrees, DevicesTreeShowsScanSwitchersUnitsAndDevices)
     boot->SystemID = -1;
     ctx.m_arrDecoders.push_back(boot);
     // An NX5700 switcher without inputs is not shown; its unit is one of no switcher.
-    ASSERT_TRUE(ctx.GetSwitcher(2)->InitSwitcher(u"5700", 0, 1, 1));
+    ASSERT_TRUE(CSwitcherTables(*ctx.GetSwitcher(2)).InitSwitcher(u"5700", 0, 1, 1));
     ctx.m_arrDecoders.push_back(NewDevice(40, "Far", "10.0.2.7"));
     // Other devices: a presentation-mode box makes the group "Jack&Deliver".
     CSDevice* box = NewDevice(32, "Model32", "10.0.3.2");
@@ -707,17 +708,17 @@ TEST_F(UnitTrees, DevicesTreeShowsScanSwitchersUnitsAndDevices)
 TEST_F(UnitTrees, RelinkMarksUnitsWhoseSwitchDataDiffers)
 {
     CSDevice* sw = ctx.GetSwitcher(1);
-    ASSERT_TRUE(sw->InitSwitcher(u"4K", 2, 0, 1));
+    ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"4K", 2, 0, 1));
     sw->Inputs[0]->IP = u"10.0.2.1";
     sw->Inputs[1]->IP = u"10.0.2.2";
     CSDevice* same = NewDevice(37, "A", "10.0.2.1");
-    ASSERT_TRUE(same->InitSwitcher(u"own", 2, 0, 1));
+    ASSERT_TRUE(CSwitcherTables(*same).InitSwitcher(u"own", 2, 0, 1));
     for (size_t i = 0; i < 2; ++i) {
         same->Inputs[i]->IP = sw->Inputs[i]->IP;
         same->Inputs[i]->Name = sw->Inputs[i]->Name;
     }
     CSDevice* fewer = NewDevice(41, "B", "10.0.2.2");
-    ASSERT_TRUE(fewer->InitSwitcher(u"own", 1, 0, 1));
+    ASSERT_TRUE(CSwitcherTables(*fewer).InitSwitcher(u"own", 1, 0, 1));
     ctx.m_arrEncoders = {same, fewer};
     same->Flags = 0x800;  // an old difference goes
     Relink4kSwitcherUnits(ctx);

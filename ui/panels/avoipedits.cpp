@@ -4,6 +4,7 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/switchertables.h"
 #include "platform/qt/qtconvert.h"
 #include "ui/panels/avoipframe.h"
 
@@ -57,7 +58,7 @@ void CAvoipPanel::MirrorPjLinkIp(CDeviceSessionRoles& frame, const CSDevice& dev
     CSDevice* switcher = frame.Devices().GetSelectedDevice();
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;
-    const int row = switcher->FindOutputByIp(device.MainIPAddress);
+    const int row = CSwitcherTables(*switcher).FindOutputByIp(device.MainIPAddress);
     if (row >= 0 && switcher->Outputs[static_cast<size_t>(row)])
         switcher->Outputs[static_cast<size_t>(row)]->DispIP = device.OwnIo.DispIP;
 }

@@ -19,6 +19,7 @@
 #include "common/strutil.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
+#include "device/switchertables.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
 
@@ -719,7 +720,8 @@ void CAvoipPanel::OnDisplayControlSelected()
     CSDevice* switcher = frame->Devices().GetSelectedDevice();
     if (switcher && (switcher->DeviceType == AVOIP_SWITCHER_TYPE || switcher->DeviceType == AVOIP_NX5700_SWITCHER_TYPE)) {
         const bool decoder = IsDecoderPanel();
-        const int row = decoder ? switcher->FindOutputByIp(d->MainIPAddress) : switcher->FindInputByIp(d->MainIPAddress);
+        CSwitcherTables tables(*switcher);
+        const int row = decoder ? tables.FindOutputByIp(d->MainIPAddress) : tables.FindInputByIp(d->MainIPAddress);
         auto& rows = decoder ? switcher->Outputs : switcher->Inputs;
         if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)]) {
             rows[static_cast<size_t>(row)]->CtrlDisp = code;

@@ -8,6 +8,7 @@
 #include "device/replyfields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
+#include "device/switchertables.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
@@ -43,7 +44,7 @@ void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int 
     CSDevice* switcher = frame ? frame->Devices().GetSelectedDevice() : nullptr;
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;
-    IODeviceInfo* row = RowAt(switcher->Outputs, switcher->FindOutputByIp(d->MainIPAddress));
+    IODeviceInfo* row = RowAt(switcher->Outputs, CSwitcherTables(*switcher).FindOutputByIp(d->MainIPAddress));
     if (!row)
         return;
     row->*field = value;

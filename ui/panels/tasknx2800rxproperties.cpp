@@ -6,6 +6,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/switchertables.h"
 #include "dialogs/rxupgradedialog.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -83,10 +84,10 @@ void CTaskNX2800RXProperties::RelinkSwitcher(CSDevice& switcher, bool macChanged
 {
     ScannedRxRecord& r = *m_pRecord;
     if (macChanged) {
-        switcher.ChangeOutputMac(&r, r.Reported.RepMacAddr);
+        CSwitcherTables(switcher).ChangeOutputMac(&r, r.Reported.RepMacAddr);
         r.MacAddr = r.Reported.RepMacAddr;
     }
-    switcher.LinkOutputToUnitRecord(&r, m_pFrame->Records().GetSelectedRxRecord());
+    CSwitcherTables(switcher).LinkOutputToUnitRecord(&r, m_pFrame->Records().GetSelectedRxRecord());
 }
 
 void CTaskNX2800RXProperties::OnBrowseFirmware(int index)

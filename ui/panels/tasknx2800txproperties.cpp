@@ -6,6 +6,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/switchertables.h"
 #include "dialogs/txupgradedialog.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -111,11 +112,11 @@ void CTaskNX2800TXProperties::RelinkSwitcher(CSDevice& switcher, bool macChanged
 {
     ScannedTxRecord& r = *m_pRecord;
     if (macChanged) {
-        switcher.ChangeInputMac(&r, r.Reported.RepMacAddr);
+        CSwitcherTables(switcher).ChangeInputMac(&r, r.Reported.RepMacAddr);
         r.MacAddr = r.Reported.RepMacAddr;
     }
     // The input gives the record its group ID.
-    switcher.LinkInputToUnitRecord(&r, m_pFrame->Records().GetSelectedTxRecord());
+    CSwitcherTables(switcher).LinkInputToUnitRecord(&r, m_pFrame->Records().GetSelectedTxRecord());
 }
 
 void CTaskNX2800TXProperties::OnBrowseFirmware(int index)

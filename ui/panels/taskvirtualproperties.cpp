@@ -9,6 +9,7 @@
 #include "common/strutil.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -62,8 +63,8 @@ IODeviceInfo* CTaskVirtualProperties::GetEntry()
         return m_pEntry;
     // The entry must still be one of the switcher's: the tables may have
     // been replaced since it was shown.
-    const CSDevice* sw = Switcher();
-    if (!sw || (m_bInput ? sw->IndexOfInput(m_pEntry) : sw->IndexOfOutput(m_pEntry)) < 0)
+    CSDevice* sw = Switcher();
+    if (!sw || (m_bInput ? CSwitcherTables(*sw).IndexOfInput(m_pEntry) : CSwitcherTables(*sw).IndexOfOutput(m_pEntry)) < 0)
         m_pEntry = nullptr;
     return m_pEntry;
 }
@@ -108,9 +109,9 @@ void CTaskVirtualProperties::AfterEdit(After what)
             sw->Modified = 1;
         if (sw && what == After::Assign) {
             if (self->m_bInput)
-                sw->AssignInputAddress(entry);
+                CSwitcherTables(*sw).AssignInputAddress(entry);
             else
-                sw->AssignOutputAddress(entry);
+                CSwitcherTables(*sw).AssignOutputAddress(entry);
             // The entry may have taken another unit's name and address: the
             // edits show what it holds now (the frame shows the entry's panel
             // again only when another entry was selected).

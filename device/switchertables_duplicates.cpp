@@ -1,4 +1,6 @@
 // The clashes of addresses and IDs among one switcher's own inputs and outputs.
+#include "device/switchertables.h"
+
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
@@ -78,23 +80,23 @@ private:
 
 }  // namespace
 
-CString CSDevice::CheckIoDuplicates(int& count) const
+CString CSwitcherTables::CheckIoDuplicates(int& count) const
 {
-    const bool rivaduro = DeviceType == DEVTYPE_RIVADURO;
+    const bool rivaduro = m_device.DeviceType == DEVTYPE_RIVADURO;
     DuplicateReport report(rivaduro);
-    report.Walk(Inputs, InputInput, &Outputs, &InputOutput);
+    report.Walk(m_device.Inputs, InputInput, &m_device.Outputs, &InputOutput);
     // Outputs of the RU-Rivaduro share the IDs of the inputs they show.
     PairFormats outputs = OutputOutput;
     if (rivaduro)
         outputs.key = nullptr;
-    report.Walk(Outputs, outputs, nullptr, nullptr);
+    report.Walk(m_device.Outputs, outputs, nullptr, nullptr);
     count = report.m_count;
     return report.m_text;
 }
 
-HTREEITEM CSDevice::FindTreeItemOfUnit(const CSDevice& unit) const
+HTREEITEM CSwitcherTables::FindTreeItemOfUnit(const CSDevice& unit) const
 {
-    for (const Rows* rows : {&Inputs, &Outputs})
+    for (const Rows* rows : {&m_device.Inputs, &m_device.Outputs})
         for (const auto& e : *rows)
             if (e && IsSameIp(e->IP, unit.MainIPAddress))
                 return e->TreeItem;

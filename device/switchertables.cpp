@@ -1,6 +1,8 @@
 // A switcher's input and output tables: creating, inserting, moving and
 // removing entries, default names and numbering of the inputs, binding an
 // entry to a project unit or a scanned record, and the look-ups.
+#include "device/switchertables.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -171,9 +173,9 @@ bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
     e.Index = recordIndex;
     e.Link = 1;
     if (outputs)
-        sw.RenumberOutputs();
+        CSwitcherTables(sw).RenumberOutputs();
     else
-        sw.RenumberInputs();
+        CSwitcherTables(sw).RenumberInputs();
     sw.Modified = 1;
     return true;
 }
@@ -223,71 +225,71 @@ int FamilyOfUnit(const CSDevice& unit)
 
 // ---- creating and editing the tables -------------------------------------------------
 
-bool CSDevice::InitSwitcher(CString name, int inputCount, int outputCount, int firstId)
+bool CSwitcherTables::InitSwitcher(CString name, int inputCount, int outputCount, int firstId)
 {
     // The name may come from a unit or a dialog: only a safe file name is
     // made of it.
-    SwitchFilePath = SanitizeFileName(name) + (IsFourK(DeviceType) ? u".zsw" : u".swt");
-    NewDeviceName = name;
-    NumInputs = std::max(inputCount, 0);
-    NumOutputs = std::max(outputCount, 0);
-    FirstRowNumber = firstId;
-    Outputs.clear();
-    Inputs.clear();
-    const int family = FamilyOfSwitcher(DeviceType);
-    for (int k = 0; k < NumInputs; ++k) {
+    m_device.SwitchFilePath = SanitizeFileName(name) + (IsFourK(m_device.DeviceType) ? u".zsw" : u".swt");
+    m_device.NewDeviceName = name;
+    m_device.NumInputs = std::max(inputCount, 0);
+    m_device.NumOutputs = std::max(outputCount, 0);
+    m_device.FirstRowNumber = firstId;
+    m_device.Outputs.clear();
+    m_device.Inputs.clear();
+    const int family = FamilyOfSwitcher(m_device.DeviceType);
+    for (int k = 0; k < m_device.NumInputs; ++k) {
         auto e = std::make_unique<IODeviceInfo>();
         FreeInput(*e, k, firstId);
         e->SysID = e->Input;
         e->dtype = family;
-        Inputs.push_back(std::move(e));
+        m_device.Inputs.push_back(std::move(e));
     }
-    for (int k = 0; k < NumOutputs; ++k) {
+    for (int k = 0; k < m_device.NumOutputs; ++k) {
         auto e = std::make_unique<IODeviceInfo>();
         FreeOutput(*e, k, firstId);
         e->SysID = firstId + k;
         e->AudInput = e->USBInput = firstId;
         e->dtype = family;
-        Outputs.push_back(std::move(e));
+        m_device.Outputs.push_back(std::move(e));
     }
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::InsertInput(int slot)
+bool CSwitcherTables::InsertInput(int slot)
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return false;
     auto e = std::make_unique<IODeviceInfo>();
-    const int size = static_cast<int>(Inputs.size());
+    const int size = static_cast<int>(m_device.Inputs.size());
     const bool append = slot < 0 || slot >= size;
-    FreeInput(*e, append ? size : slot, FirstRowNumber);
+    FreeInput(*e, append ? size : slot, m_device.FirstRowNumber);
     e->dtype = 0;
     if (append)
-        Inputs.push_back(std::move(e));
+        m_device.Inputs.push_back(std::move(e));
     else
-        Inputs.insert(Inputs.begin() + slot, std::move(e));
-    ++NumInputs;
+        m_device.Inputs.insert(m_device.Inputs.begin() + slot, std::move(e));
+    ++m_device.NumInputs;
     RenumberInputs();
-    Modified = 1;
+    m_device.Modified = 1;
     NameUnlinkedInputs();
     return true;
 }
 
-bool CSDevice::InsertOutput(int slot)
+bool CSwitcherTables::InsertOutput(int slot)
 {
     auto e = std::make_unique<IODeviceInfo>();
-    const int size = static_cast<int>(Outputs.size());
+    const int size = static_cast<int>(m_device.Outputs.size());
     const bool append = slot < 0 || slot >= size;
-    FreeOutput(*e, append ? size : slot, FirstRowNumber);
+    FreeOutput(*e, append ? size : slot, m_device.FirstRowNumber);
     e->dtype = 0;
     if (append)
-        Outputs.push_back(std::move(e));
+        m_device.Outputs.push_back(std::move(e));
     else
-        Outputs.insert(Outputs.begin() + slot, std::move(e));
-    ++NumOutputs;
+        m_device.Outputs.insert(m_device.Outputs.begin() + slot, std::move(e));
+    ++m_device.NumOutputs;
     RenumberOutputs();
-    Modified = 1;
+    m_device.Modified = 1;
     NameUnlinkedOutputs();
     return true;
 }
@@ -311,94 +313,94 @@ bool MoveEntry(Table& table, int from, int to)
 
 }  // namespace
 
-bool CSDevice::MoveInput(int from, int to)
+bool CSwitcherTables::MoveInput(int from, int to)
 {
-    if (!Owner || !MoveEntry(Inputs, from, to))
+    if (!m_device.Owner || !MoveEntry(m_device.Inputs, from, to))
         return false;
     RenumberInputs();
-    Modified = 1;
+    m_device.Modified = 1;
     NameUnlinkedInputs();
     return true;
 }
 
-bool CSDevice::MoveOutput(int from, int to)
+bool CSwitcherTables::MoveOutput(int from, int to)
 {
-    if (!MoveEntry(Outputs, from, to))
+    if (!MoveEntry(m_device.Outputs, from, to))
         return false;
     RenumberOutputs();
-    Modified = 1;
+    m_device.Modified = 1;
     NameUnlinkedOutputs();
     return true;
 }
 
-bool CSDevice::RemoveInput(int slot)
+bool CSwitcherTables::RemoveInput(int slot)
 {
-    if (!Inside(slot, Inputs))
+    if (!Inside(slot, m_device.Inputs))
         return false;
-    if (const IODeviceInfo* e = Inputs[static_cast<size_t>(slot)].get(); e && Owner) {
-        if (IsFourK(DeviceType)) {
-            if (CSDevice* unit = UnitAt(Owner->Devices().GetEncoderUnits(), e->Index))
+    if (const IODeviceInfo* e = m_device.Inputs[static_cast<size_t>(slot)].get(); e && m_device.Owner) {
+        if (IsFourK(m_device.DeviceType)) {
+            if (CSDevice* unit = UnitAt(m_device.Owner->Devices().GetEncoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedTxRecord* r = Owner->Records().GetScannedTxRecord(e->Index)) {
+        } else if (ScannedTxRecord* r = m_device.Owner->Records().GetScannedTxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
-    Inputs.erase(Inputs.begin() + slot);
+    m_device.Inputs.erase(m_device.Inputs.begin() + slot);
     NameUnlinkedInputs();
-    --NumInputs;
+    --m_device.NumInputs;
     RenumberInputs();
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::RemoveOutput(int slot)
+bool CSwitcherTables::RemoveOutput(int slot)
 {
-    if (!Inside(slot, Outputs))
+    if (!Inside(slot, m_device.Outputs))
         return false;
-    if (const IODeviceInfo* e = Outputs[static_cast<size_t>(slot)].get(); e && Owner) {
-        if (IsFourK(DeviceType)) {
-            if (CSDevice* unit = UnitAt(Owner->Devices().GetDecoderUnits(), e->Index))
+    if (const IODeviceInfo* e = m_device.Outputs[static_cast<size_t>(slot)].get(); e && m_device.Owner) {
+        if (IsFourK(m_device.DeviceType)) {
+            if (CSDevice* unit = UnitAt(m_device.Owner->Devices().GetDecoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedRxRecord* r = Owner->Records().GetScannedRxRecord(e->Index)) {
+        } else if (ScannedRxRecord* r = m_device.Owner->Records().GetScannedRxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
-    Outputs.erase(Outputs.begin() + slot);
+    m_device.Outputs.erase(m_device.Outputs.begin() + slot);
     NameUnlinkedOutputs();
-    --NumOutputs;
+    --m_device.NumOutputs;
     RenumberOutputs();
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-void CSDevice::NameUnlinkedInputs()
+void CSwitcherTables::NameUnlinkedInputs()
 {
-    for (size_t i = 0; i < Inputs.size(); ++i) {
-        IODeviceInfo* e = Inputs[i].get();
+    for (size_t i = 0; i < m_device.Inputs.size(); ++i) {
+        IODeviceInfo* e = m_device.Inputs[i].get();
         if (e && e->Index < 0 && e->Name.Left(6) == u"Input ")
             e->Name.Format(u"Input %d", static_cast<int>(i) + 1);
     }
 }
 
-void CSDevice::NameUnlinkedOutputs()
+void CSwitcherTables::NameUnlinkedOutputs()
 {
-    for (size_t i = 0; i < Outputs.size(); ++i) {
-        IODeviceInfo* e = Outputs[i].get();
+    for (size_t i = 0; i < m_device.Outputs.size(); ++i) {
+        IODeviceInfo* e = m_device.Outputs[i].get();
         if (e && e->Index < 0 && e->Name.Left(7) == u"Output ")
             e->Name.Format(u"Output %d", static_cast<int>(i) + 1);
     }
 }
 
-void CSDevice::RenumberInputs()
+void CSwitcherTables::RenumberInputs()
 {
-    const bool fourK = IsFourK(DeviceType);
+    const bool fourK = IsFourK(m_device.DeviceType);
     const std::vector<CSDevice*> encoders =
-        fourK && Owner ? Owner->Devices().GetEncoderUnits() : std::vector<CSDevice*>();
-    for (int i = static_cast<int>(Inputs.size()) - 1; i >= 0; --i) {
-        IODeviceInfo* e = Inputs[static_cast<size_t>(i)].get();
+        fourK && m_device.Owner ? m_device.Owner->Devices().GetEncoderUnits() : std::vector<CSDevice*>();
+    for (int i = static_cast<int>(m_device.Inputs.size()) - 1; i >= 0; --i) {
+        IODeviceInfo* e = m_device.Inputs[static_cast<size_t>(i)].get();
         if (!e)
             continue;
-        const int id = FirstRowNumber + i;
+        const int id = m_device.FirstRowNumber + i;
         if (fourK) {
             if (e->SysID != id)
                 e->SysID = e->Input = id;
@@ -407,7 +409,7 @@ void CSDevice::RenumberInputs()
         } else {
             if (e->Input != id)
                 e->Input = id;
-            if (const ScannedTxRecord* r = Owner ? Owner->Records().GetScannedTxRecord(e->Index) : nullptr)
+            if (const ScannedTxRecord* r = m_device.Owner ? m_device.Owner->Records().GetScannedTxRecord(e->Index) : nullptr)
                 e->Input = r->Id;
         }
     }
@@ -415,24 +417,25 @@ void CSDevice::RenumberInputs()
 
 // ---- binding entries to units ------------------------------------------------------
 
-bool CSDevice::LinkInputToScanRecord(int slot, int recordIndex)
+bool CSwitcherTables::LinkInputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(*this, false, slot, recordIndex, &CScanRecordsOwner::GetScannedTxRecord, FreeInput);
+    return LinkToScanRecord(m_device, false, slot, recordIndex, &CScanRecordsOwner::GetScannedTxRecord, FreeInput);
 }
 
-bool CSDevice::LinkOutputToScanRecord(int slot, int recordIndex)
+bool CSwitcherTables::LinkOutputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(*this, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
+    return LinkToScanRecord(m_device, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
 }
 
-bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
+bool CSwitcherTables::LinkInputToDevice(int slot, CSDevice* unit)
 {
-    if (!Owner || !unit)
+    if (!m_device.Owner || !unit)
         return false;
-    IODeviceInfo& e = EntryForBinding(Inputs, slot, NumInputs, u"Input %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> encoders = Owner->Devices().GetEncoderUnits();
-    const int first = FirstRowNumber;
-    FreeOtherHolders(Inputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
+    IODeviceInfo& e = EntryForBinding(m_device.Inputs, slot, m_device.NumInputs, u"Input %d", FamilyOfUnit(*unit));
+    const std::vector<CSDevice*> encoders = m_device.Owner->Devices().GetEncoderUnits();
+    const int first = m_device.FirstRowNumber;
+    FreeOtherHolders(m_device.Inputs, slot, unit->MainMAC,
+                     [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
     if (CSDevice* old = UnitAt(encoders, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
     e.MAC = unit->MainMAC;
@@ -443,18 +446,19 @@ bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
     e.Index = PositionOf(encoders, unit);
     e.Link = 1;
     RenumberInputs();
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::LinkOutputToDevice(int slot, CSDevice* unit)
+bool CSwitcherTables::LinkOutputToDevice(int slot, CSDevice* unit)
 {
-    if (!Owner || !unit)
+    if (!m_device.Owner || !unit)
         return false;
-    IODeviceInfo& e = EntryForBinding(Outputs, slot, NumOutputs, u"Output %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> decoders = Owner->Devices().GetDecoderUnits();
-    const int first = FirstRowNumber;
-    FreeOtherHolders(Outputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
+    IODeviceInfo& e = EntryForBinding(m_device.Outputs, slot, m_device.NumOutputs, u"Output %d", FamilyOfUnit(*unit));
+    const std::vector<CSDevice*> decoders = m_device.Owner->Devices().GetDecoderUnits();
+    const int first = m_device.FirstRowNumber;
+    FreeOtherHolders(m_device.Outputs, slot, unit->MainMAC,
+                     [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
     if (CSDevice* old = UnitAt(decoders, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
     e.MAC = unit->MainMAC;
@@ -465,15 +469,15 @@ bool CSDevice::LinkOutputToDevice(int slot, CSDevice* unit)
     e.Index = PositionOf(decoders, unit);
     e.Link = 1;
     RenumberOutputs();
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::LinkInputToUnitRecord(ScannedTxRecord* record, int index)
+bool CSwitcherTables::LinkInputToUnitRecord(ScannedTxRecord* record, int index)
 {
     if (!record)
         return false;
-    for (auto& slot : Inputs) {
+    for (auto& slot : m_device.Inputs) {
         IODeviceInfo* e = slot.get();
         if (!e || !CompareExact(e->MAC, record->MacAddr))
             continue;
@@ -482,17 +486,17 @@ bool CSDevice::LinkInputToUnitRecord(ScannedTxRecord* record, int index)
         record->Reported.RepId = e->Input;
         e->Index = index;
         e->Link |= 1;
-        Modified = 1;
+        m_device.Modified = 1;
         return true;
     }
     return false;
 }
 
-bool CSDevice::LinkOutputToUnitRecord(ScannedRxRecord* record, int index)
+bool CSwitcherTables::LinkOutputToUnitRecord(ScannedRxRecord* record, int index)
 {
     if (!record)
         return false;
-    for (auto& slot : Outputs) {
+    for (auto& slot : m_device.Outputs) {
         IODeviceInfo* e = slot.get();
         if (!e || !CompareExact(e->MAC, record->MacAddr))
             continue;
@@ -501,7 +505,7 @@ bool CSDevice::LinkOutputToUnitRecord(ScannedRxRecord* record, int index)
         e->Input = record->Reported.RepId;
         e->Index = index;
         e->Link |= 1;
-        Modified = 1;
+        m_device.Modified = 1;
         return true;
     }
     return false;
@@ -553,68 +557,68 @@ int TakeOverMacHolders(Table& table, IODeviceInfo* entry, bool output, Free free
 
 }  // namespace
 
-bool CSDevice::ChangeInputMac(const ScannedTxRecord* record, const CString& mac)
+bool CSwitcherTables::ChangeInputMac(const ScannedTxRecord* record, const CString& mac)
 {
-    if (!record || !ChangeMac(Inputs, record->MacAddr, mac))
+    if (!record || !ChangeMac(m_device.Inputs, record->MacAddr, mac))
         return false;
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::ChangeOutputMac(const ScannedRxRecord* record, const CString& mac)
+bool CSwitcherTables::ChangeOutputMac(const ScannedRxRecord* record, const CString& mac)
 {
-    if (!record || !ChangeMac(Outputs, record->MacAddr, mac))
+    if (!record || !ChangeMac(m_device.Outputs, record->MacAddr, mac))
         return false;
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-void CSDevice::AssignInputAddress(IODeviceInfo* entry)
+void CSwitcherTables::AssignInputAddress(IODeviceInfo* entry)
 {
-    if (!Owner || !entry)
+    if (!m_device.Owner || !entry)
         return;
     const bool freeMac = IsFreeMac(entry->MAC);
-    const int slot = TakeOverMacHolders(Inputs, entry, false,
-                                        [this](IODeviceInfo& e, int i) { FreeInput(e, i, FirstRowNumber); });
+    const int slot = TakeOverMacHolders(m_device.Inputs, entry, false,
+                                        [this](IODeviceInfo& e, int i) { FreeInput(e, i, m_device.FirstRowNumber); });
     if (slot < 0)
         return;
     if (entry->Index < 0 && !freeMac) {
         int index = -1;
-        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*Owner, entry->MAC, index)) {
+        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*m_device.Owner, entry->MAC, index)) {
             entry->MAC = r->MacAddr;
             entry->IP = r->IpAddr;
             entry->Name = r->Name;
             entry->Index = index;
         }
     }
-    if (ScannedTxRecord* r = entry->Index >= 0 ? Owner->Records().GetScannedTxRecord(entry->Index) : nullptr) {
+    if (ScannedTxRecord* r = entry->Index >= 0 ? m_device.Owner->Records().GetScannedTxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
-        if (r->Id != entry->Input && ScanLinked > 0) {
+        if (r->Id != entry->Input && m_device.ScanLinked > 0) {
             r->Id = r->Reported.RepId = entry->Input;
-            Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            m_device.Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"TX");
         }
-        Owner->Panes().RefreshProjectTree(1);
-        Owner->Selection().SelectScanRecordAlt(r, 1, 0);
+        m_device.Owner->Panes().RefreshProjectTree(1);
+        m_device.Owner->Selection().SelectScanRecordAlt(r, 1, 0);
     } else {
-        Owner->Selection().ShowObjectPanel16(entry, 0);
+        m_device.Owner->Selection().ShowObjectPanel16(entry, 0);
     }
-    Owner->Canvas().ColorIoLists(this);
+    m_device.Owner->Canvas().ColorIoLists(&m_device);
 }
 
-void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
+void CSwitcherTables::AssignOutputAddress(IODeviceInfo* entry)
 {
-    if (!Owner || !entry)
+    if (!m_device.Owner || !entry)
         return;
     const bool freeMac = IsFreeMac(entry->MAC);
-    const int slot = TakeOverMacHolders(Outputs, entry, true,
-                                        [this](IODeviceInfo& e, int i) { FreeOutput(e, i, FirstRowNumber); });
+    const int slot = TakeOverMacHolders(m_device.Outputs, entry, true,
+                                        [this](IODeviceInfo& e, int i) { FreeOutput(e, i, m_device.FirstRowNumber); });
     if (slot < 0)
         return;
     if (entry->Index < 0 && !freeMac) {
         int index = -1;
-        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*Owner, entry->MAC, index)) {
-            if (ScanLinked > 0) {
+        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*m_device.Owner, entry->MAC, index)) {
+            if (m_device.ScanLinked > 0) {
                 entry->IP = r->IpAddr;
                 entry->Input = r->Id;
                 entry->Name = r->Name;
@@ -622,62 +626,68 @@ void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
             entry->Index = index;
         }
     }
-    if (ScannedRxRecord* r = entry->Index >= 0 ? Owner->Records().GetScannedRxRecord(entry->Index) : nullptr) {
+    if (ScannedRxRecord* r = entry->Index >= 0 ? m_device.Owner->Records().GetScannedRxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
-        Owner->Panes().RefreshProjectTree(1);
-        Owner->Selection().SelectScanRecord(r, 1, 0);
+        m_device.Owner->Panes().RefreshProjectTree(1);
+        m_device.Owner->Selection().SelectScanRecord(r, 1, 0);
     } else {
-        Owner->Selection().ShowObjectPanel17(entry, 0);
+        m_device.Owner->Selection().ShowObjectPanel17(entry, 0);
     }
-    Owner->Canvas().ColorIoLists(this);
+    m_device.Owner->Canvas().ColorIoLists(&m_device);
 }
 
 // ---- look-ups ----------------------------------------------------------------------
 
-int CSDevice::IndexOfInput(const IODeviceInfo* entry) const { return IndexOf(Inputs, entry); }
+int CSwitcherTables::IndexOfInput(const IODeviceInfo* entry) const { return IndexOf(m_device.Inputs, entry); }
 
-int CSDevice::IndexOfOutput(const IODeviceInfo* entry) const { return IndexOf(Outputs, entry); }
+int CSwitcherTables::IndexOfOutput(const IODeviceInfo* entry) const { return IndexOf(m_device.Outputs, entry); }
 
-int CSDevice::IndexOfVideoWall(const VideoWallInfo* wall) const
+int CSwitcherTables::IndexOfVideoWall(const VideoWallInfo* wall) const
 {
-    for (size_t i = 0; i < VideoWalls.size(); ++i)
-        if (VideoWalls[i].get() == wall)
+    for (size_t i = 0; i < m_device.VideoWalls.size(); ++i)
+        if (m_device.VideoWalls[i].get() == wall)
             return static_cast<int>(i);
     return -1;
 }
 
-int CSDevice::FindInputById(int id) const
+int CSwitcherTables::FindInputById(int id) const
 {
-    for (size_t i = 0; i < Inputs.size(); ++i)
-        if (Inputs[i] && Inputs[i]->Input == id)
+    for (size_t i = 0; i < m_device.Inputs.size(); ++i)
+        if (m_device.Inputs[i] && m_device.Inputs[i]->Input == id)
             return static_cast<int>(i);
     return -1;
 }
 
-int CSDevice::FindOutputByMac(const CString& mac) const
+int CSwitcherTables::FindOutputByMac(const CString& mac) const
 {
-    for (size_t i = 0; i < Outputs.size(); ++i)
-        if (Outputs[i] && IsSameMac(Outputs[i]->MAC, mac))
+    for (size_t i = 0; i < m_device.Outputs.size(); ++i)
+        if (m_device.Outputs[i] && IsSameMac(m_device.Outputs[i]->MAC, mac))
             return static_cast<int>(i);
     return -1;
 }
 
-int CSDevice::FindInputByIp(const CString& ip) const
+int CSwitcherTables::FindInputByIp(const CString& ip) const
 {
-    for (size_t i = 0; i < Inputs.size(); ++i)
-        if (Inputs[i] && IsSameIp(Inputs[i]->IP, ip))
+    for (size_t i = 0; i < m_device.Inputs.size(); ++i)
+        if (m_device.Inputs[i] && IsSameIp(m_device.Inputs[i]->IP, ip))
             return static_cast<int>(i);
     return -1;
 }
 
-int CSDevice::FindOutputByIp(const CString& ip) const
+int CSwitcherTables::FindOutputByIp(const CString& ip) const
 {
-    for (size_t i = 0; i < Outputs.size(); ++i)
-        if (Outputs[i] && IsSameIp(Outputs[i]->IP, ip))
+    for (size_t i = 0; i < m_device.Outputs.size(); ++i)
+        if (m_device.Outputs[i] && IsSameIp(m_device.Outputs[i]->IP, ip))
             return static_cast<int>(i);
     return -1;
 }
 
-HTREEITEM CSDevice::GetInputTreeItem(int slot) const { return TreeItemOf(Inputs, slot, TreeItems[1]); }
+HTREEITEM CSwitcherTables::GetInputTreeItem(int slot) const
+{
+    return TreeItemOf(m_device.Inputs, slot, m_device.TreeItems[1]);
+}
 
-HTREEITEM CSDevice::GetOutputTreeItem(int slot) const { return TreeItemOf(Outputs, slot, TreeItems[2]); }
+HTREEITEM CSwitcherTables::GetOutputTreeItem(int slot) const
+{
+    return TreeItemOf(m_device.Outputs, slot, m_device.TreeItems[2]);
+}

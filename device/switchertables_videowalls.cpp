@@ -1,6 +1,8 @@
 // Video walls of the 4K and NX5700 switchers: placing a new wall in the wall
 // table with room for it in the output table, telling its decoders their
 // place, and sending an existing wall's layout again.
+#include "device/switchertables.h"
+
 #include <string>
 
 #include "common/addresshelpers.h"
@@ -62,11 +64,11 @@ CString SaveNameField(const CString& name)
 
 }  // namespace
 
-bool CSDevice::TakesVideoWalls() const { return DeviceType == 43 || DeviceType == 44; }
+bool CSwitcherTables::TakesVideoWalls() const { return m_device.DeviceType == 43 || m_device.DeviceType == 44; }
 
-bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
+bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
 {
-    if (!wall || !Owner || !TakesVideoWalls())
+    if (!wall || !m_device.Owner || !TakesVideoWalls())
         return false;
     const long long first = wall->MainFirst;
     const long long displays = static_cast<long long>(wall->MainHor) * wall->MainVer;
@@ -74,8 +76,8 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
     // The new wall goes before the first wall that does not start before it;
     // the outputs it needs are inserted in front of that wall, which moves on.
     bool appended = true;
-    for (size_t k = 0; k < VideoWalls.size(); ++k) {
-        VideoWallInfo* other = VideoWalls[k].get();
+    for (size_t k = 0; k < m_device.VideoWalls.size(); ++k) {
+        VideoWallInfo* other = m_device.VideoWalls[k].get();
         if (!other || first > other->MainFirst)
             continue;
         const long long extra = first + displays - other->MainFirst;
@@ -83,43 +85,43 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             const int slot = other->MainFirst - 1;
             for (long long j = 0; j < extra; ++j)
                 InsertOutput(slot);
-            for (size_t m = k; m < VideoWalls.size(); ++m)
-                if (VideoWalls[m])
-                    VideoWalls[m]->MainFirst += static_cast<int>(extra);
+            for (size_t m = k; m < m_device.VideoWalls.size(); ++m)
+                if (m_device.VideoWalls[m])
+                    m_device.VideoWalls[m]->MainFirst += static_cast<int>(extra);
         }
-        VideoWalls.insert(VideoWalls.begin() + static_cast<long>(k), std::unique_ptr<VideoWallInfo>(wall));
+        m_device.VideoWalls.insert(m_device.VideoWalls.begin() + static_cast<long>(k), std::unique_ptr<VideoWallInfo>(wall));
         appended = false;
         break;
     }
     if (appended) {
-        VideoWalls.push_back(std::unique_ptr<VideoWallInfo>(wall));
-        while (static_cast<long long>(Outputs.size()) < first + displays - 1)
+        m_device.VideoWalls.push_back(std::unique_ptr<VideoWallInfo>(wall));
+        while (static_cast<long long>(m_device.Outputs.size()) < first + displays - 1)
             InsertOutput(-1);
     }
-    for (size_t k = 0; k < VideoWalls.size(); ++k)
-        if (VideoWalls[k])
-            VideoWalls[k]->ID = static_cast<int>(k) + 1;
+    for (size_t k = 0; k < m_device.VideoWalls.size(); ++k)
+        if (m_device.VideoWalls[k])
+            m_device.VideoWalls[k]->ID = static_cast<int>(k) + 1;
     RenumberOutputs();
 
     const int kind = wall->MainHor == 1 && wall->MosaicType > 0 ? 2 : 1;
     // An ordinary wall after every other wall takes outputs no wall held: its
     // decoders hear of it from the output numbering.
-    if (ScanLinked > 0 && (!appended || kind == 2)) {
-        const bool haveInput = !Inputs.empty() && Inputs[0];
-        const int inputSysId = haveInput ? Inputs[0]->SysID : 0;
-        for (long long p = 0; p < displays && first + p <= static_cast<long long>(Outputs.size()); ++p) {
+    if (m_device.ScanLinked > 0 && (!appended || kind == 2)) {
+        const bool haveInput = !m_device.Inputs.empty() && m_device.Inputs[0];
+        const int inputSysId = haveInput ? m_device.Inputs[0]->SysID : 0;
+        for (long long p = 0; p < displays && first + p <= static_cast<long long>(m_device.Outputs.size()); ++p) {
             const long long slot = first + p - 1;
-            IODeviceInfo* d = slot >= 0 ? Outputs[static_cast<size_t>(slot)].get() : nullptr;
+            IODeviceInfo* d = slot >= 0 ? m_device.Outputs[static_cast<size_t>(slot)].get() : nullptr;
             if (!d)
                 continue;
             const int s = d->SysID;
             d->isVW = kind;
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
             if (haveInput)
-                SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+                m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
             SetWindowRow(*wall, p);
             if (d->isVW != 2)
                 continue;
@@ -143,7 +145,7 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             d->VW_Rotate = 0;
 
             CSDevice* unit = nullptr;
-            for (CSDevice* u : Owner->Devices().GetDecoderUnits()) {
+            for (CSDevice* u : m_device.Owner->Devices().GetDecoderUnits()) {
                 if (u && u->DeviceType == 40 && IsSameIp(u->MainIPAddress, d->IP)) {
                     unit = u;
                     break;
@@ -169,13 +171,14 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
                 own.VW_ID = 1;
             own.VW_Rotate = 0;
 
-            DisconnectTcp();
+            m_device.DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
+            m_device.Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
             auto sendText = [this](const CString& text) {
                 std::string bytes;
                 if (ToCommandBytes(text, bytes))
-                    Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+                    m_device.Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                   static_cast<int>(bytes.size()));
             };
             const int wallNumber = own.VW_ID > 100 ? own.VW_ID : own.VW_ID + 100;
             sendText(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, wallNumber, own.VW_MoveLeft,
@@ -185,39 +188,39 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             if (p == 0)
                 sendText(u"(SaveUN<" + SaveNameField(own.Name) + u">)");
             DeviceUi().Wait(MOSAIC_SEND_PAUSE_MS);
-            Owner->Link().DisconnectTcp();
+            m_device.Owner->Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            ConnectTcp();
+            m_device.ConnectTcp();
         }
     }
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::ApplyVideoWallLayout(VideoWallInfo* wall)
+bool CSwitcherTables::ApplyVideoWallLayout(VideoWallInfo* wall)
 {
     if (!wall || IndexOfVideoWall(wall) < 0)
         return false;
     const long long first = wall->MainFirst;
     const long long displays = static_cast<long long>(wall->MainHor) * wall->MainVer;
-    const bool haveInput = !Inputs.empty() && Inputs[0];
-    const int inputSysId = haveInput ? Inputs[0]->SysID : 0;
-    for (long long p = 0; first + p <= static_cast<long long>(Outputs.size()) && p < displays; ++p) {
+    const bool haveInput = !m_device.Inputs.empty() && m_device.Inputs[0];
+    const int inputSysId = haveInput ? m_device.Inputs[0]->SysID : 0;
+    for (long long p = 0; first + p <= static_cast<long long>(m_device.Outputs.size()) && p < displays; ++p) {
         const long long slot = first + p - 1;
-        const IODeviceInfo* d = slot >= 0 ? Outputs[static_cast<size_t>(slot)].get() : nullptr;
+        const IODeviceInfo* d = slot >= 0 ? m_device.Outputs[static_cast<size_t>(slot)].get() : nullptr;
         if (!d)
             continue;
         const int s = d->SysID;
         const int position = static_cast<int>(p + 1);
-        SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
-        SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
-        SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
         if (haveInput)
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
         SetWindowRow(*wall, p);
         DeviceUi().Wait(LAYOUT_DECODER_PAUSE_MS);
     }

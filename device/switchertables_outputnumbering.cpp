@@ -2,6 +2,8 @@
 // wall and position of each output, the bound 4K decoders told when their
 // membership changed; removal and copy of walls, and the wall and family
 // predicates the trees ask before they act.
+#include "device/switchertables.h"
+
 #include <vector>
 
 #include "common/addresshelpers.h"
@@ -55,31 +57,33 @@ void VideoWallInfo::Assign(const VideoWallInfo& other)
     Expanded = 1;
 }
 
-void CSDevice::RenumberOutputs()
+void CSwitcherTables::RenumberOutputs()
 {
-    const bool linkMode = ScanLinked > 0;
-    if (DeviceType != 43 && DeviceType != 44) {
+    const bool linkMode = m_device.ScanLinked > 0;
+    if (m_device.DeviceType != 43 && m_device.DeviceType != 44) {
         // RU-Rivaduro: routed inputs stay inside the input range; the bound
         // decoder records take the switcher's start ID.
-        for (int i = static_cast<int>(Outputs.size()) - 1; i >= 0; --i) {
-            IODeviceInfo* e = Outputs[static_cast<size_t>(i)].get();
+        for (int i = static_cast<int>(m_device.Outputs.size()) - 1; i >= 0; --i) {
+            IODeviceInfo* e = m_device.Outputs[static_cast<size_t>(i)].get();
             if (!e)
                 continue;
-            if (e->Input < FirstRowNumber || e->Input >= FirstRowNumber + NumInputs)
-                e->Input = FirstRowNumber;
-            ScannedRxRecord* r = Owner && linkMode ? Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
-            if (!r || r->Id == FirstRowNumber)
+            if (e->Input < m_device.FirstRowNumber || e->Input >= m_device.FirstRowNumber + m_device.NumInputs)
+                e->Input = m_device.FirstRowNumber;
+            ScannedRxRecord* r =
+                m_device.Owner && linkMode ? m_device.Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
+            if (!r || r->Id == m_device.FirstRowNumber)
                 continue;
-            r->Id = r->Reported.RepId = FirstRowNumber;
-            Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            r->Id = r->Reported.RepId = m_device.FirstRowNumber;
+            m_device.Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"RX");
-            if (e->Index == Owner->Records().GetSelectedRxRecord())
-                Owner->Selection().SelectScanRecord(r, 1, 0);
+            if (e->Index == m_device.Owner->Records().GetSelectedRxRecord())
+                m_device.Owner->Selection().SelectScanRecord(r, 1, 0);
         }
         return;
     }
 
-    const std::vector<CSDevice*> decoders = Owner ? Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
+    const std::vector<CSDevice*> decoders =
+        m_device.Owner ? m_device.Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
     // The frame's link serves one decoder at a time: the device it held is
     // given the link back at the end.
     bool linkTaken = false;
@@ -87,27 +91,27 @@ void CSDevice::RenumberOutputs()
     auto openDecoderLink = [&](CSDevice& unit) {
         if (!linkTaken) {
             linkTaken = true;
-            remembered = Owner->Devices().GetSelectedDevice();
-            DisconnectTcp();
+            remembered = m_device.Owner->Devices().GetSelectedDevice();
+            m_device.DisconnectTcp();
         }
-        Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
+        m_device.Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
     };
 
-    for (int i = static_cast<int>(Outputs.size()) - 1; i >= 0; --i) {
-        IODeviceInfo* e = Outputs[static_cast<size_t>(i)].get();
+    for (int i = static_cast<int>(m_device.Outputs.size()) - 1; i >= 0; --i) {
+        IODeviceInfo* e = m_device.Outputs[static_cast<size_t>(i)].get();
         if (!e)
             continue;
-        if (e->SysID != FirstRowNumber + i)
-            e->SysID = FirstRowNumber + i;
+        if (e->SysID != m_device.FirstRowNumber + i)
+            e->SysID = m_device.FirstRowNumber + i;
         CSDevice* unit = e->Index >= 0 && static_cast<size_t>(e->Index) < decoders.size()
                              ? decoders[static_cast<size_t>(e->Index)]
                              : nullptr;
         if (unit)
             e->SysID = unit->SystemID;
-        const bool tellUnit = unit && !BuildingFlag;
+        const bool tellUnit = unit && !m_device.BuildingFlag;
 
         int position = 0;
-        const VideoWallInfo* wall = WallOfOutput(VideoWalls, i + 1, position);
+        const VideoWallInfo* wall = WallOfOutput(m_device.VideoWalls, i + 1, position);
         if (!wall) {
             e->VW_ID = 0;
             e->isVW = 0;
@@ -116,9 +120,9 @@ void CSDevice::RenumberOutputs()
                 unit->OwnIo.isVW = 0;
                 if (linkMode) {
                     openDecoderLink(*unit);
-                    Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
+                    m_device.Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
                     DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-                    DisconnectTcp();
+                    m_device.DisconnectTcp();
                 }
             }
             continue;
@@ -162,9 +166,9 @@ void CSDevice::RenumberOutputs()
         own.VW_SubPos = e->VW_SubPos;
         if (linkMode) {
             const SvwPacket packet = BuildSvwPacket(*e);
-            Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
+            m_device.Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
             DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-            DisconnectTcp();
+            m_device.DisconnectTcp();
         }
     }
 
@@ -175,54 +179,55 @@ void CSDevice::RenumberOutputs()
     }
 }
 
-bool CSDevice::RemoveVideoWall(int index)
+bool CSwitcherTables::RemoveVideoWall(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= VideoWalls.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_device.VideoWalls.size())
         return false;
-    if (const VideoWallInfo* wall = VideoWalls[static_cast<size_t>(index)].get(); wall && ScanLinked > 0) {
+    if (const VideoWallInfo* wall = m_device.VideoWalls[static_cast<size_t>(index)].get(); wall && m_device.ScanLinked > 0) {
         const long long displays = DisplayCount(*wall);
-        for (long long k = 0; k < displays && wall->MainFirst + k <= NumOutputs; ++k) {
+        const auto& outputs = m_device.Outputs;
+        for (long long k = 0; k < displays && wall->MainFirst + k <= m_device.NumOutputs; ++k) {
             const long long slot = wall->MainFirst + k - 1;
-            if (slot < 0 || static_cast<size_t>(slot) >= Outputs.size() || !Outputs[static_cast<size_t>(slot)])
+            if (slot < 0 || static_cast<size_t>(slot) >= outputs.size() || !outputs[static_cast<size_t>(slot)])
                 continue;
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", Outputs[static_cast<size_t>(slot)]->SysID));
+            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", outputs[static_cast<size_t>(slot)]->SysID));
         }
     }
-    VideoWalls.erase(VideoWalls.begin() + index);
-    for (size_t i = 0; i < VideoWalls.size(); ++i)
-        if (VideoWalls[i])
-            VideoWalls[i]->ID = static_cast<int>(i) + 1;
+    m_device.VideoWalls.erase(m_device.VideoWalls.begin() + index);
+    for (size_t i = 0; i < m_device.VideoWalls.size(); ++i)
+        if (m_device.VideoWalls[i])
+            m_device.VideoWalls[i]->ID = static_cast<int>(i) + 1;
     RenumberOutputs();
-    Modified = 1;
+    m_device.Modified = 1;
     return true;
 }
 
-bool CSDevice::IsVideoWallSizeAllowed(int firstOutput, int displayCount) const
+bool CSwitcherTables::IsVideoWallSizeAllowed(int firstOutput, int displayCount) const
 {
     (void)firstOutput;
     (void)displayCount;
     return true;
 }
 
-bool CSDevice::HasLargeVideoWall() const
+bool CSwitcherTables::HasLargeVideoWall() const
 {
-    for (const auto& w : VideoWalls)
+    for (const auto& w : m_device.VideoWalls)
         if (w && DisplayCount(*w) > 4)
             return true;
     return false;
 }
 
-bool CSDevice::HasOutputOfFamily1() const
+bool CSwitcherTables::HasOutputOfFamily1() const
 {
-    for (const auto& e : Outputs)
+    for (const auto& e : m_device.Outputs)
         if (e && e->dtype == 1)
             return true;
     return false;
 }
 
-bool CSDevice::HasUnitOfFamily2() const
+bool CSwitcherTables::HasUnitOfFamily2() const
 {
-    for (const auto* table : {&Inputs, &Outputs})
+    for (const auto* table : {&m_device.Inputs, &m_device.Outputs})
         for (const auto& e : *table)
             if (e && e->dtype == 2)
                 return true;

@@ -1,7 +1,8 @@
-// The title line of a device's generated GUI, and the bulk matching of a
-// switcher's entries against the units the program knows: the project's
-// encoder and decoder units for the 4K kinds (43, 44), the scanned unit
-// records for the RU-Rivaduro.
+// The bulk matching of a switcher's entries against the units the program
+// knows: the project's encoder and decoder units for the 4K kinds (43, 44),
+// the scanned unit records for the RU-Rivaduro.
+#include "device/switcherlinks.h"
+
 #include <array>
 #include <map>
 #include <vector>
@@ -10,8 +11,9 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "device/deviceguipages.h"
+#include "device/modeltitle.h"
 #include "device/scannedunits.h"
+#include "device/switchertables.h"
 
 namespace {
 
@@ -25,7 +27,6 @@ constexpr int LINK_BOUND = 1;
 constexpr int LINK_SILENT = 16;
 // A scanned unit that failed to answer more often than this is not answering.
 constexpr int SILENT_CONN_COUNT = 20;
-constexpr int NEW_PRESENTATION_VERSION = 20000;
 
 using Table = std::vector<std::unique_ptr<IODeviceInfo>>;
 
@@ -40,67 +41,6 @@ public:
 private:
     bool& m_flag;
 };
-
-// ---- titles ------------------------------------------------------------------------
-
-struct TitleRow {
-    int first, last;  // type codes
-    const char16_t* middle;
-    bool matrix;  // the GUI state is refreshed before the title is stored
-};
-
-// Rows whose title is model + middle + name as read + "\" (" + address + ")".
-constexpr TitleRow kQuotedTitles[] = {
-    {10, 10, u" Video Matrix 8x8 DSP \"", true},
-    {1, 1, u" Video Matrix 6x6 \"", true},
-    {7, 7, u" Video Matrix 4x4 \"", true},
-    {12, 12, u" Video Matrix 4x4 \"", true},
-    {2, 2, u" Video Matrix 8x8 \"", true},
-    {8, 8, u" Video Matrix 8x8 \"", true},
-    {13, 13, u" Video Matrix 8x8 \"", true},
-    {33, 33, u" Video Matrix 8x8 \"", true},
-    {4, 4, u" Video Wall 4x4 \"", false},
-    {3, 3, u" Multi View 4x2 \"", false},
-    {29, 29, u" Multi View 4x4 Pro \"", false},
-    {30, 30, u" Video Wall 4x4 ProK \"", false},
-    {28, 28, u" Wall Plate Keypad JB8 \"", false},
-    {31, 31, u" Wall Plate Keypad JB8-2 \"", false},
-    {11, 11, u" Audio Matrix 8x8 \"", false},
-    {5, 6, u" Video Switcher \"", false},
-    {47, 47, u" ZV Camera \"", false},
-    {17, 27, u" Presentation Switcher \"", false},
-};
-
-const TitleRow* QuotedTitleRow(int typeCode)
-{
-    for (const TitleRow& row : kQuotedTitles)
-        if (typeCode >= row.first && typeCode <= row.last)
-            return &row;
-    return nullptr;
-}
-
-CString SizeText(long long inputs, long long outputs)
-{
-    return CString::Formatted(u"%dx%d", static_cast<int>(inputs), static_cast<int>(outputs));
-}
-
-const char16_t* FourKTitlePrefix(int typeCode)
-{
-    return typeCode == 44 ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ";
-}
-
-// "<prefix><size> \"<name>\" (<address, %03d form>)", the name without the
-// blanks that pad it to its field.
-CString NamedSystemTitle(const CString& prefix, const CString& size, const CString& name, const CString& address)
-{
-    return prefix + size + u" \"" + TrimTrailingSpaces(name) + u"\" (" + FormatIp3Digit(address) + u")";
-}
-
-void StoreTitle(CSDevice& d, const CString& title)
-{
-    if (d.Project && !title.IsEmpty())
-        GuiPagesOf(d.Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", title);
-}
 
 // ---- binding to project units (43, 44) -----------------------------------------------
 
@@ -172,10 +112,7 @@ bool BindToUnits(CSDevice& sw, Table& table, const std::vector<CSDevice*>& units
             if (mode.full && !sw.HostDevice) {
                 sw.HostDevice = u;
                 if (mode.decoders)
-                    StoreTitle(sw, NamedSystemTitle(FourKTitlePrefix(sw.DeviceType),
-                                                    SizeText(static_cast<long long>(sw.Inputs.size()),
-                                                             static_cast<long long>(sw.Outputs.size())),
-                                                    sw.NewDeviceName, u->MainIPAddress));
+                    sw.ModelTitle().StoreHostTitle(u->MainIPAddress);
             }
             e->Index = static_cast<int>(i);
             e->Link |= LINK_BOUND;
@@ -352,109 +289,78 @@ void SyncIoLists(CSDevice& sw)
 
 }  // namespace
 
-void CSDevice::SetModelTitle()
-{
-    // The matrix rows refresh the GUI state, which may ask for the title again.
-    if (TitleBusy)
-        return;
-    BusyScope busy(TitleBusy);
-    CString title;
-    const CString size = SizeText(NumInputs, NumOutputs);
-    if (const TitleRow* row = QuotedTitleRow(DeviceType)) {
-        title = ModelName + row->middle + TrimTrailingSpaces(DeviceName) + u"\" (" + FormatIp3Digit(MainIPAddress) + u")";
-        if (row->matrix)
-            RefreshGui();
-    } else if (DeviceType == 46) {
-        title = ModelName + u" Video Switcher (USB)";
-    } else if (DeviceType == 43 || DeviceType == 44) {
-        if (SpecControl == 1 || SpecControl == 2) {
-            title = CString(SpecControl == 1 ? u"ZVM Monitoring System " : u"ZV Courthouse System ") + size + u"  " +
-                    u" v.1.3.05";
-            GuiSelectedOutput = 1;
-        } else {
-            title = NamedSystemTitle(FourKTitlePrefix(DeviceType), size, NewDeviceName,
-                                     HostDevice ? HostDevice->MainIPAddress : NewMainIPAddress);
-        }
-    } else if (DeviceType == 34 || (DeviceType == 32 && MainVersionNumber < NEW_PRESENTATION_VERSION)) {
-        title = NamedSystemTitle(u"Devezavuzi AV ", size, NewDeviceName, MainIPAddress);
-    } else if (DeviceType == 45) {
-        title = u"IP System AV " + size + u" Matrix Switcher \"" + TrimTrailingSpaces(NewDeviceName) + u"\"";
-    }
-    StoreTitle(*this, title);
-}
-
-void CSDevice::RefreshSwitcherLinks()
+void CSwitcherLinks::RefreshSwitcherLinks()
 {
     // Refreshing the GUI lists may refresh the views, which call this again.
-    if (!Owner || LinkRefreshBusy)
+    if (!m_device.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    CDeviceSessionRoles& roles = *Owner;
-    ClearLinks(Outputs);
-    ClearLinks(Inputs);
+    CDeviceSessionRoles& roles = *m_device.Owner;
+    ClearLinks(m_device.Outputs);
+    ClearLinks(m_device.Inputs);
     bool changed = false;
     UnitKinds kinds{};
-    if (KindsOf(DeviceType, kinds)) {
+    if (KindsOf(m_device.DeviceType, kinds)) {
         const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
         const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
-        changed |= BindToUnits(*this, Inputs, encoders, kinds.encoders, {true, false});
-        RenumberInputs();
-        changed |= BindToUnits(*this, Outputs, decoders, kinds.decoders, {true, true});
-        RenumberOutputs();
+        changed |= BindToUnits(m_device, m_device.Inputs, encoders, kinds.encoders, {true, false});
+        CSwitcherTables(m_device).RenumberInputs();
+        changed |= BindToUnits(m_device, m_device.Outputs, decoders, kinds.decoders, {true, true});
+        CSwitcherTables(m_device).RenumberOutputs();
     } else {
         const Records tx{roles, false};
         const Records rx{roles, true};
         ClearRecordBits(tx);
         ClearRecordBits(rx);
-        changed |= BindToRecords(*this, Inputs, tx);
-        changed |= BindToRecords(*this, Outputs, rx);
+        changed |= BindToRecords(m_device, m_device.Inputs, tx);
+        changed |= BindToRecords(m_device, m_device.Outputs, rx);
     }
     if (changed) {
-        Modified = 1;
-        if (Project)
-            roles.Canvas().FillIoLists(this);
+        m_device.Modified = 1;
+        if (m_device.Project)
+            roles.Canvas().FillIoLists(&m_device);
     }
-    roles.Canvas().ColorIoLists(this);
+    roles.Canvas().ColorIoLists(&m_device);
 }
 
-void CSDevice::RelinkIoToProjectUnits()
+void CSwitcherLinks::RelinkIoToProjectUnits()
 {
-    if (!Owner || LinkRefreshBusy)
+    if (!m_device.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    ClearLinks(Outputs);
-    ClearLinks(Inputs);
+    ClearLinks(m_device.Outputs);
+    ClearLinks(m_device.Inputs);
     UnitKinds kinds{};
-    if (KindsOf(DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = Owner->Devices().GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = Owner->Devices().GetDecoderUnits();
+    if (KindsOf(m_device.DeviceType, kinds)) {
+        const std::vector<CSDevice*> encoders = m_device.Owner->Devices().GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = m_device.Owner->Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
-        BindToUnits(*this, Inputs, encoders, kinds.encoders, {false, false});
-        BindToUnits(*this, Outputs, decoders, kinds.decoders, {false, true});
+        BindToUnits(m_device, m_device.Inputs, encoders, kinds.encoders, {false, false});
+        BindToUnits(m_device, m_device.Outputs, decoders, kinds.decoders, {false, true});
     }
-    SyncIoLists(*this);
+    SyncIoLists(m_device);
 }
 
-void CSDevice::SyncIoFromProjectUnits()
+void CSwitcherLinks::SyncIoFromProjectUnits()
 {
-    if (!Owner || LinkRefreshBusy)
+    if (!m_device.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    SyncIoLists(*this);
+    SyncIoLists(m_device);
 }
 
-void CSDevice::SyncIoFromScan()
+void CSwitcherLinks::SyncIoFromScan()
 {
-    if (DeviceType != 45 || !Owner || LinkRefreshBusy)
+    if (m_device.DeviceType != 45 || !m_device.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    bool changed = SyncFromRecords(*this, Inputs, Records{*Owner, false}, true);
-    changed |= SyncFromRecords(*this, Outputs, Records{*Owner, true}, true);
+    bool changed = SyncFromRecords(m_device, m_device.Inputs, Records{*m_device.Owner, false}, true);
+    changed |= SyncFromRecords(m_device, m_device.Outputs, Records{*m_device.Owner, true}, true);
     if (!changed)
         return;
-    RefreshGui();
-    Owner->Canvas().InvalidateCanvas();
+    m_device.RefreshGui();
+    m_device.Owner->Canvas().InvalidateCanvas();
 }
