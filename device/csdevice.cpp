@@ -5,6 +5,7 @@
 #include "common/addresshelpers.h"
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
+#include "device/guieventwatcher.h"
 
 CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
 {
@@ -39,8 +40,7 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
 
 CSDevice::~CSDevice()
 {
-    if (s_guiEventWatcher)
-        s_guiEventWatcher->OnDeviceGone(*this);
+    NoteDeviceGone(*this);
     // A poll timer must not fire for a device that is gone.
     if (PollTimerRunning)
         StopPollTimer();

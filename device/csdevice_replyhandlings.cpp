@@ -65,8 +65,9 @@ void CSDevice::OnReadUNReply(CString text)
         Owner->Selection().RefreshDeviceTree(nullptr);
         Owner->Selection().RefreshIpSystemSwitcher();
         // The control box's GUI from firmware 2.0.0 on shows the unit's name.
-        if (DeviceType == 32 && MainVersionNumber >= 20000)
-            RefreshGui();
+        CLinkUnitGui* gui = LinkGui();
+        if (gui && DeviceType == 32 && MainVersionNumber >= 20000)
+            gui->RefreshGui();
         Owner->Canvas().InvalidateCanvas();
     }
     ShowPropertyPanel();
@@ -319,7 +320,8 @@ void CSDevice::SetAutoSensingMode(int mode)
 {
     AutoSense = mode;
     if (Owner) {
-        RefreshGui();
+        if (CLinkUnitGui* gui = LinkGui())
+            gui->RefreshGui();
         RepaintWindow();
     }
     ShowPropertyPanel();

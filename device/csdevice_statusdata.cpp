@@ -327,7 +327,8 @@ void CSDevice::ReadStatus()
     }
 
     if (changed) {
-        RefreshGui();
+        if (CLinkUnitGui* gui = LinkGui())
+            gui->RefreshGui();
         RepaintWindow();
     }
     g_pollBusy = false;
@@ -347,7 +348,8 @@ void CSDevice::LoadControlAndStatusData()
         if (ControlFileFlag)
             WriteControlFile(*this);
         if (g_exchangeCounter == 0 && TakeStatusFile(*this)) {
-            RefreshGui();
+            if (CLinkUnitGui* gui = LinkGui())
+                gui->RefreshGui();
             RepaintWindow();
         }
     }

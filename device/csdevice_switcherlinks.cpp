@@ -362,8 +362,9 @@ void CSDevice::SetModelTitle()
     const CString size = SizeText(NumInputs, NumOutputs);
     if (const TitleRow* row = QuotedTitleRow(DeviceType)) {
         title = ModelName + row->middle + TrimTrailingSpaces(DeviceName) + u"\" (" + FormatIp3Digit(MainIPAddress) + u")";
-        if (row->matrix)
-            RefreshGui();
+        CLinkUnitGui* gui = LinkGui();
+        if (gui && row->matrix)
+            gui->RefreshGui();
     } else if (DeviceType == 46) {
         title = ModelName + u" Video Switcher (USB)";
     } else if (DeviceType == 43 || DeviceType == 44) {
@@ -455,6 +456,7 @@ void CSDevice::SyncIoFromScan()
     changed |= SyncFromRecords(*this, Outputs, Records{*Owner, true}, true);
     if (!changed)
         return;
-    RefreshGui();
+    if (CLinkUnitGui* gui = LinkGui())
+        gui->RefreshGui();
     Owner->Canvas().InvalidateCanvas();
 }

@@ -11,6 +11,7 @@
 #include "device/neighbours/devicesessionroles.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "platform/uiwait.h"
 
@@ -539,7 +540,7 @@ void OpenSettings(Area& a)
     const int target = a.f.SelectedAudioPort;
     if (target < 0)
         return a.End();
-    a.d.RefreshAudioSettingsPage();
+    CControllerGui(a.d).RefreshAudioSettingsPage();
     a.Write(SETTINGS, u"VideoWallSettings_Text", u"value", TargetLabel(a, target));
     ShowTab(a, u"Settings_Button", SETTINGS);
 }

@@ -19,6 +19,7 @@
 #include "common/strutil.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
+#include "gui/generated/controllergui.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
 
@@ -723,7 +724,7 @@ void CAvoipPanel::OnDisplayControlSelected()
         auto& rows = decoder ? switcher->Outputs : switcher->Inputs;
         if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)]) {
             rows[static_cast<size_t>(row)]->CtrlDisp = code;
-            switcher->RefreshGui();
+            CControllerGui(*switcher).RefreshGui();
             frame->Canvas().InvalidateCanvas();
         }
     }

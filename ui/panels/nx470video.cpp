@@ -8,6 +8,7 @@
 #include "device/replyfields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
+#include "gui/generated/controllergui.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
@@ -47,7 +48,7 @@ void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int 
     if (!row)
         return;
     row->*field = value;
-    switcher->RefreshGui();
+    CControllerGui(*switcher).RefreshGui();
     frame->Canvas().InvalidateCanvas();
 }
 

@@ -1,8 +1,9 @@
 // The generated GUI follows the device's state: the entry, the choice of
 // the family section and the writer the sections share.
-#include "gui/generated/guirefresh_internal.h"
+#include "gui/generated/controllergui.h"
 
 #include "device/neighbours/devicesessionroles.h"
+#include "gui/generated/guirefresh_internal.h"
 
 namespace guirefresh {
 
@@ -88,73 +89,74 @@ Section PickSection(const CSDevice& d)
 
 }  // namespace guirefresh
 
-void CSDevice::RefreshGui()
+void CControllerGui::RefreshGui()
 {
     using namespace guirefresh;
-    if (!Project || !Owner)
+    CSDevice& d = m_device;
+    if (!d.Project || !d.Owner)
         return;
-    Writer w(*Project);
-    switch (PickSection(*this)) {
+    Writer w(*d.Project);
+    switch (PickSection(d)) {
     case Section::Standard4k: {
         // The TV template goes with a display or source control; when the
         // refresh found or lost one the frame loads the other template once
         // this call has returned (a reload now would free this project).
-        const bool tvBefore = SpecControl == 4 || SrcControl > 0;
-        RefreshStandard4k(*this, w);
-        if (tvBefore != (SpecControl == 4 || SrcControl > 0))
-            Owner->Canvas().RequestTemplateReload(this);
+        const bool tvBefore = d.SpecControl == 4 || d.SrcControl > 0;
+        RefreshStandard4k(d, w);
+        if (tvBefore != (d.SpecControl == 4 || d.SrcControl > 0))
+            d.Owner->Canvas().RequestTemplateReload(&d);
         break;
     }
     case Section::Matrix:
-        RefreshMatrix(*this, w);
+        RefreshMatrix(d, w);
         break;
     case Section::MatrixAudio:
-        RefreshMatrixAudio(*this, w);
+        RefreshMatrixAudio(d, w);
         break;
     case Section::Keypad:
-        RefreshKeypad(*this, w);
+        RefreshKeypad(d, w);
         break;
     case Section::WallPlateTx:
-        RefreshWallPlateTx(*this, w);
+        RefreshWallPlateTx(d, w);
         break;
     case Section::PresentationSwitcher:
-        RefreshPresentationSwitcher(*this, w);
+        RefreshPresentationSwitcher(d, w);
         break;
     case Section::ControllerRows:
-        RefreshControllerRows(*this, w);
+        RefreshControllerRows(d, w);
         break;
     case Section::VideoWall:
-        RefreshVideoWall(*this, w);
+        RefreshVideoWall(d, w);
         break;
     case Section::DistributionAmp:
-        RefreshDistributionAmp(*this, w);
+        RefreshDistributionAmp(d, w);
         break;
     case Section::SmallSwitcher:
-        RefreshSmallSwitcher(*this, w);
+        RefreshSmallSwitcher(d, w);
         break;
     case Section::DspMatrix:
-        RefreshDspMatrix(*this, w);
+        RefreshDspMatrix(d, w);
         break;
     case Section::DspMatrix8x8:
-        RefreshDspMatrix8x8(*this, w);
+        RefreshDspMatrix8x8(d, w);
         break;
     case Section::PresentationBox:
-        RefreshPresentationBox(*this, w);
+        RefreshPresentationBox(d, w);
         break;
     case Section::Courtroom:
-        RefreshCourtroom(*this, w);
+        RefreshCourtroom(d, w);
         break;
     case Section::Monitoring:
-        RefreshMonitoring(*this, w);
+        RefreshMonitoring(d, w);
         break;
     case Section::Multiviewer:
-        RefreshMultiviewer(*this, w);
+        RefreshMultiviewer(d, w);
         break;
     case Section::VideoWall4k:
-        RefreshVideoWall4k(*this, w);
+        RefreshVideoWall4k(d, w);
         break;
     case Section::MultiviewerAudio:
-        RefreshMultiviewerAudio(*this, w);
+        RefreshMultiviewerAudio(d, w);
         break;
     default:
         // Families whose section is not here yet write nothing.
