@@ -822,8 +822,8 @@ public:
     void OnAutoConfigStep() override;
     // ---- controller GUI project (device/csdevice_guisetup.cpp) ----
     // The GUI written from the device's data (gui/generated/controllergui.h)
-    // is handed to the device when its template is set up; the replies and
-    // link steps refresh it through LinkGui. A test hands its own.
+    // is handed to the device when its template is set up, unless it holds
+    // one already; the replies and link steps refresh it through LinkGui.
     CLinkUnitGui* LinkGui() override { return m_linkGui.get(); }
     void SetLinkGui(std::unique_ptr<CLinkUnitGui> gui);
     // Deletes the GUI project after telling the owner, whose canvas
