@@ -18,6 +18,7 @@
 #include "dialogs/guistepprompts.h"
 #include "dialogs/nameprompts.h"
 #include "gui/elementtimers.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/deviceselectlist.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
@@ -151,7 +152,7 @@ void CFrameDeviceWindow::ColorIoLists(CSDevice* switcher)
 void CFrameDeviceWindow::FillIoLists(CSDevice* switcher)
 {
     if (switcher)
-        switcher->FillIoLists();
+        CControllerGui(*switcher).FillIoLists();
 }
 
 CGuiCanvas* CFrameDeviceWindow::GetGuiCanvas() { return &m.canvas; }

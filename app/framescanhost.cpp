@@ -29,6 +29,7 @@
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
 #include "dialogs/dialogwait.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup_steps.h"
 
 // ---- status log and modes ----------------------------------------------------------
@@ -131,7 +132,7 @@ void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
     if (device)
         RunOrHold([this, device] {
             if (IsKnownDevice(device))
-                device->RefreshDeviceSelectPage(device->Project);
+                CControllerGui(*device).RefreshDeviceSelectPage(device->Project);
         });
 }
 
@@ -140,7 +141,7 @@ void CFrameScanHost::RefreshGui(CSDevice* device)
     if (device)
         RunOrHold([this, device] {
             if (IsKnownDevice(device))
-                device->RefreshGui();
+                CControllerGui(*device).RefreshGui();
         });
 }
 
@@ -149,7 +150,7 @@ void CFrameScanHost::ColorIoLists(CSDevice* switcher)
     if (switcher)
         RunOrHold([this, switcher] {
             if (IsKnownDevice(switcher))
-                switcher->ColorIoLists();
+                CControllerGui(*switcher).ColorIoLists();
         });
 }
 
@@ -246,7 +247,7 @@ void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
 {
     RunHeldGuiNow();
     if (device)
-        device->RefreshAudioSettingsPage();
+        CControllerGui(*device).RefreshAudioSettingsPage();
 }
 
 void CFrameScanHost::OnSpecializedUiMms() {}
@@ -267,13 +268,13 @@ void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
     RunHeldGuiNow();
-    controller.SetPreviewImage(element, picture);
+    CControllerGui(controller).SetPreviewImage(element, picture);
 }
 
 void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
     RunHeldGuiNow();
-    controller.SetVideoWallPreviewImage(element, picture);
+    CControllerGui(controller).SetVideoWallPreviewImage(element, picture);
 }
 
 // ---- the frame's AV-over-IP system side and switch files ------------------------------------

@@ -1,6 +1,6 @@
 // The state refresh of a 4K switcher system's generated GUI (type 43, the
 // standard template "NX470_Switcher.zcp") with 64 inputs and 256 outputs:
-// the template loaded and set up as the canvas does, then CSDevice::RefreshGui
+// the template loaded and set up as the canvas does, then CControllerGui::RefreshGui
 // against the same writes made on the elements found beforehand
 // (CElement::SetProperty), timed side by side in the same run.
 // "writes" is the number of element writes of one refresh ("found": those
@@ -21,6 +21,7 @@
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/element.h"
 #include "gui/page.h"
 #include "platform/cstring.h"
@@ -103,7 +104,7 @@ struct System {
             return;
         project = new CountingProject(&device, &frame);
         project->ReadJson(root, 0, false);
-        device.SetupGuiTemplate(project);  // the device owns the project from here
+        CControllerGui(device).SetupGuiTemplate(project);  // the device owns the project from here
         project->ActivatePages(15);
         project->GoToPage(u"Main_Page", CString(), CString());
         loaded = device.Project == project;
@@ -136,7 +137,7 @@ void BM_GuiRefresh4kSwitcher(benchmark::State& state)
     CountingProject& project = *system.project;
     // One refresh with its writes kept; their elements found once.
     project.keep = true;
-    system.device.RefreshGui();
+    CControllerGui(system.device).RefreshGui();
     project.keep = false;
     std::vector<Write> writes = std::move(project.kept);
     int found = 0;
@@ -155,7 +156,7 @@ void BM_GuiRefresh4kSwitcher(benchmark::State& state)
     const long counted = project.count;
     for (auto _ : state) {
         const long before = project.count;
-        refreshed += Seconds([&] { system.device.RefreshGui(); });
+        refreshed += Seconds([&] { CControllerGui(system.device).RefreshGui(); });
         directly += Seconds(direct);
         benchmark::DoNotOptimize(project.count - before);
         ++refreshes;

@@ -17,6 +17,7 @@
 
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/templatechoice.h"
 #include "platform/cstring.h"
 #include "platform/files.h"
@@ -69,7 +70,7 @@ double SetUpMs(const Json::Value& root, int count)
         return -1;
     }
     const auto start = std::chrono::steady_clock::now();
-    device.SetupGuiTemplate(project);  // the device owns the project from here
+    CControllerGui(device).SetupGuiTemplate(project);  // the device owns the project from here
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const bool ok = device.Project == project;
     device.DeleteGuiProject();

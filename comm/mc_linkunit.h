@@ -10,6 +10,7 @@
 class CConfigEditorTarget;
 class CConfigToolTarget;
 class CDeviceLogSwitches;
+class CLinkUnitGui;
 class CLogLines;
 class CScanProgressView;
 class DeviceController;
@@ -318,7 +319,8 @@ public:
     virtual CDeviceLogSwitches* LinkLogSwitches() = 0;
     virtual void ShowReadStatusImage(bool visible) = 0;
     virtual void RepaintWindow() = 0;
-    virtual void RefreshGui() = 0;
+    // The unit's controller GUI (null: none set up, nothing to refresh).
+    virtual CLinkUnitGui* LinkGui() = 0;
     virtual void ShowPropertyPanel() = 0;
     // The read-status image of the device whose GUI is on show.
     virtual void ShowCurrentGuiReadStatus(bool visible) = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "comm/linkunitgui.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"
@@ -365,7 +366,8 @@ void DeviceController::HandleNameReply()
                 PromptText = PromptText.Mid(label.GetLength());
                 const CString name = JoinReplyText(TrimTrailingSpaces(PromptText.Left(NameWidth)));
                 d->StoreIoName(r.outputs, static_cast<int>(r.field), Param, name);
-                d->RefreshGui();
+                if (CLinkUnitGui* gui = d->LinkGui())
+                    gui->RefreshGui();
                 d->RepaintWindow();
             }
         }
@@ -383,7 +385,8 @@ void DeviceController::HandleStatusRead()
             d->ParseIdentificationReply(PromptText);
             d->OnIdentityReceived();
             d->ShowReadStatusImage(false);
-            d->RefreshGui();
+            if (CLinkUnitGui* gui = d->LinkGui())
+                gui->RefreshGui();
         } else {
             d->OnStatusReply(TypeCode, PromptText);
         }

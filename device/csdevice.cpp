@@ -4,6 +4,7 @@
 
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
+#include "device/guieventwatcher.h"
 #include "device/modeltitle.h"
 #include "device/switcherlinks.h"
 #include "device/switcherpresets.h"
@@ -50,8 +51,7 @@ void CSDevice::SetModelTitleRole(std::unique_ptr<CModelTitle> title)
 
 CSDevice::~CSDevice()
 {
-    if (s_guiEventWatcher)
-        s_guiEventWatcher->OnDeviceGone(*this);
+    NoteDeviceGone(*this);
     // A poll timer must not fire for a device that is gone.
     if (PollTimerRunning)
         StopPollTimer();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/linkunitgui.h"
 #include "comm/mc_linkunit.h"
 #include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
@@ -37,7 +38,6 @@ class CDeviceProject;
 class CModelTitle;
 class CSwitcherLinks;
 class CSwitcherPresets;
-enum class RowCopies;  // gui/generated/guisetup_steps.h
 class CSingleLoadingTarget;
 class CMultiLoadingTarget;
 class CConfigToolTarget;
@@ -55,30 +55,6 @@ struct StepPromptRequest;
 // roles the new device takes from its owner.
 struct CDeviceCreator {
     CDeviceSessionRoles* Owner = nullptr;
-};
-
-// One call of a controller GUI handler, as the device recorded it.
-struct CSDeviceGuiEvent {
-    enum Kind { PRESS, RELEASE, SLIDER, IMAGE_PRESS, IMAGE_DRAG, IMAGE_POINTER };
-    Kind kind = PRESS;
-    CString name;
-    CString value;  // slider value text
-    int x = 0, y = 0;
-    CDeviceProject* project = nullptr;
-    // "press NAME", "release NAME", "slider NAME VALUE", "image-press NAME X Y",
-    // "image-drag NAME X Y" or "image-pointer NAME X Y".
-    std::string Line() const;
-};
-
-// Watches the controller GUI events devices take. A seam for tests: the
-// program installs none, and a device keeps no record of its events.
-class CGuiEventWatcher {
-public:
-    virtual void OnGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event) = 0;
-    virtual void OnDeviceGone(const CSDevice& device) = 0;
-
-protected:
-    ~CGuiEventWatcher() = default;
 };
 
 constexpr int DEVICE_PORT_ROWS = 32;
@@ -705,27 +681,12 @@ public:
     // The unit acknowledged an operation (index and parameter).
     void OnResetCommandDone(int operation, int parameter) override;
     void OnAutoConfigStep() override;
-    // ---- controller GUI project (device/csdevice_guisetup.cpp, gui/generated/) ----
-    // The generated GUI follows the device's state; nothing without a GUI
-    // project or an owner (gui/generated/guirefresh.cpp).
-    void RefreshGui() override;
-    // Makes the freshly loaded template the device's GUI project and adapts
-    // it to the device (gui/generated/guisetup.cpp).
-    void SetupGuiTemplate(CDeviceProject* project);
-    // The same with the list rows copied the given way.
-    void SetupGuiTemplate(CDeviceProject* project, RowCopies copies);
-    // Writes the texts and states of the device-selection page's elements
-    // (gui/generated/guiselectpage.cpp).
-    void RefreshDeviceSelectPage(CDeviceProject* project);
-    // The settings page of the 4K switcher systems shows the row that
-    // SettingsTarget addresses (the monitoring template: the volume of the
-    // selected output) (gui/generated/guisettingspage.cpp).
-    void RefreshAudioSettingsPage();
-    // The input and output lists of the generated GUI: row colours by the
-    // link state of each row's unit, and names and addresses
-    // (gui/generated/guiiolists.cpp).
-    void ColorIoLists();
-    void FillIoLists();
+    // ---- controller GUI project (device/csdevice_guisetup.cpp) ----
+    // The GUI written from the device's data (gui/generated/controllergui.h)
+    // is handed to the device when its template is set up, unless it holds
+    // one already; the replies and link steps refresh it through LinkGui.
+    CLinkUnitGui* LinkGui() override { return m_linkGui.get(); }
+    void SetLinkGui(std::unique_ptr<CLinkUnitGui> gui);
     // Deletes the GUI project after telling the owner, whose canvas
     // may show it.
     void DeleteGuiProject();
@@ -733,10 +694,6 @@ public:
     void ShowPropertyPanel() override;
 
     // ---- video-wall page graphics and preview images ----
-    // Point a preview image element at a freshly captured picture: on
-    // "Switcher_Page" and "VideoWall_Page", or on "VideoWall_Page" only.
-    void SetPreviewImage(const CString& element, const CString& image);
-    void SetVideoWallPreviewImage(const CString& element, const CString& image);
     // Rotation of the current wall's displays on the video-wall page: 1 is
     // 180 degrees, 2 is 270 degrees (portrait cells), other values 0 degrees.
     int VideoWallRotation = 0;
@@ -1035,13 +992,8 @@ public:
     int GuiControlUsed = 0;      // a camera or audio key was pressed
 
     // ---- controller GUI handlers ----
-    // The controller GUI's input (gui/generated/controllerguiinput.h) tells
-    // the watcher of each call, in order, before acting on it.
-    void NoteGuiEvent(const CSDeviceGuiEvent& event) const;
     // How often the press dispatcher asked for RefreshGui (read by tests).
     int GuiPressRefreshes = 0;
-    // The one watcher of every device's GUI events (null: none).
-    static void SetGuiEventWatcher(CGuiEventWatcher* watcher);
 
 private:
     // True when the controller link can take a write of the settings now
@@ -1077,5 +1029,5 @@ private:
     bool CheckNewAddresses(const McChangeList& sent);
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
-    static CGuiEventWatcher* s_guiEventWatcher;
+    std::unique_ptr<CLinkUnitGui> m_linkGui;
 };

@@ -1,8 +1,16 @@
-// The device's side of its controller GUI: the project it owns.
+// The device's side of its controller GUI: the project it owns and the GUI
+// its replies refresh.
 #include "device/csdevice.h"
+
+#include <utility>
 
 #include "device/neighbours/devicesessionroles.h"
 #include "device/deviceguipages.h"
+
+void CSDevice::SetLinkGui(std::unique_ptr<CLinkUnitGui> gui)
+{
+    m_linkGui = std::move(gui);
+}
 
 void CSDevice::DeleteGuiProject()
 {

@@ -133,7 +133,8 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
     }
     StampReplyTime();
     ShowReadStatusImage(false);
-    RefreshGui();
+    if (CLinkUnitGui* gui = LinkGui())
+        gui->RefreshGui();
     RepaintWindow();
     ShowPropertyPanel();
 }

@@ -42,7 +42,8 @@ void CSDevice::SetAutoSensingMode(int mode)
 {
     AutoSense = mode;
     if (Owner) {
-        RefreshGui();
+        if (CLinkUnitGui* gui = LinkGui())
+            gui->RefreshGui();
         RepaintWindow();
     }
     ShowPropertyPanel();

@@ -95,8 +95,9 @@ void CModelTitle::SetModelTitle()
     if (const TitleRow* row = QuotedTitleRow(d.DeviceType)) {
         title = d.ModelName + row->middle + TrimTrailingSpaces(d.DeviceName) + u"\" (" + FormatIp3Digit(d.MainIPAddress) +
                 u")";
-        if (row->matrix)
-            d.RefreshGui();
+        CLinkUnitGui* gui = d.LinkGui();
+        if (gui && row->matrix)
+            gui->RefreshGui();
     } else if (d.DeviceType == 46) {
         title = d.ModelName + u" Video Switcher (USB)";
     } else if (d.DeviceType == 43 || d.DeviceType == 44) {

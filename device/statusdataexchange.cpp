@@ -329,7 +329,8 @@ void CStatusDataExchange::ReadStatus()
     }
 
     if (changed) {
-        d.RefreshGui();
+        if (CLinkUnitGui* gui = d.LinkGui())
+            gui->RefreshGui();
         d.RepaintWindow();
     }
     g_pollBusy = false;
@@ -350,7 +351,8 @@ void CStatusDataExchange::LoadControlAndStatusData()
         if (d.ControlFileFlag)
             WriteControlFile(d, ControlSequence);
         if (g_exchangeCounter == 0 && TakeStatusFile(d, StatusSequence)) {
-            d.RefreshGui();
+            if (CLinkUnitGui* gui = d.LinkGui())
+                gui->RefreshGui();
             d.RepaintWindow();
         }
     }

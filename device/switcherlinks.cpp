@@ -361,6 +361,7 @@ void CSwitcherLinks::SyncIoFromScan()
     changed |= SyncFromRecords(m_device, m_device.Outputs, Records{*m_device.Owner, true}, true);
     if (!changed)
         return;
-    m_device.RefreshGui();
+    if (CLinkUnitGui* gui = m_device.LinkGui())
+        gui->RefreshGui();
     m_device.Owner->Canvas().InvalidateCanvas();
 }

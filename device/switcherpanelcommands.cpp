@@ -24,7 +24,8 @@ IODeviceInfo* RowOf(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int slot)
 
 void Refresh(CSDevice& d)
 {
-    d.RefreshGui();
+    if (CLinkUnitGui* gui = d.LinkGui())
+        gui->RefreshGui();
     d.RepaintWindow();
 }
 

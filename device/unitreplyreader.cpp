@@ -60,8 +60,9 @@ void CUnitReplyReader::OnReadUNReply(CString text)
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         d.Owner->Selection().RefreshIpSystemSwitcher();
         // The control box's GUI from firmware 2.0.0 on shows the unit's name.
-        if (d.DeviceType == 32 && d.MainVersionNumber >= 20000)
-            d.RefreshGui();
+        CLinkUnitGui* gui = d.LinkGui();
+        if (gui && d.DeviceType == 32 && d.MainVersionNumber >= 20000)
+            gui->RefreshGui();
         d.Owner->Canvas().InvalidateCanvas();
     }
     d.ShowPropertyPanel();

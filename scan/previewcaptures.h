@@ -50,11 +50,11 @@ public:
     virtual int RequestPreviewImage(CSDevice& controller) = 0;
     // ESTextureCache::SetPreviewImage: the capture becomes the named texture's picture.
     virtual void LoadPreviewTexture(const CString& picture, const BYTE* data, int size) = 0;
-    // CSDevice::SetPreviewImage / SetVideoWallPreviewImage: the element's
+    // CControllerGui::SetPreviewImage / SetVideoWallPreviewImage: the element's
     // "new_value" becomes the picture name.
     virtual void SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture) = 0;
     virtual void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture) = 0;
-    virtual void RefreshGui(CSDevice* device) = 0;  // CSDevice::RefreshGui
+    virtual void RefreshGui(CSDevice* device) = 0;  // CControllerGui::RefreshGui
     virtual void InvalidateCanvas() = 0;
 };
 

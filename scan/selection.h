@@ -85,10 +85,10 @@ public:
     virtual void OnSpecializedUiMms() = 0;
     virtual void OnSpecializedUiCcs() = 0;
     // ---- switchers and generated GUI --------------------------------------------------
-    virtual void RefreshGui(CSDevice* device) = 0;                // CSDevice::RefreshGui
-    virtual void ColorIoLists(CSDevice* switcher) = 0;            // CSDevice::ColorIoLists
+    virtual void RefreshGui(CSDevice* device) = 0;                // CControllerGui::RefreshGui
+    virtual void ColorIoLists(CSDevice* switcher) = 0;            // CControllerGui::ColorIoLists
     virtual void RefreshSwitcherLinks(CSDevice* switcher) = 0;    // CSwitcherLinks::RefreshSwitcherLinks
-    virtual void RefreshAudioSettingsPage(CSDevice* device) = 0;  // CSDevice::RefreshAudioSettingsPage
+    virtual void RefreshAudioSettingsPage(CSDevice* device) = 0;  // CControllerGui::RefreshAudioSettingsPage
 };
 
 // What the selection asks of the devices it selects: no window work.

@@ -3,11 +3,12 @@
 #include "gui/generated/controllerguiinput.h"
 
 #include "device/csdevice.h"
+#include "device/guieventwatcher.h"
 #include "gui/generated/guidispatch_internal.h"
 
 void CControllerGuiInput::OnGuiPress(const CString& name, CDeviceProject* project)
 {
-    m_device.NoteGuiEvent({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
+    NoteGuiEvent(m_device, {CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
     if (!project)
         return;
     GuiPress press(m_device, name, project);

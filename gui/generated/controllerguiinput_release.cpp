@@ -7,6 +7,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/guieventwatcher.h"
 #include "device/guifields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
@@ -72,7 +73,7 @@ constexpr int KEY_RELEASE_PAUSE_MS = 10;
 void CControllerGuiInput::OnGuiRelease(const CString& name, CDeviceProject* project)
 {
     CSDevice& d = m_device;
-    d.NoteGuiEvent({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
+    NoteGuiEvent(d, {CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
     GuiFields f(d);
     const int camera = f.CamSelected;
     const CameraStop stop = CameraStopOf(name);

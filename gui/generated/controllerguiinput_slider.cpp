@@ -6,9 +6,11 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/guieventwatcher.h"
 #include "device/guifields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guirefresh_internal.h"
 #include "gui/generated/sharedlinklease.h"
@@ -69,7 +71,7 @@ const AudioSlider* FindAudioSlider(const CString& name)
 void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
 {
     CSDevice& d = m_device;
-    d.NoteGuiEvent({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
+    NoteGuiEvent(d, {CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
     if (!project)
         return;
     GuiFields f(d);
@@ -225,7 +227,7 @@ void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString&
         } else {
             return;
         }
-        d.RefreshGui();
+        CControllerGui(d).RefreshGui();
         return;
     }
 

@@ -5,6 +5,7 @@
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "device/guieventwatcher.h"
 #include "device/guifields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/svwpacket.h"
@@ -59,7 +60,7 @@ void TakeUnitValues(IODeviceInfo& row, const CSDevice& unit)
 void CControllerGuiInput::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
 {
     CSDevice& d = m_device;
-    d.NoteGuiEvent({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
+    NoteGuiEvent(d, {CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
     GuiFields f(d);
     int c = 0, r = 0;
     if (!IsTouchPad(d, name, project) || !HitCell(f, x, y, c, r))
@@ -72,7 +73,7 @@ void CControllerGuiInput::OnGuiImagePress(const CString& name, int x, int y, CDe
 void CControllerGuiInput::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
 {
     CSDevice& d = m_device;
-    d.NoteGuiEvent({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
+    NoteGuiEvent(d, {CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
     GuiFields f(d);
     int c = 0, r = 0;
     if (!Dragging(f) || !IsTouchPad(d, name, project) || !HitCell(f, x, y, c, r))
@@ -85,7 +86,7 @@ void CControllerGuiInput::OnGuiImageDrag(const CString& name, int x, int y, CDev
 void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
 {
     CSDevice& d = m_device;
-    d.NoteGuiEvent({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
+    NoteGuiEvent(d, {CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
     GuiFields f(d);
     if (!project || !Dragging(f) || (d.DeviceType != 43 && d.DeviceType != 44))
         return;

@@ -9,6 +9,7 @@
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guidispatch_internal.h"
 
 GuiPress::GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting)
@@ -84,7 +85,7 @@ bool GuiPress::Send(const CString& text) const
 void GuiPress::Refresh() const
 {
     ++dev.GuiPressRefreshes;
-    dev.RefreshGui();
+    CControllerGui(dev).RefreshGui();
 }
 
 void GuiPress::Repaint() const { dev.RepaintWindow(); }
@@ -107,7 +108,7 @@ namespace {
 
 void RefreshSettings(GuiPress& p)
 {
-    p.dev.RefreshDeviceSelectPage(p.project);
+    CControllerGui(p.dev).RefreshDeviceSelectPage(p.project);
     p.Refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "device/switcherrecords.h"
 #include "device/switchertables.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "platform/uiwait.h"
 
@@ -541,7 +542,7 @@ void OpenSettings(Area& a)
     const int target = a.f.SelectedAudioPort;
     if (target < 0)
         return a.End();
-    a.d.RefreshAudioSettingsPage();
+    CControllerGui(a.d).RefreshAudioSettingsPage();
     a.Write(SETTINGS, u"VideoWallSettings_Text", u"value", TargetLabel(a, target));
     ShowTab(a, u"Settings_Button", SETTINGS);
 }

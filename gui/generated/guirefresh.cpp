@@ -1,8 +1,6 @@
-// The generated GUI follows the device's state: the entry, the choice of
-// the family section and the writer the sections share.
+// The pieces the refresh's family sections share: the choice of the family
+// section and the writer.
 #include "gui/generated/guirefresh_internal.h"
-
-#include "device/neighbours/devicesessionroles.h"
 
 namespace guirefresh {
 
@@ -87,77 +85,3 @@ Section PickSection(const CSDevice& d)
 }
 
 }  // namespace guirefresh
-
-void CSDevice::RefreshGui()
-{
-    using namespace guirefresh;
-    if (!Project || !Owner)
-        return;
-    Writer w(*Project);
-    switch (PickSection(*this)) {
-    case Section::Standard4k: {
-        // The TV template goes with a display or source control; when the
-        // refresh found or lost one the frame loads the other template once
-        // this call has returned (a reload now would free this project).
-        const bool tvBefore = SpecControl == 4 || SrcControl > 0;
-        RefreshStandard4k(*this, w);
-        if (tvBefore != (SpecControl == 4 || SrcControl > 0))
-            Owner->Canvas().RequestTemplateReload(this);
-        break;
-    }
-    case Section::Matrix:
-        RefreshMatrix(*this, w);
-        break;
-    case Section::MatrixAudio:
-        RefreshMatrixAudio(*this, w);
-        break;
-    case Section::Keypad:
-        RefreshKeypad(*this, w);
-        break;
-    case Section::WallPlateTx:
-        RefreshWallPlateTx(*this, w);
-        break;
-    case Section::PresentationSwitcher:
-        RefreshPresentationSwitcher(*this, w);
-        break;
-    case Section::ControllerRows:
-        RefreshControllerRows(*this, w);
-        break;
-    case Section::VideoWall:
-        RefreshVideoWall(*this, w);
-        break;
-    case Section::DistributionAmp:
-        RefreshDistributionAmp(*this, w);
-        break;
-    case Section::SmallSwitcher:
-        RefreshSmallSwitcher(*this, w);
-        break;
-    case Section::DspMatrix:
-        RefreshDspMatrix(*this, w);
-        break;
-    case Section::DspMatrix8x8:
-        RefreshDspMatrix8x8(*this, w);
-        break;
-    case Section::PresentationBox:
-        RefreshPresentationBox(*this, w);
-        break;
-    case Section::Courtroom:
-        RefreshCourtroom(*this, w);
-        break;
-    case Section::Monitoring:
-        RefreshMonitoring(*this, w);
-        break;
-    case Section::Multiviewer:
-        RefreshMultiviewer(*this, w);
-        break;
-    case Section::VideoWall4k:
-        RefreshVideoWall4k(*this, w);
-        break;
-    case Section::MultiviewerAudio:
-        RefreshMultiviewerAudio(*this, w);
-        break;
-    default:
-        // Families whose section is not here yet write nothing.
-        break;
-    }
-}

@@ -1,5 +1,5 @@
-// The steps of the template set-up (guisetup.cpp): titles, the input and
-// output rows, and the list and slider ranges.
+// The steps of the template set-up (controllergui_setup.cpp): titles, the
+// input and output rows, and the list and slider ranges.
 #pragma once
 
 #include <memory>
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<Sides> m_sides;
 };
 
-// The set-up of CSDevice::SetupGuiTemplate in steps, into a project the
+// The set-up of CControllerGui::SetupGuiTemplate in steps, into a project the
 // device does not hold yet: a switcher whose rows are grown (types 34, 45,
 // and 32 below the Jack & Deliver firmware) grows at most `rows` rows a step
 // and its last step finishes the set-up; any other type is set up whole in

@@ -16,6 +16,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup_steps.h"
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
@@ -247,10 +248,10 @@ void CChildView::ShowLoadedProject(CSDevice* device, CDeviceProject* project, bo
 
     if (project) {
         if (setUp)
-            device->SetupGuiTemplate(project);
+            CControllerGui(*device).SetupGuiTemplate(project);
         project->ActivatePages(static_cast<int>(m_nActivateMask));
         SetPreviewMode(true);
-        device->RefreshGui();
+        CControllerGui(*device).RefreshGui();
         m_bFitToWindow = 1;
         if (m_pOwner) {
             m_pOwner->SetZoom(project->m_nZoom, 1);

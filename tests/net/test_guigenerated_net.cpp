@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "gui/generated/controllergui.h"
 #include "tests/support/mainframepeer.h"
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
@@ -322,7 +323,7 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
         << recorded() << frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_EQ(ip->Outputs[0]->Input, 5);
     EXPECT_EQ(scan.m_rxRecords[0].Id, 5);
-    ip->RefreshGui();
+    CControllerGui(*ip).RefreshGui();
     CElement* route = project->FindElement(u"SwitchOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(route->GetProperty(u"value"), u"2");
@@ -514,7 +515,7 @@ CDeviceProject* LoadTemplate(CSDevice& device)
         delete project;
         return nullptr;
     }
-    device.SetupGuiTemplate(project);
+    CControllerGui(device).SetupGuiTemplate(project);
     project->ActivatePages(0x0F);
     project->GoToPage(u"Main_Page", u"", u"");
     return project;
@@ -625,7 +626,7 @@ TEST_F(GuiPressNet, RoutingPressesReachTheMatrixConsolesAndTheRefreshShowsThem)
                                   const CString& element, const CString& property) {
         misses.push_back(std::string(op) + " " + element.ToUtf8() + " " + property.ToUtf8());
     });
-    plain.RefreshGui();
+    CControllerGui(plain).RefreshGui();
     for (const auto& [name, shown] : {std::pair{u"SwitchOutput_4", u"7"}, std::pair{u"SwitchOutput_2", u"2"}}) {
         if (CElement* e = plainProject->FindElement(name, u"Main_Page", u"", u""))
             EXPECT_EQ(e->GetProperty(u"value"), shown);
@@ -650,7 +651,7 @@ TEST_F(GuiPressNet, RoutingPressesReachTheMatrixConsolesAndTheRefreshShowsThem)
          {u"ButtonInput_6", {"SPO01SA06"}},
          {u"AllOutputs_Button", {}},
          {u"ButtonInput_3", {"SPOASA03"}}});
-    av.RefreshGui();
+    CControllerGui(av).RefreshGui();
     const QImage avShot = Render(*avProject);
     EXPECT_TRUE(avShot.save(QString::fromStdString(zvtest::ArtifactPath("gui_press_refresh_matrix13.png").ToUtf8()), "PNG"));
 }
@@ -871,7 +872,7 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     EXPECT_EQ(controller.Outputs[2]->Input, 13);
     press(u"ButtonOutput_1", {});
     press(u"ButtonInput_2", {"SPO01SI02"});
-    controller.RefreshGui();
+    CControllerGui(controller).RefreshGui();
     EXPECT_EQ(route(1), "2");
     EXPECT_EQ(route(2), "2");
     EXPECT_EQ(route(3), "3");
@@ -891,7 +892,7 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     press(u"AllOutputs_Button", {});
     press(u"ButtonInput_1", {"SPO01SI01", "SPO02SI01", "SPO03SI01"});
     frame->Keys().m_bOptionFlag4 = 0;
-    controller.RefreshGui();
+    CControllerGui(controller).RefreshGui();
     EXPECT_EQ(route(3), "1");
 }
 

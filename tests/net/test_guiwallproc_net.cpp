@@ -13,6 +13,7 @@
 
 #include "comm/tcpclient.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "platform/files.h"
@@ -139,7 +140,7 @@ TEST_F(GuiWallProcNet, VideoWallProcessorKeysReachTheConsoleAndTheRefreshAgrees)
     EXPECT_EQ(f.OutFlip[2], 1);
     // The state refresh shows what the presses left.
     u.project.writes.clear();
-    u.device.RefreshGui();
+    CControllerGui(u.device).RefreshGui();
     EXPECT_EQ(u.Last("Switcher_Page|VW_1x4_Button|value"), "down");
     EXPECT_EQ(u.Last("Switcher_Page|VW_Display_List|value"), "7");
     EXPECT_EQ(u.Last("Switcher_Page|Muti_Source3_Button|value"), "down");
@@ -214,7 +215,7 @@ TEST_F(GuiWallProcNet, WallPlateKeysReachTheConsole)
         expected += "SPO01SI02\rSPO01SI01\rSPO01SI02\r";
         ExpectReceived(expected);
         u.project.writes.clear();
-        u.device.RefreshGui();
+        CControllerGui(u.device).RefreshGui();
         EXPECT_EQ(u.Last("|Input_USB_C|value"), "down");
         EXPECT_EQ(u.Last("|Input_HDMI|value"), "up");
     }

@@ -38,6 +38,17 @@ inline void DrainQueue(DeviceController& c)
     c.QueueTail = c.QueueHead;
 }
 
+// A controller GUI that notes each refresh asked of it as "refresh" in the
+// test's log; a device takes it with SetLinkGui.
+class NotedGuiRefreshes final : public CLinkUnitGui {
+public:
+    explicit NotedGuiRefreshes(std::vector<std::string>& log) : m_log(log) {}
+    void RefreshGui() override { m_log.push_back("refresh"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
 // Installs itself as the device UI for the test's lifetime.
 // A device's title that only counts the calls (put in with SetModelTitleRole).
 class CountedTitle : public CModelTitle {

@@ -16,6 +16,7 @@
 
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/templatechoice.h"
 #include "gui/view/canvaswnd.h"
 #include "gui/view/childview.h"
@@ -75,7 +76,7 @@ inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceSessionRoles* fra
         delete project;
         return nullptr;
     }
-    device.SetupGuiTemplate(project);
+    CControllerGui(device).SetupGuiTemplate(project);
     project->ActivatePages(0x0F);
     project->GoToPage(u"Main_Page", u"", u"");
     return project;

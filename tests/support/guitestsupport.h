@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "device/csdevice.h"
+#include "device/guieventwatcher.h"
 #include "gui/elementtimers.h"
 #include "gui/esscene.h"
 #include "gui/texturecache.h"
@@ -235,8 +236,8 @@ inline std::string WriteGuiJsonText(const Json::Value& value)
 // its first event until it is destroyed.
 class GuiEventRecorder final : public CGuiEventWatcher {
 public:
-    GuiEventRecorder() { CSDevice::SetGuiEventWatcher(this); }
-    ~GuiEventRecorder() { CSDevice::SetGuiEventWatcher(nullptr); }
+    GuiEventRecorder() { SetGuiEventWatcher(this); }
+    ~GuiEventRecorder() { SetGuiEventWatcher(nullptr); }
     void OnGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event) override
     {
         m_events[&device].push_back(event);

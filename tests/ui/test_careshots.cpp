@@ -20,6 +20,7 @@
 
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
@@ -162,7 +163,7 @@ TEST(CareScreenshots, TheRefreshShowsAndHidesTheAlarmMark)
              for (int n = 0; n < 4; ++n)
                  gui.device.Inputs[static_cast<size_t>(n)]->Volume = 20 * n + 10;
              gui.device.Outputs[1]->Mute = 1;
-             gui.device.RefreshGui();
+             CControllerGui(gui.device).RefreshGui();
              gui.device.Project->GoToPage(u"Main_Page", u"Settings_Page", u"");
              gui.Shot("care_courtroom_settings.png");
          }},
@@ -188,14 +189,14 @@ TEST(CareScreenshots, TheRefreshShowsAndHidesTheAlarmMark)
         if (c.state)
             c.state(gui, f);
         gui.device.Inputs[c.alarmed]->Trigger = 1;
-        gui.device.RefreshGui();
+        CControllerGui(gui.device).RefreshGui();
         if (c.route) {
             EXPECT_EQ(f.CourtroomRoute, *c.route);
         }
         EXPECT_TRUE(Red(gui.Shot(c.alarmShot).pixel(c.mark)));
 
         gui.device.Inputs[c.alarmed]->Trigger = 0;
-        gui.device.RefreshGui();
+        CControllerGui(gui.device).RefreshGui();
         EXPECT_FALSE(Red(gui.Shot(c.quietShot).pixel(c.mark)));
         if (c.then)
             c.then(gui, f);
@@ -207,7 +208,7 @@ TEST(CarePressShots, CourtroomAlarmKeyClearsTheMarkAndARouteKeyLights)
     CareGui gui(2, 4, 3);
     ASSERT_TRUE(gui.Load());
     gui.device.Inputs[0]->Trigger = 1;  // the plaintiff's unit reported an alarm
-    gui.device.RefreshGui();
+    CControllerGui(gui.device).RefreshGui();
     const QRect mark(146, 114, 16, 16);      // "AlarmInput_1" on the plaintiff's camera key
     const QRect judgeAll(362, 184, 144, 68);  // "CT_Judge_All"
     const QImage before = gui.Shot("care_pressed_courtroom_before.png");
@@ -234,7 +235,7 @@ TEST(CarePressShots, MonitoringResetConfirmationAndAlarmKey)
     GuiFields f(gui.device);
     f.SelectedOutput = 2;
     gui.device.Inputs[1]->Trigger = 1;
-    gui.device.RefreshGui();
+    CControllerGui(gui.device).RefreshGui();
     // Inside the confirmation's panel, clear of its text and keys.
     const QRect inside(352, 228, 16, 16);
     const QImage before = gui.Shot("care_pressed_monitoring_before.png");

@@ -99,7 +99,6 @@ public:
         sent.push_back(text);
         return 1;
     }
-    void RefreshGui() override {}
     void RepaintWindow() override {}
     void Rows(int inputs, int outputs)
     {

@@ -18,6 +18,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllergui.h"
 #include "gui/projectelements.h"
 #include "tests/support/controllergui.h"
 #include "tests/support/programfolders.h"
@@ -136,7 +137,7 @@ TEST_F(ControllerGuiTurns, TheGuiSetUpInTurnsIsTheGuiOfALoadInOneGo)
             ASSERT_GT(sw->Inputs.size(), size_t(2 * CChildView::BUILD_ROWS_PER_TURN));
             ASSERT_NE(sw->Inputs.back(), nullptr);
             sw->Inputs.back()->Name = u"Late news";
-            sw->RefreshGui();
+            CControllerGui(*sw).RefreshGui();
             break;
         case During::Nothing:
             break;

@@ -21,6 +21,7 @@
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllergui.h"
 #include "gui/templatechoice.h"
 #include "gui/view/canvaswnd.h"
 #include "gui/view/childview.h"
@@ -36,7 +37,7 @@ CDeviceProject* Load(CSDevice& device)
 {
     CDeviceProject* project = zvtest::LoadDefaultGui(device);
     if (project)
-        device.RefreshGui();
+        CControllerGui(device).RefreshGui();
     return project;
 }
 
@@ -117,7 +118,7 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
     device.Outputs[2]->Name = u"Projector";
     device.Outputs[2]->Input = 105;
     GuiFields(device).SelectedOutput = 3;
-    device.RefreshGui();
+    CControllerGui(device).RefreshGui();
     EXPECT_EQ(shown(u"NameOutput_3"), u"Projector");
     const CString route = shown(u"SwitchOutput_3");
     EXPECT_TRUE(route == u"5" || route == u"<miss>") << route.ToUtf8();
@@ -151,7 +152,7 @@ TEST(GuiStateScreenshots, APresentationSwitcherAfterItsDisplayIsSwitched)
     // Input 3 of this model is its second HDMI input.
     Shown shown(*project);
     GuiFields(device).OutputInputs.Set(1, 3);
-    device.RefreshGui();
+    CControllerGui(device).RefreshGui();
     const CString hdmi2 = shown(u"Input_HDMI_2"), hdbt1 = shown(u"Input_HDBT_1");
     EXPECT_TRUE(hdmi2 == u"down" || hdmi2 == u"<miss>") << hdmi2.ToUtf8();
     EXPECT_TRUE(hdbt1 == u"up" || hdbt1 == u"<miss>") << hdbt1.ToUtf8();

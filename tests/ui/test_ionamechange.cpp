@@ -33,13 +33,13 @@ public:
             Outputs.push_back(std::make_unique<IODeviceInfo>());
             Outputs.back()->Name = CString::Formatted(u"Out %d", i);
         }
+        SetLinkGui(std::make_unique<NotedGuiRefreshes>(sent));
     }
     int SendCommand(CString text) override
     {
         sent.push_back(text.ToUtf8());
         return routeTakes ? 1 : 0;
     }
-    void RefreshGui() override { sent.push_back("refresh"); }
     void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
     bool routeTakes = true;  // false: no route to the unit (busy or absent link)

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
@@ -58,7 +59,7 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         ASSERT_NE(project, nullptr) << c.type;
         for (const char16_t* name : c.presses)
             CControllerGuiInput(device).OnGuiPress(name, project);
-        device.RefreshGui();
+        CControllerGui(device).RefreshGui();
         const QImage shot = zvtest::RenderGuiPage(*project);
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("pressed_" + file.ToUtf8() + ".png").ToUtf8()),
                               "PNG"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "tests/support/devicetestsupport.h"
 #include "tests/support/subdialogrecorder.h"
 #include "ui/qdr4x4multiviewsends.h"
 #include "ui/qdr4x4taskpaneldlgs.h"
@@ -19,12 +20,12 @@ namespace {
 
 class SentDevice : public CSDevice {
 public:
+    SentDevice() { SetLinkGui(std::make_unique<NotedGuiRefreshes>(sent)); }
     int SendCommand(CString text) override
     {
         sent.push_back(text.ToUtf8());
         return 1;
     }
-    void RefreshGui() override { sent.push_back("refresh"); }
     void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
 };

@@ -15,6 +15,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup_steps.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
@@ -74,10 +75,10 @@ std::vector<QImage> Pages(const ShownUnit& u, RowCopies copies)
     EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) << errors;
     auto* project = new CDeviceProject(&device, &frame);
     EXPECT_TRUE(project->ReadJson(doc, 0, false));
-    device.SetupGuiTemplate(project, copies);
+    CControllerGui(device).SetupGuiTemplate(project, copies);
     project->ActivatePages(0x0F);
     project->GoToPage(u"Main_Page", u"", u"");
-    device.RefreshGui();
+    CControllerGui(device).RefreshGui();
     std::vector<QImage> pages{zvtest::RenderGuiPage(*project)};
     for (const char16_t* sub : {u"Switcher_Page", u"VideoWall_Page"}) {
         project->GoToPage(u"Main_Page", sub, u"");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
@@ -58,7 +59,7 @@ TEST(WallProcScreenshots, VideoWallAndMultiviewerGuisAfterPresses)
         ASSERT_EQ(device.Project, project);
         for (const char16_t* name : g.presses)
             CControllerGuiInput(device).OnGuiPress(name, project);
-        device.RefreshGui();
+        CControllerGui(device).RefreshGui();
         const QImage shot = zvtest::RenderGuiPage(*project);
         const CString file = ChooseTemplateFile(g.type, 0, 0, 0);
         EXPECT_TRUE(shot.save(

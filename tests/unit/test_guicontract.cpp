@@ -19,6 +19,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guipresskeys.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
@@ -197,10 +198,10 @@ void ShowSelection(CSDevice& d, CDeviceProject& project)
     list.DeviceSelectIndex = 1;
     list.SettingsPageOpen = 1;
     frame->statusOn = true;
-    d.RefreshDeviceSelectPage(&project);
+    CControllerGui(d).RefreshDeviceSelectPage(&project);
     list.DeviceSelectPage = 1;
     list.DeviceSelectIndex = 7;
-    d.RefreshDeviceSelectPage(&project);
+    CControllerGui(d).RefreshDeviceSelectPage(&project);
 }
 
 GuiContractRegistration selectionSection{{"device selection", SelectionRows, ShowSelection}};
@@ -515,7 +516,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
                 misses.push_back({miss.str(), op, main, sub, last, element});
             });
             // As the loader does: set up, activate, show "Main_Page".
-            device->SetupGuiTemplate(project);
+            CControllerGui(*device).SetupGuiTemplate(project);
             ASSERT_EQ(device->Project, project);
             project->ActivatePages(15);
             project->GoToPage(u"Main_Page", CString(), CString());

@@ -11,6 +11,7 @@
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
+#include "gui/generated/controllergui.h"
 #include "tests/support/guicontract.h"
 
 namespace {
@@ -130,9 +131,9 @@ std::vector<GuiContractRow> RefreshRows()
 
 void RunRefresh(CSDevice& d, CDeviceProject&)
 {
-    d.RefreshGui();
+    CControllerGui(d).RefreshGui();
     if (d.DeviceType == 43 || d.DeviceType == 44)
-        d.RefreshAudioSettingsPage();
+        CControllerGui(d).RefreshAudioSettingsPage();
 }
 
 GuiContractRegistration refreshSection{{"refresh", RefreshRows, RunRefresh}};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "device/switcherrecords.h"
 #include "gui/generated/guidispatch_pageset.h"
@@ -545,7 +546,7 @@ TEST(GuiDispatchPresentation, TheRefreshShowsWhatThePressesChanged)
                                  u"MicVolumePlus_Button"})
         t.Press(name);
     t.Writes();
-    t.device.RefreshGui();
+    CControllerGui(t.device).RefreshGui();
     const Lines shown = t.Writes();
     EXPECT_TRUE(has(shown, "Switcher_Page|Input_HDMI_2|value|down"));  // input 3 of the model
     EXPECT_TRUE(has(shown, "Switcher_Page|Display2_PowerOn|value|down"));
@@ -560,7 +561,7 @@ TEST(GuiDispatchPresentation, TheRefreshShowsWhatThePressesChanged)
     b.Press(u"CamSelect_3");
     b.Press(u"AudioTab_Button3");
     b.Writes();
-    b.device.RefreshGui();
+    CControllerGui(b.device).RefreshGui();
     const Lines box = b.Writes();
     EXPECT_TRUE(has(box, "Switcher_Page|CameraTab_Button3|value|down"));
     EXPECT_TRUE(has(box, "Switcher_Page|CameraTab_Button3|text|Camera 3"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "tests/support/guicontract.h"
 #include "tests/support/guirefreshsupport.h"
@@ -112,7 +113,7 @@ std::map<std::string, std::string> LastValues(const Lines& writes)
 // same; the number of elements both wrote.
 int ExpectRefreshAgrees(WallFixture& x, const Lines& pressWrites, const std::string& label)
 {
-    x.device.RefreshGui();
+    CControllerGui(x.device).RefreshGui();
     const auto pressed = LastValues(pressWrites);
     const auto refreshed = LastValues(x.Writes());
     int shared = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/deviceselectlist.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -34,7 +35,7 @@ TEST(GuiIoLists, ColoursByLinkStateAndLinkMode)
     f.AddInput(u"Extra");
     f.device.NumInputs = 1;  // the second row is left alone
 
-    f.device.ColorIoLists();
+    CControllerGui(f.device).ColorIoLists();
     const Writes off = {
         "Outputs_List/NameOutput_1|color|2020F0FF", "Outputs_List/NumberOutput_1|color|2020F0FF",
         "Outputs_List/NameOutput_2|color|F00A40FF", "Outputs_List/NumberOutput_2|color|F00A40FF",
@@ -44,7 +45,7 @@ TEST(GuiIoLists, ColoursByLinkStateAndLinkMode)
     EXPECT_EQ(f.project.Take(), off);
 
     GuiFields(f.device).Linked = 1;
-    f.device.ColorIoLists();
+    CControllerGui(f.device).ColorIoLists();
     Writes on = off;
     for (std::string& w : on)
         if (w.find("2020F0FF") != std::string::npos)
@@ -62,7 +63,7 @@ TEST(GuiIoLists, NamesAndAddressesOnTheStandardTemplatesOnly)
     f.AddInput(u"");
     f.device.Inputs[2]->IP = u"192.168.001.010";
     f.AddOutput(u"").IP = u"10.0.0.9";
-    f.device.FillIoLists();
+    CControllerGui(f.device).FillIoLists();
     const Writes expected = {
         "Inputs_List/NameInput_1|value|Cam",      "Inputs_List/AddressInput_1|value|010.000.000.005",
         "Inputs_List/NameInput_2|value|Input 2",  "Inputs_List/AddressInput_2|value|",
@@ -73,12 +74,12 @@ TEST(GuiIoLists, NamesAndAddressesOnTheStandardTemplatesOnly)
 
     for (int spec : {1, 2}) {
         f.device.SpecControl = spec;
-        f.device.FillIoLists();
+        CControllerGui(f.device).FillIoLists();
         EXPECT_TRUE(f.project.Take().empty());
     }
     f.device.SpecControl = 0;
     f.device.DeviceType = 45;
-    f.device.FillIoLists();
+    CControllerGui(f.device).FillIoLists();
     EXPECT_TRUE(f.project.Take().empty());
 }
 
@@ -112,7 +113,7 @@ TEST(GuiSelectPage, SevenDevicesOnTwoPages)
     f.devices[0]->DeviceName = u"Hall";
     f.devices[1]->DeviceName = u"ZV-M2";  // its own model name
     f.frame.selectList.DeviceSelectIndex = 1;
-    f.device.RefreshDeviceSelectPage(&f.project);
+    CControllerGui(f.device).RefreshDeviceSelectPage(&f.project);
     const Writes page0 = {
         "|EUM_Select_Device1|text|ZV-M1 \"Hall\" (010.000.000.001)",
         "|EUM_Select_Device1|value|up",
@@ -143,7 +144,7 @@ TEST(GuiSelectPage, SevenDevicesOnTwoPages)
     f.frame.selectList.DeviceSelectPage = 1;
     f.frame.selectList.SettingsPageOpen = 1;
     f.frame.statusReadOn = true;
-    f.device.RefreshDeviceSelectPage(&f.project);
+    CControllerGui(f.device).RefreshDeviceSelectPage(&f.project);
     const Writes page1 = {
         "|EUM_Select_Device1|text|ZV-M7 (010.000.000.007)",
         "|EUM_Select_Device1|value|up",
@@ -184,7 +185,7 @@ TEST(GuiSelectPage, PageButtonsByCountAndAnEmptyList)
     for (const Case& c : cases) {
         SelectFixture f;
         f.Fill(c.count);
-        f.device.RefreshDeviceSelectPage(&f.project);
+        CControllerGui(f.device).RefreshDeviceSelectPage(&f.project);
         const Writes got = f.project.Take();
         const Writes tail = {std::string("|Device_Select_Page4|visible|") + c.p4,
                              std::string("|Device_Select_Page3|visible|") + c.p3,
@@ -205,13 +206,13 @@ TEST(GuiSelectPage, PageButtonsByCountAndAnEmptyList)
     f.frame.selectList.DeviceSelectCount = 30;
     f.frame.selectList.DeviceSelectIndex = 27;
     f.frame.selectList.DeviceSelectPage = 4;
-    f.device.RefreshDeviceSelectPage(&f.project);
+    CControllerGui(f.device).RefreshDeviceSelectPage(&f.project);
     const Writes got = f.project.Take();
     EXPECT_EQ(got[0], "|EUM_Select_Device1|text| ");
     EXPECT_NE(std::find(got.begin(), got.end(), "|Selected_Device_Text|value| "), got.end());
 
     f.device.Owner = nullptr;
-    f.device.RefreshDeviceSelectPage(&f.project);
+    CControllerGui(f.device).RefreshDeviceSelectPage(&f.project);
     EXPECT_TRUE(f.project.Take().empty());
 }
 
@@ -311,26 +312,26 @@ TEST(GuiSettingsPage, RowBySettingsTarget)
     };
     for (const Case& c : cases) {
         fields.SettingsTarget = c.target;
-        f.device.RefreshAudioSettingsPage();
+        CControllerGui(f.device).RefreshAudioSettingsPage();
         EXPECT_EQ(f.project.Take(), c.expected) << c.target;
     }
 
     // Monitoring: the selected output's volume on the switcher page.
     f.device.SpecControl = 1;
     fields.SelectedOutput = 1;
-    f.device.RefreshAudioSettingsPage();
+    CControllerGui(f.device).RefreshAudioSettingsPage();
     EXPECT_EQ(f.project.Take(), (Writes{"Switcher_Page|Volume_Slider|value|30"}));
     for (int selected : {0, 3}) {
         fields.SelectedOutput = selected;
-        f.device.RefreshAudioSettingsPage();
+        CControllerGui(f.device).RefreshAudioSettingsPage();
         EXPECT_TRUE(f.project.Take().empty());
     }
     // Courtroom, other types, no project: nothing.
     f.device.SpecControl = 2;
     fields.SettingsTarget = 1;
-    f.device.RefreshAudioSettingsPage();
+    CControllerGui(f.device).RefreshAudioSettingsPage();
     f.device.SpecControl = 0;
     f.device.DeviceType = 45;
-    f.device.RefreshAudioSettingsPage();
+    CControllerGui(f.device).RefreshAudioSettingsPage();
     EXPECT_TRUE(f.project.Take().empty());
 }

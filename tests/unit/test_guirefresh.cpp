@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guirefresh_internal.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -55,16 +56,16 @@ TEST(GuiRefresh, NoProjectOrNoFrameOrNoSectionWritesNothing)
     RefreshFixture f(43);
     f.AddOutput(u"Out");
     f.device.Owner = nullptr;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_TRUE(f.project.writes.empty());
 
     RefreshFixture g(47);
-    g.device.RefreshGui();
+    CControllerGui(g.device).RefreshGui();
     EXPECT_TRUE(g.project.writes.empty());
 
     CSDevice bare;
     bare.DeviceType = 43;
-    bare.RefreshGui();  // no project: nothing to write into
+    CControllerGui(bare).RefreshGui();  // no project: nothing to write into
 }
 
 // ---- the field dictionary ----
@@ -166,7 +167,7 @@ Writes Join(std::initializer_list<Writes> parts)
 TEST(GuiRefresh4kStandard, StandardTemplateWithoutControls)
 {
     Standard4kFixture f;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes expected = Join({{"Switcher_Page|TV_Control_Group|visible|0",
                                    "Switcher_Page|SRC_Control_Group|visible|0"},
                                   kRows,
@@ -182,7 +183,7 @@ TEST(GuiRefresh4kStandard, StandardTemplateWithoutControls)
     EXPECT_TRUE(f.frame.reloads.empty());
 
     // The same state again: the same writes.
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(), expected);
 }
 
@@ -194,7 +195,7 @@ TEST(GuiRefresh4kStandard, LeftoverVariantGoesBackToStandardOnce)
     GuiFields(f.device).SelectedOutput = 2;
     GuiFields(f.device).CurrentSource = 1;
     f.frame.previewRunning = 1;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     Writes got = f.project.Take();
     const Writes head = {"Switcher_Page|SelectOutput_1|visible|0", "Switcher_Page|SelectOutput_2|visible|1",
                          "Switcher_Page|SelectInput_1|visible|1", "Switcher_Page|SelectInput_2|visible|0",
@@ -230,7 +231,7 @@ TEST(GuiRefresh4kStandard, DisplayDriversShowTheirControls)
         Standard4kFixture f;
         f.device.Outputs[0]->CtrlDisp = c.driver;
         GuiFields(f.device).SelectedOutput = 1;
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         const Writes expected =
             Join({{"Switcher_Page|SelectOutput_1|visible|1", "Switcher_Page|SelectOutput_2|visible|0"},
                   c.display,
@@ -246,7 +247,7 @@ TEST(GuiRefresh4kStandard, DisplayDriversShowTheirControls)
         EXPECT_EQ(f.frame.reloads.size(), 1u);
 
         // Next refresh: the variant agrees, no indicators from the checks.
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         EXPECT_EQ(f.project.Take().front(), c.display.front());
         EXPECT_EQ(f.frame.displayControlCalls, 1);
         EXPECT_EQ(f.frame.reloads.size(), 1u);
@@ -259,7 +260,7 @@ TEST(GuiRefresh4kStandard, AllDisplaysWhenNoOutputIsSelected)
     f.device.Outputs[1]->CtrlDisp = 2;
     f.device.SpecControl = 4;
     GuiFields(f.device).SelectedOutput = 0;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     const Writes head = {"Switcher_Page|Display_Name|value|All displays", "Switcher_Page|TV_Control_Group|visible|1",
                          "Switcher_Page|Display_Volume_Group|visible|1"};
@@ -308,7 +309,7 @@ TEST(GuiRefresh4kStandard, SourceDriversAndTheSwappedKeyPage)
         GuiFields fields(f.device);
         fields.CurrentSource = 1;
         fields.SourceSwap = c.swap;
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         const Writes expected =
             Join({c.keyPage,
                   {"Switcher_Page|SelectInput_1|visible|1", "Switcher_Page|SelectInput_2|visible|0",
@@ -339,11 +340,11 @@ TEST(GuiRefresh4kStandard, RoutedInputFollowsTheLayerShown)
     GuiFields fields(f.device);
     fields.SwitcherMode = 2;  // audio: output 1 takes input 2
     f.device.Inputs[1]->SysID = 101;  // two inputs with one ID: the first wins on video
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     Writes got = f.project.Take();
     EXPECT_NE(std::find(got.begin(), got.end(), "Switcher_Page|SwitchOutput_1|value|"), got.end());
     fields.SwitcherMode = 1;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     got = f.project.Take();
     EXPECT_NE(std::find(got.begin(), got.end(), "Switcher_Page|SwitchOutput_1|value|1"), got.end());
 }
@@ -357,7 +358,7 @@ TEST(GuiRefresh4kStandard, RowsBeyondTheTablesAreNotRead)
     GuiFields(f.device).SelectedOutput = 4;
     GuiFields(f.device).CurrentSource = 3;
     f.device.Inputs[0]->CtrlDisp = 3;  // sources present, the selected one missing
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     for (const std::string& w : got) {
         EXPECT_EQ(w.find("NameOutput_2|"), std::string::npos) << w;
@@ -382,7 +383,7 @@ TEST(GuiRefreshMatrix, PlainMatricesNameRowsOnlyOnTypes2And1)
         fields.OutputInputs.Set(1, 3);
         fields.OutputInputs.Set(2, 0);
         fields.SelectedOutput = 1;
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         Writes expected = {"|SwitchOutput_1|value|3", "|NameOutput_1|value|Proj", "|SwitchOutput_2|value|0",
                            "|NameOutput_2|value|TV",  "|SelectInput_1|visible|0", "|SelectInput_2|visible|0",
                            "|SelectInput_3|visible|1", "|NameInput_1|value|PC",   "|NameInput_2|value|Cam",
@@ -393,7 +394,7 @@ TEST(GuiRefreshMatrix, PlainMatricesNameRowsOnlyOnTypes2And1)
         EXPECT_EQ(f.project.Take(), expected) << type;
 
         fields.SelectedOutput = 0;  // all: the indicators keep their state
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         for (const std::string& w : f.project.Take())
             EXPECT_EQ(w.find("SelectInput_"), std::string::npos) << w;
     }
@@ -405,7 +406,7 @@ TEST(GuiRefreshMatrix, MoreOutputsThanThePortTablesHold)
     for (int i = 0; i < 10; ++i)
         f.AddOutput(u"");
     GuiFields(f.device).SelectedOutput = 9;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     EXPECT_EQ(got.size(), 8u);  // outputs 9 and 10 and their indicators are left alone
     EXPECT_EQ(got.back(), "|SwitchOutput_8|value|1");
@@ -472,7 +473,7 @@ TEST(GuiRefreshMatrix, AudioMatrixRowsButtonsAndMuteState)
         fields.Out_Enable.Set(1, c.enable);
         fields.Out_Balanced.Set(1, c.balanced);
         fields.Out_PCM.Set(1, c.pcm);
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         const int r = c.mode == 2 ? 2 : 1;
         const Writes expected = Join({{"|SwitchOutput_1|value|" + std::to_string(r), "|NameOutput_1|value|X",
                                        "|SwitchOutput_2|value|" + std::to_string(r), "|NameOutput_2|value|Y",
@@ -491,7 +492,7 @@ TEST(GuiRefreshMatrix, KeypadAndWallPlateTransmitter)
         fields.Btn_Name.Set(n, CString::Formatted(u"K%d", n));
     fields.Btn_LED.Set(1, 1);
     fields.Btn_LED.Set(3, 2);  // only 1 lights
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     ASSERT_EQ(got.size(), 16u);
     EXPECT_EQ(got[0], "|LEDButton_1|visible|1");
@@ -502,7 +503,7 @@ TEST(GuiRefreshMatrix, KeypadAndWallPlateTransmitter)
     RefreshFixture t(46);
     for (int input : {1, 0, 2}) {
         GuiFields(t.device).OutputInputs.Set(1, input);
-        t.device.RefreshGui();
+        CControllerGui(t.device).RefreshGui();
         EXPECT_EQ(t.project.Take(), input == 1 ? (Writes{"|Input_HDMI|value|down", "|Input_USB_C|value|up"})
                                                : (Writes{"|Input_HDMI|value|up", "|Input_USB_C|value|down"}));
     }
@@ -534,7 +535,7 @@ TEST(GuiRefreshPresentation, Type27WithCameraAndAudioTabs)
     fields.Out_Volume.Set(2, 12);
     fields.DisplayPower.Set(1, 1);
     fields.DisplayAvMute.Set(2, 1);
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes expected = {
         "Switcher_Page|Cam_Privacy|value|down",
         "Switcher_Page|Cam_Privacy|visible|0",
@@ -627,7 +628,7 @@ TEST(GuiRefreshPresentation, TabNormalisationAndModelVariants)
         GuiFields fields(f.device);
         fields.CamAmpControl = c.tabs;
         fields.SelectedTab = c.tab;
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         const Writes got = f.project.Take();
         EXPECT_EQ(fields.SelectedTab, c.tabAfter);
         EXPECT_NE(std::find(got.begin(), got.end(), std::string("Switcher_Page|PresentationTab_List|value|") + c.list),
@@ -653,7 +654,7 @@ TEST(GuiRefreshPresentation, TabNormalisationAndModelVariants)
     RefreshFixture v(23);
     v.device.SpecControl = 1;
     v.AddOutput(u"D");
-    v.device.RefreshGui();
+    CControllerGui(v.device).RefreshGui();
     const Writes got = v.project.Take();
     for (const char* w : {"Switcher_Page|Display1_Group|visible|0", "Switcher_Page|Balanced|value|up",
                           "Switcher_Page|Audio_LR|value|up", "Switcher_Page|DisplayEmpty_Text|value|D"})
@@ -663,7 +664,7 @@ TEST(GuiRefreshPresentation, TabNormalisationAndModelVariants)
     RefreshFixture t(21);
     for (int i = 0; i < 5; ++i)
         t.AddInput(u"In");
-    t.device.RefreshGui();
+    CControllerGui(t.device).RefreshGui();
     const Writes t21 = t.project.Take();
     for (const char* w : {"Switcher_Page|Input_Display|visible|0", "Switcher_Page|Input_USB_C|visible|0",
                           "Switcher_Page|Inputs_Additional|visible|0"})
@@ -686,7 +687,7 @@ TEST(GuiRefreshController, RowsIndicatorAndNames)
     f.device.NumInputs = 3;  // input 4 is neither matched nor named
     f.device.NumOutputs = 3;  // output 3 is not in the table
     GuiFields(f.device).SelectedOutput = 1;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(),
               (Writes{"|SwitchOutput_1|value|2", "|SwitchOutput_2|value|", "Common_Page|SelectInput_1|visible|0",
                       "Common_Page|SelectInput_2|visible|1", "Common_Page|SelectInput_3|visible|0",
@@ -695,7 +696,7 @@ TEST(GuiRefreshController, RowsIndicatorAndNames)
     GuiFields(f.device).SelectedOutput = 3;  // selected but missing: no input shown
     f.device.MainVersionNumber = 0;
     f.device.DeviceType = 32;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     EXPECT_EQ(got[2], "Common_Page|SelectInput_1|visible|0");
     EXPECT_EQ(got[3], "Common_Page|SelectInput_2|visible|0");
@@ -712,7 +713,7 @@ TEST(GuiRefreshController, VideoWallLayoutsAndDisplays)
     fields.SelectedMode = 3;
     fields.OutputAudio.Set(1, 2);
     fields.TypeSource.Set(2, 1);
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     Writes layouts = upLayouts;
     layouts[7] = "Switcher_Page|VW_2x1Mir_Button|value|down";
     EXPECT_EQ(f.project.Take(),
@@ -727,7 +728,7 @@ TEST(GuiRefreshController, VideoWallLayoutsAndDisplays)
     fields.SelectedMode = 0;
     fields.SelectedOutput = 0;
     fields.OutputInputs.Set(0, 5);  // all displays: source 5, out of the kind table
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(),
               Join({upLayouts,
                     {"Switcher_Page|VW_Switch_Button|value|down", "Switcher_Page|VW_Display_List|value|9",
@@ -738,7 +739,7 @@ TEST(GuiRefreshController, VideoWallLayoutsAndDisplays)
     EXPECT_EQ(fields.CurrentSource, 5);
 
     fields.SelectedOutput = 12;  // past the table: no source
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(fields.CurrentSource, 0);
 }
 
@@ -756,7 +757,7 @@ TEST(GuiRefreshSmall, DistributionAmplifier)
     fields.Out_Enable.Set(1, 1);
     fields.Out_Enable.Set(2, -1);
     fields.SelectedOutput = 0;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(),
               (Writes{"Switcher_Page|SelectInput_1|visible|0", "Switcher_Page|NameInput_1|value|A",
                       "Switcher_Page|SelectInput_2|visible|1", "Switcher_Page|NameInput_2|value|B",
@@ -765,7 +766,7 @@ TEST(GuiRefreshSmall, DistributionAmplifier)
                       "Switcher_Page|SelectOutput_2|visible|0", "Switcher_Page|SwitchOutput_2|value|1",
                       "Switcher_Page|NameOutput_2|value|Y", "Switcher_Page|TypeOutput_2|value|Off"}));
     fields.SelectedOutput = 3;  // above NumOutputs: nothing marked, rows still written
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     EXPECT_EQ(got[2], "Switcher_Page|SelectInput_2|visible|0");
     EXPECT_EQ(got.size(), 12u);
@@ -781,7 +782,7 @@ TEST(GuiRefreshSmall, SmallSwitcherMarksOutputOnesInputAndSetsTheTitle)
     GuiFields fields(f.device);
     fields.OutputInputs.Set(1, 2);
     fields.SelectedOutput = 1;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     ASSERT_EQ(got.size(), 7u);
     EXPECT_EQ(Writes(got.begin(), got.begin() + 6),
@@ -803,7 +804,7 @@ TEST(GuiRefreshSmall, DspMatrixShownOutput)
     fields.OutputVideoMute.Set(2, 1);
     fields.Out_Enable.Set(2, 1);
     fields.SelectedOutput = 2;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(),
               (Writes{"Settings_Page|VideoWallSettings_Text|value|Output 2 Settings",
                       "Switcher_Page|SelectInput_1|visible|1",
@@ -828,12 +829,12 @@ TEST(GuiRefreshSmall, DspMatrixShownOutput)
 
     f.device.NumOutputs = 0;
     fields.SelectedOutput = 0;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(), (Writes{"Settings_Page|VideoWallSettings_Text|value|All Outputs Settings",
                                         "Switcher_Page|SelectInput_1|visible|1",
                                         "Switcher_Page|NameInput_1|value|A"}));
     fields.SelectedOutput = 5;  // out of range: no title, nothing marked
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(), (Writes{"Switcher_Page|SelectInput_1|visible|0", "Switcher_Page|NameInput_1|value|A"}));
 }
 
@@ -859,7 +860,7 @@ TEST(GuiRefreshDsp8x8, RoutingPagesAndTheShownOutput)
     fields.Out_Balance.Set(1, -5);
     fields.Out_Mono.Set(1, -1);
     fields.Out_Enable.Set(1, 2);
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take(),
               (Writes{"Settings_Page|VideoWallSettings_Text|value|Output 1 Settings",
                       "Switcher8x8_Page|SelectInput_1|visible|1",
@@ -905,7 +906,7 @@ TEST(GuiRefreshDsp8x8, RoutingPagesAndTheShownOutput)
     // PCM routing: the PCM indicator alone, "%d P".
     fields.TypeSource.Set(1, 1);
     fields.OutputModes.Set(1, 0);
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes got = f.project.Take();
     EXPECT_EQ(got[2], "Switcher16x8_Page|SelectInput_1|visible|0");
     EXPECT_EQ(got[3], "Switcher16x8_Page|SelectPCMInput_1|visible|1");
@@ -914,7 +915,7 @@ TEST(GuiRefreshDsp8x8, RoutingPagesAndTheShownOutput)
 
     // An output out of range: no title, no settings, nothing marked.
     fields.SelectedOutput = 9;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes none = f.project.Take();
     EXPECT_EQ(none.front(), "Switcher8x8_Page|SelectInput_1|visible|0");
     EXPECT_EQ(none.back(), "Switcher16x8_Page|NameOutput_1|value|Hall");
@@ -938,7 +939,7 @@ TEST(GuiRefreshPresentationBox, RoomOfAOneDisplaySwitcher)
     fields.CamAmpControl = 3;  // stored: the camera bit goes
     fields.SelectedTab = 2;
     fields.OutputInputs.Set(1, 4);
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     const Writes expected = {
         "Switcher_Page|Cam_Privacy|value|up",
         "Switcher_Page|Cam_Privacy|visible|0",
@@ -1020,7 +1021,7 @@ TEST(GuiRefreshPresentationBox, RoomOfAOneDisplaySwitcher)
     // A model outside the family: privacy and title only, nothing stored.
     fields.CX_Dev_Type = 28;
     f.device.NumOutputs = 2;
-    f.device.RefreshGui();
+    CControllerGui(f.device).RefreshGui();
     EXPECT_EQ(f.project.Take().size(), 3u);
     EXPECT_EQ(f.device.NumOutputs, 2);
 }

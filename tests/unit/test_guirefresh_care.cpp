@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllergui.h"
 #include "tests/support/guicontract.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -55,7 +56,7 @@ struct CareFixture {
     }
     Writes Refresh()
     {
-        device.RefreshGui();
+        CControllerGui(device).RefreshGui();
         return project.Take();
     }
 };
@@ -480,7 +481,7 @@ std::vector<GuiContractRow> MultiviewerRows()
 }
 
 GuiContractRegistration careSection{{"refresh care", CareRows, [](CSDevice& d, CDeviceProject&) {
-                                         d.RefreshGui();
+                                         CControllerGui(d).RefreshGui();
                                      }}};
 
 // The set-up finds no multiviewer in the test's frame; the rows of the
@@ -488,7 +489,7 @@ GuiContractRegistration careSection{{"refresh care", CareRows, [](CSDevice& d, C
 GuiContractRegistration careMultiviewerSection{{"refresh care multiviewer", MultiviewerRows,
                                                 [](CSDevice& d, CDeviceProject&) {
                                                     GuiFields(d).NoMultiviewer = 0;
-                                                    d.RefreshGui();
+                                                    CControllerGui(d).RefreshGui();
                                                 }}};
 
 }  // namespace

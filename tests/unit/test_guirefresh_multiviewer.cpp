@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/controllergui.h"
 #include "tests/support/guicontract.h"
 #include "tests/support/guirefreshsupport.h"
 
@@ -109,7 +110,7 @@ TEST(GuiRefreshMultiviewer, DisplaysOwnModesLayoutsAndSourceKinds)
         g.OutputAudio.Set(2, c.audio2);
         for (int k = 1; k <= 8; ++k)
             g.TypeSource.Set(k, c.kind);
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         EXPECT_EQ(f.project.Take(), c.expected) << c.what;
         EXPECT_EQ(g.SelectedOutput, c.selectedAfter) << c.what;
         EXPECT_EQ(g.CurrentSource, c.currentAfter) << c.what;
@@ -249,7 +250,7 @@ TEST(GuiRefreshVideoWall4k, TabsWallModesAndTheMuteLogic)
         g.Out_Balanced.Set(s, c.balanced);
         for (int n = 1; n <= 4; ++n)
             g.Out_PCM.Set(n, 1);
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         EXPECT_EQ(f.project.Take(), c.expected) << c.what;
         EXPECT_EQ(g.SelectedOutput, c.selectedAfter) << c.what;
         EXPECT_EQ(g.Out_PCM.Get(s), c.pcmAfter) << c.what;
@@ -422,7 +423,7 @@ TEST(GuiRefreshMultiviewerAudio, MultiviewAndSingleSourceOutputsAndTheirMute)
         RefreshFixture f(29);
         c.state(f);
         GuiFields g(f.device);
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         const Writes got = f.project.Take();
         for (const Span& span : c.spans) {
             if (span.whole) {
@@ -460,7 +461,7 @@ TEST(GuiRefreshMultiviewerAudio, FirmwareRangeSwapsTheOnePlusThreeButtons)
         g.SelectedMode = c.mode;
         g.DeviceId = c.id;
         g.Out_Multiview.Set(1, 1);
-        f.device.RefreshGui();
+        CControllerGui(f.device).RefreshGui();
         const Writes got = f.project.Take();
         auto it = std::find(got.begin(), got.end(), B("Muti_Full_Button", false));
         ASSERT_NE(it, got.end());
@@ -497,6 +498,6 @@ std::vector<GuiContractRow> MultiviewerContractRows()
 }
 
 GuiContractRegistration multiviewerRefresh{
-    {"refresh multiviewer", MultiviewerContractRows, [](CSDevice& d, CDeviceProject&) { d.RefreshGui(); }}};
+    {"refresh multiviewer", MultiviewerContractRows, [](CSDevice& d, CDeviceProject&) { CControllerGui(d).RefreshGui(); }}};
 
 }  // namespace

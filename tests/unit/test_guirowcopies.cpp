@@ -21,6 +21,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup_steps.h"
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
@@ -140,11 +141,11 @@ Built LoadAndSetUp(const Unit& u, RowCopies copies, int stepRows = 0, int* steps
         if (steps)
             *steps = taken;
     } else {
-        device.SetupGuiTemplate(project, copies);
+        CControllerGui(device).SetupGuiTemplate(project, copies);
     }
     project->ActivatePages(0x0F);
     project->GoToPage(u"Main_Page", CString(), CString());
-    device.RefreshGui();
+    CControllerGui(device).RefreshGui();
     Built built = Walk(*project);
     device.DeleteGuiProject();
     return built;

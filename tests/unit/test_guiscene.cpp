@@ -604,8 +604,8 @@ namespace {
 // handlers do, and passes every event on to the test program's recorder.
 class ActingWatcher final : public CGuiEventWatcher {
 public:
-    ActingWatcher() { CSDevice::SetGuiEventWatcher(this); }
-    ~ActingWatcher() { CSDevice::SetGuiEventWatcher(&g_guiEvents); }
+    ActingWatcher() { SetGuiEventWatcher(this); }
+    ~ActingWatcher() { SetGuiEventWatcher(&g_guiEvents); }
     void OnGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event) override
     {
         g_guiEvents.OnGuiEvent(device, event);

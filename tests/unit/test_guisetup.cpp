@@ -19,6 +19,7 @@
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "gui/groupelement.h"
 #include "gui/listelement.h"
@@ -95,7 +96,7 @@ struct SetupRun {
         EXPECT_FALSE(file.IsEmpty());
         auto* p = new RecordingProject(&device, frame);
         EXPECT_TRUE(p->ReadJson(ParseGuiJson(ResText(file)), 0, false));
-        device.SetupGuiTemplate(p);
+        CControllerGui(device).SetupGuiTemplate(p);
         project = p;
         return *p;
     }
@@ -339,7 +340,7 @@ TEST(GuiSetup, ARowTemplateOutsideAListFillsOnlyItsFirstRow)
     FillSwitcherTables(device, 5, 0);
     auto* project = new CDeviceProject(&device, &frame);
     ASSERT_TRUE(project->ReadJson(ParseGuiJson(doc), 0, false));
-    device.SetupGuiTemplate(project);
+    CControllerGui(device).SetupGuiTemplate(project);
     EXPECT_NE(project->FindElement(u"NameInput_1", u"Main_Page", u"", u""), nullptr);
     EXPECT_NE(project->FindElement(u"NameInput_2", u"Main_Page", u"", u""), nullptr);
     EXPECT_EQ(project->FindElement(u"NameInput_3", u"Main_Page", u"", u""), nullptr);
@@ -433,6 +434,59 @@ TEST(GuiSetup, TheDeviceBecomesTheSelectedEntryOfTheFramesList)
         run.Run();
         EXPECT_EQ(frame.list.DeviceSelectIndex, c.index) << "slot " << c.slot << " count " << c.count;
     }
+}
+
+// ---- the GUI the device's replies refresh ----
+
+namespace {
+
+// A matrix with two named inputs and outputs, whose refresh writes the names.
+void GiveNamedRows(CSDevice& matrix)
+{
+    matrix.NumInputs = matrix.NumOutputs = 2;
+    for (int i = 1; i <= 2; ++i) {
+        matrix.Inputs.push_back(std::make_unique<IODeviceInfo>());
+        matrix.Inputs.back()->Name = CString::Formatted(u"In %d", i);
+        matrix.Outputs.push_back(std::make_unique<IODeviceInfo>());
+        matrix.Outputs.back()->Name = CString::Formatted(u"Out %d", i);
+    }
+}
+
+}  // namespace
+
+// The set-up hands the device the GUI written from its data: a reply's
+// refresh then writes what a refresh of that GUI writes. A GUI handed
+// before (a test's) is kept.
+TEST(GuiSetup, TheSetUpHandsTheDeviceTheGuiItsRepliesRefresh)
+{
+    SetupRun direct(2);
+    GiveNamedRows(direct.device);
+    direct.Run();
+    direct.project->writes.clear();
+    CControllerGui(direct.device).RefreshGui();
+    ASSERT_FALSE(direct.project->writes.empty());
+
+    SetupRun run(2);
+    GiveNamedRows(run.device);
+    EXPECT_EQ(run.device.LinkGui(), nullptr);
+    run.Run();
+    ASSERT_NE(run.device.LinkGui(), nullptr);
+    run.project->writes.clear();
+    run.device.SetAutoSensingMode(1);
+    EXPECT_EQ(run.project->writes, direct.project->writes);
+
+    SetupRun noted(2);
+    GiveNamedRows(noted.device);
+    std::vector<std::string> log;
+    auto own = std::make_unique<NotedGuiRefreshes>(log);
+    const CLinkUnitGui* handed = own.get();
+    noted.device.SetLinkGui(std::move(own));
+    noted.Run();
+    EXPECT_EQ(noted.device.LinkGui(), handed);
+    noted.project->writes.clear();
+    noted.device.SetAutoSensingMode(1);
+    EXPECT_EQ(log, std::vector<std::string>{"refresh"});
+    EXPECT_TRUE(noted.project->writes.empty());
 }
 
 // ---- video-wall page ----
@@ -629,15 +683,15 @@ TEST(GuiVideoWall, WithoutTheTemplateGraphicOnlyThePadIsSized)
 TEST(GuiVideoWall, PreviewImagesGoToTheirPages)
 {
     WallRun run;
-    run.device.SetPreviewImage(u"PreviewInput_1", u"PreviewInput_1.bmp");
-    run.device.SetVideoWallPreviewImage(u"PreviewInput_1", u"PreviewInput_1.bmp");
+    CControllerGui(run.device).SetPreviewImage(u"PreviewInput_1", u"PreviewInput_1.bmp");
+    CControllerGui(run.device).SetVideoWallPreviewImage(u"PreviewInput_1", u"PreviewInput_1.bmp");
     EXPECT_EQ(run.project->writes,
               (std::vector<std::string>{"Switcher_Page|PreviewInput_1|new_value=PreviewInput_1.bmp",
                                         "VideoWall_Page|PreviewInput_1|new_value=PreviewInput_1.bmp",
                                         "VideoWall_Page|PreviewInput_1|new_value=PreviewInput_1.bmp"}));
     EXPECT_TRUE(run.misses.empty());
     CSDevice alone;
-    alone.SetPreviewImage(u"PreviewInput_1", u"x.bmp");  // no project: nothing
+    CControllerGui(alone).SetPreviewImage(u"PreviewInput_1", u"x.bmp");  // no project: nothing
     CControllerGuiInput(alone).DrawVideoWallLayout(2, 2);
     CControllerGuiInput(alone).HighlightVideoWallDisplay();
 }
@@ -706,7 +760,7 @@ TEST(GuiSetup, RowColoursGoWhereTheWholeListSearchFindsEachName)
                 renamed->m_strName = u"NameOutput_1";
             }
             if (route == 0) {
-                run.device.ColorIoLists();
+                CControllerGui(run.device).ColorIoLists();
             } else {
                 // The search of the whole list, name by name.
                 for (int i = 0; i < c.tableRows; ++i)

@@ -8,6 +8,7 @@
 
 #include "device/guifields.h"
 #include "device/modeltitle.h"
+#include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup4k.h"
 #include "gui/generated/guisetup_steps.h"
 #include "scan/unitswitchdata.h"
@@ -89,7 +90,7 @@ TEST(PaddedTitles, TheTitlesASwitcherSetsNameItWithoutItsBlanks)
     box.device.MainVersionNumber = 20000;
     Name(box.device);
     GuiFields(box.device).CX_Dev_Type = 23;
-    box.device.RefreshGui();
+    CControllerGui(box.device).RefreshGui();
     EXPECT_EQ(TitleOf(box.project), "Jack & Deliver \"Pres42\" (010.000.000.042)");
 
     // A 4K system's set-up, and the title its unit gives it.

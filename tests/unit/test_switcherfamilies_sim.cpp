@@ -16,6 +16,7 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "device/replyfields.h"
+#include "gui/generated/controllergui.h"
 #include "tests/support/devicetestsupport.h"
 #include "platform/messages.h"
 #include "tests/sim/mcconsole.h"
@@ -80,6 +81,7 @@ protected:
         }
         d.SetOwner(&frame);
         d.Project = &project;
+        d.SetLinkGui(std::make_unique<CControllerGui>(d));
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         // A reopen of the link (after a restart) finds the same unit, never a host port.

@@ -21,7 +21,7 @@ namespace {
 // Keeps what the panels' operations hand to the device's route.
 class RecordingDevice : public CSDevice {
 public:
-    explicit RecordingDevice(V& log) : m_log(log) {}
+    explicit RecordingDevice(V& log) : m_log(log) { SetLinkGui(std::make_unique<NotedGuiRefreshes>(log)); }
     int SendCommand(CString text) override
     {
         m_log.push_back(text.ToUtf8());
@@ -33,7 +33,6 @@ public:
     }
     // How many more commands a route takes before the link drops (-1: all).
     int takes = -1;
-    void RefreshGui() override { m_log.push_back("refresh"); }
     void RepaintWindow() override { m_log.push_back("repaint"); }
 
     // Rows named "In n" / "Out n", counts as the tables.

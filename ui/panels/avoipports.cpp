@@ -20,6 +20,7 @@
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "device/switchertables.h"
+#include "gui/generated/controllergui.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
 
@@ -725,7 +726,7 @@ void CAvoipPanel::OnDisplayControlSelected()
         auto& rows = decoder ? switcher->Outputs : switcher->Inputs;
         if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)]) {
             rows[static_cast<size_t>(row)]->CtrlDisp = code;
-            switcher->RefreshGui();
+            CControllerGui(*switcher).RefreshGui();
             frame->Canvas().InvalidateCanvas();
         }
     }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "common/addresshelpers.h"
+#include "gui/generated/controllergui.h"
 #include "platform/qt/qtconvert.h"
 #include "ui/panels/tasklt650jproperties.h"
 
@@ -236,7 +237,7 @@ void CTaskLT650JProperties::OnSwitchModelSelected()
         d->LT_Dev_TypeName = FromQString(list->itemText(index));
         d->NumOutputs = LT650J_SWITCH_MODELS[index].outputs;
     }
-    d->RefreshGui();
+    CControllerGui(*d).RefreshGui();
     d->RepaintWindow();
     SetDevice(d);
 }

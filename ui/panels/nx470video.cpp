@@ -9,6 +9,7 @@
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "device/switchertables.h"
+#include "gui/generated/controllergui.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
@@ -48,7 +49,7 @@ void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int 
     if (!row)
         return;
     row->*field = value;
-    switcher->RefreshGui();
+    CControllerGui(*switcher).RefreshGui();
     frame->Canvas().InvalidateCanvas();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/strutil.h"
 #include "dialogs/dialogioname.h"
+#include "gui/generated/controllergui.h"
 
 using platform::qt::CXTPTaskPanelGroup;
 
@@ -144,6 +145,6 @@ void CTaskPY2_8GProperties::OnChangeIoName()
     if (entry && !CompareExact(dlg.m_strName, entry->Name) && CheckCommandText(dlg.m_strName, u"name") &&
         SendDeviceCommandOrTell(CString::Formatted(command, number) + CommandName(dlg.m_strName) + u"\r\n"))
         entry->Name = dlg.m_strName;
-    d->RefreshGui();
+    CControllerGui(*d).RefreshGui();
     d->RepaintWindow();
 }

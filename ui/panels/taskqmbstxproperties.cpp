@@ -1,5 +1,7 @@
 #include "ui/panels/taskqmbstxproperties.h"
 
+#include "gui/generated/controllergui.h"
+
 using platform::qt::CXTPTaskPanelGroup;
 
 namespace {
@@ -107,7 +109,7 @@ void CTaskQMBSTxProperties::Choose(int row, int value)
     const bool lineTakesIt = !IsBootloaderMode() && (r.sender.how != RowSend::Link || LinkTakesSettingOrTell());
     if (lineTakesIt && CommitRowValue(r.id, r.index, value) && row == SWITCHED_INPUT) {
         // The device's generated controller GUI shows the new input.
-        GetDevice()->RefreshGui();
+        CControllerGui(*GetDevice()).RefreshGui();
         GetDevice()->RepaintWindow();
     }
     ShowSettings();

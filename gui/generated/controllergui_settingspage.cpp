@@ -1,18 +1,21 @@
 // The settings page of the 4K switcher systems: the audio and output
 // settings of the row SettingsTarget addresses.
+#include "gui/generated/controllergui.h"
+
 #include "device/guifields.h"
 #include "gui/generated/guirefresh_internal.h"
 
-void CSDevice::RefreshAudioSettingsPage()
+void CControllerGui::RefreshAudioSettingsPage()
 {
     using namespace guirefresh;
-    if (!Project || (DeviceType != 43 && DeviceType != 44) || SpecControl == 2)
+    CSDevice& d = m_device;
+    if (!d.Project || (d.DeviceType != 43 && d.DeviceType != 44) || d.SpecControl == 2)
         return;
-    GuiFields f(*this);
-    Writer w(*Project);
-    if (SpecControl == 1) {
-        if (f.SelectedOutput >= 1 && f.SelectedOutput <= NumOutputs)
-            if (const IODeviceInfo* row = GuiRow(Outputs, f.SelectedOutput))
+    GuiFields f(d);
+    Writer w(*d.Project);
+    if (d.SpecControl == 1) {
+        if (f.SelectedOutput >= 1 && f.SelectedOutput <= d.NumOutputs)
+            if (const IODeviceInfo* row = GuiRow(d.Outputs, f.SelectedOutput))
                 w.Number(SWITCHER, u"Volume_Slider", row->Volume);
         return;
     }
@@ -21,7 +24,7 @@ void CSDevice::RefreshAudioSettingsPage()
         return;
     const bool input = target >= 1024;
     // A row the tables do not hold is not shown.
-    const IODeviceInfo* row = input ? GuiRow(Inputs, target - 1024) : GuiRow(Outputs, target == 0 ? 1 : target);
+    const IODeviceInfo* row = input ? GuiRow(d.Inputs, target - 1024) : GuiRow(d.Outputs, target == 0 ? 1 : target);
     if (!row)
         return;
     const bool enabled = row->Enable == 1;

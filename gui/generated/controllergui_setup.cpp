@@ -1,8 +1,11 @@
 // Adapts a freshly loaded controller GUI template to its device: the title,
 // the rows of inputs and outputs, the list and slider ranges, the set-ups of
 // the 4K switcher systems, and the device-selection list.
+#include "gui/generated/controllergui.h"
+
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
@@ -29,12 +32,15 @@ void SelectInDeviceList(CSDevice& device)
 
 // The device takes the project; one it still held is not on show (the
 // loader frees the one it replaces): it goes, so that none is left without
-// an owner.
+// an owner. A device without a GUI to refresh is handed one (a test may
+// have handed its own).
 void AdoptProject(CSDevice& device, CDeviceProject& project)
 {
     if (device.Project && device.Project != &project)
         device.DeleteGuiProject();
     device.Project = &project;
+    if (!device.LinkGui())
+        device.SetLinkGui(std::make_unique<CControllerGui>(device));
 }
 
 // What follows the rows of a switcher whose rows are grown.
@@ -45,7 +51,7 @@ void FinishRowSetup(CSDevice& device, CDeviceProject& project)
     project.SetElementProperty(0, u"Main_Page", CString(), CString(), u"Title_Text", u"value",
                                ComposeSetupTitle(device));
     SelectInDeviceList(device);
-    device.RefreshDeviceSelectPage(&project);
+    CControllerGui(device).RefreshDeviceSelectPage(&project);
 }
 
 }  // namespace
@@ -68,7 +74,7 @@ bool CGuiSetupSteps::Step(int rows)
     if (m_bDone)
         return true;
     if (!GrowsInputOutputRows(m_device)) {
-        m_device.SetupGuiTemplate(&m_project, m_copies);
+        CControllerGui(m_device).SetupGuiTemplate(&m_project, m_copies);
         m_bDone = true;
         return true;
     }
@@ -82,69 +88,70 @@ bool CGuiSetupSteps::Step(int rows)
     return true;
 }
 
-void CSDevice::SetupGuiTemplate(CDeviceProject* project)
+void CControllerGui::SetupGuiTemplate(CDeviceProject* project)
 {
     SetupGuiTemplate(project, RowCopies::FromSettledDocument);
 }
 
-void CSDevice::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
+void CControllerGui::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
 {
+    CSDevice& d = m_device;
     if (!project)
         return;
-    if (GrowsInputOutputRows(*this)) {
+    if (GrowsInputOutputRows(d)) {
         // The loader refreshes these after the set-up.
-        CGuiSetupSteps steps(*this, *project, copies);
+        CGuiSetupSteps steps(d, *project, copies);
         while (!steps.Step(INT_MAX)) {
         }
         return;
     }
-    AdoptProject(*this, *project);
+    AdoptProject(d, *project);
 
     CString title;
-    switch (DeviceType) {
+    switch (d.DeviceType) {
     case 48:
-        title = ComposeSetupTitle(*this);
+        title = ComposeSetupTitle(d);
         break;
     case 43:
     case 44:
-        title = Setup4kSwitcherSystem(*this, *project, copies);
+        title = Setup4kSwitcherSystem(d, *project, copies);
         RefreshGui();
         break;
     case 32:  // the Jack & Deliver box
-        title = ComposeSetupTitle(*this);
+        title = ComposeSetupTitle(d);
         RefreshGui();
         break;
     default:
-        if (DeviceType == 5 || DeviceType == 6)
-            GuiSelectedInput = 0;
-        title = ComposeSetupTitle(*this);
+        if (d.DeviceType == 5 || d.DeviceType == 6)
+            d.GuiSelectedInput = 0;
+        title = ComposeSetupTitle(d);
         if (!title.IsEmpty())
             RefreshGui();
         break;
     }
 
-    switch (DeviceType) {
+    switch (d.DeviceType) {
     case 28:
     case 31:
-        GuiSelectedInput = 0;
-        title = ComposeSetupTitle(*this);
+        d.GuiSelectedInput = 0;
+        title = ComposeSetupTitle(d);
         RefreshGui();
         break;
     case 10:
     case 2:
     case 33:
     case 11:
-        SetupListRanges(*this, *project);
+        SetupListRanges(d, *project);
         break;
     case 43:
     case 44:
-        Setup4kSwitcherSecondPass(*this, *project);
+        Setup4kSwitcherSecondPass(d, *project);
         break;
     default:
         break;
     }
 
     project->SetElementProperty(0, u"Main_Page", CString(), CString(), u"Title_Text", u"value", title);
-    SelectInDeviceList(*this);
+    SelectInDeviceList(d);
     RefreshDeviceSelectPage(project);
 }

@@ -1,6 +1,10 @@
-#include "device/csdevice.h"
+#include "device/guieventwatcher.h"
 
-#include <string>
+namespace {
+
+CGuiEventWatcher* s_watcher = nullptr;
+
+}  // namespace
 
 std::string CSDeviceGuiEvent::Line() const
 {
@@ -21,15 +25,19 @@ std::string CSDeviceGuiEvent::Line() const
     return line;
 }
 
-CGuiEventWatcher* CSDevice::s_guiEventWatcher = nullptr;
-
-void CSDevice::SetGuiEventWatcher(CGuiEventWatcher* watcher)
+void SetGuiEventWatcher(CGuiEventWatcher* watcher)
 {
-    s_guiEventWatcher = watcher;
+    s_watcher = watcher;
 }
 
-void CSDevice::NoteGuiEvent(const CSDeviceGuiEvent& event) const
+void NoteGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event)
 {
-    if (s_guiEventWatcher)
-        s_guiEventWatcher->OnGuiEvent(*this, event);
+    if (s_watcher)
+        s_watcher->OnGuiEvent(device, event);
+}
+
+void NoteDeviceGone(const CSDevice& device)
+{
+    if (s_watcher)
+        s_watcher->OnDeviceGone(device);
 }

@@ -1,5 +1,7 @@
 // The input and output lists of the generated GUI: row colours by the link
 // state of each row's unit, and the rows' names and addresses.
+#include "gui/generated/controllergui.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -138,19 +140,21 @@ void FillList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevic
 
 }  // namespace
 
-void CSDevice::ColorIoLists()
+void CControllerGui::ColorIoLists()
 {
-    if (!Project)
+    CSDevice& d = m_device;
+    if (!d.Project)
         return;
-    const int linkMode = GuiFields(*this).Linked;
-    ColorList(*Project, Outputs, NumOutputs, linkMode, u"Outputs_List", u"NameOutput_", u"NumberOutput_");
-    ColorList(*Project, Inputs, NumInputs, linkMode, u"Inputs_List", u"NameInput_", u"NumberInput_");
+    const int linkMode = GuiFields(d).Linked;
+    ColorList(*d.Project, d.Outputs, d.NumOutputs, linkMode, u"Outputs_List", u"NameOutput_", u"NumberOutput_");
+    ColorList(*d.Project, d.Inputs, d.NumInputs, linkMode, u"Inputs_List", u"NameInput_", u"NumberInput_");
 }
 
-void CSDevice::FillIoLists()
+void CControllerGui::FillIoLists()
 {
-    if (!Project || (DeviceType != 43 && DeviceType != 44) || SpecControl == 1 || SpecControl == 2)
+    const CSDevice& d = m_device;
+    if (!d.Project || (d.DeviceType != 43 && d.DeviceType != 44) || d.SpecControl == 1 || d.SpecControl == 2)
         return;
-    FillList(*Project, Inputs, NumInputs, u"Inputs_List", u"NameInput_", u"AddressInput_", u"Input ");
-    FillList(*Project, Outputs, NumOutputs, u"Outputs_List", u"NameOutput_", u"AddressOutput_", u"Output ");
+    FillList(*d.Project, d.Inputs, d.NumInputs, u"Inputs_List", u"NameInput_", u"AddressInput_", u"Input ");
+    FillList(*d.Project, d.Outputs, d.NumOutputs, u"Outputs_List", u"NameOutput_", u"AddressOutput_", u"Output ");
 }

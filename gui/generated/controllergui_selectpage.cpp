@@ -2,6 +2,8 @@
 // frame's device list, the page buttons, the selected device and the two
 // switches of the settings group. The state is the frame's, so every
 // device's GUI shows the same.
+#include "gui/generated/controllergui.h"
+
 #include <algorithm>
 
 #include "common/addresshelpers.h"
@@ -47,12 +49,12 @@ void RefillDeviceSelectList(CDeviceSelectList& list, CSDevice* const* devices, i
     }
 }
 
-void CSDevice::RefreshDeviceSelectPage(CDeviceProject* project)
+void CControllerGui::RefreshDeviceSelectPage(CDeviceProject* project)
 {
-    if (!project || !Owner)
+    if (!project || !m_device.Owner)
         return;
     const CDeviceSelectList none;
-    const CDeviceSelectList* shown = Owner->Canvas().GetDeviceSelectList();
+    const CDeviceSelectList* shown = m_device.Owner->Canvas().GetDeviceSelectList();
     const CDeviceSelectList& list = shown ? *shown : none;
     Writer w(*project);
 
@@ -71,7 +73,7 @@ void CSDevice::RefreshDeviceSelectPage(CDeviceProject* project)
         const CSDevice* selected = SlotDevice(list, list.DeviceSelectIndex);
         w.Value(MAIN, u"Selected_Device_Text", selected ? DeviceLabel(*selected) : CString(u" "));
     }
-    w.Button(MAIN, u"Settings_Status_OnOff", Owner->Waits().IsStatusReadOn());
+    w.Button(MAIN, u"Settings_Status_OnOff", m_device.Owner->Waits().IsStatusReadOn());
     const bool open = list.SettingsPageOpen == 1;
     w.Value(MAIN, u"Main_Settings_Button", open ? u"over" : u"up");
     w.Visible(MAIN, u"Select_Settings_Group", open);
