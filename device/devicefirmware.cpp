@@ -161,7 +161,8 @@ void CDeviceFirmware::SelectFirmwareFile(const CString& path)
         return;
     WaitCursor wait(*m_device.Owner);
     // No record: the frame has told the user why, and nothing changes here.
-    const FirmwareRecord* r = m_device.Owner->Firmware().LoadFirmwareFile(m_device.DeviceType, path, MainFirmwareVariant(m_device));
+    const FirmwareRecord* r =
+        m_device.Owner->Firmware().LoadFirmwareFile(m_device.DeviceType, path, MainFirmwareVariant(m_device));
     if (!r)
         return;
     TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
@@ -179,7 +180,8 @@ void CDeviceFirmware::DownloadFirmwareDescriptor(int fileVariant)
     const int variant = MainFirmwareVariant(m_device);
     // A failed download still gives the model's record, without an image:
     // the device then holds no main firmware.
-    FirmwareRecord* r = m_device.Owner->Firmware().DownloadFirmwareDescriptor(m_device.DeviceType, fileVariant, variant);
+    FirmwareRecord* r =
+        m_device.Owner->Firmware().DownloadFirmwareDescriptor(m_device.DeviceType, fileVariant, variant);
     if (!r)
         return;
     TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
@@ -229,14 +231,16 @@ void CDeviceFirmware::ReadFirmwareDescriptor()
     if (!m_device.Owner)
         return;
     int fromFile = 0;
-    if (const FirmwareRecord* r = m_device.Owner->Firmware().FindFirmwareRecord(m_device.DeviceType, &fromFile, MainFirmwareVariant(m_device))) {
+    CFirmwareTableOwner& table = m_device.Owner->Firmware();
+    const int variant = MainFirmwareVariant(m_device);
+    if (const FirmwareRecord* r = table.FindFirmwareRecord(m_device.DeviceType, &fromFile, variant)) {
         TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
         m_device.FirmwareFile = r->Path;
         TakeMainTexts(m_device, *r, true);
     }
     if (!IsAvoipUnit(m_device.DeviceType))
         return;
-    if (const FirmwareRecord* v = m_device.Owner->Firmware().FindVideoFirmwareRecord(m_device.DeviceType, &fromFile, 0)) {
+    if (const FirmwareRecord* v = table.FindVideoFirmwareRecord(m_device.DeviceType, &fromFile, 0)) {
         TakeImage(*v, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength);
         m_device.VideoFirmwareFile = v->Path;
         TakeVideoTexts(m_device, *v);
@@ -245,7 +249,8 @@ void CDeviceFirmware::ReadFirmwareDescriptor()
 
 void CDeviceFirmware::StartFirmwareUpdate()
 {
-    if (!m_device.Owner || m_device.FirmwareLoadingActive || !m_device.FirmwareImage || m_device.FirmwareImageLength <= 0)
+    if (!m_device.Owner || m_device.FirmwareLoadingActive || !m_device.FirmwareImage ||
+        m_device.FirmwareImageLength <= 0)
         return;
     // An image of the keypad generation's other model would be loaded into
     // this unit: refused before anything is asked or sent.
@@ -286,7 +291,8 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
         return;
     }
     int multiDevice = 0;
-    if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != IDOK)
+    const CString unitText = UnitPromptText(m_device.DeviceName, m_device.MainIPAddress);
+    if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, unitText) != IDOK)
         return;
     m_device.SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);
@@ -302,6 +308,6 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
         m_device.DisconnectTcp();
     const CString remoteName = IsAvoipDecoder(m_device.DeviceType) ? u"allc.bin" : u"all.bin";
     // The upload reports its progress and end into the loading dialog itself.
-    m_device.Owner->Firmware().SendFirmwareByTftp(m_device.MainIPAddress, remoteName, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength,
-                                   serialLink ? &m_device : nullptr);
+    m_device.Owner->Firmware().SendFirmwareByTftp(m_device.MainIPAddress, remoteName, m_device.VideoFirmwareImage,
+                                                  m_device.VideoFirmwareImageLength, serialLink ? &m_device : nullptr);
 }

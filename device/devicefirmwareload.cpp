@@ -118,15 +118,16 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
     const int variant = UnitHardwareVariant(m_device);
     int ticks = RESTART_TICKS;
     if (serial) {
-        if (m_device.DeviceType == 32 || m_device.DeviceType == 11 || m_device.DeviceType == 28 || m_device.DeviceType == 31)
+        const int type = m_device.DeviceType;
+        if (type == 32 || type == 11 || type == 28 || type == 31)
             ticks /= 2;
-        else if (m_device.DeviceType == 34)
+        else if (type == 34)
             ticks *= 2;
-        else if (IsAvoipUnit(m_device.DeviceType) && m_device.SessionMode == 6)
+        else if (IsAvoipUnit(type) && m_device.SessionMode == 6)
             ticks = ticks * 22 / 10;
-        else if (IsAvoipUnit(m_device.DeviceType) && variant != 1)
+        else if (IsAvoipUnit(type) && variant != 1)
             ticks *= 2;
-        if (m_device.DeviceType == 31 && variant != 1)
+        if (type == 31 && variant != 1)
             ticks = 1200;
         if (m_device.SerialThread->IsConnected()) {
             m_device.SerialThread->ClosePort();
@@ -167,7 +168,8 @@ void CDeviceFirmwareLoad::OnLoadingTick()
             if (m_device.ReconnectTries > 0) {
                 --m_device.ReconnectTries;
                 if (m_device.Owner)
-                    m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Retry to Open " + what +
+                    m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Retry to Open " +
+                                                    what +
                                           u" connection.\r\n");
                 int ticks = RESTART_TICKS;
                 if (rs232) {
@@ -179,7 +181,8 @@ void CDeviceFirmwareLoad::OnLoadingTick()
                     if (m_device.DeviceType == 32 || m_device.DeviceType == 11)
                         ticks /= 2;
                     else if (m_device.DeviceType == 28 || m_device.DeviceType == 31 ||
-                             (m_device.DeviceType >= 37 && m_device.DeviceType <= 40 && UnitHardwareVariant(m_device) == 1))
+                             (m_device.DeviceType >= 37 && m_device.DeviceType <= 40 &&
+                              UnitHardwareVariant(m_device) == 1))
                         ticks *= 2;
                     if (m_device.DeviceType == 34)
                         ticks *= 2;
@@ -209,7 +212,8 @@ void CDeviceFirmwareLoad::OnLoadingTick()
         if (m_device.ReconnectTries > 0) {
             --m_device.ReconnectTries;
             if (m_device.Owner)
-                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() +
+                                                u"Retry to Open TCPIP connection.\r\n");
             DownloadTimeoutTicks = RESTART_TICKS;
             m_device.DisconnectTcp();
             return;
@@ -396,7 +400,8 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
             }
             --tries;
             if (m_device.Owner)
-                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() +
+                                                u"Retry to Open TCPIP connection.\r\n");
             DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
         }
     }
