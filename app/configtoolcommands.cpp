@@ -11,6 +11,7 @@
 
 #include "app/framecommands.h"
 #include "app/framelayouts.h"
+#include "device/devicefirmware.h"
 #include "device/neighbours/deviceui.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
@@ -278,8 +279,8 @@ public:
     CString GetFirmwareFile() const override { return d.FirmwareFile; }
     CString GetFirmwareVersion() const override { return d.FirmwareVersion; }
     CString GetFirmwareRelease() const override { return d.FirmwareRelease; }
-    void SelectFirmwareFile(const CString& path) override { d.SelectFirmwareFile(path); }
-    void DownloadFirmwareDescriptor(int flag) override { d.DownloadFirmwareDescriptor(flag); }
+    void SelectFirmwareFile(const CString& path) override { CDeviceFirmware(d).SelectFirmwareFile(path); }
+    void DownloadFirmwareDescriptor(int flag) override { CDeviceFirmware(d).DownloadFirmwareDescriptor(flag); }
 
 private:
     CSDevice& d;

@@ -28,6 +28,7 @@
 
 #include "comm/commthread.h"
 #include "device/bootloaderdownload.h"
+#include "device/devicefirmwareload.h"
 #include "tests/sim/bootunit.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/devicetestsupport.h"
@@ -109,12 +110,12 @@ Download RunDownload(size_t bytes, bool paced)
     d.FirmwareImageLength = static_cast<int>(image.size());
     d.FirmwareLoadingActive = 1;
     const auto start = std::chrono::steady_clock::now();
-    d.StartBootloaderDownload();
+    d.FirmwareLoad().StartBootloaderDownload();
     const auto deadline = start + std::chrono::seconds(600);
     while (d.FirmwareLoadingActive && std::chrono::steady_clock::now() < deadline) {
         BYTE c = 0;
         if (d.SerialThread->m_QueueRead.GetByte(&c))
-            d.OnBootloaderChar(c, false);
+            d.FirmwareLoad().OnBootloaderChar(c, false);
         else
             std::this_thread::yield();
     }

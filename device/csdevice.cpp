@@ -4,12 +4,17 @@
 
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
+#include "device/devicefirmwareload.h"
+#include "device/devicetftplink.h"
 #include "device/guieventwatcher.h"
 #include "device/modeltitle.h"
 #include "device/switcherlinks.h"
 #include "device/switcherpresets.h"
 
-CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
+CSDevice::CSDevice(CDeviceCreator* creator)
+    : Creator(creator),
+      m_firmwareLoad(std::make_unique<CDeviceFirmwareLoad>(*this)),
+      m_tftpLink(std::make_unique<CDeviceTftpLink>(*this))
 {
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         NewPortMode[row] = PortMode[row] = 2;

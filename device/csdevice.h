@@ -44,9 +44,8 @@ class CConfigToolTarget;
 class SrpReplySource;
 class CConfigEditorTarget;
 class CAllSwReadingTarget;
-class TftpRouteDevice;
-class CDeviceTftpRoute;
-struct CDeviceBootDownload;
+class CDeviceFirmwareLoad;
+class CDeviceTftpLink;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 struct StepPromptRequest;
@@ -108,10 +107,6 @@ public:
     void ConnectToAddress(const CString& address, const CString& port);
     void CloseSerialNow();
     bool IsOnSerialPort() const;
-    // Around a TFTP upload over the device's serial/USB link: meanwhile the
-    // upload's worker alone writes to the port and reads its queue.
-    void BeginTftpOverSerial();
-    void EndTftpOverSerial();
 
     void OpenLinkSession();
     void QueueOperation(int code);
@@ -238,7 +233,6 @@ public:
     int FirmwareData[2] = {0, 0};
     int VideoFirmwareData[2] = {0, 0};
     BYTE FirmwareFlags[2] = {0, 0};  // [1]: a main firmware was chosen or downloaded
-    int BootStepValues[4] = {0, 10, 0, 1};
     // Paged bootloader download: two page buffers and seven counters.
     BYTE BootPageBuffers[2][2048] = {};
     int BootPageValues[7] = {};
@@ -618,26 +612,11 @@ public:
     // VideoFirmware... twins). The images are views into the owner's
     // firmware table, which allocates, replaces and frees them; the device
     // only copies pointer and length out of a record. Length 0: none held.
-    // Every operation does nothing without an owner.
+    // CDeviceFirmware (device/devicefirmware.h) takes and loads them.
     const BYTE* FirmwareImage = nullptr;
     int FirmwareImageLength = 0;
     const BYTE* VideoFirmwareImage = nullptr;
     int VideoFirmwareImageLength = 0;
-    // The panel's "..." with a chosen main firmware file (".zvf").
-    void SelectFirmwareFile(const CString& path);
-    // The panel's "WEB": the model's main firmware from the download server
-    // (file variant 1; the keypad panels pass 2 or 3).
-    void DownloadFirmwareDescriptor(int fileVariant);
-    // The video "..." with a chosen video image (".bin").
-    void SelectVideoFirmwareFile(const CString& path);
-    // The video "WEB": the model's video image and its information text.
-    void DownloadVideoFirmwareFiles();
-    // Takes what the frame's table already holds for the model, loading nothing.
-    void ReadFirmwareDescriptor();
-    // "Update Firmware": asks, then has the controller link jump to the bootloader.
-    void StartFirmwareUpdate();
-    // The video "Update Firmware": the video image to the unit by TFTP.
-    void StartVideoFirmwareUpdate();
 
     // ==== switch file and switcher duplicate check ============================
     // CSwitchFile (device/switchfile.h) and CSwitcherTables::CheckIoDuplicates.
@@ -712,9 +691,6 @@ public:
     // Set while RetryOpenLink waits for the restart; the controller link of a
     // serial/USB device gets no tick meanwhile.
     BYTE RetryWaitFlag = 0;
-    // Tick limit of the controller session of the bootloader start (step 9;
-    // the step is BootStepValues[1], its own wait DownloadTimeoutTicks).
-    int SecondTimeoutTicks = 0;
 
     // ---- status and control data ----
     // The medical and courtroom switchers' status poll and control/status
@@ -748,50 +724,12 @@ public:
     // parameter): the device follows the unit's state (OnResetCommandDone is
     // the name the controller link calls it by).
     void OnOperationDone(int operation, int parameter);
-    // ---- paged bootloader download ----
-    // The image goes into the unit's bootloader once it acknowledged DownFW,
-    // by the block protocol or, for AV-over-IP units with boot version 1.0.8
-    // or later, by the page protocol (device/bootloaderdownload.h speaks both).
-    // Received bytes come here while FirmwareLoadingActive is set and an image
-    // is held: type code 10 to OnBootloaderCharChecksum, any other to
-    // OnBootloaderChar (timeout: the current wait ran out, the byte is 0).
-    // Step 9 hands them to the controller link, 10..18 to the download.
-    virtual void OnBootloaderChar(BYTE c, bool timeout);
-    virtual void OnBootloaderCharChecksum(int c);
-    // DownFW acknowledged: the download starts (or ends at once without an image).
-    virtual void StartBootloaderDownload();
-    // 2 x count upper-case hex digits, high nibble first, no terminator.
-    static void EncodeHex(const BYTE* data, char* text, int count);
-    // 8 restart wait, 9 bootloader session, 10..17 block protocol, 18 page protocol.
-    int GetDownloadStep() const { return BootStepValues[1]; }
-    // Ticks left of the current wait of the load (steps 8 and 9; the
-    // download counts its own).
-    int DownloadTimeoutTicks = 0;
-    // The download in progress (shared only to keep its type out of this header).
-    std::shared_ptr<CDeviceBootDownload> BootDownload;
-    // One poll tick of the download's wait (steps 10..18).
-    void OnBootDownloadTick();
-    // Ends the bootloader session once the download is over.
-    void OnBootDownloadProgress();
-    void EndDownloadFailed(const CString& status, bool jumpToApplication);
-
-    // ---- firmware loading supervision ----
-    // The bootloader session around the download: JumpBP done -> step 8 (wait
-    // for the restart, reopen the link with retries) -> step 9 (controller
-    // session in the bootloader) -> DownFW done -> download -> JumpAP done ->
-    // reconnected, "Download Syccessfully Done!". Waits are counted in calls
-    // of OnLoadingTick (one per poll-timer tick).
-    virtual void OnJumpToBootloaderDone();
-    virtual void OnJumpToApplicationDone();
-    void OnLoadingTick();
-    // The multi-unit loading dialog's start and reset of one unit.
-    void StartFirmwareLoading(CMultiLoadingTarget* dialog);
-    void ResetFirmwareLoading();
-    // The ends of a load: a wait of steps 9..18 ran out ("Timeout Error2."),
-    // the bootloader session of the configuration procedure ran out
-    // ("Timeout Error."), and the end of a session nothing else ends.
-    void EndLoadByTimeout();
-    void EndBootSessionByTimeout();
+    // ---- paged bootloader download and firmware loading supervision ----
+    // The unit's firmware load (device/devicefirmwareload.h): its bootloader
+    // session, the download and the return into the application. A test puts
+    // its own load in.
+    CDeviceFirmwareLoad& FirmwareLoad() { return *m_firmwareLoad; }
+    void SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load);
     // Closes the device's own TCP link and deletes its client.
     void ForgetTcpClient();
     // ---- device link and detection ----
@@ -816,6 +754,8 @@ public:
     // Poll ticks left before a configuration session times out.
     int ConfigTimeoutTicks = 0;
     // ---- device link lifecycle: USB sessions, system ID, TFTP over the link ----
+    // TFTP packets over the device's serial/USB link (device/devicetftplink.h).
+    CDeviceTftpLink& TftpLink() { return *m_tftpLink; }
     // The configuration editor's USB sessions: the unit becomes the frame's
     // current device and its USB port is searched ("Auto") for the editor.
     // Nothing happens without an editor.
@@ -886,15 +826,6 @@ public:
     // The dialog closed while the read ran: unbound, timer stopped, queue
     // dropped and the link closed, without a word to the dialog.
     void AbandonConfigRead();
-    // One TFTP packet over the serial/USB link and its answer (at least 4
-    // bytes, at most 32 kept in `reply`): 0, -1 without a link or reply buffer
-    // or when the send fails, -3 when no answer came within waitMs. Blocks
-    // the calling thread up to waitMs.
-    int ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply);
-    // The TFTP session's view of this link (owned by the device).
-    TftpRouteDevice* GetTftpRoute();
-    // Set between BeginTftpOverSerial and EndTftpOverSerial.
-    bool TftpOverSerialActive = false;
 
     // ---- configuration read-back and check ----
     // `data` is what follows a record's 3-letter tag: payload, then two
@@ -1016,7 +947,8 @@ private:
     bool RunProcedureDetectionPrompt(CConfigToolTarget& target);
     void StartEditorUsbSession(CConfigEditorTarget* editor, int purpose);
     void RestartLostUsbPort();
-    std::shared_ptr<CDeviceTftpRoute> TftpRouteLink;
+    std::unique_ptr<CDeviceFirmwareLoad> m_firmwareLoad;
+    std::unique_ptr<CDeviceTftpLink> m_tftpLink;
     DeviceController* ReadyController() const;
     void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
     void AppendReceivedText(const CString& text);

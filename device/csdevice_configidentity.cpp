@@ -13,6 +13,7 @@
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/devicefirmware.h"
 #include "device/firmwareloading.h"
 
 namespace {
@@ -196,7 +197,7 @@ private:
         d.UsbPromptFlag = 1;
         Fail(u"Unsupported Firmware.");
         const bool decoders = IsDecoderType(d.DeviceType);
-        d.ReadFirmwareDescriptor();
+        CDeviceFirmware(d).ReadFirmwareDescriptor();
         if (target.GetUpdateAllFirmware(decoders)) {
             StartUpdate(true, prefix);
             return true;
@@ -236,7 +237,7 @@ private:
         target.SetUnitResult(0);
         target.SetStatusText(u"Request: Is update Firmware.");
         const bool decoders = IsDecoderType(d.DeviceType);
-        d.ReadFirmwareDescriptor();
+        CDeviceFirmware(d).ReadFirmwareDescriptor();
         if (target.GetUpdateAllFirmware(decoders) && HoldsImage()) {
             StartUpdate(true, u"AutoConfig: ");
             return true;
@@ -276,7 +277,7 @@ private:
         }
         roles.Log().LogTimed(logPrefix + u"Update Firmware.\r\n");
         target.SetStatusText(u"Update Firmware.");
-        d.StartFirmwareUpdate();
+        CDeviceFirmware(d).StartFirmwareUpdate();
     }
 
     void SetParameters()

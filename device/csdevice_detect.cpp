@@ -7,6 +7,8 @@
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/devicefirmwareload.h"
+#include "device/devicetftplink.h"
 #include "comm/scanprogress.h"
 
 namespace {
@@ -56,7 +58,7 @@ void CSDevice::OnDetectTimer()
         (ConfigWizard || ConfigEditor))
         OnConfigTimeoutTick();
     if (FirmwareLoadingActive && FirmwareImageLength > 0) {
-        OnLoadingTick();
+        m_firmwareLoad->OnLoadingTick();
         return;
     }
     if (SingleLoadingModal)
@@ -67,7 +69,7 @@ void CSDevice::OnDetectTimer()
     }
     // A link reopening after a restart, or a TFTP upload over it, holds the
     // serial/USB controller link.
-    if (SerialThread && (RetryWaitFlag || TftpOverSerialActive))
+    if (SerialThread && (RetryWaitFlag || m_tftpLink->TftpOverSerialActive))
         return;
     if (Controller)
         Controller->OnTick();

@@ -8,6 +8,7 @@
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
 #include "device/csdevice_loadreport.h"
+#include "device/devicefirmwareload.h"
 #include "platform/messages.h"
 #include "device/firmwareloading.h"
 
@@ -130,17 +131,17 @@ void CSDevice::StartBootloaderLoading()
         }
     }
 
-    BootStepValues[1] = 9;
-    DownloadTimeoutTicks = 100;
-    SecondTimeoutTicks = 100;
+    m_firmwareLoad->DownloadStep = 9;
+    m_firmwareLoad->DownloadTimeoutTicks = 100;
+    m_firmwareLoad->SecondTimeoutTicks = 100;
     // The serial/USB poll ticks are twice as long; the keypad, the "-II"
     // units and the control processor answer slower over TCP.
     if (SerialThread)
-        DownloadTimeoutTicks /= 2;
+        m_firmwareLoad->DownloadTimeoutTicks /= 2;
     else if (DeviceType == 31 || (DeviceType >= 37 && DeviceType <= 40 && UnitHardwareVariant(*this) == 1))
-        DownloadTimeoutTicks *= 2;
+        m_firmwareLoad->DownloadTimeoutTicks *= 2;
     if (DeviceType == 34)
-        DownloadTimeoutTicks *= 2;
+        m_firmwareLoad->DownloadTimeoutTicks *= 2;
 
     if (Controller)
         Controller->OpenSession(SESSION_DOWNLOAD_FIRMWARE);

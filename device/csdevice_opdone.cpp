@@ -11,6 +11,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/devicefirmwareload.h"
 #include "device/modeltitle.h"
 #include "device/replytext.h"
 
@@ -90,9 +91,9 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     bool refreshAsked = false;
 
     switch (operation) {
-    case MC_OP_DOWN_FW: StartBootloaderDownload(); return;
-    case MC_OP_JUMP_AP: OnJumpToApplicationDone(); return;
-    case MC_OP_JUMP_BP: OnJumpToBootloaderDone(); return;
+    case MC_OP_DOWN_FW: m_firmwareLoad->StartBootloaderDownload(); return;
+    case MC_OP_JUMP_AP: m_firmwareLoad->OnJumpToApplicationDone(); return;
+    case MC_OP_JUMP_BP: m_firmwareLoad->OnJumpToBootloaderDone(); return;
     case MC_OP_SAVE_AV:
         MainVersion = FirmwareVersion;
         MainVersionNumber = VersionNumber3(FirmwareVersion);

@@ -10,6 +10,8 @@
 
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/devicefirmwareload.h"
+#include "device/devicetftplink.h"
 #include "comm/scanprogress.h"
 
 namespace {
@@ -33,9 +35,9 @@ void CSDevice::RouteReceivedBytes(const BYTE* data, int count, bool downloading)
     for (int i = 0; i < count; ++i) {
         if (downloading) {
             if (DeviceType == 10)
-                OnBootloaderCharChecksum(data[i]);
+                m_firmwareLoad->OnBootloaderCharChecksum(data[i]);
             else
-                OnBootloaderChar(data[i], false);
+                m_firmwareLoad->OnBootloaderChar(data[i], false);
         } else if (Controller) {
             Controller->OnReceivedChar(data[i]);
         }
@@ -55,7 +57,7 @@ void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
     // The port id is not needed: the device drains its own queue. A TFTP
     // upload over the link and a block exchange take their answers from the
     // queue themselves.
-    if (!SerialThread || TftpOverSerialActive || BlockExchangeActive)
+    if (!SerialThread || m_tftpLink->TftpOverSerialActive || BlockExchangeActive)
         return;
     const bool downloading = IsBootDownloadRunning();
     const int n = SerialThread->m_QueueRead.GetCount();

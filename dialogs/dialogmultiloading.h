@@ -4,7 +4,7 @@
 //
 // The dialog is the window of a CFirmwareLoadRun (scan/firmwareloadrun.h),
 // which holds the logic and is the target the units report into; each unit's
-// device object runs its own load (CSDevice::StartFirmwareLoading). The frame
+// device object runs its own load (CDeviceFirmwareLoad::StartFirmwareLoading). The frame
 // constructs the dialog, gives it its owner and runs it; IDOK ("Exit and
 // Re-Scan", Enter) asks the frame for a new network scan.
 //

@@ -13,6 +13,7 @@
 #include "comm/webgrab.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "device/devicetftplink.h"
 #include "platform/files.h"
 #include "platform/hexdigits.h"
 #include "platform/modal.h"
@@ -578,7 +579,7 @@ int CFirmwareFiles::SendFirmwareByTftp(const CString& hostAddress, const CString
     m_pLinkDevice = linkDevice;
     m_session.RouteDevice = nullptr;
     if (linkDevice && m_units.HasOpenSerialLink(*linkDevice)) {
-        linkDevice->BeginTftpOverSerial();
+        linkDevice->TftpLink().BeginTftpOverSerial();
         m_session.RouteDevice = m_units.GetTftpRoute(*linkDevice);
     }
     m_uploadImage.assign(data, data + size);
@@ -618,7 +619,7 @@ void CFirmwareFiles::OnFirmwareUploadFinished()
     if (CSDevice* unit = LoadingUnit(); unit && unit->SingleLoadingDialog)
         m_units.OnLoadingFinished(*unit);
     if (m_pLinkDevice && m_units.HasOpenSerialLink(*m_pLinkDevice))
-        m_pLinkDevice->EndTftpOverSerial();
+        m_pLinkDevice->TftpLink().EndTftpOverSerial();
     m_pLinkDevice = nullptr;
     m_session.RouteDevice = nullptr;
     // The session lets go of the bytes before it calls here.

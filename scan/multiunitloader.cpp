@@ -1,18 +1,20 @@
 #include "scan/multiunitloader.h"
 
 #include "device/csdevice.h"
+#include "device/devicefirmware.h"
+#include "device/devicefirmwareload.h"
 
 void CMultiUnitLoader::ReadFirmwareDescriptor(CSDevice& unit)
 {
-    unit.ReadFirmwareDescriptor();
+    CDeviceFirmware(unit).ReadFirmwareDescriptor();
 }
 
 void CMultiUnitLoader::StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target)
 {
-    unit.StartFirmwareLoading(&target);
+    unit.FirmwareLoad().StartFirmwareLoading(&target);
 }
 
 void CMultiUnitLoader::ResetFirmwareLoading(CSDevice& unit)
 {
-    unit.ResetFirmwareLoading();
+    unit.FirmwareLoad().ResetFirmwareLoading();
 }

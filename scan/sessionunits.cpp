@@ -3,6 +3,7 @@
 #include "comm/commthread.h"
 #include "comm/tftp.h"
 #include "device/csdevice.h"
+#include "device/devicetftplink.h"
 #include "device/firmwareloading.h"
 #include "device/switcherlinks.h"
 #include "device/switchfile.h"
@@ -60,7 +61,7 @@ bool CSessionUnits::HasOpenSerialLink(const CSDevice& device) const
     return device.SerialThread && device.SerialThread->IsConnected();
 }
 
-TftpRouteDevice* CSessionUnits::GetTftpRoute(CSDevice& device) { return device.GetTftpRoute(); }
+TftpRouteDevice* CSessionUnits::GetTftpRoute(CSDevice& device) { return &device.TftpLink(); }
 
 std::time_t CSessionUnits::GetExportTime() const { return std::time(nullptr); }
 

@@ -21,6 +21,7 @@
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "device/devicefirmware.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
@@ -1781,7 +1782,7 @@ void CPropPanel::OnBrowseFirmware(int index)
     if (dlg.DoModal() != IDOK)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pDevice->SelectFirmwareFile(dlg.GetPathName());
+    CDeviceFirmware(*m_pDevice).SelectFirmwareFile(dlg.GetPathName());
     QApplication::restoreOverrideCursor();
 }
 
@@ -1790,9 +1791,9 @@ void CPropPanel::OnWebFirmware(int index)
     if (!m_pDevice)
         return;
     if (index == 0)
-        m_pDevice->DownloadFirmwareDescriptor(1);
+        CDeviceFirmware(*m_pDevice).DownloadFirmwareDescriptor(1);
     else if (index == 1)
-        m_pDevice->DownloadVideoFirmwareFiles();
+        CDeviceFirmware(*m_pDevice).DownloadVideoFirmwareFiles();
 }
 
 void CPropPanel::OnUpdateFirmware(int index)
@@ -1800,9 +1801,9 @@ void CPropPanel::OnUpdateFirmware(int index)
     if (!m_pDevice)
         return;
     if (index == 0)
-        m_pDevice->StartFirmwareUpdate();
+        CDeviceFirmware(*m_pDevice).StartFirmwareUpdate();
     else if (index == 1)
-        m_pDevice->StartVideoFirmwareUpdate();
+        CDeviceFirmware(*m_pDevice).StartVideoFirmwareUpdate();
 }
 
 // ---- commands ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "app/mainfrm.h"
 #include "comm/mc_controller.h"
 #include "device/csdevice.h"
+#include "device/devicefirmware.h"
 #include "dialogs/confirmprompts.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
@@ -51,7 +52,7 @@ TEST(DeviceFirmwareFrame, ChosenFileLandsInTheFramesTableAndUpdateAsksThroughIts
     CSDevice unit;
     unit.SetOwner(frame->DeviceOwner());
     unit.DeviceType = 32;
-    unit.SelectFirmwareFile(CString::FromUtf8(path));
+    CDeviceFirmware(unit).SelectFirmwareFile(CString::FromUtf8(path));
     int fromFile = 0;
     const FirmwareRecord* record = frame->Session().m_firmwareFiles.FindFirmwareRecord(32, &fromFile, 0);
     ASSERT_NE(record, nullptr);
@@ -70,13 +71,13 @@ TEST(DeviceFirmwareFrame, ChosenFileLandsInTheFramesTableAndUpdateAsksThroughIts
             EXPECT_FALSE(d.IsItemEnabled(IDC_FIRMWARE_MULTI));  // not an AV-over-IP unit
             EXPECT_TRUE(d.ClickItem(IDCANCEL));
         });
-        unit.StartFirmwareUpdate();
+        CDeviceFirmware(unit).StartFirmwareUpdate();
     }
     EXPECT_TRUE(unit.Controller->IsQueueEmpty());
     {
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_IS_WR_FIRMWARE, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
-        unit.StartFirmwareUpdate();
+        CDeviceFirmware(unit).StartFirmwareUpdate();
     }
     EXPECT_FALSE(unit.Controller->IsQueueEmpty());
     EXPECT_EQ(unit.Controller->PendingAction, SESSION_JUMP_BOOTLOADER);

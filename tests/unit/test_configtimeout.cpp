@@ -8,6 +8,7 @@
 
 #include "tests/support/configtargetfakes.h"
 #include "comm/configchecktargets.h"
+#include "device/devicefirmwareload.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST(ConfigTimeout, BootloaderTimeoutAsksTheSameWay)
     s.frame.answer = STEP_PROMPT_SKIP;
     s.unit.DeviceType = 37;
     s.unit.SessionMode = 6;
-    s.unit.EndBootSessionByTimeout();
+    s.unit.FirmwareLoad().EndBootSessionByTimeout();
     const std::vector<std::string> tail = {
         "close",
         "forget",

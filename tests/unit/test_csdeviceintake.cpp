@@ -3,22 +3,36 @@
 // received text and the 57600-baud fallback of USB links.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/support/devicetestsupport.h"
+#include "device/devicefirmwareload.h"
 #include "comm/scanprogress.h"
 
 namespace {
 
-// Records the bytes the download handlers get and the port reopened.
-class IntakeDevice : public CSDevice {
+// Records the bytes the download handlers get into its device's strings.
+class IntakeLoad : public CDeviceFirmwareLoad {
 public:
+    IntakeLoad(CSDevice& device, std::string& checksum, std::string& echo)
+        : CDeviceFirmwareLoad(device), checksumBytes(checksum), echoBytes(echo)
+    {
+    }
     void OnBootloaderCharChecksum(int c) override { checksumBytes += static_cast<char>(c); }
     void OnBootloaderChar(BYTE c, bool timedOut) override
     {
         EXPECT_FALSE(timedOut);
         echoBytes += static_cast<char>(c);
     }
+    std::string& checksumBytes;
+    std::string& echoBytes;
+};
+
+// Records the bytes its firmware load gets and the port reopened.
+class IntakeDevice : public CSDevice {
+public:
+    IntakeDevice() { SetFirmwareLoad(std::make_unique<IntakeLoad>(*this, checksumBytes, echoBytes)); }
     bool OpenSerialPort(const CString& port) override
     {
         reopened.push_back(port);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "device/devicetftplink.h"
 #include "tests/support/devicetestsupport.h"
 
 TEST(DeviceLink, ConnectTcpRoutes)
@@ -97,8 +98,8 @@ TEST(DeviceLink, SerialPortQueries)
     EXPECT_TRUE(d.IsOnSerialPort());
     d.CloseSerialNow();
     EXPECT_EQ(log, (std::vector<std::string>{"close port"}));
-    d.BeginTftpOverSerial();
-    d.EndTftpOverSerial();
+    d.TftpLink().BeginTftpOverSerial();
+    d.TftpLink().EndTftpOverSerial();
 }
 
 TEST(DeviceLink, QueueRequestsNeedAnIdleControllerLink)

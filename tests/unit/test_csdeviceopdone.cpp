@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "device/devicefirmwareload.h"
 #include "tests/support/devicetestsupport.h"
 #include "tests/support/ptypair.h"
 
@@ -32,6 +36,18 @@ public:
     void StartPollTimer(double seconds) override { pollTimers.push_back(seconds); }
     std::vector<double> pollTimers;
     int titles = 0;
+};
+
+// Records the bootloader steps the device hands on to its firmware load.
+class RecordingLoad : public CDeviceFirmwareLoad {
+public:
+    RecordingLoad(CSDevice& device, std::vector<std::string>& calls) : CDeviceFirmwareLoad(device), m_calls(calls) {}
+    void StartBootloaderDownload() override { m_calls.push_back("download"); }
+    void OnJumpToBootloaderDone() override { m_calls.push_back("in bootloader"); }
+    void OnJumpToApplicationDone() override { m_calls.push_back("in application"); }
+
+private:
+    std::vector<std::string>& m_calls;
 };
 
 class OperationDoneTest : public ::testing::Test {
@@ -314,4 +330,14 @@ TEST_F(OperationDoneTest, UsbUnitIsReopenedOnItsPortAfterARestart)
         EXPECT_EQ(line.Find(u"DETECTED"), -1);
     EXPECT_TRUE(frame.connects.empty());
     d.SerialThread->ClosePort();
+}
+
+TEST_F(OperationDoneTest, BootloaderCompletionsReachTheFirmwareLoadTheDeviceHolds)
+{
+    std::vector<std::string> calls;
+    d.SetFirmwareLoad(std::make_unique<RecordingLoad>(d, calls));
+    d.OnOperationDone(MC_OP_JUMP_BP, 0);
+    d.OnOperationDone(MC_OP_DOWN_FW, 0);
+    d.OnOperationDone(MC_OP_JUMP_AP, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"in bootloader", "download", "in application"}));
 }

@@ -17,6 +17,7 @@
 #include "comm/mc_operations.h"
 #include "tests/support/devicetestsupport.h"
 #include "device/bootloaderdownload.h"
+#include "device/devicefirmwareload.h"
 #include "device/firmwareloading.h"
 #include "tests/sim/bootunit.h"
 #include "tests/support/ptypair.h"
@@ -180,11 +181,11 @@ struct PtyLoad {
             if (d.SerialThread->m_QueueRead.GetByte(&c)) {
                 ++consumed;
                 if (d.DeviceType == 10)
-                    d.OnBootloaderCharChecksum(c);
+                    d.FirmwareLoad().OnBootloaderCharChecksum(c);
                 else
-                    d.OnBootloaderChar(c, false);
+                    d.FirmwareLoad().OnBootloaderChar(c, false);
             } else if (sim.Quiet(consumed)) {
-                d.OnLoadingTick();
+                d.FirmwareLoad().OnLoadingTick();
                 ++ticks;
             } else {
                 std::this_thread::yield();
@@ -240,8 +241,8 @@ TEST(DeviceBootloaderDownload, CarriesTheImageByteExactInEveryProtocol)
         o.wrongChecksumAckOfBlock = c.wrongAck;
         // Three whole pages and one byte: four pages, the last padded.
         PtyLoad load(c.type, c.boot, o, 3 * 256 + 1);
-        load.d.StartBootloaderDownload();
-        EXPECT_EQ(load.d.GetDownloadStep(), c.page ? 18 : 10);
+        load.d.FirmwareLoad().StartBootloaderDownload();
+        EXPECT_EQ(load.d.FirmwareLoad().GetDownloadStep(), c.page ? 18 : 10);
         load.Run();
         std::lock_guard<std::mutex> lock(load.sim.Lock());
         EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
@@ -288,7 +289,7 @@ TEST(DeviceBootloaderDownload, FailuresAreReportedAsFailures)
         o.refuseEveryPageFrom = c.refuseFrom;
         o.loseEndReplies = c.loseEnd;
         PtyLoad load(c.page ? 40 : 38, c.page ? 10008 : 10007, o, 3 * 256);
-        load.d.StartBootloaderDownload();
+        load.d.FirmwareLoad().StartBootloaderDownload();
         load.Run();
         std::lock_guard<std::mutex> lock(load.sim.Lock());
         EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
@@ -313,7 +314,7 @@ TEST(DeviceBootloaderDownload, AUnitThatRefusesABlockForEverIsFailed)
     o.checksumAcks = true;
     o.wrongChecksumAcksFromBlock = 2;
     PtyLoad load(10, 0, o, 3 * 256);
-    load.d.StartBootloaderDownload();
+    load.d.FirmwareLoad().StartBootloaderDownload();
     load.Run();
     std::lock_guard<std::mutex> lock(load.sim.Lock());
     EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
@@ -329,7 +330,7 @@ TEST(DeviceBootloaderDownload, ALostEndReplyAsksForTheEndAgainNotForAnotherPage)
     zvsim::BootUnitOptions o = Options(true);
     o.loseEndReplies = 1;
     PtyLoad load(39, 10100, o, 2 * 256);
-    load.d.StartBootloaderDownload();
+    load.d.FirmwareLoad().StartBootloaderDownload();
     load.Run();
     std::lock_guard<std::mutex> lock(load.sim.Lock());
     EXPECT_EQ(load.dialog.result, UNIT_RESULT_RESTARTING);
@@ -357,7 +358,7 @@ TEST(DeviceBootloaderDownload, WithoutAnImageItEndsAtOnce)
     d.FirmwareLoadingActive = 1;
     d.SingleLoadingDialog = &dialog;
     d.SingleLoadingModal = 1;
-    d.StartBootloaderDownload();
+    d.FirmwareLoad().StartBootloaderDownload();
     EXPECT_EQ(d.FirmwareLoadingActive, 0);
     EXPECT_EQ(dialog.statuses.back(), "Download Failed : No Firmware Image.");
     EXPECT_EQ(dialog.result, UNIT_RESULT_FAILED);
@@ -372,7 +373,7 @@ TEST(DeviceBootloaderDownload, EncodeHexWritesUpperCaseDigitsWithoutTerminator)
 {
     const BYTE bytes[] = {0x00, 0x9F, 0xA0, 0xFF};
     char text[9] = "########";
-    CSDevice::EncodeHex(bytes, text, 3);
+    CDeviceFirmwareLoad::EncodeHex(bytes, text, 3);
     EXPECT_STREQ(text, "009FA0##");
 }
 
@@ -401,7 +402,7 @@ struct Supervised {
     {
         int n = 0;
         while (d.FirmwareLoadingActive && n < limit) {
-            d.OnLoadingTick();
+            d.FirmwareLoad().OnLoadingTick();
             ++n;
         }
         return n;
@@ -425,9 +426,9 @@ TEST(FirmwareLoadingSupervision, AUnitThatDoesNotComeBackIsReported)
     // Over TCP: three retries, 300 ticks each, then "IP connection Failed.".
     Supervised tcp(38);
     tcp.frame.connectResult = false;
-    tcp.d.OnJumpToBootloaderDone();
+    tcp.d.FirmwareLoad().OnJumpToBootloaderDone();
     EXPECT_EQ(tcp.d.GetLinkState(), 1);
-    EXPECT_EQ(tcp.d.GetDownloadStep(), 8);
+    EXPECT_EQ(tcp.d.FirmwareLoad().GetDownloadStep(), 8);
     ASSERT_NE(tcp.d.SingleLoadingDialog, nullptr);
     Dialog& dialog = tcp.Shown();
     EXPECT_EQ(dialog.deviceText, u"Other ( ) IP Address: 10.0.0.7");
@@ -446,7 +447,7 @@ TEST(FirmwareLoadingSupervision, AUnitThatDoesNotComeBackIsReported)
     usb.d.SerialThread = new CCommThread;
     usb.d.ConnectionKind = 1;
     usb.d.ComPortPath = u"/nonexistent/ttyZV0";
-    usb.d.OnJumpToBootloaderDone();
+    usb.d.FirmwareLoad().OnJumpToBootloaderDone();
     Dialog& usbDialog = usb.Shown();
     EXPECT_EQ(usb.TickToEnd(), 600 + 5 * 300);
     EXPECT_EQ(usbDialog.statuses.back(), "USB connection was not  DETECTED.");
@@ -459,7 +460,7 @@ TEST(FirmwareLoadingSupervision, TheBootloaderSessionAndTheDownloadWaitsEndTheLo
     // the wait of step 9 runs out first ("Timeout Error2.").
     Supervised s(38);
     s.frame.connectResult = true;
-    s.d.OnJumpToBootloaderDone();
+    s.d.FirmwareLoad().OnJumpToBootloaderDone();
     Dialog& dialog = s.Shown();
     s.TickToEnd();
     EXPECT_EQ(dialog.statuses.back(), "Timeout Error2.");
@@ -471,7 +472,7 @@ TEST(FirmwareLoadingSupervision, TheBootloaderSessionAndTheDownloadWaitsEndTheLo
     Supervised page(40);
     page.d.BootVersionNumber = 10008;
     page.frame.connectResult = true;
-    page.d.OnJumpToBootloaderDone();
+    page.d.FirmwareLoad().OnJumpToBootloaderDone();
     Dialog& pageDialog = page.Shown();
     EXPECT_EQ(page.TickToEnd(), 300 + 301);
     EXPECT_EQ(pageDialog.statuses.back(), "Timeout Error.");
@@ -483,10 +484,10 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
     // Back in the application over TCP: countdown, reconnect, success.
     Supervised good(40);
     good.frame.connectResult = true;
-    good.d.OnJumpToBootloaderDone();
+    good.d.FirmwareLoad().OnJumpToBootloaderDone();
     Dialog& dialog = good.Shown();
     good.d.FirmwareLoadingActive = 0;  // the download ended
-    good.d.OnJumpToApplicationDone();
+    good.d.FirmwareLoad().OnJumpToApplicationDone();
     EXPECT_EQ(good.d.GetLinkState(), 2);
     EXPECT_EQ(good.frame.countdowns, std::vector<int>{1015});
     EXPECT_EQ(dialog.statuses.back(), "Download Syccessfully Done!");
@@ -499,7 +500,7 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
         Supervised gone(40);
         MultiDialog multi;
         gone.frame.connectResult = true;
-        gone.d.OnJumpToBootloaderDone();
+        gone.d.FirmwareLoad().OnJumpToBootloaderDone();
         Dialog& single = gone.Shown();
         if (multiUnit)
             gone.d.LoadingDialog = &multi;
@@ -507,7 +508,7 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
         gone.frame.connectResult = false;
         gone.frame.connects.clear();
         gone.d.Controller->PendingAction = SESSION_POLL;
-        gone.d.OnJumpToApplicationDone();
+        gone.d.FirmwareLoad().OnJumpToApplicationDone();
         EXPECT_EQ(gone.frame.connects.size(), 4u);
         const std::vector<std::string>& statuses = multiUnit ? multi.statuses : single.statuses;
         ASSERT_FALSE(statuses.empty());
@@ -543,13 +544,13 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
     // The multi-unit dialog refuses what is not an AV-over-IP unit, and a unit without an image.
     Supervised other(34);
     MultiDialog refused;
-    other.d.StartFirmwareLoading(&refused);
+    other.d.FirmwareLoad().StartFirmwareLoading(&refused);
     EXPECT_EQ(refused.statuses, std::vector<std::string>{"Download Failed : Device not defined."});
     EXPECT_EQ(refused.finished, 1);
     Supervised empty(39);
     empty.d.FirmwareImageLength = 0;
     MultiDialog noImage;
-    empty.d.StartFirmwareLoading(&noImage);
+    empty.d.FirmwareLoad().StartFirmwareLoading(&noImage);
     EXPECT_EQ(noImage.statuses, std::vector<std::string>{"Download Failed : No Firmware Image."});
     EXPECT_EQ(noImage.result, UNIT_RESULT_FAILED);
 
@@ -557,7 +558,7 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
     Supervised gone(37);
     gone.frame.connectResult = false;
     MultiDialog unreachable;
-    gone.d.StartFirmwareLoading(&unreachable);
+    gone.d.FirmwareLoad().StartFirmwareLoading(&unreachable);
     EXPECT_EQ(unreachable.statuses, std::vector<std::string>{"IP connection Failed."});
     EXPECT_EQ(unreachable.result, UNIT_RESULT_FAILED);
     EXPECT_EQ(unreachable.finished, 1);

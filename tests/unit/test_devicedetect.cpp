@@ -20,6 +20,7 @@
 #include "comm/configchecktargets.h"
 #include "tests/support/configtargethost.h"
 #include "device/devicepolltimers.h"
+#include "device/devicetftplink.h"
 #include "tests/support/devicetestsupport.h"
 #include "tests/support/usbdetectsupport.h"
 #include "comm/scanprogress.h"
@@ -275,7 +276,7 @@ TEST_F(Detection, HeldSerialLinkGetsNoControllerTick)
         frame.connectResult = false;
         AttachController(d);
         d.RetryWaitFlag = c.retryWait;
-        d.TftpOverSerialActive = c.tftp;
+        d.TftpLink().TftpOverSerialActive = c.tftp;
         d.OnDetectTimer();
         d.OnDetectTimer();
         EXPECT_EQ(d.Controller->LinkLostTicks, c.ticked);

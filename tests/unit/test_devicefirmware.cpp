@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/devicetestsupport.h"
+#include "device/devicefirmware.h"
 #include "device/firmwarerecord.h"
 #include "platform/messages.h"
 #include "device/firmwareloading.h"
@@ -217,7 +218,7 @@ TEST_F(DeviceFirmware, ChosenFileIsTakenWithTheMainMarkForEvery470Name)
         unit.DeviceType = r.type;
         unit.SpecControl = r.hardware;
         FillMain(frame.files[Slot(r.type, r.askedVariant)], r.model, "2.1.0", "2024-03-01", 600);
-        unit.SelectFirmwareFile(u"/fw/chosen.zvf");
+        CDeviceFirmware(unit).SelectFirmwareFile(u"/fw/chosen.zvf");
         const FirmwareRecord& record = frame.files[Slot(r.type, r.askedVariant)];
         EXPECT_EQ(unit.FirmwareImage, record.ImageData.get());
         EXPECT_EQ(unit.FirmwareImageLength, 600);
@@ -238,13 +239,13 @@ TEST_F(DeviceFirmware, ChosenFileIsTakenWithTheMainMarkForEvery470Name)
 TEST_F(DeviceFirmware, FileThatCannotBeTakenChangesNothing)
 {
     FillMain(frame.web[Slot(37, 0)], "ZV-NX470ENC", "1.0.0", "2023", 100);
-    unit.DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(unit).DownloadFirmwareDescriptor(1);
     const BYTE* held = unit.FirmwareImage;
     frame.logLines.clear();
     frame.refreshed.clear();
 
-    unit.SelectFirmwareFile(u"/fw/missing.zvf");  // the frame has no record for it
-    unit.SelectVideoFirmwareFile(u"/fw/missing.bin");
+    CDeviceFirmware(unit).SelectFirmwareFile(u"/fw/missing.zvf");  // the frame has no record for it
+    CDeviceFirmware(unit).SelectVideoFirmwareFile(u"/fw/missing.bin");
     EXPECT_EQ(unit.FirmwareImage, held);
     EXPECT_EQ(unit.FirmwareImageLength, 100);
     EXPECT_EQ(unit.FirmwareFile, u"http://.../ZVNX470ENC.zvf");
@@ -288,7 +289,7 @@ TEST_F(DeviceFirmware, WebDownloadShowsTheDisplayAddressOfTheModelsFile)
         FirmwareRecord& record = frame.web[Slot(r.type, variant)];
         FillMain(record, "ZV-X", "1.0.0", "2023", 10);
         frame.events.clear();
-        unit.DownloadFirmwareDescriptor(r.fileVariant);
+        CDeviceFirmware(unit).DownloadFirmwareDescriptor(r.fileVariant);
         EXPECT_EQ(unit.FirmwareFile, r.address);
         EXPECT_EQ(record.Path, r.address);
         EXPECT_EQ(unit.FirmwareImage, record.ImageData.get());
@@ -306,9 +307,9 @@ TEST_F(DeviceFirmware, SecondHardware470ShowsMainOnlyWhenChosenFromAFile)
     FillMain(frame.web[Slot(37, 1)], "ZV-NX470ENC-II", "3.0.2", "2025", 400);
     FillMain(frame.web[Slot(38, 0)], "ZV-NX470DEC", "3.0.2", "2025", 400);
 
-    unit.SelectFirmwareFile(u"/fw/enc2.zvf");
+    CDeviceFirmware(unit).SelectFirmwareFile(u"/fw/enc2.zvf");
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC-II MAIN");
-    unit.DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(unit).DownloadFirmwareDescriptor(1);
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC-II");
     EXPECT_EQ(unit.FirmwareVersion, u"3.0.2");
     // Both images stay in the table; the device points at the newer one.
@@ -319,18 +320,18 @@ TEST_F(DeviceFirmware, SecondHardware470ShowsMainOnlyWhenChosenFromAFile)
 
     unit.DeviceType = 38;
     unit.SpecControl = 0;
-    unit.DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(unit).DownloadFirmwareDescriptor(1);
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470DEC MAIN");
 }
 
 TEST_F(DeviceFirmware, FailedDownloadLeavesNoFirmwareSoUpdateDoesNothing)
 {
     FillMain(frame.files[Slot(37, 0)], "ZV-NX470ENC", "2.0.0", "2024", 64);
-    unit.SelectFirmwareFile(u"/fw/enc.zvf");
+    CDeviceFirmware(unit).SelectFirmwareFile(u"/fw/enc.zvf");
     ASSERT_EQ(unit.FirmwareImageLength, 64);
     frame.web[Slot(37, 0)];  // the model's slot, never filled
 
-    unit.DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(unit).DownloadFirmwareDescriptor(1);
     EXPECT_EQ(unit.FirmwareImage, nullptr);
     EXPECT_EQ(unit.FirmwareImageLength, 0);
     EXPECT_TRUE(unit.FirmwareDevice.IsEmpty());
@@ -339,7 +340,7 @@ TEST_F(DeviceFirmware, FailedDownloadLeavesNoFirmwareSoUpdateDoesNothing)
 
     AttachController(unit);
     frame.events.clear();
-    unit.StartFirmwareUpdate();
+    CDeviceFirmware(unit).StartFirmwareUpdate();
     EXPECT_TRUE(frame.events.empty());
     EXPECT_TRUE(PendingEntries(*unit.Controller).empty());
 }
@@ -348,7 +349,7 @@ TEST_F(DeviceFirmware, VideoImageTakesItsTextsByTheReaderRules)
 {
     FillVideo(frame.videoFiles[Slot(37, 0)], "version=4.2\rdevice=ZV-NX470ENC\rrelease=2024", 2048);
     unit.SpecControl = 1;  // the video image is asked for without the hardware variant
-    unit.SelectVideoFirmwareFile(u"/fw/ZVNX470ENC.bin");
+    CDeviceFirmware(unit).SelectVideoFirmwareFile(u"/fw/ZVNX470ENC.bin");
     EXPECT_EQ(frame.events.front(), "video file 37/0");
     EXPECT_EQ(unit.VideoFirmwareImage, frame.videoFiles[Slot(37, 0)].ImageData.get());
     EXPECT_EQ(unit.VideoFirmwareImageLength, 2048);
@@ -377,7 +378,7 @@ TEST_F(DeviceFirmware, VideoDownloadShowsTheImageAddressAndMarksTheRecordWithThe
         unit.SpecControl = 1;
         FirmwareRecord& record = frame.videoWeb[Slot(r.type, 0)];
         FillVideo(record, "device=\rversion=7\r", 512);
-        unit.DownloadVideoFirmwareFiles();
+        CDeviceFirmware(unit).DownloadVideoFirmwareFiles();
         EXPECT_EQ(unit.VideoFirmwareFile, r.video);
         EXPECT_EQ(record.Path, r.record);
         EXPECT_EQ(unit.VideoFirmwareImage, record.ImageData.get());
@@ -391,7 +392,7 @@ TEST_F(DeviceFirmware, ReadingTheTableTakesMainAndVideoFirmwareWithoutLoading)
     unit.SpecControl = 1;
     FillMain(frame.web[Slot(37, 1)], "ZV-NX470ENC-II", "5.0.0", "2025", 900, u"http://.../ZVNX470ENCII.zvf");
     FillVideo(frame.videoWeb[Slot(37, 0)], "device=V\rversion=9\rrelease=2025\r", 700, u"http://.../ZVNX470ENC.zvf");
-    unit.ReadFirmwareDescriptor();
+    CDeviceFirmware(unit).ReadFirmwareDescriptor();
     EXPECT_EQ(frame.events, (std::vector<std::string>{"find 37/1", "find video 37/0"}));
     EXPECT_EQ(unit.FirmwareImage, frame.web[Slot(37, 1)].ImageData.get());
     EXPECT_EQ(unit.FirmwareImageLength, 900);
@@ -410,7 +411,7 @@ TEST_F(DeviceFirmware, ReadingTheTableTakesMainAndVideoFirmwareWithoutLoading)
     keypad.SpecControl = 1;
     keypad.FirmwareFile = u"kept";
     frame.events.clear();
-    keypad.ReadFirmwareDescriptor();
+    CDeviceFirmware(keypad).ReadFirmwareDescriptor();
     EXPECT_EQ(frame.events, std::vector<std::string>{"find 28/0"});
     EXPECT_EQ(keypad.FirmwareFile, u"kept");
     EXPECT_EQ(keypad.FirmwareImage, nullptr);
@@ -426,13 +427,13 @@ TEST_F(DeviceFirmware, NothingHappensWithoutAnOwner)
     alone.VideoFirmwareImage = image;
     alone.VideoFirmwareImageLength = 4;
     AttachController(alone);
-    alone.SelectFirmwareFile(u"/fw/a.zvf");
-    alone.DownloadFirmwareDescriptor(1);
-    alone.SelectVideoFirmwareFile(u"/fw/a.bin");
-    alone.DownloadVideoFirmwareFiles();
-    alone.ReadFirmwareDescriptor();
-    alone.StartFirmwareUpdate();
-    alone.StartVideoFirmwareUpdate();
+    CDeviceFirmware(alone).SelectFirmwareFile(u"/fw/a.zvf");
+    CDeviceFirmware(alone).DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(alone).SelectVideoFirmwareFile(u"/fw/a.bin");
+    CDeviceFirmware(alone).DownloadVideoFirmwareFiles();
+    CDeviceFirmware(alone).ReadFirmwareDescriptor();
+    CDeviceFirmware(alone).StartFirmwareUpdate();
+    CDeviceFirmware(alone).StartVideoFirmwareUpdate();
     EXPECT_EQ(alone.FirmwareImage, image);
     EXPECT_TRUE(alone.FirmwareFile.IsEmpty());
     EXPECT_TRUE(PendingEntries(*alone.Controller).empty());
@@ -474,7 +475,7 @@ TEST_F(DeviceFirmware, UpdateFirmwareAsksThenJumpsToTheBootloader)
         frame.events.clear();
         frame.confirmAnswer = r.answer;
         frame.multiAnswer = r.multi;
-        d.StartFirmwareUpdate();
+        CDeviceFirmware(d).StartFirmwareUpdate();
         EXPECT_EQ(frame.events, r.events);
         EXPECT_EQ(!PendingEntries(*d.Controller).empty(), r.jumps);
         if (r.jumps) {
@@ -486,7 +487,7 @@ TEST_F(DeviceFirmware, UpdateFirmwareAsksThenJumpsToTheBootloader)
 TEST_F(DeviceFirmware, UpdateFirmwareWithoutFirmwareAsksNothing)
 {
     AttachController(unit);
-    unit.StartFirmwareUpdate();
+    CDeviceFirmware(unit).StartFirmwareUpdate();
     EXPECT_TRUE(frame.events.empty());
     EXPECT_TRUE(PendingEntries(*unit.Controller).empty());
 }
@@ -506,7 +507,7 @@ TEST_F(DeviceFirmware, UpdateFirmwareOfAnUnlinkedUnitSaysSoAndAsksNothing)
         d.FirmwareImageLength = sizeof image;
         frame.events.clear();
         ui.messages.clear();
-        d.StartFirmwareUpdate();
+        CDeviceFirmware(d).StartFirmwareUpdate();
         EXPECT_TRUE(frame.events.empty());
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].Find(u"not connected"), -1);
@@ -524,7 +525,7 @@ TEST_F(DeviceFirmware, VideoUpdateOverTcpAnnouncesItThenSendsTheImageByTftp)
         unit.DeviceType = r.type;
         unit.MainVersionNumber = 10000;  // no minimum over TCP
         FillVideo(frame.videoWeb[Slot(r.type, 0)], "", 4096);
-        unit.DownloadVideoFirmwareFiles();
+        CDeviceFirmware(unit).DownloadVideoFirmwareFiles();
         delete unit.SingleLoadingDialog;
         unit.SingleLoadingDialog = new FakeLoadingDialog(frame.events);
         static_cast<FakeLoadingDialog*>(unit.SingleLoadingDialog)->SetDeviceText(u"old");
@@ -533,7 +534,7 @@ TEST_F(DeviceFirmware, VideoUpdateOverTcpAnnouncesItThenSendsTheImageByTftp)
         frame.events.clear();
         mainWindow->Take();
 
-        unit.StartVideoFirmwareUpdate();
+        CDeviceFirmware(unit).StartVideoFirmwareUpdate();
         const std::vector<std::string> expected = {
             "confirm mode 1",
             "send (VideoFWIP)",
@@ -562,13 +563,13 @@ TEST_F(DeviceFirmware, VideoUpdateIsRefusedOrDeclinedWithoutSendingAnything)
     FillVideo(frame.videoWeb[Slot(37, 0)], "", 128);
     frame.tcpConnected = true;
 
-    unit.StartVideoFirmwareUpdate();  // no video image yet
+    CDeviceFirmware(unit).StartVideoFirmwareUpdate();  // no video image yet
     EXPECT_TRUE(frame.events.empty());
 
-    unit.DownloadVideoFirmwareFiles();
+    CDeviceFirmware(unit).DownloadVideoFirmwareFiles();
     frame.events.clear();
     frame.confirmAnswer = IDCANCEL;
-    unit.StartVideoFirmwareUpdate();
+    CDeviceFirmware(unit).StartVideoFirmwareUpdate();
     EXPECT_EQ(frame.events, std::vector<std::string>{"confirm mode 1"});
     EXPECT_TRUE(frame.sentTexts.empty());
     EXPECT_EQ(unit.SingleLoadingDialog, nullptr);
@@ -583,16 +584,16 @@ TEST_F(DeviceFirmware, VideoUpdateOverUsbNeedsMainFirmware120AndSendsOverTheLink
     ASSERT_TRUE(unit.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
     FillVideo(frame.videoWeb[Slot(38, 0)], "", 256);
     unit.DeviceType = 38;
-    unit.DownloadVideoFirmwareFiles();
+    CDeviceFirmware(unit).DownloadVideoFirmwareFiles();
 
     unit.MainVersionNumber = 10109;  // 1.1.9
     frame.events.clear();
-    unit.StartVideoFirmwareUpdate();
+    CDeviceFirmware(unit).StartVideoFirmwareUpdate();
     EXPECT_EQ(ui.messages, std::vector<CString>{u"USB Video firmware download is supported only from version 1.2.0!"});
     EXPECT_TRUE(frame.events.empty());
 
     unit.MainVersionNumber = 10200;  // 1.2.0
-    unit.StartVideoFirmwareUpdate();
+    CDeviceFirmware(unit).StartVideoFirmwareUpdate();
     const std::string sent = zvtest::PtyPair::ReadUntil(
         pty.Master(), [](const std::string& got) { return got.size() >= 11; });
     EXPECT_EQ(sent, "(VideoFWUB)");
@@ -641,14 +642,14 @@ TEST_F(DeviceFirmware, UpdateFirmwareLoadsOnlyAnImageOfTheUnitsOwnModel)
             frame.files.clear();
             const int variant = r.type >= 37 && r.type <= 40 ? r.spec : 0;
             FillMain(frame.files[Slot(r.type, variant)], r.fileModel, "1.0.0", "2025", 32);
-            d.SelectFirmwareFile(u"/fw/keypad.zvf");
+            CDeviceFirmware(d).SelectFirmwareFile(u"/fw/keypad.zvf");
             ASSERT_NE(d.FirmwareImage, nullptr);
             AttachController(d);
             frame.events.clear();
             frame.confirmAnswer = IDOK;
             ui.messages.clear();
 
-            d.StartFirmwareUpdate();
+            CDeviceFirmware(d).StartFirmwareUpdate();
             if (!r.unitModel) {
                 EXPECT_TRUE(ui.messages.empty());
                 EXPECT_EQ(d.Controller->PendingAction, SESSION_JUMP_BOOTLOADER);
@@ -672,12 +673,12 @@ TEST_F(DeviceFirmware, OnlyADownloadThatBroughtAnImageIsLoggedAsSelected)
 {
     unit.DeviceType = 28;
     frame.web[Slot(28, 0)];  // the slot of a failed download
-    unit.DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(unit).DownloadFirmwareDescriptor(1);
     EXPECT_FALSE(Logged(u"Firmware Select Successful\r\n"));
     EXPECT_EQ(frame.refreshed, std::vector<CSDevice*>{&unit});  // the panel shows the empty slot
 
     FillMain(frame.web[Slot(28, 0)], "ZV-JB8", "1.2.0", "2025", 16);
-    unit.DownloadFirmwareDescriptor(1);
+    CDeviceFirmware(unit).DownloadFirmwareDescriptor(1);
     EXPECT_TRUE(Logged(u"Firmware Select Successful\r\n"));
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-JB8");
 }

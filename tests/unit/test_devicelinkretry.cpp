@@ -11,6 +11,7 @@
 #include "comm/comportmap.h"
 #include "tests/support/devicetestsupport.h"
 #include "platform/messages.h"
+#include "device/devicefirmwareload.h"
 #include "device/firmwareloading.h"
 #include "tests/support/ptypair.h"
 
@@ -277,9 +278,9 @@ TEST_F(DeviceLinkRetry, BootloaderStartSetsTheWaitsByModelAndLink)
 
         unit.StartBootloaderLoading();
 
-        EXPECT_EQ(unit.DownloadTimeoutTicks, c.timeoutTicks);
-        EXPECT_EQ(unit.SecondTimeoutTicks, 100);
-        EXPECT_EQ(unit.GetDownloadStep(), 9);
+        EXPECT_EQ(unit.FirmwareLoad().DownloadTimeoutTicks, c.timeoutTicks);
+        EXPECT_EQ(unit.FirmwareLoad().SecondTimeoutTicks, 100);
+        EXPECT_EQ(unit.FirmwareLoad().GetDownloadStep(), 9);
         EXPECT_EQ(unit.ReconnectTries, c.tries);
         EXPECT_EQ(unit.FirmwareLoadingActive, 1);
         EXPECT_EQ(controller->PendingAction, SESSION_DOWNLOAD_FIRMWARE);
@@ -318,7 +319,7 @@ TEST_F(DeviceLinkRetry, BootloaderStartReportsToTheSingleOrTheMultiUnitDialog)
     CSDevice orphan;  // no frame: no dialog and no message
     orphan.StartBootloaderLoading();
     EXPECT_EQ(orphan.SingleLoadingDialog, nullptr);
-    EXPECT_EQ(orphan.GetDownloadStep(), 9);
+    EXPECT_EQ(orphan.FirmwareLoad().GetDownloadStep(), 9);
     EXPECT_TRUE(mainWindow->Take().empty());
 }
 

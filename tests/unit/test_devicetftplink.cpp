@@ -11,6 +11,7 @@
 #include "../support/waitfor.h"
 #include "comm/commthread.h"
 #include "comm/tftptransport.h"
+#include "device/devicetftplink.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(TftpOverLink, ExchangeTakesAnAnswerOfAtLeastFourBytes)
 
         BYTE reply[48];
         std::memset(reply, FILLER, sizeof reply);
-        EXPECT_EQ(device.ExchangeTftpPacket(packet, sizeof packet, c.waitMs, reply), c.result);
+        EXPECT_EQ(device.TftpLink().ExchangeTftpPacket(packet, sizeof packet, c.waitMs, reply), c.result);
         ASSERT_TRUE(zvtest::WaitFor([&] {
             std::lock_guard<std::mutex> g(pty.Lock());
             return received.size() >= sizeof packet;
@@ -117,7 +118,7 @@ TEST_F(TftpOverLink, ExchangeTakesAnAnswerOfAtLeastFourBytes)
 
 TEST_F(TftpOverLink, TheRouteKeepsAtMost32BytesAndTakesNoneBelowFour)
 {
-    TftpRouteDevice* route = device.GetTftpRoute();
+    TftpRouteDevice* route = &device.TftpLink();
     ASSERT_NE(route, nullptr);
     BYTE reply[48];
     ASSERT_TRUE(zvtest::PtyPair::WriteAll(pty.Master(), Bytes(3)));
@@ -133,7 +134,7 @@ TEST_F(TftpOverLink, TheRouteKeepsAtMost32BytesAndTakesNoneBelowFour)
 TEST_F(TftpOverLink, TheTftpSessionsLinkTransportTalksThroughTheDevice)
 {
     Answer(std::string("\0\4\0\1", 4));
-    TftpLinkTransport transport(device.GetTftpRoute());
+    TftpLinkTransport transport(&device.TftpLink());
     ASSERT_TRUE(transport.Send(packet, sizeof packet));
     BYTE reply[512];
     EXPECT_EQ(transport.Receive(reply, sizeof reply, 2000), 4);
@@ -142,12 +143,12 @@ TEST_F(TftpOverLink, TheTftpSessionsLinkTransportTalksThroughTheDevice)
 
 TEST_F(TftpOverLink, TheDeviceLeavesTheQueueToAnUploadOverItsLink)
 {
-    device.BeginTftpOverSerial();
+    device.TftpLink().BeginTftpOverSerial();
     ASSERT_TRUE(zvtest::PtyPair::WriteAll(pty.Master(), Bytes(6)));
     ASSERT_TRUE(zvtest::WaitFor([&] { return Waiting() == 6; }));
     device.OnUsbDataMessage(8, 0);
     EXPECT_EQ(Waiting(), 6);
-    device.EndTftpOverSerial();
+    device.TftpLink().EndTftpOverSerial();
     device.OnUsbDataMessage(8, 0);
     EXPECT_EQ(Waiting(), 0);
 }
@@ -158,11 +159,11 @@ TEST(TftpOverLinkFailures, NoLinkNoBufferOrAFailedSendIsMinusOne)
     const BYTE packet[4] = {0, 4, 0, 1};
     BYTE reply[32];
     CSDevice none;
-    EXPECT_EQ(none.ExchangeTftpPacket(packet, sizeof packet, 10, reply), -1);
+    EXPECT_EQ(none.TftpLink().ExchangeTftpPacket(packet, sizeof packet, 10, reply), -1);
     CSDevice closed;
     closed.SerialThread = new CCommThread();  // its port never opened
-    EXPECT_EQ(closed.ExchangeTftpPacket(packet, sizeof packet, 10, nullptr), -1);
-    EXPECT_EQ(closed.ExchangeTftpPacket(packet, sizeof packet, 10, reply), -1);
+    EXPECT_EQ(closed.TftpLink().ExchangeTftpPacket(packet, sizeof packet, 10, nullptr), -1);
+    EXPECT_EQ(closed.TftpLink().ExchangeTftpPacket(packet, sizeof packet, 10, reply), -1);
 }
 
 }  // namespace

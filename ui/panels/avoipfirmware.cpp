@@ -4,6 +4,7 @@
 // the device's own services; this file decides what the panel passes to them.
 #include <QApplication>
 
+#include "device/devicefirmware.h"
 #include "platform/modal.h"
 #include "platform/qt/cfiledialog.h"
 #include "ui/panels/avoipframe.h"
@@ -95,9 +96,9 @@ void CAvoipPanel::OnBrowseFirmware(int index)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (GetDevice()) {
         if (main)
-            GetDevice()->SelectFirmwareFile(dlg.GetPathName());
+            CDeviceFirmware(*GetDevice()).SelectFirmwareFile(dlg.GetPathName());
         else
-            GetDevice()->SelectVideoFirmwareFile(dlg.GetPathName());
+            CDeviceFirmware(*GetDevice()).SelectVideoFirmwareFile(dlg.GetPathName());
     }
     QApplication::restoreOverrideCursor();
 }
@@ -107,7 +108,7 @@ void CAvoipPanel::OnWebFirmware(int index)
     if (!GetDevice())
         return;
     if (index == 0)
-        GetDevice()->DownloadFirmwareDescriptor(1);
+        CDeviceFirmware(*GetDevice()).DownloadFirmwareDescriptor(1);
     else
-        GetDevice()->DownloadVideoFirmwareFiles();
+        CDeviceFirmware(*GetDevice()).DownloadVideoFirmwareFiles();
 }

@@ -11,6 +11,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "device/devicefirmware.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "platform/qt/qtconvert.h"
 
@@ -244,7 +245,7 @@ void CAvoipPanel::ShowComparedValues(CSDevice& device)
 
 void CAvoipPanel::ShowFirmwareTexts(CSDevice& device)
 {
-    device.ReadFirmwareDescriptor();
+    CDeviceFirmware(device).ReadFirmwareDescriptor();
     ShowInfoFields(device);
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "comm/mc_controller.h"
+#include "device/devicefirmware.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/qtconvert.h"
@@ -84,7 +85,7 @@ void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
         ShowRow(PanelFields::Name.id);
     if (m_pFirmwareFile) {
         // The firmware the main frame holds for the model, then its texts.
-        device.ReadFirmwareDescriptor();
+        CDeviceFirmware(device).ReadFirmwareDescriptor();
         ShowInfoFields(device);
         m_pFirmwareFile->setText(platform::qt::ToQString(device.FirmwareFile));
     }
@@ -125,7 +126,7 @@ void CSwitcherPanelFrame::OnWebFirmware(int index)
 {
     CSDevice* d = GetDevice();
     if (d && index == 0)
-        d->DownloadFirmwareDescriptor(FirmwareVariant(*d));
+        CDeviceFirmware(*d).DownloadFirmwareDescriptor(FirmwareVariant(*d));
     else
         CPropPanel::OnWebFirmware(index);
 }

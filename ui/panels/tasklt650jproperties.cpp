@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "device/devicefirmware.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -215,7 +216,7 @@ void CTaskLT650JProperties::OnBindDevice(CSDevice& device)
                    IDC_DISPLAY_AUTO_POWER, IDC_RELAY_SCREEN, IDC_OCCUPANCY_SENSOR, IDC_IR_TRIGGERING})
         EnableList(id, !boot);
 
-    device.ReadFirmwareDescriptor();
+    CDeviceFirmware(device).ReadFirmwareDescriptor();
     ShowInfoFields(device);
     m_pFirmwareFile->setText(ToQString(device.FirmwareFile));
 

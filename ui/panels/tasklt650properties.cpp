@@ -9,6 +9,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "device/devicefirmware.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -315,7 +316,7 @@ void CTaskLT650Properties::OnBindDevice(CSDevice& device)
     ShowSerial(2, device);
     ShowRowsByMode(device);
     // The firmware file the frame holds for the model, then its texts.
-    device.ReadFirmwareDescriptor();
+    CDeviceFirmware(device).ReadFirmwareDescriptor();
     ShowInfoFields(device);
     m_pFirmwareFile->setText(ToQString(device.FirmwareFile));
 }

@@ -7,12 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <thread>
 
 #include "comm/commthread.h"
-#include "comm/tftptransport.h"
 #include "device/csdevice.h"
+#include "device/devicetftplink.h"
 #include "shell/logtimestamp.h"
 
 namespace {
@@ -32,56 +31,35 @@ void TftpTrace(const CString& line)
 
 }  // namespace
 
-// The TFTP session's view of the device's link.
-class CDeviceTftpRoute : public TftpRouteDevice {
-public:
-    explicit CDeviceTftpRoute(CSDevice& device) : m_device(device) {}
-
-    bool SendTftpPacket(const BYTE* packet, int length) override
-    {
-        if (!m_device.SerialThread)
-            return false;
-        m_device.SerialThread->m_QueueRead.Discard();
-        return m_device.SendBytes(packet, length) != 0;
-    }
-
-    int TakeTftpReply(BYTE* reply, int capacity) override
-    {
-        CCommThread* port = m_device.SerialThread;
-        if (!port || !reply || capacity <= 0 || port->m_QueueRead.GetCount() < MIN_REPLY_BYTES)
-            return 0;
-        const int room = capacity < MAX_REPLY_BYTES ? capacity : MAX_REPLY_BYTES;
-        int taken = 0;
-        while (taken < room && port->m_QueueRead.GetByte(reply[taken]))
-            ++taken;
-        return taken;
-    }
-
-    void CloseSerialNow() override { m_device.CloseSerialNow(); }
-
-private:
-    CSDevice& m_device;
-};
-
-TftpRouteDevice* CSDevice::GetTftpRoute()
+bool CDeviceTftpLink::SendTftpPacket(const BYTE* packet, int length)
 {
-    if (!TftpRouteLink)
-        TftpRouteLink = std::make_shared<CDeviceTftpRoute>(*this);
-    return TftpRouteLink.get();
+    if (!m_device.SerialThread)
+        return false;
+    m_device.SerialThread->m_QueueRead.Discard();
+    return m_device.SendBytes(packet, length) != 0;
 }
 
-void CSDevice::BeginTftpOverSerial() { TftpOverSerialActive = true; }
-
-void CSDevice::EndTftpOverSerial() { TftpOverSerialActive = false; }
-
-int CSDevice::ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply)
+int CDeviceTftpLink::TakeTftpReply(BYTE* reply, int capacity)
 {
-    if (!SerialThread || !reply)
+    CCommThread* port = m_device.SerialThread;
+    if (!port || !reply || capacity <= 0 || port->m_QueueRead.GetCount() < MIN_REPLY_BYTES)
+        return 0;
+    const int room = capacity < MAX_REPLY_BYTES ? capacity : MAX_REPLY_BYTES;
+    int taken = 0;
+    while (taken < room && port->m_QueueRead.GetByte(reply[taken]))
+        ++taken;
+    return taken;
+}
+
+void CDeviceTftpLink::CloseSerialNow() { m_device.CloseSerialNow(); }
+
+int CDeviceTftpLink::ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply)
+{
+    if (!m_device.SerialThread || !reply)
         return -1;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    TftpRouteDevice& route = *GetTftpRoute();
-    if (!route.SendTftpPacket(packet, length)) {
+    if (!SendTftpPacket(packet, length)) {
         TftpTrace(
             CString::Formatted(u"%s> TFTP send Packet (%d) Failed\n", MakeLogTimestampNow(), length));
         return -1;
@@ -92,12 +70,12 @@ int CSDevice::ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYT
     };
     for (int countdown = waitMs; countdown >= 0 && elapsedMs() < waitMs; --countdown) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const int waiting = SerialThread->m_QueueRead.GetCount();
+        const int waiting = m_device.SerialThread->m_QueueRead.GetCount();
         if (waiting < MIN_REPLY_BYTES)
             continue;
         TftpTrace(CString::Formatted(u"TFTP receive Packet (%d) in %d (%d) msec\n", waiting,
                                                         waitMs - countdown, elapsedMs()));
-        route.TakeTftpReply(reply, MAX_REPLY_BYTES);
+        TakeTftpReply(reply, MAX_REPLY_BYTES);
         return 0;
     }
     return -3;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "device/devicefirmwareload.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "device/bootloaderdownload.h"
@@ -69,7 +70,7 @@ struct CDeviceBootDownload {
     CBootloaderDownload engine;
 };
 
-void CSDevice::EncodeHex(const BYTE* data, char* text, int count)
+void CDeviceFirmwareLoad::EncodeHex(const BYTE* data, char* text, int count)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
     for (int i = 0; i < count; ++i) {
@@ -78,26 +79,26 @@ void CSDevice::EncodeHex(const BYTE* data, char* text, int count)
     }
 }
 
-void CSDevice::StartBootloaderDownload()
+void CDeviceFirmwareLoad::StartBootloaderDownload()
 {
-    const bool serial = SerialThread != nullptr;
-    const bool page = UsesPageProtocol(DeviceType, BootVersionNumber);
+    const bool serial = m_device.SerialThread != nullptr;
+    const bool page = UsesPageProtocol(m_device.DeviceType, m_device.BootVersionNumber);
     std::vector<BYTE> image;
-    if (FirmwareImage && FirmwareImageLength > 0)
-        image.assign(FirmwareImage, FirmwareImage + FirmwareImageLength);
+    if (m_device.FirmwareImage && m_device.FirmwareImageLength > 0)
+        image.assign(m_device.FirmwareImage, m_device.FirmwareImage + m_device.FirmwareImageLength);
     // The page addresses must stay below the command addresses.
     if (page && BootPageCount(image.size()) + BOOT_FIRST_PAGE > BOOT_END_ADDRESS)
         image.clear();
-    BootDownload = std::make_shared<CDeviceBootDownload>(*this, std::move(image), page, serial);
+    BootDownload = std::make_shared<CDeviceBootDownload>(m_device, std::move(image), page, serial);
     const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
     if (page) {
-        if (Owner)
-            Owner->Log().LogTimed(u"AutoConfig: Bootloader Started\r\n");
-        BootStepValues[1] = 18;
-        if (!serial && FirmwareImageLength > 0)
+        if (m_device.Owner)
+            m_device.Owner->Log().LogTimed(u"AutoConfig: Bootloader Started\r\n");
+        DownloadStep = 18;
+        if (!serial && m_device.FirmwareImageLength > 0)
             DeviceUi().Wait(PAUSE_BEFORE_PAGES_OVER_TCP_MS);
     } else {
-        BootStepValues[1] = 10;
+        DownloadStep = 10;
     }
     // The load may have been reset during the pause.
     if (BootDownload != hold)
@@ -106,21 +107,21 @@ void CSDevice::StartBootloaderDownload()
     OnBootDownloadProgress();
 }
 
-void CSDevice::OnBootloaderCharChecksum(int c)
+void CDeviceFirmwareLoad::OnBootloaderCharChecksum(int c)
 {
     OnBootloaderChar(static_cast<BYTE>(c & 0xFF), false);
 }
 
-void CSDevice::OnBootloaderChar(BYTE c, bool timeout)
+void CDeviceFirmwareLoad::OnBootloaderChar(BYTE c, bool timeout)
 {
-    if (!FirmwareLoadingActive || FirmwareImageLength == 0 || !Owner)
+    if (!m_device.FirmwareLoadingActive || m_device.FirmwareImageLength == 0 || !m_device.Owner)
         return;
-    if (Controller)
-        Controller->ClearTickCount();
-    const int step = BootStepValues[1];
+    if (m_device.Controller)
+        m_device.Controller->ClearTickCount();
+    const int step = DownloadStep;
     if (step == 9) {
-        if (Controller)
-            Controller->OnReceivedChar(c);
+        if (m_device.Controller)
+            m_device.Controller->OnReceivedChar(c);
         return;
     }
     if (step < 10 || step > 18 || !BootDownload)
@@ -134,7 +135,7 @@ void CSDevice::OnBootloaderChar(BYTE c, bool timeout)
     OnBootDownloadProgress();
 }
 
-void CSDevice::OnBootDownloadTick()
+void CDeviceFirmwareLoad::OnBootDownloadTick()
 {
     if (!BootDownload)
         return;
@@ -144,7 +145,7 @@ void CSDevice::OnBootDownloadTick()
 }
 
 // Ends the bootloader session once the download is over.
-void CSDevice::OnBootDownloadProgress()
+void CDeviceFirmwareLoad::OnBootDownloadProgress()
 {
     if (!BootDownload)
         return;
@@ -155,25 +156,25 @@ void CSDevice::OnBootDownloadProgress()
     case BootOutcome::Running:
         return;
     case BootOutcome::Accepted: {
-        LoadReport report(*this);
-        if (LoadingDialog) {
-            LoadingDialog->SetStatusText(u"Download Finished. Waiting until device reboots ...");
-            LoadingDialog->SetUnitResult(UNIT_RESULT_RESTARTING);
-            LoadingDialog->ShowResultImage();
+        LoadReport report(m_device);
+        if (m_device.LoadingDialog) {
+            m_device.LoadingDialog->SetStatusText(u"Download Finished. Waiting until device reboots ...");
+            m_device.LoadingDialog->SetUnitResult(UNIT_RESULT_RESTARTING);
+            m_device.LoadingDialog->ShowResultImage();
         } else if (report.Single()) {
-            SingleLoadingDialog->SetStatusText(u"Download Finished. Please WAIT until device reboots ...");
-            SingleLoadingDialog->SetUnitResult(UNIT_RESULT_RESTARTING);
-            SingleLoadingDialog->OnLoadingFinished();
+            m_device.SingleLoadingDialog->SetStatusText(u"Download Finished. Please WAIT until device reboots ...");
+            m_device.SingleLoadingDialog->SetUnitResult(UNIT_RESULT_RESTARTING);
+            m_device.SingleLoadingDialog->OnLoadingFinished();
         }
-        SingleLoadingModal = 0;
-        BootStepValues[1] = 10;
-        FirmwareLoadingActive = 0;
+        m_device.SingleLoadingModal = 0;
+        DownloadStep = 10;
+        m_device.FirmwareLoadingActive = 0;
         const bool checksum = engine.IsChecksumFlavour();
         BootDownload.reset();
-        if (Controller) {
-            if (!SkipsSaveAfterDownload(DeviceType))
-                Controller->QueueSaveSettings();
-            Controller->QueueJumpToApplication();
+        if (m_device.Controller) {
+            if (!SkipsSaveAfterDownload(m_device.DeviceType))
+                m_device.Controller->QueueSaveSettings();
+            m_device.Controller->QueueJumpToApplication();
         }
         if (checksum)
             DeviceUi().Wait(PAUSE_AFTER_CHECKSUM_FINISH_MS);
@@ -187,25 +188,25 @@ void CSDevice::OnBootDownloadProgress()
         return;
     case BootOutcome::NoImage:
         // Nothing could be sent: the unit is told to leave its bootloader.
-        if (Owner)
-            Owner->Log().LogTimed(u"Download Failed : No Firmware Image.\r\n");
+        if (m_device.Owner)
+            m_device.Owner->Log().LogTimed(u"Download Failed : No Firmware Image.\r\n");
         EndDownloadFailed(u"Download Failed : No Firmware Image.", true);
         return;
     case BootOutcome::TimedOut:
         BootDownload.reset();
-        BootStepValues[1] = 10;
+        DownloadStep = 10;
         EndLoadByTimeout();
         return;
     }
 }
 
-void CSDevice::EndDownloadFailed(const CString& status, bool jumpToApplication)
+void CDeviceFirmwareLoad::EndDownloadFailed(const CString& status, bool jumpToApplication)
 {
-    LoadReport(*this).Finish(status, UNIT_RESULT_FAILED);
-    SingleLoadingModal = 0;
-    FirmwareLoadingActive = 0;
-    BootStepValues[1] = 10;
+    LoadReport(m_device).Finish(status, UNIT_RESULT_FAILED);
+    m_device.SingleLoadingModal = 0;
+    m_device.FirmwareLoadingActive = 0;
+    DownloadStep = 10;
     BootDownload.reset();
-    if (jumpToApplication && Controller)
-        Controller->QueueJumpToApplication();
+    if (jumpToApplication && m_device.Controller)
+        m_device.Controller->QueueJumpToApplication();
 }

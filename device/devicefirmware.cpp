@@ -5,6 +5,8 @@
 //
 // The images stay the session's: a device keeps pointer and length of a
 // record's image and never frees them.
+#include "device/devicefirmware.h"
+
 #include "device/csdevice.h"
 
 #include <cstdint>
@@ -153,153 +155,159 @@ constexpr int VIDEO_OVER_USB_MIN_VERSION = 10200;
 
 }  // namespace
 
-void CSDevice::SelectFirmwareFile(const CString& path)
+void CDeviceFirmware::SelectFirmwareFile(const CString& path)
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
-    WaitCursor wait(*Owner);
+    WaitCursor wait(*m_device.Owner);
     // No record: the frame has told the user why, and nothing changes here.
-    const FirmwareRecord* r = Owner->Firmware().LoadFirmwareFile(DeviceType, path, MainFirmwareVariant(*this));
+    const FirmwareRecord* r =
+        m_device.Owner->Firmware().LoadFirmwareFile(m_device.DeviceType, path, MainFirmwareVariant(m_device));
     if (!r)
         return;
-    TakeImage(*r, FirmwareImage, FirmwareImageLength);
-    FirmwareFile = r->Path;
-    TakeMainTexts(*this, *r, true);
-    Owner->Panes().RefreshDevicePanelIfCurrent(this);
-    Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
+    TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
+    m_device.FirmwareFile = r->Path;
+    TakeMainTexts(m_device, *r, true);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
 }
 
-void CSDevice::DownloadFirmwareDescriptor(int fileVariant)
+void CDeviceFirmware::DownloadFirmwareDescriptor(int fileVariant)
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
-    WaitCursor wait(*Owner);
-    const int variant = MainFirmwareVariant(*this);
+    WaitCursor wait(*m_device.Owner);
+    const int variant = MainFirmwareVariant(m_device);
     // A failed download still gives the model's record, without an image:
     // the device then holds no main firmware.
-    FirmwareRecord* r = Owner->Firmware().DownloadFirmwareDescriptor(DeviceType, fileVariant, variant);
+    FirmwareRecord* r =
+        m_device.Owner->Firmware().DownloadFirmwareDescriptor(m_device.DeviceType, fileVariant, variant);
     if (!r)
         return;
-    TakeImage(*r, FirmwareImage, FirmwareImageLength);
-    FirmwareFile = MainFirmwareAddress(DeviceType, variant, fileVariant);
-    r->Path = FirmwareFile;
-    TakeMainTexts(*this, *r, false);
-    Owner->Panes().RefreshDevicePanelIfCurrent(this);
+    TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
+    m_device.FirmwareFile = MainFirmwareAddress(m_device.DeviceType, variant, fileVariant);
+    r->Path = m_device.FirmwareFile;
+    TakeMainTexts(m_device, *r, false);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
     // A download that brought no image has been reported by the frame as
     // failed; it selected nothing.
-    if (FirmwareImage && FirmwareImageLength > 0)
-        Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
+    if (m_device.FirmwareImage && m_device.FirmwareImageLength > 0)
+        m_device.Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
 }
 
-void CSDevice::SelectVideoFirmwareFile(const CString& path)
+void CDeviceFirmware::SelectVideoFirmwareFile(const CString& path)
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
-    const FirmwareRecord* r = Owner->Firmware().LoadVideoFile(DeviceType, path, 0);
+    const FirmwareRecord* r = m_device.Owner->Firmware().LoadVideoFile(m_device.DeviceType, path, 0);
     if (!r)
         return;
-    TakeImage(*r, VideoFirmwareImage, VideoFirmwareImageLength);
-    VideoFirmwareFile = r->Path;
-    TakeVideoTexts(*this, *r);
-    Owner->Panes().RefreshDevicePanelIfCurrent(this);
-    Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
+    TakeImage(*r, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength);
+    m_device.VideoFirmwareFile = r->Path;
+    TakeVideoTexts(m_device, *r);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
 }
 
-void CSDevice::DownloadVideoFirmwareFiles()
+void CDeviceFirmware::DownloadVideoFirmwareFiles()
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
-    FirmwareRecord* r = Owner->Firmware().DownloadFirmwareImage(DeviceType, 0);
+    FirmwareRecord* r = m_device.Owner->Firmware().DownloadFirmwareImage(m_device.DeviceType, 0);
     if (!r)
         return;
-    TakeImage(*r, VideoFirmwareImage, VideoFirmwareImageLength);
-    VideoFirmwareFile = VideoFirmwareAddress(DeviceType);
+    TakeImage(*r, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength);
+    m_device.VideoFirmwareFile = VideoFirmwareAddress(m_device.DeviceType);
     // The record keeps the address of the model's first-hardware main
     // firmware file, as the main download's record does.
-    r->Path = MainFirmwareAddress(DeviceType, 0, 1);
-    TakeVideoTexts(*this, *r);
-    Owner->Panes().RefreshDevicePanelIfCurrent(this);
-    Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
+    r->Path = MainFirmwareAddress(m_device.DeviceType, 0, 1);
+    TakeVideoTexts(m_device, *r);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
 }
 
-void CSDevice::ReadFirmwareDescriptor()
+void CDeviceFirmware::ReadFirmwareDescriptor()
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
     int fromFile = 0;
-    if (const FirmwareRecord* r = Owner->Firmware().FindFirmwareRecord(DeviceType, &fromFile, MainFirmwareVariant(*this))) {
-        TakeImage(*r, FirmwareImage, FirmwareImageLength);
-        FirmwareFile = r->Path;
-        TakeMainTexts(*this, *r, true);
+    CFirmwareTableOwner& table = m_device.Owner->Firmware();
+    const int variant = MainFirmwareVariant(m_device);
+    if (const FirmwareRecord* r = table.FindFirmwareRecord(m_device.DeviceType, &fromFile, variant)) {
+        TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
+        m_device.FirmwareFile = r->Path;
+        TakeMainTexts(m_device, *r, true);
     }
-    if (!IsAvoipUnit(DeviceType))
+    if (!IsAvoipUnit(m_device.DeviceType))
         return;
-    if (const FirmwareRecord* v = Owner->Firmware().FindVideoFirmwareRecord(DeviceType, &fromFile, 0)) {
-        TakeImage(*v, VideoFirmwareImage, VideoFirmwareImageLength);
-        VideoFirmwareFile = v->Path;
-        TakeVideoTexts(*this, *v);
+    if (const FirmwareRecord* v = table.FindVideoFirmwareRecord(m_device.DeviceType, &fromFile, 0)) {
+        TakeImage(*v, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength);
+        m_device.VideoFirmwareFile = v->Path;
+        TakeVideoTexts(m_device, *v);
     }
 }
 
-void CSDevice::StartFirmwareUpdate()
+void CDeviceFirmware::StartFirmwareUpdate()
 {
-    if (!Owner || FirmwareLoadingActive || !FirmwareImage || FirmwareImageLength <= 0)
+    if (!m_device.Owner || m_device.FirmwareLoadingActive || !m_device.FirmwareImage ||
+        m_device.FirmwareImageLength <= 0)
         return;
     // An image of the keypad generation's other model would be loaded into
     // this unit: refused before anything is asked or sent.
-    const CString keypadModel = KeypadFirmwareModel(DeviceType, SpecControl);
-    if (!keypadModel.IsEmpty() && !CompareExact(FirmwareDevice, keypadModel)) {
-        DeviceUi().MessageBox(WrongFirmwareModelText(FirmwareDevice, keypadModel), MB_OK | MB_ICONWARNING);
+    const CString keypadModel = KeypadFirmwareModel(m_device.DeviceType, m_device.SpecControl);
+    if (!keypadModel.IsEmpty() && !CompareExact(m_device.FirmwareDevice, keypadModel)) {
+        DeviceUi().MessageBox(WrongFirmwareModelText(m_device.FirmwareDevice, keypadModel), MB_OK | MB_ICONWARNING);
         return;
     }
     // Without a link nothing could be loaded: the user is told before being asked.
-    if (!Controller) {
+    if (!m_device.Controller) {
         DeviceUi().MessageBox(FIRMWARE_NOT_CONNECTED_TEXT, MB_OK | MB_ICONWARNING);
         return;
     }
     // Already in the configuration procedure's bootloader session: no question.
-    if (SessionMode == 6) {
-        Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
+    if (m_device.SessionMode == 6) {
+        m_device.Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
         return;
     }
     int multiDevice = 0;
-    if (Owner->Prompts().ConfirmFirmwareUpdate(IsAvoipUnit(DeviceType) ? 2 : 0, &multiDevice,
-                                         UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
+    if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(IsAvoipUnit(m_device.DeviceType) ? 2 : 0, &multiDevice,
+                                         UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != IDOK)
         return;
     if (multiDevice) {
-        Owner->Prompts().OnSystemFirmware();
+        m_device.Owner->Prompts().OnSystemFirmware();
         return;
     }
     // The link queues JumpBP; its completion starts the bootloader loading.
-    Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
+    m_device.Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
 }
 
-void CSDevice::StartVideoFirmwareUpdate()
+void CDeviceFirmware::StartVideoFirmwareUpdate()
 {
-    if (!Owner || !VideoFirmwareImage || VideoFirmwareImageLength <= 0)
+    if (!m_device.Owner || !m_device.VideoFirmwareImage || m_device.VideoFirmwareImageLength <= 0)
         return;
-    const bool serialLink = SerialThread != nullptr;
-    if (serialLink && MainVersionNumber < VIDEO_OVER_USB_MIN_VERSION) {
+    const bool serialLink = m_device.SerialThread != nullptr;
+    if (serialLink && m_device.MainVersionNumber < VIDEO_OVER_USB_MIN_VERSION) {
         DeviceUi().MessageBox(u"USB Video firmware download is supported only from version 1.2.0!", MB_OK);
         return;
     }
     int multiDevice = 0;
-    if (Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
+    const CString unitText = UnitPromptText(m_device.DeviceName, m_device.MainIPAddress);
+    if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, unitText) != IDOK)
         return;
-    SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
+    m_device.SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);
 
-    SingleLoadingModal = 0;
-    OwnerLoadingFactory factory(*Owner);
-    ReplaceSingleLoadingDialog(SingleLoadingDialog, factory, *this, u"Video Firmware File Reading...");
+    m_device.SingleLoadingModal = 0;
+    OwnerLoadingFactory factory(*m_device.Owner);
+    ReplaceSingleLoadingDialog(m_device.SingleLoadingDialog, factory, m_device, u"Video Firmware File Reading...");
     // The frame shows the dialog modally when it takes this message.
     platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
 
     // Over TCP the console link is closed; the image goes by TFTP.
     if (!serialLink)
-        DisconnectTcp();
-    const CString remoteName = IsAvoipDecoder(DeviceType) ? u"allc.bin" : u"all.bin";
+        m_device.DisconnectTcp();
+    const CString remoteName = IsAvoipDecoder(m_device.DeviceType) ? u"allc.bin" : u"all.bin";
     // The upload reports its progress and end into the loading dialog itself.
-    Owner->Firmware().SendFirmwareByTftp(MainIPAddress, remoteName, VideoFirmwareImage, VideoFirmwareImageLength,
-                                   serialLink ? this : nullptr);
+    m_device.Owner->Firmware().SendFirmwareByTftp(m_device.MainIPAddress, remoteName, m_device.VideoFirmwareImage,
+                                                  m_device.VideoFirmwareImageLength, serialLink ? &m_device : nullptr);
 }

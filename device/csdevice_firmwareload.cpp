@@ -1,0 +1,63 @@
+// The device's side of its firmware load: the load it holds, the controller
+// link's report of a load that failed (its session in the bootloader ran
+// out), and the close of the device's own TCP client that the ends of a load
+// use.
+#include "comm/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/devicefirmwareload.h"
+#include "device/firmwareloading.h"
+
+void CSDevice::SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load) { m_firmwareLoad = std::move(load); }
+
+void CSDevice::ForgetTcpClient()
+{
+    if (!TcpClient)
+        return;
+    if (TcpClient->IsConnected())
+        TcpClient->Disconnect();
+    delete TcpClient;
+    TcpClient = nullptr;
+}
+
+void CSDevice::OnFirmwareLoadFailed()
+{
+    FirmwareLoadingActive = 0;
+    m_firmwareLoad->BootDownload.reset();
+    auto failUnlessLoaded = [](CFirmwareLoadingTarget& t) {
+        if (t.GetUnitResult() != UNIT_RESULT_LOADED) {
+            t.SetUnitResult(UNIT_RESULT_FAILED);
+            t.SetStatusText(u"Bootloader Stop by Timeout.");
+        }
+    };
+    if (CMultiLoadingTarget* multi = LoadingDialog) {
+        failUnlessLoaded(*multi);
+        DisconnectTcp();
+        ForgetTcpClient();
+        multi->OnUnitLoadingFinished();
+        SingleLoadingModal = 0;
+        return;
+    }
+    if (SingleLoadingDialog) {
+        failUnlessLoaded(*SingleLoadingDialog);
+        DisconnectTcp();
+        ForgetTcpClient();
+        SingleLoadingDialog->OnLoadingFinished();
+        SingleLoadingModal = 0;
+    }
+    if (SessionMode != 6)
+        return;
+    if (SingleLoadingDialog)
+        SingleLoadingDialog->OnCloseButton();
+    if (Owner)
+        Owner->Panes().EndWaitCursor();
+    CloseConnection();
+    CConfigToolTarget* procedures[] = {ConfigWizard, ConfigEditor};
+    for (CConfigToolTarget* p : procedures) {
+        if (!p)
+            continue;
+        p->SetStatusText(u"Error: Firmware Load Failed.");
+        p->OnProcedureTerminated(CString());
+        p->RunProcedureStep();
+    }
+}
