@@ -6,7 +6,8 @@
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
 
-CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
+CSDevice::CSDevice(CDeviceCreator* creator) :
+    Creator(creator), UnitConfiguration(std::make_unique<CUnitConfiguration>(*this))
 {
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         NewPortMode[row] = PortMode[row] = 2;
@@ -35,6 +36,13 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
     ComPortPath = ComPortPaths[0];
     if (creator)
         Owner = creator->Owner;
+}
+
+void CSDevice::SetConfiguration(std::unique_ptr<CUnitConfiguration> configuration)
+{
+    // A device always has its procedures: a null one leaves the present one.
+    if (configuration)
+        UnitConfiguration = std::move(configuration);
 }
 
 CSDevice::~CSDevice()

@@ -314,7 +314,7 @@ void CSDevice::EndBootSessionByTimeout()
     SingleLoadingModal = 0;
     // Inside a configuration procedure: the link closes and the user decides.
     if (SessionMode == 6)
-        RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
+        Configuration().RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
 }
 
 void CSDevice::OnFirmwareLoadFailed()
