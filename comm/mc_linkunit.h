@@ -323,7 +323,7 @@ public:
     virtual void SetConfigCheckTcpTarget() = 0;
     virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor) = 0;
     virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) = 0;
-    // The unit acknowledged a step of the automatic configuration.
+    // The unit acknowledged its configuration write ("DONE" to SPM).
     virtual void OnAutoConfigStep() = 0;
 };
 

@@ -55,8 +55,11 @@ public:
     // Nothing happens without an editor.
     void ConnectUsbToAddUnit(CConfigEditorTarget* editor) override;
     void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) override;
-    void OnAutoConfigStep() override;
     virtual void ConnectUsbForAutoConfig(CConfigEditorTarget* editor);
+    // The unit acknowledged its configuration write ("DONE" to SPM): the
+    // written values become its known values and whoever wrote them finishes
+    // the unit (device/unitconfiguration_verify.cpp).
+    void OnAutoConfigStep() override;
 
     // ---- configuration tool's and editor's connect steps ----
     // (device/unitconfiguration_connect.cpp): the unit is bound to its owner
