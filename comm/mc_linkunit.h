@@ -291,7 +291,6 @@ public:
     virtual void StoreAnalogAudioFormat(int format) = 0;
     virtual void OnPreviewImageReady(int typeCode, int index, CString text) = 0;
     virtual void OnResetCommandDone(int operation, int parameter) = 0;
-    virtual void OnAutoConfigStep() = 0;
     // The unit restarts (SPARST): its link is reopened once it is back.
     virtual void RetryOpenLink() = 0;
     // The identification report of a unit of unknown model.
@@ -307,6 +306,26 @@ public:
     // After "STAA": the unit becomes the source of the switch file when none
     // is and it is on USB (true), else its switch file is checked against it.
     virtual bool TakeSwitchFileAfterStatusAll() = 0;
+};
+
+// The configuration procedures the session hands to the unit.
+class CLinkUnitConfiguration {
+public:
+    virtual ~CLinkUnitConfiguration() = default;
+    // The procedures of operations 152..154.
+    virtual void WriteConfigurationToSwitcher() = 0;
+    virtual void RequestDeviceConfig(int argument) = 0;
+    // Operation 154; refreshes the tree and the unit's panel when the unit's
+    // MAC check moved on.
+    virtual void CollectConfigByMac(int argument) = 0;
+    virtual void EndConfigReadAsTimeout() = 0;
+    virtual int ClearSystemId() = 0;
+    // The configuration check's retry over the unit's console on TCP port 23.
+    virtual void SetConfigCheckTcpTarget() = 0;
+    virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor) = 0;
+    virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) = 0;
+    // The unit acknowledged its configuration write ("DONE" to SPM).
+    virtual void OnAutoConfigStep() = 0;
 };
 
 // What shows the unit and the procedures the session hands to the unit.
@@ -336,20 +355,10 @@ public:
     // selection, any other from the GUI on show.
     virtual void DropAfterLinkLoss(bool avoipUnit) = 0;
     virtual int RunStepPrompt(const StepPromptRequest& request) = 0;
-    // The procedures of operations 152..154.
-    virtual void WriteConfigurationToSwitcher() = 0;
-    virtual void RequestDeviceConfig(int argument) = 0;
-    // Operation 154; refreshes the tree and the unit's panel when the unit's
-    // MAC check moved on.
-    virtual void CollectConfigByMac(int argument) = 0;
     virtual void StartBootloaderLoading() = 0;
     virtual void OnFirmwareLoadFailed() = 0;
-    virtual void EndConfigReadAsTimeout() = 0;
-    virtual int ClearSystemId() = 0;
-    // The configuration check's retry over the unit's console on TCP port 23.
-    virtual void SetConfigCheckTcpTarget() = 0;
-    virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor) = 0;
-    virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) = 0;
+    // The unit's configuration procedures.
+    virtual CLinkUnitConfiguration& Configuration() = 0;
 };
 
 // Everything the session takes from its unit.

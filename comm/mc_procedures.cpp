@@ -192,7 +192,7 @@ void DeviceController::OnSessionOpened()
         else
             QueueSrpSecondForm();
         break;
-    case SESSION_CLEAR_SYSTEM_ID: d.ClearSystemId(); break;
+    case SESSION_CLEAR_SYSTEM_ID: d.Configuration().ClearSystemId(); break;
     default: break;
     }
 }

@@ -317,7 +317,7 @@ bool DeviceController::HandleAcknowledgement()
             OpDone = 1;
             CurrentOp = 0;
             if (d)
-                d->OnAutoConfigStep();
+                d->Configuration().OnAutoConfigStep();
         }
         return true;
     }

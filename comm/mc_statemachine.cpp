@@ -276,11 +276,11 @@ void DeviceController::SendNextEntry()
         // The procedure may end this session; nothing of it is touched after.
         const int argument = d.LinkFacts().ConfigProcedureArgument;
         if (op == MC_OP_SPM)
-            d.WriteConfigurationToSwitcher();
+            d.Configuration().WriteConfigurationToSwitcher();
         else if (op == MC_OP_SRP)
-            d.RequestDeviceConfig(argument);
+            d.Configuration().RequestDeviceConfig(argument);
         else if (d.GetLinkState() != 1)
-            d.CollectConfigByMac(argument);
+            d.Configuration().CollectConfigByMac(argument);
         return;
     }
 
@@ -457,7 +457,7 @@ void DeviceController::EndSession()
                 d.CloseConnection();
                 OnConfigCheckTimeout();
             } else {
-                d.EndConfigReadAsTimeout();
+                d.Configuration().EndConfigReadAsTimeout();
             }
             return;
         }
@@ -521,9 +521,9 @@ void DeviceController::OnConfigCheckTimeout()
                 else
                     editor->OnUnitRemoved(d.LinkFacts().DeviceType, 0);
             } else if (purpose == 3) {
-                d.ConnectUsbToAddUnit(editor);
+                d.Configuration().ConnectUsbToAddUnit(editor);
             } else {
-                d.ConnectUsbToRemoveUnit(editor);
+                d.Configuration().ConnectUsbToRemoveUnit(editor);
             }
             return;
         }
@@ -538,7 +538,7 @@ void DeviceController::OnConfigCheckTimeout()
     }
 
     // Retry over the unit's console on TCP port 23.
-    d.SetConfigCheckTcpTarget();
+    d.Configuration().SetConfigCheckTcpTarget();
     Wait(MC_TCP_RETRY_PAUSE_MS);
     d.StartPollTimer(0.01);
     if (DeviceController* session = d.SessionController())

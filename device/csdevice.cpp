@@ -14,7 +14,8 @@
 CSDevice::CSDevice(CDeviceCreator* creator)
     : Creator(creator),
       m_firmwareLoad(std::make_unique<CDeviceFirmwareLoad>(*this)),
-      m_tftpLink(std::make_unique<CDeviceTftpLink>(*this))
+      m_tftpLink(std::make_unique<CDeviceTftpLink>(*this)),
+      UnitConfiguration(std::make_unique<CUnitConfiguration>(*this))
 {
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         NewPortMode[row] = PortMode[row] = 2;
@@ -52,6 +53,13 @@ void CSDevice::SetModelTitleRole(std::unique_ptr<CModelTitle> title)
 {
     if (title)
         ModelTitleRole = std::move(title);
+}
+
+void CSDevice::SetConfiguration(std::unique_ptr<CUnitConfiguration> configuration)
+{
+    // A device always has its procedures: a null one leaves the present one.
+    if (configuration)
+        UnitConfiguration = std::move(configuration);
 }
 
 CSDevice::~CSDevice()

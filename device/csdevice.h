@@ -19,6 +19,7 @@
 #include "comm/mc_linkunit.h"
 #include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
+#include "device/unitconfiguration.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -163,8 +164,11 @@ public:
     bool IsStatusReadOn() override;
     void DropAfterLinkLoss(bool avoipUnit) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
-    void WriteConfigurationToSwitcher() override;
-    void CollectConfigByMac(int argument) override;
+    // The configuration procedures the session hands to the device
+    // (device/unitconfiguration.h); a test puts its own in.
+    CUnitConfiguration& Configuration() override { return *UnitConfiguration; }
+    const CUnitConfiguration& Configuration() const { return *UnitConfiguration; }
+    void SetConfiguration(std::unique_ptr<CUnitConfiguration> configuration);
     // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
     void ShowReadStatusImage(bool visible) override;
     // Repaints the owner's window.
@@ -575,12 +579,6 @@ public:
     void OnDetectTimer() override;
     void StartPollTimer(double seconds) override;
     void OnFirmwareLoadFailed() override;
-    // The read-back check of a configured unit (operation 153) against its
-    // working settings and SwitcherLink; see device/csdevice_configcheck.cpp.
-    void RequestDeviceConfig(int argument) override;
-    // The unit's configuration collection (operation 154) into its record;
-    // see device/csdevice_configcollect.cpp.
-    virtual void RequestDeviceConfigByMac(int argument);
 
     // ==== AV-over-IP switcher tables ============================================
     // Inputs, outputs and video walls are edited by CSwitcherTables
@@ -659,7 +657,6 @@ public:
     void OnPreviewImageReady(int typeCode, int index, CString text) override;
     // The unit acknowledged an operation (index and parameter).
     void OnResetCommandDone(int operation, int parameter) override;
-    void OnAutoConfigStep() override;
     // ---- controller GUI project (device/csdevice_guisetup.cpp) ----
     // The GUI written from the device's data (gui/generated/controllergui.h)
     // is handed to the device when its template is set up, unless it holds
@@ -751,92 +748,9 @@ public:
     bool PollTimerRunning = false;  // the frame runs the device's poll timer
     // Set once Connect opened a controller session over TCP.
     int SessionOpenedFlag = 0;
-    // Poll ticks left before a configuration session times out.
-    int ConfigTimeoutTicks = 0;
     // ---- device link lifecycle: USB sessions, system ID, TFTP over the link ----
     // TFTP packets over the device's serial/USB link (device/devicetftplink.h).
     CDeviceTftpLink& TftpLink() { return *m_tftpLink; }
-    // The configuration editor's USB sessions: the unit becomes the frame's
-    // current device and its USB port is searched ("Auto") for the editor.
-    // Nothing happens without an editor.
-    void ConnectUsbToAddUnit(CConfigEditorTarget* editor) override;
-    void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) override;
-    virtual void ConnectUsbForAutoConfig(CConfigEditorTarget* editor);
-    // Sets the unit's system ID to 0 and ends its session; with an editor, the
-    // editor's reconnect prompt follows and its result is returned (else 0).
-    int ClearSystemId() override;
-    // The configuration tool's and the editor's connect steps
-    // (device/csdevice_configconnect.cpp): the unit is bound to its owner and
-    // its configuration session starts without waiting for the unit; the
-    // detection step (USB "Auto") or the controller session (IP) carries on.
-    // A non-zero `flag` keeps the firmware question off, else it follows the
-    // owner's " Always ask for a Firmware Update". The editor's `connection`
-    // above 0 is USB, else IP to the as-read main IP address.
-    virtual void ConnectUsbForConfig(CConfigToolTarget* tool, int flag);
-    virtual void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag);
-    // The editor's link choice for the unit: above 0 USB, else IP.
-    int EditorConnectionChoice = 0;
-
-    // ---- configuration connect and verification steps ----
-    // The configuration check's TCP target: the as-read main IP address takes
-    // the written one, both ports become "23", the received text is emptied
-    // and the link kind becomes TCP.
-    void SetConfigCheckTcpTarget() override;
-
-    // ---- editor USB add and remove sessions ----
-    // The unit of an editor's add or remove session has told who it is: it
-    // must be the unit the editor expects (FindUnitWithMac) before anything
-    // is written to it. A wrong unit is refused with a Retry prompt; an add
-    // ends with the editor's OnUnitConnectedForAdd, a removal erases the
-    // unit's switch configuration and ends with OnUnitRemoved.
-    void OnEditorUsbUnitIdentified();
-
-    // ---- configuration identity check and time-out prompts ----
-    // 1 asks the unit's firmware update question even when its firmware is
-    // supported; set from the dialog's always-ask flag when the unit is
-    // connected for the procedure, cleared once asked.
-    int FirmwareQuestionFlag = 0;
-    // An AV-over-IP unit of a configuration session (tool or editor) told who
-    // it is: the dialog's checks (kind of unit for the row, MAC, firmware)
-    // run, each refusal with its prompt; a unit that passes gets a firmware
-    // update or its planned settings and the configuration write (SPM).
-    void CheckConfigUnitIdentity();
-    // The "connect the USB cable to" unit prompt titled `caption`: with Skip
-    // (Continue, Skip, Cancel), or else "Retry" and Cancel.
-    static StepPromptRequest UsbUnitPrompt(const CString& caption, const CString& unitLine, bool withSkip);
-    // One poll tick of a configuration session: the time-out count, paused
-    // while a prompt about the unit is open; at its end the time-out prompt.
-    virtual void OnConfigTimeoutTick();
-    // The unit timed out (`cause` is the prompt's first line): its link is
-    // closed and the user retries the unit, skips it or cancels the run.
-    void RunConfigTimeoutPrompt(const CString& cause);
-
-    // ---- configuration collection ----
-    // Binds the collecting dialog to the unit and starts the unit's
-    // configuration read over its controller link (its TCP link, or the
-    // serial/USB link that is open). Exactly one ending follows: a link that
-    // cannot be made and a read that fails or times out end the unit at the
-    // dialog with OnReadTimeout, a read that every unit answer completed with
-    // ReportConfigCollected; either way ReadNextUnit, and the dialog unbound.
-    virtual void ConnectForConfigRead(CAllSwReadingTarget* reading);
-    // The read's successful end: the log line, result 1, the status text.
-    void ReportConfigCollected();
-    // A read that failed: the link closes, the dialog hears OnReadTimeout.
-    void EndConfigReadAsTimeout() override;
-    // The dialog closed while the read ran: unbound, timer stopped, queue
-    // dropped and the link closed, without a word to the dialog.
-    void AbandonConfigRead();
-
-    // ---- configuration read-back and check ----
-    // `data` is what follows a record's 3-letter tag: payload, then two
-    // checksum bytes (low first) that must equal 0x10000 minus the sum of the
-    // payload bytes, kept to 16 bits. Fewer than two bytes fail.
-    static bool VerifyBlockChecksum(const BYTE* data, int length);
-    // The first three numbers of a dotted address and 1, each with three
-    // digits ("192.168.1.52" gives "192.168.001.001"); unread numbers are 0.
-    static CString FormatMaskedIp(const CString& ip);
-    // 1 while RequestDeviceConfigByMac runs.
-    int ConfigCollecting = 0;
 
     // ---- silent unit on a named port ----
     // The unit on a port searched by name answered at neither baud rate: the
@@ -883,31 +797,6 @@ private:
 
 public:
 
-    // ---- unit configuration write and read-back ----
-    // Operation 152 of the controller link: writes the unit's working
-    // settings, its video wall and the switcher's tables (switcher may be
-    // null) in binary blocks inside one configuration session, reads them
-    // back and writes again while they differ, three passes at most.
-    virtual void WriteUnitConfiguration(CSDevice* switcher);
-    // 1 when the last write ended in failure (differences after the last
-    // pass, or records the unit never sent back), 0 when it verified.
-    int ConfigWriteFailed = 0;
-    // Set while a block exchange reads the serial/USB queue itself: the
-    // queue's data message leaves the bytes where they are.
-    bool BlockExchangeActive = false;
-    // A block: the three-letter tag, the payload, then 0x10000 minus the
-    // payload's byte sum, low byte first.
-    static std::vector<BYTE> MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload);
-    // The payloads the write sends (payload bytes 0-1 are 0).
-    std::vector<BYTE> MakeMainSettingsPayload() const;
-    std::vector<BYTE> MakeVideoWallPayload() const;
-    static std::vector<BYTE> MakeSwitchEntryPayload(const IODeviceInfo& entry, int position);
-    // Type code 40 with Out_isVW 2: the video wall goes as a mosaic.
-    bool IsMosaicDecoder() const;
-    // The verification bits of one pass's read-back (0: all matched), read
-    // from `replies` (the port's queue, or the frame's TCP ring).
-    unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies);
-
     // ---- generated GUI state (named for the GUI code by device/guifields.h) ----
     // Courtroom GUI words: [0] route code, [1]..[3] camera/laptop switch of
     // parties 1..3, [4] settings page shown, [5] routing layer (0 audio and
@@ -936,8 +825,6 @@ private:
     int SerialOpenAction(int request, int status) const;
     int TcpOpenAction(int request, int status) const;
     bool RepliedWithinAMinute() const;
-    // Session start of a configuration session (SessionMode above 0).
-    void StartConfigSession();
     // One detection step over the frame's USB port list or the named port.
     void RunDetectionStep();
     void ReportNotDetected(const CString& currentPort);
@@ -945,10 +832,10 @@ private:
     // Cancel and Skip; true when the unit's session is to start again (its
     // type codes cleared).
     bool RunProcedureDetectionPrompt(CConfigToolTarget& target);
-    void StartEditorUsbSession(CConfigEditorTarget* editor, int purpose);
     void RestartLostUsbPort();
     std::unique_ptr<CDeviceFirmwareLoad> m_firmwareLoad;
     std::unique_ptr<CDeviceTftpLink> m_tftpLink;
+    std::unique_ptr<CUnitConfiguration> UnitConfiguration;
     DeviceController* ReadyController() const;
     void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
     void AppendReceivedText(const CString& text);

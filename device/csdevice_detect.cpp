@@ -45,7 +45,7 @@ bool ProcedureUnitLine(const CConfigToolTarget& target, CString& line)
 
 StepPromptRequest DetectionPrompt(const CString& unitLine, bool withSkip)
 {
-    return CSDevice::UsbUnitPrompt(u"USB connection not DETECTED!", unitLine, withSkip);
+    return CUnitConfiguration::UsbUnitPrompt(u"USB connection not DETECTED!", unitLine, withSkip);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void CSDevice::OnDetectTimer()
         return;
     if ((DeviceType == 0 || IsAvoipUnit(DeviceType)) && SessionMode > 0 && SessionMode != 6 &&
         (ConfigWizard || ConfigEditor))
-        OnConfigTimeoutTick();
+        Configuration().OnConfigTimeoutTick();
     if (FirmwareLoadingActive && FirmwareImageLength > 0) {
         m_firmwareLoad->OnLoadingTick();
         return;
@@ -139,7 +139,7 @@ void CSDevice::ReportNotDetected(const CString& currentPort)
         return;
     if (ConfigWizard) {
         if (RunProcedureDetectionPrompt(*ConfigWizard))
-            ConnectUsbForConfig(ConfigWizard, 0);
+            Configuration().ConnectUsbForConfig(ConfigWizard, 0);
         return;
     }
     CConfigEditorTarget* editor = ConfigEditor;
@@ -157,14 +157,14 @@ void CSDevice::ReportNotDetected(const CString& currentPort)
             else
                 editor->OnUnitRemoved(DeviceType, 0);
         } else if (purpose == USB_SESSION_ADD_UNIT) {
-            ConnectUsbToAddUnit(editor);
+            Configuration().ConnectUsbToAddUnit(editor);
         } else {
-            ConnectUsbToRemoveUnit(editor);
+            Configuration().ConnectUsbToRemoveUnit(editor);
         }
         return;
     }
     if (RunProcedureDetectionPrompt(*editor))
-        ConnectForConfigEdit(editor, EditorConnectionChoice, 0);
+        Configuration().ConnectForConfigEdit(editor, Configuration().EditorConnectionChoice, 0);
 }
 
 bool CSDevice::RunProcedureDetectionPrompt(CConfigToolTarget& target)

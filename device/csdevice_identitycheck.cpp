@@ -4,7 +4,7 @@
 // path, and the unit is announced in the log and in the Devices tree.
 //
 // An AV-over-IP unit of a configuration session of the configuration tool or
-// editor goes through that dialog's checks (device/csdevice_configidentity.cpp).
+// editor goes through that dialog's checks (device/unitconfiguration_identity.cpp).
 #include "comm/mc_controller.h"
 #include "common/linkvocab.h"
 #include "comm/configchecktargets.h"
@@ -60,7 +60,7 @@ void CSDevice::OnIdentityReceived()
     if (!IsAvoipUnit(DeviceType)) {
         Owner->Canvas().OpenDeviceGui(this, 1);
     } else if (SessionMode > 0 && SessionMode != 6 && (ConfigWizard || ConfigEditor)) {
-        CheckConfigUnitIdentity();
+        Configuration().CheckConfigUnitIdentity();
         return;
     } else {
         Owner->Selection().SelectDevice(this, 1);

@@ -21,10 +21,6 @@ constexpr double SERIAL_POLL_SECONDS = 0.02;
 constexpr double TCP_POLL_SECONDS = 0.01;
 // A unit that replied this recently is reopened without reading it again.
 constexpr int64_t RECENT_REPLY_SECONDS = 60;
-constexpr int CONFIG_SESSION_TICKS = 500;
-// Poll ticks an editor's USB session may take to find and read its unit.
-constexpr int USB_SESSION_TICKS = 300;
-constexpr int CLEAR_SYSTEM_ID_PAUSE_MS = 20;
 constexpr int LINK_KIND_USB = 0;
 constexpr int LINK_KIND_IP = 1;
 constexpr int LINK_KIND_TCP = 3;
@@ -96,17 +92,6 @@ int CSDevice::TcpOpenAction(int request, int status) const
     return SESSION_READ_CONFIGURATION;
 }
 
-void CSDevice::StartConfigSession()
-{
-    // (Creating the controller link cannot fail short of running out of memory.)
-    if (!Controller)
-        Controller = new DeviceController(this, DeviceType);
-    SessionMode = 2;
-    ConfigTimeoutTicks = CONFIG_SESSION_TICKS;
-    Owner->Log().LogTimed(u"AutoConfig: Get Status\r\n");
-    Controller->OpenSession(SESSION_CLOSE_READ_STATUS);
-}
-
 int CSDevice::Connect(int request, int status)
 {
     if (!Owner)
@@ -114,7 +99,7 @@ int CSDevice::Connect(int request, int status)
     if (SerialThread) {
         // The poll timer already runs from OpenSerialPort.
         if (SessionMode > 0) {
-            StartConfigSession();
+            Configuration().StartConfigSession();
         } else if (Controller) {
             Controller->TypeCode = DeviceType;
             int action = SESSION_READ_CONFIGURATION;
@@ -134,7 +119,7 @@ int CSDevice::Connect(int request, int status)
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
     StartPollTimer(TCP_POLL_SECONDS);
     if (SessionMode > 0) {
-        StartConfigSession();
+        Configuration().StartConfigSession();
         return 1;
     }
     const int t = DeviceType;
@@ -212,54 +197,4 @@ void CSDevice::RestartLostUsbPort()
     const int typeCode = DeviceType;
     OpenSerialPort(ComPortPath);
     DeviceType = typeCode;
-}
-
-void CSDevice::StartEditorUsbSession(CConfigEditorTarget* editor, int purpose)
-{
-    ConfigEditor = editor;
-    if (!editor)
-        return;
-    if (Owner)
-        Owner->Devices().SetCurrentDevice(this);
-    UsbSessionPurpose = purpose;
-    DeviceType = 0;
-    if (Controller)
-        Controller->TypeCode = 0;
-    SessionMode = 1;
-    ConfigTimeoutTicks = USB_SESSION_TICKS;
-    if (Owner)
-        Owner->UsbPorts().ChooseUsbPort();
-    OpenSerialPort(u"Auto");
-}
-
-void CSDevice::ConnectUsbToAddUnit(CConfigEditorTarget* editor)
-{
-    StartEditorUsbSession(editor, USB_SESSION_ADD_UNIT);
-}
-
-void CSDevice::ConnectUsbToRemoveUnit(CConfigEditorTarget* editor)
-{
-    StartEditorUsbSession(editor, USB_SESSION_REMOVE_UNIT);
-}
-
-void CSDevice::ConnectUsbForAutoConfig(CConfigEditorTarget* editor)
-{
-    StartEditorUsbSession(editor, USB_SESSION_AUTOCONFIG);
-}
-
-int CSDevice::ClearSystemId()
-{
-    SendCommand(u"SPC SID 0000\r");
-    DeviceUi().Wait(CLEAR_SYSTEM_ID_PAUSE_MS);
-    SystemID = 0;
-    CloseConnection();
-    SessionMode = 0;
-    if (Controller)
-        Controller->TypeCode = 0;
-    UsbSessionPurpose = 0;
-    if (Owner)
-        Owner->Log().LogTimed(u"Set Device (" + MainIPAddress + u") SysID to 0\r\n");
-    if (ConfigEditor)
-        return ConfigEditor->PromptReconnectUnit(DeviceType);
-    return 0;
 }

@@ -218,19 +218,3 @@ int CSDevice::RunStepPrompt(const StepPromptRequest& request)
 {
     return Owner ? Owner->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
-
-void CSDevice::WriteConfigurationToSwitcher()
-{
-    WriteUnitConfiguration(SwitcherLink);
-}
-
-void CSDevice::CollectConfigByMac(int argument)
-{
-    CDeviceSessionRoles* roles = Owner;
-    const int before = MacCheckCounter;
-    RequestDeviceConfigByMac(argument);
-    if (MacCheckCounter != before && roles) {
-        roles->Panes().RefreshProjectTree(0);
-        roles->Selection().ShowDevicePanel(this);
-    }
-}

@@ -57,7 +57,7 @@ void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
     // The port id is not needed: the device drains its own queue. A TFTP
     // upload over the link and a block exchange take their answers from the
     // queue themselves.
-    if (!SerialThread || m_tftpLink->TftpOverSerialActive || BlockExchangeActive)
+    if (!SerialThread || m_tftpLink->TftpOverSerialActive || Configuration().BlockExchangeActive)
         return;
     const bool downloading = IsBootDownloadRunning();
     const int n = SerialThread->m_QueueRead.GetCount();

@@ -308,7 +308,7 @@ void CDeviceFirmwareLoad::EndBootSessionByTimeout()
     m_device.SingleLoadingModal = 0;
     // Inside a configuration procedure: the link closes and the user decides.
     if (m_device.SessionMode == 6)
-        m_device.RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
+        m_device.Configuration().RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
 }
 
 // ---- JumpAP done: the unit leaves its bootloader after a good download ---------------------

@@ -1,9 +1,9 @@
 // The read-back exchange of an AV-over-IP unit: the 9-byte request "SRP" and
 // the reply records "SMP", "SCP", "SWB", "SWI", "SWO", "SVW" that the unit
 // answers with. Every block is a 3-letter tag, a payload and a 2-byte
-// checksum (CSDevice::VerifyBlockChecksum); numbers are little-endian.
+// checksum (CUnitConfiguration::VerifyBlockChecksum); numbers are little-endian.
 // Shared by the configuration check and the configuration collection
-// (device/csdevice_configcheck.cpp, device/csdevice_configcollect.cpp).
+// (device/unitconfiguration_check.cpp, device/unitconfiguration_collect.cpp).
 #pragma once
 
 #include "platform/cstring.h"

@@ -211,7 +211,7 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
         CSDevice* other = table[k].get();
         if (k == row || !other || other->SystemID != unit->NewSystemID)
             continue;
-        if (other->EditorConnectionChoice > 0) {
+        if (other->Configuration().EditorConnectionChoice > 0) {
             const int answer = AskStep(RequestPrompt(u"Please connect the USB cable to",
                                                      UsbPromptUnitLine(m_nFamily, output ? -1 : k, m_nInputs, k),
                                                      u"for clearing System ID."));
@@ -228,7 +228,7 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
             (output ? m_nPromptOutputRow : m_nPromptInputRow) = k;
             (output ? m_nPromptInputRow : m_nPromptOutputRow) = -1;
             m_strExpectedMac = other->MainMAC;
-            m_pRemoveSession->ConnectUsbForAutoConfig(this);
+            m_pRemoveSession->Configuration().ConnectUsbForAutoConfig(this);
             return;  // the clearing session resumes this unit with PromptReconnectUnit
         }
         // The ID clear goes only to the other row's own unit (its MAC and
@@ -280,7 +280,7 @@ void CDialogConfigEditor::ContinueUnit(bool output)
     SetStatusText(u" ");
     ShowUnitStartLook(*this);
 
-    if (unit->EditorConnectionChoice > 0) {
+    if (unit->Configuration().EditorConnectionChoice > 0) {
         const int answer = AskStep(UnitConnectionPrompt(m_nFamily, output ? -1 : row, m_nInputs, row));
         if (answer != STEP_PROMPT_CONTINUE) {
             EndUnitByAnswer(answer);
@@ -297,7 +297,7 @@ void CDialogConfigEditor::ContinueUnit(bool output)
     // A session that ends without a word leaves the unit failed, not the
     // result of the unit before it.
     m_nLastUnitResult = 0;
-    unit->ConnectForConfigEdit(this, unit->EditorConnectionChoice, 0);
+    unit->Configuration().ConnectForConfigEdit(this, unit->Configuration().EditorConnectionChoice, 0);
 }
 
 int CDialogConfigEditor::PromptReconnectUnit(int typeCode)
@@ -348,7 +348,7 @@ void CDialogConfigEditor::FinishUnit(bool output)
                 unit->DeviceType = 0;
                 if (unit->Controller)
                     unit->Controller->TypeCode = 0;
-                unit->ConnectForConfigEdit(this, unit->EditorConnectionChoice, 0);
+                unit->Configuration().ConnectForConfigEdit(this, unit->Configuration().EditorConnectionChoice, 0);
             }
             return;
         }

@@ -57,7 +57,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     if (confirm.DoModal() != IDOK)
         return;
 
-    if (unit->EditorConnectionChoice <= 0) {
+    if (unit->Configuration().EditorConnectionChoice <= 0) {
         // A unit that still needs the USB cable was never configured: nothing to erase.
         // The erase goes only to the row's own unit: the scan must have found
         // a unit of its MAC and type at its address. Another unit there is
@@ -110,7 +110,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     m_strExpectedMac = unit->MainMAC;
     m_nPendingOperation = 1;
     (output ? m_nCurrentOutput : m_nCurrentInput) = id - 1;
-    m_pRemoveSession->ConnectUsbToRemoveUnit(this);
+    m_pRemoveSession->Configuration().ConnectUsbToRemoveUnit(this);
 }
 
 void CDialogConfigEditor::OnUnitRemoved(int typeCode, int result)

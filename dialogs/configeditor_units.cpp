@@ -247,7 +247,7 @@ void StartUsbAddSession(CDialogConfigEditor& e, const Side& s, int id, int opera
         return;
     }
     NoteSessionRow(e, s, id - 1, operation, CString());
-    e.m_pAddSession->ConnectUsbToAddUnit(&e);
+    e.m_pAddSession->Configuration().ConnectUsbToAddUnit(&e);
 }
 
 bool ValidIdOrSay(int id, int last)
@@ -397,7 +397,7 @@ void ReplaceUnit(CDialogConfigEditor& e, bool outputs)
     s.newAddress = request.mainIp;
     e.m_typed = request;
 
-    if (old.EditorConnectionChoice <= 0) {
+    if (old.Configuration().EditorConnectionChoice <= 0) {
         EraseNetworkUnit(e, s, old);
         if (outputs)
             e.ConnectNewOutputUnit();
@@ -418,7 +418,7 @@ void ReplaceUnit(CDialogConfigEditor& e, bool outputs)
         return;
     }
     NoteSessionRow(e, s, k, OPERATION_REPLACE, old.MainMAC);
-    e.m_pRemoveSession->ConnectUsbToRemoveUnit(&e);
+    e.m_pRemoveSession->Configuration().ConnectUsbToRemoveUnit(&e);
 }
 
 void ConnectNewUnit(CDialogConfigEditor& e, bool outputs)
@@ -586,7 +586,7 @@ void CDialogConfigEditor::OnUnitConnectedForAdd(int typeCode, int found)
         s.selected[k] = 1;
         s.state[k] = EDITOR_ROW_NONE;
     }
-    s.rows[k]->EditorConnectionChoice = LINK_KIND_USB;
+    s.rows[k]->Configuration().EditorConnectionChoice = LINK_KIND_USB;
     s.rows[k]->NewSystemID = k + 1;
     m_nChanged = 1;
     m_pTargetUnit = nullptr;

@@ -124,7 +124,7 @@ LRESULT CDialogAllSwReading::OnNextUnit(WPARAM, LPARAM)
     if (m_nUnit < count) {
         SetProgress(m_nUnit * 100 / count);
         if (CSDevice* unit = m_arrUnits[m_nUnit]) {
-            unit->ConnectForConfigRead(this);
+            unit->Configuration().ConnectForConfigRead(this);
         } else {
             OnReadTimeout();
             ReadNextUnit();
@@ -188,5 +188,5 @@ void CDialogAllSwReading::AbandonPendingReads()
 {
     for (CSDevice* unit : m_arrUnits)
         if (unit && unit->ReadingDialog == this)
-            unit->AbandonConfigRead();
+            unit->Configuration().AbandonConfigRead();
 }

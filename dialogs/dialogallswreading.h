@@ -3,7 +3,7 @@
 // the configuration editor opens.
 //
 // The dialog only sequences the units: each unit's connection
-// (CSDevice::ConnectForConfigRead) reads the unit and calls the dialog back
+// (CUnitConfiguration::ConnectForConfigRead) reads the unit and calls the dialog back
 // through CAllSwReadingTarget when the unit is over (read, failed, timed out).
 // Moving on to the next unit always goes through a posted message (1627), so a
 // run of units that fail at once never nests one unit's start inside the

@@ -344,9 +344,9 @@ CString CDialogConfigEditor::StatusWord(unsigned marks)
 
 CString CDialogConfigEditor::ConnectionText(const CSDevice& unit)
 {
-    if (unit.EditorConnectionChoice > 0 && (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
+    if (unit.Configuration().EditorConnectionChoice > 0 && (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
         return u"USB !";
-    return unit.EditorConnectionChoice > 0 ? CString(kConnectionMarkUsb) : CString(kConnectionMarkIp);
+    return unit.Configuration().EditorConnectionChoice > 0 ? CString(kConnectionMarkUsb) : CString(kConnectionMarkIp);
 }
 
 COLORREF CDialogConfigEditor::RowCellColor(EditorTable table, int row, int column) const
@@ -417,7 +417,7 @@ void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable 
         } else {
             CSDevice* unit = units[r].get();
             if (unit && (unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
-                unit->EditorConnectionChoice = 1;
+                unit->Configuration().EditorConnectionChoice = 1;
             list->SetItemText(r, 1, unit ? ConnectionText(*unit) : CString());
             list->SetItemText(r, 2, unit ? number(unit->NewSystemID) : CString());
             list->SetItemText(r, 3, unit ? unit->NewMainIPAddress : CString());
@@ -505,15 +505,15 @@ void CDialogConfigEditor::SetConnectionMark(EditorTable table, int row, int link
         for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
             if (!units[i])
                 continue;
-            units[i]->EditorConnectionChoice = (units[i]->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) ? 1 : linkKind;
+            units[i]->Configuration().EditorConnectionChoice = (units[i]->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) ? 1 : linkKind;
             if (i < count && i < list->GetItemCount())
                 list->SetItemText(i, 1, ConnectionText(*units[i]));
         }
     } else if (IsValidRow(row, EDITOR_TABLE_SIZE) && units[row]) {
         CSDevice& unit = *units[row];
-        unit.EditorConnectionChoice = linkKind;
+        unit.Configuration().EditorConnectionChoice = linkKind;
         if (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) {
-            unit.EditorConnectionChoice = 1;
+            unit.Configuration().EditorConnectionChoice = 1;
             if (row < list->GetItemCount())
                 list->SetItemText(row, 1, u"USB !");
         }

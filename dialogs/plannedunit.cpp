@@ -6,7 +6,7 @@
 #include "common/strutil.h"
 #include "device/switcherrecords.h"
 
-CString GatewayOfIp(const CString& ip) { return CSDevice::FormatMaskedIp(ip); }
+CString GatewayOfIp(const CString& ip) { return CUnitConfiguration::FormatMaskedIp(ip); }
 
 bool IsPlaceholderMac(const CString& mac)
 {

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unit.SetOwner(&frame);
     unit.SwitcherLink = &switcher;
     if (data[0] & 1)
-        unit.RequestDeviceConfigByMac(0);
+        unit.Configuration().RequestDeviceConfigByMac(0);
     else
-        unit.RequestDeviceConfig(0);
-    FUZZ_CHECK(unit.ConfigCollecting == 0);
+        unit.Configuration().RequestDeviceConfig(0);
+    FUZZ_CHECK(unit.Configuration().ConfigCollecting == 0);
     FUZZ_CHECK(unit.Inputs.size() <= 256 && unit.Outputs.size() <= 256);
     unit.SetOwner(nullptr);
     return 0;

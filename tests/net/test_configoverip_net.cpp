@@ -478,7 +478,7 @@ TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
         auto d = std::make_unique<CSDevice>();
         d->SetOwner(frame->DeviceOwner());
         d->DeviceType = 37;
-        d->EditorConnectionChoice = 0;
+        d->Configuration().EditorConnectionChoice = 0;
         d->SystemID = 0;
         d->NewSystemID = r + 1;
         d->DeviceName = u"Factory Enc";

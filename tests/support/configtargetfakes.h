@@ -8,6 +8,7 @@
 #include "comm/configchecktargets.h"
 #include "configtargethost.h"
 #include "device/csdevice.h"
+#include "tests/support/scriptedconfiguration.h"
 
 // Serves as the tool (set as ConfigWizard) and as the editor (ConfigEditor).
 class FakeConfigTarget : public ConfigTargetHost {
@@ -66,20 +67,23 @@ private:
 // step does.
 class ConfigUnit : public CSDevice {
 public:
-    explicit ConfigUnit(std::vector<std::string>& sink) : events(&sink) {}
+    explicit ConfigUnit(std::vector<std::string>& sink) : events(&sink)
+    {
+        SetConfiguration(std::make_unique<ScriptedConfiguration<ConfigUnit>>(*this));
+    }
     void CloseConnection() override { events->push_back("close"); }
-    void ConnectUsbForConfig(CConfigToolTarget*, int flag) override
+    void ConnectUsbForConfig(CConfigToolTarget*, int flag)
     {
         events->push_back("reconnect tool " + std::to_string(flag));
-        ConfigTimeoutTicks = armOnReconnect;
+        Configuration().ConfigTimeoutTicks = armOnReconnect;
     }
-    void ConnectForConfigEdit(CConfigEditorTarget*, int connection, int flag) override
+    void ConnectForConfigEdit(CConfigEditorTarget*, int connection, int flag)
     {
         events->push_back("reconnect editor " + std::to_string(connection) + " " + std::to_string(flag));
     }
-    void ConnectUsbForAutoConfig(CConfigEditorTarget*) override { events->push_back("restart autoconfig"); }
-    void ConnectUsbToAddUnit(CConfigEditorTarget*) override { events->push_back("restart add"); }
-    void ConnectUsbToRemoveUnit(CConfigEditorTarget*) override { events->push_back("restart remove"); }
+    void ConnectUsbForAutoConfig(CConfigEditorTarget*) { events->push_back("restart autoconfig"); }
+    void ConnectUsbToAddUnit(CConfigEditorTarget*) { events->push_back("restart add"); }
+    void ConnectUsbToRemoveUnit(CConfigEditorTarget*) { events->push_back("restart remove"); }
     void OnFirmwareLoadFailed() override { events->push_back("load failed"); }
 
     int armOnReconnect = 0;

@@ -14,6 +14,7 @@
 #include "comm/configchecktargets.h"
 #include "configtargethost.h"
 #include "devicetestsupport.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/sim/srpreplies.h"
 
 namespace srptest {
@@ -136,11 +137,15 @@ public:
 // A unit whose restarts by the retry are recorded.
 class RestartRecordingUnit : public CSDevice {
 public:
-    void ConnectUsbForConfig(CConfigToolTarget*, int flag) override
+    RestartRecordingUnit()
+    {
+        SetConfiguration(std::make_unique<ScriptedConfiguration<RestartRecordingUnit>>(*this));
+    }
+    void ConnectUsbForConfig(CConfigToolTarget*, int flag)
     {
         restarts.push_back("usb " + std::to_string(flag));
     }
-    void ConnectForConfigEdit(CConfigEditorTarget*, int connection, int flag) override
+    void ConnectForConfigEdit(CConfigEditorTarget*, int connection, int flag)
     {
         restarts.push_back("edit " + std::to_string(connection) + " " + std::to_string(flag));
     }

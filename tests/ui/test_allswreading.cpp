@@ -61,35 +61,46 @@ public:
     enum Kind { Answers, Later, NoConnect };
     ScriptedUnit(Kind kind, const char16_t* ip, RecordingFrame& frame, std::vector<int>& bars, int& depth,
                  int& maxDepth)
-        : m_kind(kind), m_bars(bars), m_depth(depth), m_maxDepth(maxDepth)
     {
         DeviceType = 37;
         MainIPAddress = ip;
         SetOwner(&frame);
-    }
-    void ConnectForConfigRead(CAllSwReadingTarget* reading) override
-    {
-        ++connects;
-        if (auto* dlg = dynamic_cast<CDialogAllSwReading*>(reading))
-            m_bars.push_back(BarValue(*dlg));
-        ++m_depth;
-        m_maxDepth = std::max(m_maxDepth, m_depth);
-        if (m_kind == NoConnect) {
-            CSDevice::ConnectForConfigRead(reading);
-        } else {
-            ReadingDialog = reading;
-            if (m_kind == Answers)
-                ReportConfigCollected();
-        }
-        --m_depth;
+        SetConfiguration(std::make_unique<ScriptedRead>(*this, kind, bars, depth, maxDepth, connects));
     }
     int connects = 0;
 
 private:
-    Kind m_kind;
-    std::vector<int>& m_bars;
-    int& m_depth;
-    int& m_maxDepth;
+    class ScriptedRead : public CUnitConfiguration {
+    public:
+        ScriptedRead(CSDevice& unit, Kind kind, std::vector<int>& bars, int& depth, int& maxDepth, int& connects) :
+            CUnitConfiguration(unit), m_kind(kind), m_bars(bars), m_depth(depth), m_maxDepth(maxDepth),
+            m_connects(connects)
+        {
+        }
+        void ConnectForConfigRead(CAllSwReadingTarget* reading) override
+        {
+            ++m_connects;
+            if (auto* dlg = dynamic_cast<CDialogAllSwReading*>(reading))
+                m_bars.push_back(BarValue(*dlg));
+            ++m_depth;
+            m_maxDepth = std::max(m_maxDepth, m_depth);
+            if (m_kind == NoConnect) {
+                CUnitConfiguration::ConnectForConfigRead(reading);
+            } else {
+                m_device.ReadingDialog = reading;
+                if (m_kind == Answers)
+                    ReportConfigCollected();
+            }
+            --m_depth;
+        }
+
+    private:
+        Kind m_kind;
+        std::vector<int>& m_bars;
+        int& m_depth;
+        int& m_maxDepth;
+        int& m_connects;
+    };
 };
 
 class AllSwReading : public ::testing::Test {
@@ -154,7 +165,7 @@ TEST_F(AllSwReading, OneAnsweringUnitShowsItsAddressThenTheTickAfterThePause)
         dlg.OnOK();
         EXPECT_FALSE(d.IsDialogEnded());
         EXPECT_TRUE(ui.waits.empty());
-        unit->ReportConfigCollected();
+        unit->Configuration().ReportConfigCollected();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return dlg.IsDone(); }));
         EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_SUCCESS);
         EXPECT_TRUE(d.IsItemEnabled(IDC_SWREAD_OK));
@@ -215,7 +226,7 @@ TEST_F(AllSwReading, EscapeDuringAReadUnbindsTheUnitAndLateCallsReachNothing)
     EXPECT_EQ(unit->ReadingDialog, nullptr);
     // The unit's read ended: a late report from it has no dialog to reach,
     // and the next unit never starts.
-    unit->ReportConfigCollected();
+    unit->Configuration().ReportConfigCollected();
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(units[1]->connects, 0);
     EXPECT_FALSE(dlg.IsDone());

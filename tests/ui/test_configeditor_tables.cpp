@@ -171,7 +171,7 @@ TEST_F(ConfigEditorTables, ChangeMarksStatusWordsAndColoursFollowTheFoundUnit)
         CDialogConfigEditor& e = Open();
         CSDevice* unit = FoundUnit(false, 0);
         e.m_arrInputs[0]->ConfigChangeMarks = EDITOR_MARK_CONFIGURED;  // kept through the comparison
-        e.m_arrInputs[0]->EditorConnectionChoice = 0;  // not found at the first rebuild, which made it a USB unit
+        e.m_arrInputs[0]->Configuration().EditorConnectionChoice = 0;  // not found at the first rebuild, which made it a USB unit
         c.change(*unit, *e.m_arrInputs[0]);
         e.RefreshLists();
         EXPECT_EQ(e.m_arrInputs[0]->ConfigChangeMarks, c.marks | EDITOR_MARK_CONFIGURED);
@@ -637,18 +637,18 @@ TEST_F(ConfigEditorTables, LinkMarksFollowTheListButANotFoundUnitStaysOnUsb)
 {
     CDialogConfigEditor& e = Open();
     FoundUnit(false, 0);
-    e.m_arrInputs[0]->EditorConnectionChoice = 0;
+    e.m_arrInputs[0]->Configuration().EditorConnectionChoice = 0;
     e.RefreshLists();
     e.SetInputConnectionMark(-1, 1);
     EXPECT_EQ(e.m_pInputList->GetItemText(0, 1), kConnectionMarkUsb);
     EXPECT_EQ(e.m_pInputList->GetItemText(1, 1), u"USB !");
     e.SetInputConnectionMark(-1, 0);
     EXPECT_EQ(e.m_pInputList->GetItemText(0, 1), kConnectionMarkIp);
-    EXPECT_EQ(e.m_arrInputs[0]->EditorConnectionChoice, 0);
-    EXPECT_EQ(e.m_arrInputs[1]->EditorConnectionChoice, 1);
-    EXPECT_EQ(e.m_arrInputs[200]->EditorConnectionChoice, 0);  // the spare slots take the choice too
+    EXPECT_EQ(e.m_arrInputs[0]->Configuration().EditorConnectionChoice, 0);
+    EXPECT_EQ(e.m_arrInputs[1]->Configuration().EditorConnectionChoice, 1);
+    EXPECT_EQ(e.m_arrInputs[200]->Configuration().EditorConnectionChoice, 0);  // the spare slots take the choice too
     e.SetInputConnectionMark(1, 0);
-    EXPECT_EQ(e.m_arrInputs[1]->EditorConnectionChoice, 1);
+    EXPECT_EQ(e.m_arrInputs[1]->Configuration().EditorConnectionChoice, 1);
     EXPECT_EQ(e.m_pInputList->GetItemText(1, 1), u"USB !");
 }
 

@@ -200,7 +200,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         auto d = std::make_unique<CSDevice>();
         d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
-        d->EditorConnectionChoice = 1;
+        d->Configuration().EditorConnectionChoice = 1;
         d->ConfigChangeMarks = EDITOR_MARK_NOT_FOUND;
         d->SystemID = 0;
         d->NewSystemID = plan.id;

@@ -18,6 +18,7 @@
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/dialogisdevremove.h"
 #include "platform/files.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -100,8 +101,9 @@ public:
     ScriptedUnit(Ends ends, std::vector<std::string>& order, std::vector<int>& progress) :
         m_ends(ends), m_order(order), m_progress(progress)
     {
+        SetConfiguration(std::make_unique<ScriptedConfiguration<ScriptedUnit>>(*this));
     }
-    void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag) override
+    void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
     {
         auto& dlg = dynamic_cast<CDialogConfigEditor&>(*editor);
         m_order.push_back(NewDeviceName.ToUtf8() + (connection > 0 ? " usb" : " ip"));
@@ -184,7 +186,7 @@ struct ConfigEditorProcedure : ::testing::Test {
         unit->SetOwner(frame->DeviceOwner());
         unit->NewDeviceName = CString::FromUtf8(plan.name);
         unit->DeviceName = unit->NewDeviceName;
-        unit->EditorConnectionChoice = plan.usb;
+        unit->Configuration().EditorConnectionChoice = plan.usb;
         unit->DeviceType = output ? 38 : 37;
         unit->NewSystemID = row + 1;
         unit->SystemID = 0;
@@ -215,7 +217,7 @@ struct ConfigEditorProcedure : ::testing::Test {
             const int count = output ? editor->m_nOutputs : editor->m_nInputs;
             for (int r = 0; r < count && r < EDITOR_TABLE_SIZE; ++r) {
                 const CSDevice* row = rows[static_cast<size_t>(r)].get();
-                if (!row || row->EditorConnectionChoice > 0)
+                if (!row || row->Configuration().EditorConnectionChoice > 0)
                     continue;
                 if (std::any_of(found.begin(), found.end(),
                                 [&](const CSDevice* d) { return IsSameIp(d->MainIPAddress, row->MainIPAddress); }))

@@ -11,6 +11,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigeditor.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/devicetestsupport.h"
 
@@ -38,13 +39,16 @@ public:
 // A session unit that records how its USB session was started.
 class SessionUnit : public CSDevice {
 public:
-    explicit SessionUnit(std::vector<std::string>& log) : m_log(log) {}
-    void ConnectUsbToAddUnit(CConfigEditorTarget* editor) override
+    explicit SessionUnit(std::vector<std::string>& log) : m_log(log)
+    {
+        SetConfiguration(std::make_unique<ScriptedConfiguration<SessionUnit>>(*this));
+    }
+    void ConnectUsbToAddUnit(CConfigEditorTarget* editor)
     {
         m_log.push_back("usb add");
         ConfigEditor = editor;
     }
-    void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) override
+    void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor)
     {
         m_log.push_back("usb remove");
         ConfigEditor = editor;
@@ -92,7 +96,7 @@ void SetUnit(CSDevice& d, int type, const CString& name, const CString& ip, cons
     d.MainIPMask = d.NewMainIPMask = u"255.255.255.000";
     d.VideoIPMask = d.NewVideoIPMask = u"255.255.000.000";
     d.MainMAC = d.NewMainMAC = mac;
-    d.EditorConnectionChoice = 0;  // reached over the network
+    d.Configuration().EditorConnectionChoice = 0;  // reached over the network
 }
 
 class ConfigEditorUnits : public ::testing::Test {
@@ -492,7 +496,7 @@ TEST_F(ConfigEditorUnits, UsbAddSessionBringsTheUnitIntoTheRow)
     EXPECT_EQ(editor.m_nRunning, 0);
     ASSERT_EQ(editor.m_nInputs, 4);
     EXPECT_EQ(editor.m_arrInputs[3].get(), editor.lastSession);
-    EXPECT_EQ(editor.m_arrInputs[3]->EditorConnectionChoice, 1);
+    EXPECT_EQ(editor.m_arrInputs[3]->Configuration().EditorConnectionChoice, 1);
     EXPECT_EQ(editor.m_arrInputs[3]->NewSystemID, 4);
     EXPECT_EQ(editor.m_arrInputs[3]->SwitchMAC, u"3a:c4:17:FF:FF:04");
     EXPECT_EQ(editor.m_nChanged, 1);
@@ -599,7 +603,7 @@ TEST_F(ConfigEditorUnits, ReplaceOverTheNetworkErasesOnlyTheIdentifiedUnit)
 
 TEST_F(ConfigEditorUnits, ReplaceOfAUsbUnitStartsItsRemovalSession)
 {
-    editor.m_arrOutputs[1]->EditorConnectionChoice = 1;
+    editor.m_arrOutputs[1]->Configuration().EditorConnectionChoice = 1;
     editor.m_nOutputId = 2;
     editor.m_nFamily = 2;
     editor.answer = [](EditorUnitChoice& a) {

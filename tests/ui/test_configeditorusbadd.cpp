@@ -142,7 +142,7 @@ TEST(ConfigEditorUsbAdd, ANewEncoderOnTheUsbPortTakesTheAppendedRow)
     EXPECT_EQ(row.DeviceType, 37);
     EXPECT_TRUE(IsSameMac(row.MainMAC, u"3A:C4:17:00:00:42")) << row.MainMAC.ToUtf8();
     EXPECT_TRUE(IsSameIp(row.MainIPAddress, u"192.168.1.81")) << row.MainIPAddress.ToUtf8();
-    EXPECT_EQ(row.EditorConnectionChoice, 1);
+    EXPECT_EQ(row.Configuration().EditorConnectionChoice, 1);
     EXPECT_EQ(row.NewSystemID, 3);
     EXPECT_EQ(row.SwitchMAC, u"3a:c4:17:FF:FF:03");
     EXPECT_EQ(row.SerialThread, nullptr);  // the session closed its link

@@ -18,6 +18,7 @@
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "platform/files.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -80,8 +81,9 @@ public:
     RecordingUnit(std::vector<Ends> ends, std::vector<std::string>& order, TestWizard& tool) :
         m_ends(std::move(ends)), m_order(order), m_tool(tool)
     {
+        SetConfiguration(std::make_unique<ScriptedConfiguration<RecordingUnit>>(*this));
     }
-    void ConnectUsbForConfig(CConfigToolTarget* tool, int flag) override
+    void ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
     {
         m_tool.span.Note();
         m_order.push_back(NewDeviceName.ToUtf8());

@@ -149,7 +149,7 @@ protected:
     // The write, then the unit's answer to the closing word.
     void Write(CSDevice* withSwitcher)
     {
-        unit.WriteUnitConfiguration(withSwitcher);
+        unit.Configuration().WriteUnitConfiguration(withSwitcher);
         ASSERT_TRUE(zvtest::WaitFor([&] {
             std::lock_guard<std::mutex> lock(pty.Lock());
             return !sim->inSession && sim->sessions > 0;
@@ -195,7 +195,7 @@ TEST_F(ConfigBlocks, AnEncoderWithoutSwitcherGetsItsMainSettingsByteForByte)
     std::lock_guard<std::mutex> lock(pty.Lock());
     EXPECT_EQ(sim->smp, kLobbyMain);
     EXPECT_EQ(sim->refused, 0);
-    EXPECT_EQ(unit.ConfigWriteFailed, 0);
+    EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 0);
     EXPECT_TRUE(RepeatAndFailureLines().empty());
 }
 
@@ -222,7 +222,7 @@ TEST_F(ConfigBlocks, ADecoderOfASwitcherGetsTheTablesItsWallAndTheFirstInput)
     Bytes wall = {0, 0, 2, 3, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0x34, 0x12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1};
     EXPECT_EQ(sim->svw, wall);
     EXPECT_EQ(sim->smp, kLobbyMain);
-    EXPECT_EQ(unit.ConfigWriteFailed, 0);
+    EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 0);
     EXPECT_TRUE(RepeatAndFailureLines().empty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(ConfigBlocks, ASilentUnitFailsTheWriteAfterThreePasses)
         sim->silent = true;
     }
     Write(nullptr);
-    EXPECT_EQ(unit.ConfigWriteFailed, 1);
+    EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 1);
     EXPECT_EQ(RepeatAndFailureLines(),
               (std::vector<CString>{u"[ts] Repeat Device \"Lobby\" Configuration (0x00000008)",
                                     u"[ts] Repeat Device \"Lobby\" Configuration (0x00000008)",
@@ -255,7 +255,7 @@ TEST_F(ConfigBlocks, AUnitThatKeepsAnotherNameIsWrittenThreeTimesThenFails)
         sim->keptName = "Hall";
     }
     Write(&switcher);
-    EXPECT_EQ(unit.ConfigWriteFailed, 1);
+    EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 1);
     EXPECT_EQ(RepeatAndFailureLines(),
               (std::vector<CString>{u"[ts] Repeat Device \"Lobby\" Configuration (0x00000002)",
                                     u"[ts] Repeat Device \"Lobby\" Configuration (0x00000002)",
@@ -274,7 +274,7 @@ TEST_F(ConfigBlocks, AReplyWithABadChecksumIsARepeatedFailure)
         sim->corruptSmpReply = true;
     }
     Write(nullptr);
-    EXPECT_EQ(unit.ConfigWriteFailed, 1);
+    EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 1);
     ASSERT_EQ(RepeatAndFailureLines().size(), 3u);
     EXPECT_EQ(RepeatAndFailureLines()[0], u"[ts] Repeat Device \"Lobby\" Configuration (0x00000008)");
 }
@@ -357,7 +357,7 @@ TEST(ConfigBlockPayloads, TheMosaicFormOfTheWall)
         d.OwnIo.VW_ID = k.id;
         d.OwnIo.MosaicType = k.mosaicType;
         d.OwnIo.VW_MainHor = 5;
-        const std::vector<BYTE> p = d.MakeVideoWallPayload();
+        const std::vector<BYTE> p = d.Configuration().MakeVideoWallPayload();
         ASSERT_EQ(p.size(), 30u);
         EXPECT_EQ(p[2], k.byte2);
         EXPECT_EQ(p[3], k.byte3);

@@ -26,7 +26,7 @@ struct CheckRig {
         unit.ConfigWizard = &tool;
         frame.reply = zvsim::BuildSrpReply(config);
     }
-    void Run() { unit.RequestDeviceConfig(0); }
+    void Run() { unit.Configuration().RequestDeviceConfig(0); }
     // The bits of the failure line, or 0 when the unit was accepted.
     unsigned Bits() const { return srptest::FailureBits(frame); }
     HookedDeviceUi ui;
@@ -42,18 +42,18 @@ struct CheckRig {
 TEST(ConfigCheck, BlockChecksumAndMaskedAddress)
 {
     const BYTE request[] = {0x00, 0x00, 0xFF, 0xFF, 0x02, 0xFE};
-    EXPECT_TRUE(CSDevice::VerifyBlockChecksum(request, 6));
+    EXPECT_TRUE(CUnitConfiguration::VerifyBlockChecksum(request, 6));
     const BYTE wrongLow[] = {0x00, 0x00, 0xFF, 0xFF, 0x03, 0xFE};
     const BYTE swapped[] = {0x00, 0x00, 0xFF, 0xFF, 0xFE, 0x02};
-    EXPECT_FALSE(CSDevice::VerifyBlockChecksum(wrongLow, 6));
-    EXPECT_FALSE(CSDevice::VerifyBlockChecksum(swapped, 6));
+    EXPECT_FALSE(CUnitConfiguration::VerifyBlockChecksum(wrongLow, 6));
+    EXPECT_FALSE(CUnitConfiguration::VerifyBlockChecksum(swapped, 6));
     const BYTE empty[] = {0x00, 0x00};
-    EXPECT_TRUE(CSDevice::VerifyBlockChecksum(empty, 2));  // nothing to sum: 0x10000 kept to 16 bits
-    EXPECT_FALSE(CSDevice::VerifyBlockChecksum(empty, 1));
-    EXPECT_FALSE(CSDevice::VerifyBlockChecksum(nullptr, 6));
+    EXPECT_TRUE(CUnitConfiguration::VerifyBlockChecksum(empty, 2));  // nothing to sum: 0x10000 kept to 16 bits
+    EXPECT_FALSE(CUnitConfiguration::VerifyBlockChecksum(empty, 1));
+    EXPECT_FALSE(CUnitConfiguration::VerifyBlockChecksum(nullptr, 6));
     // Every record the simulated unit builds passes.
     for (const std::string& r : zvsim::BuildSrpRecords(StoredConfig()))
-        EXPECT_TRUE(CSDevice::VerifyBlockChecksum(reinterpret_cast<const BYTE*>(r.data()) + 3,
+        EXPECT_TRUE(CUnitConfiguration::VerifyBlockChecksum(reinterpret_cast<const BYTE*>(r.data()) + 3,
                                                   static_cast<int>(r.size()) - 3))
             << r.substr(0, 3);
 
@@ -68,7 +68,7 @@ TEST(ConfigCheck, BlockChecksumAndMaskedAddress)
         {u"", u"000.000.000.001"},
     };
     for (const auto& a : addresses)
-        EXPECT_EQ(CSDevice::FormatMaskedIp(a.in), CString(a.out)) << Text(a.in);
+        EXPECT_EQ(CUnitConfiguration::FormatMaskedIp(a.in), CString(a.out)) << Text(a.in);
 }
 
 TEST(ConfigCheck, AMatchingUnitIsAcceptedByTheTool)
@@ -250,7 +250,7 @@ TEST(ConfigCheck, AMismatchAsksRetrySkipOrCancel)
         SCOPED_TRACE(k.answer);
         CheckRig r;
         DeviceController& c = *AttachController(r.unit);
-        r.unit.ConfigTimeoutTicks = 40;
+        r.unit.Configuration().ConfigTimeoutTicks = 40;
         r.config.name = "Wrong";
         r.frame.reply = zvsim::BuildSrpReply(r.config);
         r.frame.promptAnswer = k.answer;
@@ -269,7 +269,7 @@ TEST(ConfigCheck, AMismatchAsksRetrySkipOrCancel)
         const bool retry = k.answer == STEP_PROMPT_CONTINUE;
         EXPECT_EQ(r.unit.DeviceType, retry ? 0 : 38);
         EXPECT_EQ(c.TypeCode, retry ? 0 : 38);
-        EXPECT_EQ(r.unit.ConfigTimeoutTicks, retry ? 0 : 40);
+        EXPECT_EQ(r.unit.Configuration().ConfigTimeoutTicks, retry ? 0 : 40);
     }
 }
 

@@ -91,16 +91,16 @@ TEST(ConfigCollect, AUnitThatCannotBeReachedEndsAsATimeoutAtOnce)
 {
     CollectRig r;
     r.frame.connectResult = false;
-    r.unit.ConnectForConfigRead(&r.reading);
+    r.unit.Configuration().ConnectForConfigRead(&r.reading);
     EXPECT_EQ(r.Take(), (Events{"current unit", "connect 192.168.001.051:23",
                                 "log Can't connect to Device for collecting configuration info.\r\n", "current none",
                                 "read timeout", "read next unit"}));
     EXPECT_EQ(r.unit.ReadingDialog, nullptr);
     EXPECT_EQ(r.unit.SessionMode, 1);
-    EXPECT_EQ(r.unit.ConfigTimeoutTicks, 300);
+    EXPECT_EQ(r.unit.Configuration().ConfigTimeoutTicks, 300);
 
     // Without a dialog nothing starts.
-    r.unit.ConnectForConfigRead(nullptr);
+    r.unit.Configuration().ConnectForConfigRead(nullptr);
     EXPECT_TRUE(r.Take().empty());
 }
 
@@ -110,7 +110,7 @@ TEST(ConfigCollect, AReachedUnitOpensItsSessionAndReadsItsConfiguration)
     // A link left by an editor session with its type code cleared.
     DeviceController& c = *AttachController(r.unit);
     c.TypeCode = 0;
-    r.unit.ConnectForConfigRead(&r.reading);
+    r.unit.Configuration().ConnectForConfigRead(&r.reading);
     EXPECT_EQ(r.Take(), (Events{"current unit", "connect 192.168.001.051:23", "wait 50", "poll timer 0.010000"}));
     EXPECT_EQ(c.TypeCode, 38);
     EXPECT_EQ(r.unit.ReadingDialog, &r.reading);
@@ -148,15 +148,15 @@ TEST(ConfigCollect, AGivenUpReplyIsCountedUntilTheSessionOpensAgain)
 TEST(ConfigCollect, AnAbandonedReadEndsTheSessionWithoutAWord)
 {
     CollectRig r;
-    r.unit.ConnectForConfigRead(&r.reading);
+    r.unit.Configuration().ConnectForConfigRead(&r.reading);
     r.Take();
-    r.unit.AbandonConfigRead();
+    r.unit.Configuration().AbandonConfigRead();
     EXPECT_EQ(r.unit.ReadingDialog, nullptr);
     EXPECT_TRUE(r.unit.Controller->IsQueueEmpty());
     for (const std::string& e : r.Take())
         EXPECT_EQ(e.find("read "), std::string::npos) << e;
     // A second call (the dialog's destructor after its Escape) does nothing.
-    r.unit.AbandonConfigRead();
+    r.unit.Configuration().AbandonConfigRead();
     EXPECT_TRUE(r.Take().empty());
 }
 
@@ -202,7 +202,7 @@ struct GatherRig {
         Answer();
     }
     void Answer() { frame.reply = zvsim::BuildSrpReply(config); }
-    void Run() { unit.RequestDeviceConfigByMac(0); }
+    void Run() { unit.Configuration().RequestDeviceConfigByMac(0); }
     unsigned Bits() const { return srptest::FailureBits(frame); }
     srptest::HookedDeviceUi ui;
     UsbScanFrame frame;
@@ -270,7 +270,7 @@ TEST(ConfigCollect, TheUnitsStoredConfigurationFillsItsRecord)
     EXPECT_EQ(w.VW_ScaleHeight, 1080);
     EXPECT_EQ(w.VW_Rotate, 1);
     EXPECT_TRUE(r.frame.Logged("VW id:2, 38, Hall Dec\r\n"));
-    EXPECT_EQ(r.unit.ConfigCollecting, 0);
+    EXPECT_EQ(r.unit.Configuration().ConfigCollecting, 0);
 }
 
 TEST(ConfigCollect, ASuccessfulCollectionEndsTheUnitAtTheWaitingDialogOnce)
@@ -334,7 +334,7 @@ TEST(ConfigCollect, AFailedCollectionIsNotReportedAsCollected)
         srptest::RecordingTarget editor;
         r.unit.ReadingDialog = &reading;
         r.unit.ConfigEditor = &editor;
-        r.unit.EditorConnectionChoice = 1;
+        r.unit.Configuration().EditorConnectionChoice = 1;
         r.unit.UsbSessionPurpose = 0;
         k.change(r);
         r.frame.promptAnswer = STEP_PROMPT_SKIP;
@@ -348,7 +348,7 @@ TEST(ConfigCollect, AFailedCollectionIsNotReportedAsCollected)
         EXPECT_TRUE(log.empty());
         EXPECT_EQ(r.unit.ReadingDialog, &reading);
         EXPECT_FALSE(r.frame.Logged("Device configuration info successfully collected.\r\n"));
-        EXPECT_EQ(r.unit.ConfigCollecting, 0);
+        EXPECT_EQ(r.unit.Configuration().ConfigCollecting, 0);
     }
 
     // Retry starts the unit again with the editor's link choice; over USB the
@@ -369,15 +369,15 @@ TEST(ConfigCollect, AFailedCollectionIsNotReportedAsCollected)
         GatherRig r;
         srptest::RecordingTarget editor;
         r.unit.ConfigEditor = &editor;
-        r.unit.EditorConnectionChoice = 1;
+        r.unit.Configuration().EditorConnectionChoice = 1;
         r.unit.UsbSessionPurpose = k.purpose;
-        r.unit.ConfigTimeoutTicks = 9;
+        r.unit.Configuration().ConfigTimeoutTicks = 9;
         r.frame.reply = srptest::ReplyWith(r.config, 3, srptest::Corrupt);
         r.frame.promptAnswer = k.answer;
         r.Run();
         EXPECT_EQ(editor.events, k.editor);
         EXPECT_EQ(r.unit.restarts, k.restarts);
-        EXPECT_EQ(r.unit.ConfigTimeoutTicks, k.answer == STEP_PROMPT_CONTINUE ? 0 : 9);
+        EXPECT_EQ(r.unit.Configuration().ConfigTimeoutTicks, k.answer == STEP_PROMPT_CONTINUE ? 0 : 9);
     }
 }
 
@@ -394,14 +394,14 @@ TEST(ConfigCollect, WithoutAnAnswerToTheMacQuestionNothingIsRequested)
         EXPECT_EQ(r.frame.sent, std::vector<std::string>{"(GetMacAddr)"});
         EXPECT_TRUE(log.empty());
         EXPECT_EQ(r.unit.MainMAC, CString());
-        EXPECT_EQ(r.unit.ConfigCollecting, 0);
+        EXPECT_EQ(r.unit.Configuration().ConfigCollecting, 0);
     }
     // Without a frame nothing is sent at all.
     GatherRig r;
     r.unit.SetOwner(nullptr);
     r.Run();
     EXPECT_TRUE(r.frame.sent.empty());
-    EXPECT_EQ(r.unit.ConfigCollecting, 0);
+    EXPECT_EQ(r.unit.Configuration().ConfigCollecting, 0);
 }
 
 TEST(ConfigCollect, VideoWallsAndMosaics)

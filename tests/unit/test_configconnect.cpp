@@ -49,7 +49,7 @@ protected:
         // Left over from an earlier session that timed out.
         unit.SessionMode = 5;
         unit.UsbSessionPurpose = USB_SESSION_REMOVE_UNIT;
-        unit.ConfigTimeoutTicks = 0;
+        unit.Configuration().ConfigTimeoutTicks = 0;
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ protected:
         EXPECT_EQ(frame.current, &unit);
         EXPECT_EQ(unit.UsbSessionPurpose, 0);
         EXPECT_EQ(unit.SessionMode, 1);
-        EXPECT_EQ(unit.ConfigTimeoutTicks, 300);
+        EXPECT_EQ(unit.Configuration().ConfigTimeoutTicks, 300);
     }
     void ExpectUsbSearch()
     {
@@ -107,19 +107,19 @@ TEST_F(ConfigConnect, FirmwareQuestionFollowsTheOwnersBoxUnlessTheAnswerIsKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ask " << c.askFirmware << " keep " << c.keep);
         owner.askFirmware = c.askFirmware;
-        unit.FirmwareQuestionFlag = 7;
-        unit.ConnectUsbForConfig(&owner, c.keep);
-        EXPECT_EQ(unit.FirmwareQuestionFlag, c.expected);
-        unit.FirmwareQuestionFlag = 7;
-        unit.ConnectForConfigEdit(&owner, 1, c.keep);
-        EXPECT_EQ(unit.FirmwareQuestionFlag, c.expected);
+        unit.Configuration().FirmwareQuestionFlag = 7;
+        unit.Configuration().ConnectUsbForConfig(&owner, c.keep);
+        EXPECT_EQ(unit.Configuration().FirmwareQuestionFlag, c.expected);
+        unit.Configuration().FirmwareQuestionFlag = 7;
+        unit.Configuration().ConnectForConfigEdit(&owner, 1, c.keep);
+        EXPECT_EQ(unit.Configuration().FirmwareQuestionFlag, c.expected);
         unit.CloseConnection();
     }
 }
 
 TEST_F(ConfigConnect, ToolAndEditorOverUsbSearchTheUsbPortsWithAFreshTimeOut)
 {
-    unit.ConnectUsbForConfig(&owner, 0);
+    unit.Configuration().ConnectUsbForConfig(&owner, 0);
     EXPECT_EQ(unit.ConfigWizard, &owner);
     ExpectSessionStarted("tool");
     ExpectUsbSearch();
@@ -128,11 +128,11 @@ TEST_F(ConfigConnect, ToolAndEditorOverUsbSearchTheUsbPortsWithAFreshTimeOut)
     for (int choice : {1, 2}) {
         SCOPED_TRACE(choice);
         unit.SessionMode = 5;
-        unit.ConfigTimeoutTicks = 0;
+        unit.Configuration().ConfigTimeoutTicks = 0;
         frame.logLines.clear();
-        unit.ConnectForConfigEdit(&owner, choice, 0);
+        unit.Configuration().ConnectForConfigEdit(&owner, choice, 0);
         EXPECT_EQ(unit.ConfigEditor, &owner);
-        EXPECT_EQ(unit.EditorConnectionChoice, choice);
+        EXPECT_EQ(unit.Configuration().EditorConnectionChoice, choice);
         ExpectSessionStarted("editor");
         ExpectUsbSearch();
         unit.CloseConnection();
@@ -144,12 +144,12 @@ TEST_F(ConfigConnect, WithoutAnOwnerNothingStarts)
 {
     unit.ConfigWizard = &owner;
     unit.ConfigEditor = &owner;
-    unit.ConnectUsbForConfig(nullptr, 0);
-    unit.ConnectForConfigEdit(nullptr, 0, 0);
+    unit.Configuration().ConnectUsbForConfig(nullptr, 0);
+    unit.Configuration().ConnectForConfigEdit(nullptr, 0, 0);
     EXPECT_EQ(unit.ConfigWizard, nullptr);
     EXPECT_EQ(unit.ConfigEditor, nullptr);
     EXPECT_EQ(unit.SessionMode, 5);
-    EXPECT_EQ(unit.ConfigTimeoutTicks, 0);
+    EXPECT_EQ(unit.Configuration().ConfigTimeoutTicks, 0);
     EXPECT_EQ(unit.SerialThread, nullptr);
     EXPECT_EQ(frame.current, nullptr);
     EXPECT_TRUE(frame.logLines.empty());
@@ -179,8 +179,8 @@ TEST_F(ConfigConnect, EditorOverIpConnectsToTheAsReadAddressOrEndsTheUnitOnce)
         frame.connects.clear();
         frame.logLines.clear();
         owner.calls.clear();
-        d.ConnectForConfigEdit(&owner, c.choice, 0);
-        EXPECT_EQ(d.EditorConnectionChoice, c.choice);
+        d.Configuration().ConnectForConfigEdit(&owner, c.choice, 0);
+        EXPECT_EQ(d.Configuration().EditorConnectionChoice, c.choice);
         EXPECT_EQ(frame.current, &d);
         EXPECT_TRUE(Logged(frame, u"EditConfig: Connect IP\r\n"));
         EXPECT_FALSE(Logged(frame, u"AutoConfig: Connect USB\r\n"));
@@ -211,7 +211,7 @@ TEST_F(ConfigConnect, UsbUnitIsFoundAndItsStatusReadForTheTool)
     d.DeviceType = 37;
     AttachController(d);
     frame.trafficLog = 1;
-    d.ConnectUsbForConfig(&owner, 0);
+    d.Configuration().ConnectUsbForConfig(&owner, 0);
     EXPECT_EQ(d.DeviceType, 0);  // identified afresh
     RunUntil(d, sim, [&] {
         std::lock_guard<std::mutex> lock(pty.Lock());
@@ -232,7 +232,7 @@ TEST_F(ConfigConnect, UsbUnitIsFoundAndItsSessionOpensForTheEditor)
     CSDevice d;
     d.SetOwner(&frame);
     frame.trafficLog = 1;
-    d.ConnectForConfigEdit(&owner, 1, 0);
+    d.Configuration().ConnectForConfigEdit(&owner, 1, 0);
     RunUntil(d, sim, [&] { return d.Controller && d.Controller->SessionVariant == 2; });
     EXPECT_EQ(d.ConfigEditor, &owner);
     EXPECT_EQ(d.SessionMode, 2);

@@ -178,31 +178,31 @@ TEST(ConfigIdentityCheck, ToolAndEditorChecksByUnitAndAnswer)
         d.SpecControl = c.variant;
         d.MainVersionNumber = c.version;
         d.MainVersion = CString::Formatted(u"%d.%d.%d", c.version / 10000, c.version / 100 % 100, c.version % 100);
-        d.FirmwareQuestionFlag = c.askFlag;
+        d.Configuration().FirmwareQuestionFlag = c.askFlag;
         if (c.image) {
             d.FirmwareImage = kImage;
             d.FirmwareImageLength = 4;
         }
         d.SessionMode = 1;
         d.UsbSessionPurpose = c.purpose;
-        d.EditorConnectionChoice = 1;
+        d.Configuration().EditorConnectionChoice = 1;
         d.MainMAC = u"3A:C4:17:00:01:02";
         if (c.editor)
             d.ConfigEditor = &editor;
         else
             d.ConfigWizard = &tool;
 
-        d.CheckConfigUnitIdentity();
+        d.Configuration().CheckConfigUnitIdentity();
 
         EXPECT_EQ(frame.events, c.events);
         EXPECT_EQ(d.SessionMode, c.sessionMode);
         EXPECT_EQ(d.UsbPromptFlag, 0);
-        EXPECT_EQ(d.FirmwareQuestionFlag, 0);
+        EXPECT_EQ(d.Configuration().FirmwareQuestionFlag, 0);
         const bool reconnected = !c.events.empty() && c.events.back().rfind("reconnect", 0) == 0;
         EXPECT_EQ(d.DeviceType, reconnected ? 0 : c.type);
         EXPECT_EQ(controller->TypeCode, reconnected ? 0 : c.type);
         if (c.sessionMode == 3) {
-            EXPECT_EQ(d.ConfigTimeoutTicks, 1500);
+            EXPECT_EQ(d.Configuration().ConfigTimeoutTicks, 1500);
             EXPECT_EQ(PendingEntries(*controller), std::vector<int>{MC_OP_SPM});
         } else if (c.sessionMode == 1) {
             EXPECT_TRUE(PendingEntries(*controller).empty());

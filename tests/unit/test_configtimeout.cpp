@@ -47,7 +47,7 @@ struct ToolSession {
     void Tick(int n)
     {
         for (int i = 0; i < n; ++i)
-            unit.OnConfigTimeoutTick();
+            unit.Configuration().OnConfigTimeoutTick();
     }
 };
 
@@ -59,27 +59,27 @@ const std::string kToolPrompt =
 TEST(ConfigTimeout, ExpiresOnTheLastArmedTickAndPausesWhileAPromptIsOpen)
 {
     ToolSession s;
-    s.unit.ConfigTimeoutTicks = 300;
+    s.unit.Configuration().ConfigTimeoutTicks = 300;
     s.Tick(299);
-    EXPECT_EQ(s.unit.ConfigTimeoutTicks, 1);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 1);
     EXPECT_EQ(PromptsIn(s.frame.events), 0);
     s.Tick(1);  // the 300th tick after arming
     EXPECT_EQ(PromptsIn(s.frame.events), 1);
-    EXPECT_EQ(s.unit.ConfigTimeoutTicks, 0);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 0);
     s.Tick(10);  // idle
     EXPECT_EQ(PromptsIn(s.frame.events), 1);
 
-    s.unit.ConfigTimeoutTicks = 5;
+    s.unit.Configuration().ConfigTimeoutTicks = 5;
     s.unit.UsbPromptFlag = 1;
     s.Tick(10);
-    EXPECT_EQ(s.unit.ConfigTimeoutTicks, 5);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 5);
     s.unit.UsbPromptFlag = 0;
     s.Tick(3);
-    EXPECT_EQ(s.unit.ConfigTimeoutTicks, 2);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 2);
 
-    s.unit.ConfigTimeoutTicks = -5;
+    s.unit.Configuration().ConfigTimeoutTicks = -5;
     s.Tick(1);
-    EXPECT_EQ(s.unit.ConfigTimeoutTicks, 0);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 0);
     EXPECT_EQ(PromptsIn(s.frame.events), 1);
 }
 
@@ -93,10 +93,10 @@ TEST(ConfigTimeout, RetryRearmsSoASecondSilenceTimesOutAgain)
     DeviceController* controller = AttachController(s.unit);
     s.unit.DeviceType = 37;
     controller->TypeCode = 37;
-    s.unit.ConfigTimeoutTicks = 300;
+    s.unit.Configuration().ConfigTimeoutTicks = 300;
     s.Tick(300);
     EXPECT_EQ(PromptsIn(s.frame.events), 1);
-    EXPECT_EQ(s.unit.ConfigTimeoutTicks, 300);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 300);
     EXPECT_EQ(s.unit.DeviceType, 0);
     EXPECT_EQ(controller->TypeCode, 0);
     s.Tick(299);
@@ -155,16 +155,16 @@ TEST(ConfigTimeout, PromptAnswersByProcedure)
         d.DeviceType = 37;
         d.SessionMode = 1;
         d.UsbSessionPurpose = c.purpose;
-        d.EditorConnectionChoice = 1;
+        d.Configuration().EditorConnectionChoice = 1;
         if (c.editor)
             d.ConfigEditor = &target;
         else
             d.ConfigWizard = &target;
-        d.ConfigTimeoutTicks = 1;
+        d.Configuration().ConfigTimeoutTicks = 1;
         d.OnDetectTimer();
         EXPECT_EQ(frame.events, c.events);
         EXPECT_EQ(d.UsbPromptFlag, c.promptFlag);
-        EXPECT_EQ(d.ConfigTimeoutTicks, 0);
+        EXPECT_EQ(d.Configuration().ConfigTimeoutTicks, 0);
     }
 }
 

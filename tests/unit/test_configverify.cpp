@@ -79,7 +79,7 @@ protected:
         unit.NewMainIPAddress = u"192.168.001.071";
         unit.MainIPPort = unit.NewMainIPPort = u"4001";
         unit.SessionMode = 2;
-        unit.ConfigTimeoutTicks = 123;
+        unit.Configuration().ConfigTimeoutTicks = 123;
         AttachController(unit);
         ui.log = &frame.events;
     }
@@ -146,11 +146,11 @@ TEST_F(ConfigVerify, SequentialToolAndEditorReportTheUnitConfiguredAfterTheResta
         unit.ConfigWizard = c.tool ? &owner : nullptr;
         unit.ConfigEditor = c.tool ? nullptr : &owner;
         unit.UsbSessionPurpose = c.usbPurpose;
-        unit.ConfigWriteFailed = c.writeFailed ? 1 : 0;
+        unit.Configuration().ConfigWriteFailed = c.writeFailed ? 1 : 0;
         AcknowledgeWrite();
 
         EXPECT_EQ(unit.SessionMode, 0);
-        EXPECT_EQ(unit.ConfigTimeoutTicks, 0);
+        EXPECT_EQ(unit.Configuration().ConfigTimeoutTicks, 0);
         EXPECT_TRUE(frame.connects.empty());
         EXPECT_EQ(ui.waits, (std::vector<int>{2000, 3000, 3000, 3000, 2000, 2000}));
         std::vector<std::string> tail;
@@ -160,7 +160,7 @@ TEST_F(ConfigVerify, SequentialToolAndEditorReportTheUnitConfiguredAfterTheResta
         ASSERT_GE(frame.events.size(), 4u);
         EXPECT_EQ(std::vector<std::string>(frame.events.end() - 4, frame.events.end()),
                   c.writeFailed ? failed : configured);
-        EXPECT_EQ(unit.ConfigWriteFailed, 0);
+        EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 0);
         std::vector<std::string> progress;
         for (const std::string& e : frame.events)
             if (e.rfind("progress", 0) == 0)
@@ -186,7 +186,7 @@ TEST_F(ConfigVerify, OneToOneToolReconnectsAtTheNewAddressAndOpensTheCheck)
     EXPECT_EQ(unit.ConnectionKind, 3);
     EXPECT_TRUE(unit.ReceivedText.IsEmpty());
     EXPECT_EQ(unit.SessionMode, 5);
-    EXPECT_EQ(unit.ConfigTimeoutTicks, 300);
+    EXPECT_EQ(unit.Configuration().ConfigTimeoutTicks, 300);
     EXPECT_EQ(unit.Controller->PendingAction, SESSION_SRP);
     EXPECT_EQ(PendingEntries(*unit.Controller), std::vector<int>{MC_OP_OPEN});
     EXPECT_EQ(EventsFrom("progress 4"),
@@ -230,7 +230,7 @@ TEST_F(ConfigVerify, OneToOneToolWithAnUnreachableUnitIsPromptedUntilItAnswersOr
         frame.prompts.clear();
         frame.answers = c.answers;
         frame.connectResult = false;
-        d.OnAutoConfigStep();
+        d.Configuration().OnAutoConfigStep();
 
         EXPECT_EQ(frame.connects, std::vector<CString>(static_cast<size_t>(c.connects), u"192.168.001.071:23"));
         ASSERT_FALSE(frame.prompts.empty());
@@ -275,7 +275,7 @@ TEST_F(ConfigVerify, WrittenValuesBecomeTheKnownOnesForPortRowsZeroToTwo)
         unit.APIMode[p] = unit.PortMode[p] = unit.APIPort[p] = unit.TxGID[p] = unit.RxGID[p] = -1;
         unit.RSBaudrate[p] = unit.RSLength[p] = unit.RSParity[p] = unit.RSStop[p] = -1;
     }
-    unit.OnAutoConfigStep();  // no owner: the panel's write
+    unit.Configuration().OnAutoConfigStep();  // no owner: the panel's write
 
     EXPECT_EQ(unit.DeviceName, u"Lobby TX");
     EXPECT_EQ(unit.MainIPAddress, u"192.168.001.071");
@@ -314,11 +314,11 @@ TEST_F(ConfigVerify, PanelWriteReopensTheTcpLinkAfterTheCountdownAndReadsTheConf
 TEST_F(ConfigVerify, PanelWriteThatDidNotVerifyIsLoggedAsFailedAndReadBack)
 {
     unit.ConnectionKind = 3;
-    unit.ConfigWriteFailed = 1;
+    unit.Configuration().ConfigWriteFailed = 1;
     AcknowledgeWrite();
     EXPECT_FALSE(Has("log [ts] All Parameters Successfully Set.\r\n"));
     EXPECT_EQ(EventsFrom("log").front(), "log [ts] Error: Not all Parameters were set.\r\n");
-    EXPECT_EQ(unit.ConfigWriteFailed, 0);
+    EXPECT_EQ(unit.Configuration().ConfigWriteFailed, 0);
     // The unit is read again, so that the panel shows what it holds.
     EXPECT_EQ(unit.Controller->PendingAction, SESSION_READ_CONFIGURATION);
 }
@@ -328,7 +328,7 @@ TEST_F(ConfigVerify, PanelWriteOnAUsbPortThatDoesNotReopenOpensNoSession)
     unit.ConnectionKind = 0;
     unit.ComPortPath = u"/nonexistent/zvtest-port";
     unit.Controller->PendingAction = SESSION_POLL;
-    unit.OnAutoConfigStep();
+    unit.Configuration().OnAutoConfigStep();
     EXPECT_EQ(frame.logLines.back(), u"[ts] USB connection was not  DETECTED.\r\n");
     EXPECT_EQ(unit.Controller->PendingAction, SESSION_POLL);
     EXPECT_FALSE(Has("switcher"));

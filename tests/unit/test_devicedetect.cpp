@@ -18,6 +18,7 @@
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
 #include "comm/configchecktargets.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/configtargethost.h"
 #include "device/devicepolltimers.h"
 #include "device/devicetftplink.h"
@@ -58,11 +59,12 @@ constexpr int PTY_PORT = 28;
 // prompts ask for.
 class RecordingDevice : public CSDevice {
 public:
-    void ConnectUsbForConfig(CConfigToolTarget* tool, int flag) override
+    RecordingDevice() { SetConfiguration(std::make_unique<ScriptedConfiguration<RecordingDevice>>(*this)); }
+    void ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
     {
         restarts.push_back("tool " + std::to_string(tool != nullptr) + " " + std::to_string(flag));
     }
-    void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag) override
+    void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
     {
         restarts.push_back("editor " + std::to_string(editor != nullptr) + " " + std::to_string(connection) + " " +
                            std::to_string(flag));
@@ -352,7 +354,7 @@ TEST_F(Detection, ProcedureUnitNotDetectedIsPromptedForItsUsbCable)
         else
             d.ConfigWizard = &target;
         d.SessionMode = c.sessionMode;
-        d.EditorConnectionChoice = 1;
+        d.Configuration().EditorConnectionChoice = 1;
         frame.prompts.clear();
         frame.promptAnswer = c.answer;
         bool heldDuringPrompt = false;
@@ -374,13 +376,13 @@ TEST_F(Detection, EditorUsbSessionsSearchTheUsbPortsForTheirPurpose)
 {
     struct Case {
         const char* what;
-        void (CSDevice::*start)(CConfigEditorTarget*);
+        void (CUnitConfiguration::*start)(CConfigEditorTarget*);
         int purpose;
     };
     const Case cases[] = {
-        {"add", &CSDevice::ConnectUsbToAddUnit, 3},
-        {"remove", &CSDevice::ConnectUsbToRemoveUnit, 2},
-        {"auto-configuration", &CSDevice::ConnectUsbForAutoConfig, 1},
+        {"add", &CUnitConfiguration::ConnectUsbToAddUnit, 3},
+        {"remove", &CUnitConfiguration::ConnectUsbToRemoveUnit, 2},
+        {"auto-configuration", &CUnitConfiguration::ConnectUsbForAutoConfig, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,18 +393,18 @@ TEST_F(Detection, EditorUsbSessionsSearchTheUsbPortsForTheirPurpose)
         AttachController(d);
         frame.current = nullptr;
         frame.usbPortChoices = 0;
-        (d.*c.start)(nullptr);
+        (d.Configuration().*c.start)(nullptr);
         EXPECT_EQ(d.SessionMode, 0);
         EXPECT_EQ(d.SerialThread, nullptr);
         EXPECT_EQ(frame.current, nullptr);
 
-        (d.*c.start)(&editor);
+        (d.Configuration().*c.start)(&editor);
         EXPECT_EQ(d.ConfigEditor, &editor);
         EXPECT_EQ(frame.current, &d);
         EXPECT_EQ(frame.usbPortChoices, 1);
         EXPECT_EQ(d.UsbSessionPurpose, c.purpose);
         EXPECT_EQ(d.SessionMode, 1);
-        EXPECT_EQ(d.ConfigTimeoutTicks, 300);
+        EXPECT_EQ(d.Configuration().ConfigTimeoutTicks, 300);
         EXPECT_EQ(d.DeviceType, 0);
         EXPECT_EQ(d.Controller->TypeCode, 0);
         ASSERT_NE(d.SerialThread, nullptr);
@@ -416,7 +418,7 @@ TEST_F(Detection, EditorRemovePromptRetryStartsTheSameSessionAgain)
 {
     RecordingEditor editor;
     frame.promptAnswer = STEP_PROMPT_CONTINUE;
-    device.ConnectUsbToRemoveUnit(&editor);  // no ports
+    device.Configuration().ConnectUsbToRemoveUnit(&editor);  // no ports
     Tick();
     EXPECT_EQ(frame.prompts, std::vector<std::string>{"ZV-NX5700 Encoder 2 / Retry"});
     EXPECT_TRUE(editor.removed.empty());
@@ -470,7 +472,7 @@ TEST_F(Detection, ClearingTheSystemIdEndsTheSessionAndHandsBackToTheEditor)
     device.UsbSessionPurpose = 1;
     pausing.waits.clear();
 
-    EXPECT_EQ(device.ClearSystemId(), 7);
+    EXPECT_EQ(device.Configuration().ClearSystemId(), 7);
     EXPECT_TRUE(arrived());
     EXPECT_EQ(pausing.waits.front(), 20);
     EXPECT_EQ(device.SystemID, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/configtargethost.h"
 #include "tests/support/devicetestsupport.h"
 
@@ -47,8 +48,9 @@ struct Editor : ConfigTargetHost {
 // A session unit whose restarts are recorded instead of searching the ports.
 class Unit : public CSDevice {
 public:
-    void ConnectUsbToAddUnit(CConfigEditorTarget*) override { restarts.push_back("add"); }
-    void ConnectUsbToRemoveUnit(CConfigEditorTarget*) override { restarts.push_back("remove"); }
+    Unit() { SetConfiguration(std::make_unique<ScriptedConfiguration<Unit>>(*this)); }
+    void ConnectUsbToAddUnit(CConfigEditorTarget*) { restarts.push_back("add"); }
+    void ConnectUsbToRemoveUnit(CConfigEditorTarget*) { restarts.push_back("remove"); }
     std::vector<std::string> restarts;
 };
 

@@ -12,6 +12,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/configtargethost.h"
 #include "tests/support/devicetestsupport.h"
 #include "device/firmwareloading.h"
@@ -24,7 +25,10 @@ using Events = std::vector<std::string>;
 // A device whose connection-logic steps only note that they ran.
 class TickDevice : public CSDevice {
 public:
-    explicit TickDevice(Events& events) : m_events(events) {}
+    explicit TickDevice(Events& events) : m_events(events)
+    {
+        SetConfiguration(std::make_unique<ScriptedConfiguration<TickDevice>>(*this));
+    }
     void CloseConnection() override { m_events.push_back("close connection"); }
     bool OpenSerialPort(const CString& port) override
     {
@@ -35,18 +39,18 @@ public:
     void OnDetectTimer() override { m_events.push_back("detect timer port " + std::to_string(ComPortIndex)); }
     void StartPollTimer(double seconds) override { m_events.push_back("poll timer " + std::to_string(seconds)); }
     void OnFirmwareLoadFailed() override { m_events.push_back("firmware load failed"); }
-    void WriteUnitConfiguration(CSDevice* switcher) override
+    void WriteUnitConfiguration(CSDevice* switcher)
     {
         m_events.push_back(switcher == SwitcherLink ? "write config with the switcher link" : "write config");
     }
-    void RequestDeviceConfig(int argument) override { m_events.push_back("config " + std::to_string(argument)); }
-    void RequestDeviceConfigByMac(int argument) override
+    void RequestDeviceConfig(int argument) { m_events.push_back("config " + std::to_string(argument)); }
+    void RequestDeviceConfigByMac(int argument)
     {
         m_events.push_back("config by mac " + std::to_string(argument));
         MacCheckCounter += macStep;
     }
-    void ConnectUsbToAddUnit(CConfigEditorTarget*) override { m_events.push_back("usb add"); }
-    void ConnectUsbToRemoveUnit(CConfigEditorTarget*) override { m_events.push_back("usb remove"); }
+    void ConnectUsbToAddUnit(CConfigEditorTarget*) { m_events.push_back("usb add"); }
+    void ConnectUsbToRemoveUnit(CConfigEditorTarget*) { m_events.push_back("usb remove"); }
 
     int macStep = 0;
 

@@ -19,6 +19,7 @@
 #include "common/addresshelpers.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
@@ -33,34 +34,34 @@ constexpr double TCP_POLL_SECONDS = 0.01;
 
 }  // namespace
 
-void CSDevice::ConnectForConfigRead(CAllSwReadingTarget* reading)
+void CUnitConfiguration::ConnectForConfigRead(CAllSwReadingTarget* reading)
 {
-    ReadingDialog = reading;
+    m_device.ReadingDialog = reading;
     if (!reading)
         return;
-    if (!Controller)
-        Controller = new DeviceController(this, DeviceType);
+    if (!m_device.Controller)
+        m_device.Controller = new DeviceController(&m_device, m_device.DeviceType);
     // An earlier session may have left the link's type code cleared for a
     // fresh identification; the read is chosen by the unit's kind.
-    Controller->TypeCode = DeviceType;
-    if (Owner)
-        Owner->Devices().SetCurrentDevice(this);
-    UsbSessionPurpose = 0;
-    SessionMode = 1;
+    m_device.Controller->TypeCode = m_device.DeviceType;
+    if (m_device.Owner)
+        m_device.Owner->Devices().SetCurrentDevice(&m_device);
+    m_device.UsbSessionPurpose = 0;
+    m_device.SessionMode = 1;
     ConfigTimeoutTicks = CONFIG_READ_TICKS;
-    if (!ConnectTcp()) {
-        if (Owner) {
-            Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
-            Owner->Devices().SetCurrentDevice(nullptr);
+    if (!m_device.ConnectTcp()) {
+        if (m_device.Owner) {
+            m_device.Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
+            m_device.Owner->Devices().SetCurrentDevice(nullptr);
         }
-        ReadingDialog = nullptr;
+        m_device.ReadingDialog = nullptr;
         reading->OnReadTimeout();
         reading->ReadNextUnit();
         return;
     }
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
-    StartPollTimer(TCP_POLL_SECONDS);
-    Controller->OpenSession(SESSION_SRP_SECOND_FORM);
+    m_device.StartPollTimer(TCP_POLL_SECONDS);
+    m_device.Controller->OpenSession(SESSION_SRP_SECOND_FORM);
 }
 
 namespace {
@@ -98,7 +99,7 @@ constexpr int MAC_MIN_PENDING = 14;
 constexpr int MAC_MIN_ANSWER = 13;
 constexpr int MAC_REST = 12;  // eleven digits and ')'
 
-// The SVW table's entries from the single byte 4 on (see csdevice_configcheck.cpp).
+// The SVW table's entries from the single byte 4 on (see unitconfiguration_check.cpp).
 constexpr int SVW_TABLE_STORED_FROM = 3;
 
 using Table = std::vector<std::unique_ptr<IODeviceInfo>>;
@@ -273,7 +274,7 @@ int CompareTables(const Table& own, const Table& theirs)
 
 }  // namespace
 
-void CSDevice::RequestDeviceConfigByMac(int argument)
+void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
 {
     (void)argument;
     // ConfigCollecting is 1 for the length of the run, whichever way it ends.
@@ -282,29 +283,29 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         int& flag;
         ~FlagReset() { flag = 0; }
     } collecting{ConfigCollecting};
-    if (!Owner)
+    if (!m_device.Owner)
         return;
-    CDeviceSessionRoles& roles = *Owner;
-    CSDevice* switcher = SwitcherLink;
-    SessionMode = 0;
+    CDeviceSessionRoles& roles = *m_device.Owner;
+    CSDevice* switcher = m_device.SwitcherLink;
+    m_device.SessionMode = 0;
     unsigned bits = 0;
     int inputCount = 0;
     int outputCount = 0;
     BYTE buffer[SRP_BUFFER_SIZE] = {};
-    SrpReplySource source(*this, SrpReplySource::SERIAL_FOR_KIND_0);
+    SrpReplySource source(m_device, SrpReplySource::SERIAL_FOR_KIND_0);
 
     DeviceUi().Wait(START_PAUSE_MS);
     source.DropPending();
     static const BYTE macQuestion[] = {'(', 'G', 'e', 't', 'M', 'a', 'c', 'A', 'd', 'd', 'r', ')'};
-    SendBytes(macQuestion, sizeof macQuestion);
+    m_device.SendBytes(macQuestion, sizeof macQuestion);
     CString mac;
     bool macComplete = false;
     if (!ReadMacAnswer(source, mac, macComplete))
         return;
     if (macComplete)
-        MainMAC = mac;
+        m_device.MainMAC = mac;
 
-    SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    m_device.SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
     // One record: its checksum bit when bad, the missing bit when it did not come.
@@ -319,25 +320,25 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
 
     if (read("SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS, BIT_SMP_CHECKSUM)) {
         const BYTE* p = buffer;
-        SystemID = SrpWord(p);
-        DeviceName = SrpName(p + 4);
+        m_device.SystemID = SrpWord(p);
+        m_device.DeviceName = SrpName(p + 4);
         if (p[20] != 0)
             bits |= BIT_MAIN_MODE;
-        NewMainIPAddress = SrpAddress(p + 21);
-        NewMainIPMask = SrpAddress(p + 25);
-        NewMainIPGateway = SrpAddress(p + 29);
-        NewVideoValid = p[33] != 1 ? 1 : 0;
-        NewVideoIPAddress = SrpAddress(p + 34);
-        NewVideoIPMask = SrpAddress(p + 38);
-        NewVideoIPGateway = SrpAddress(p + 42);
+        m_device.NewMainIPAddress = SrpAddress(p + 21);
+        m_device.NewMainIPMask = SrpAddress(p + 25);
+        m_device.NewMainIPGateway = SrpAddress(p + 29);
+        m_device.NewVideoValid = p[33] != 1 ? 1 : 0;
+        m_device.NewVideoIPAddress = SrpAddress(p + 34);
+        m_device.NewVideoIPMask = SrpAddress(p + 38);
+        m_device.NewVideoIPGateway = SrpAddress(p + 42);
     }
     read("SCP", SRP_SCP_LENGTH, SRP_RECORD_POLLS, BIT_SCP_CHECKSUM);
-    const int systemId = SystemID & 0xFFFF;
+    const int systemId = m_device.SystemID & 0xFFFF;
     if (read("SWB", SRP_SWB_LENGTH, SRP_RECORD_POLLS, BIT_SWB_CHECKSUM)) {
         if (SrpWord(buffer) != systemId)
             bits |= BIT_SYSTEM_ID;
-        NumInputs = inputCount = buffer[2];
-        NumOutputs = outputCount = buffer[3];
+        m_device.NumInputs = inputCount = buffer[2];
+        m_device.NumOutputs = outputCount = buffer[3];
     }
 
     // One "SWI" / "SWO" into its entry: id, sysid, host, mac and name.
@@ -350,7 +351,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     for (int i = 0; i < inputCount; ++i) {
         if (!read("SWI", SRP_ENTRY_LENGTH, SRP_RECORD_POLLS, BIT_SWI_CHECKSUM))
             continue;
-        IODeviceInfo* entry = EntryToFill(Inputs, i, i, i);
+        IODeviceInfo* entry = EntryToFill(m_device.Inputs, i, i, i);
         if (!entry)
             continue;
         if (SrpWord(buffer) != systemId)
@@ -363,7 +364,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     for (int j = 0; j < outputCount; ++j) {
         if (!read("SWO", SRP_ENTRY_LENGTH, SRP_RECORD_POLLS, BIT_SWO_CHECKSUM))
             continue;
-        IODeviceInfo* entry = EntryToFill(Outputs, j, 1, j);
+        IODeviceInfo* entry = EntryToFill(m_device.Outputs, j, 1, j);
         if (!entry)
             continue;
         if (SrpWord(buffer) != systemId)
@@ -372,9 +373,9 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         fill(*entry, buffer);
     }
 
-    if (IsSrpDecoder(DeviceType) && read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS, BIT_SVW_CHECKSUM)) {
+    if (IsSrpDecoder(m_device.DeviceType) && read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS, BIT_SVW_CHECKSUM)) {
         const BYTE* p = buffer;
-        IODeviceInfo& own = OwnIo;
+        IODeviceInfo& own = m_device.OwnIo;
         if (SrpWord(p) != systemId)
             bits |= BIT_SYSTEM_ID;
         own.VW_ID = p[2];
@@ -383,9 +384,9 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         } else {
             if (own.isVW == 0)
                 own.isVW = OUTPUT_IS_WALL;
-            roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + CString::Formatted(u"VW id:%d, %d, ", own.VW_ID, DeviceType) +
-                            NewDeviceName + u"\r\n");
-            if (DeviceType == NX5700_DECODER && own.VW_ID > MOSAIC_ID_OFFSET) {
+            roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + CString::Formatted(u"VW id:%d, %d, ", own.VW_ID, m_device.DeviceType) +
+                            m_device.NewDeviceName + u"\r\n");
+            if (m_device.DeviceType == NX5700_DECODER && own.VW_ID > MOSAIC_ID_OFFSET) {
                 own.VW_ID -= MOSAIC_ID_OFFSET;
                 own.isVW = OUTPUT_IS_MOSAIC;
             }
@@ -404,31 +405,31 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     }
 
     if (bits != 0) {
-        if (ReportConfigMismatch(*this, ConfigEditor, bits, UsbSessionPurpose == 0)) {
-            ConnectForConfigEdit(ConfigEditor, EditorConnectionChoice, 0);
+        if (ReportConfigMismatch(m_device, m_device.ConfigEditor, bits, m_device.UsbSessionPurpose == 0)) {
+            ConnectForConfigEdit(m_device.ConfigEditor, EditorConnectionChoice, 0);
             return;
         }
     } else {
         const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
         const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
-        if ((DeviceType == NX5700_ENCODER || DeviceType == NX5700_DECODER) && MainVersionNumber < NAMES_IN_PLACE_FIRMWARE)
-            RepairLateNames(*this, encoders, decoders);
-        TakeUnitsLetterCase(Inputs, encoders);
-        TakeUnitsLetterCase(Outputs, decoders);
+        if ((m_device.DeviceType == NX5700_ENCODER || m_device.DeviceType == NX5700_DECODER) && m_device.MainVersionNumber < NAMES_IN_PLACE_FIRMWARE)
+            RepairLateNames(m_device, encoders, decoders);
+        TakeUnitsLetterCase(m_device.Inputs, encoders);
+        TakeUnitsLetterCase(m_device.Outputs, decoders);
         DeviceUi().Wait(SUCCESS_PAUSE_MS);
-        if (CConfigEditorTarget* editor = ConfigEditor) {
+        if (CConfigEditorTarget* editor = m_device.ConfigEditor) {
             roles.Log().LogTimed(u"Device configuration info successfully collected.\r\n");
             editor->SetUnitResult(1);
             editor->SetStatusText(u"Device configuration info successfully collected.");
             editor->RunProcedureStep();
         }
-        if (ReadingDialog)
+        if (m_device.ReadingDialog)
             ReportConfigCollected();
     }
 
-    if (DeviceType >= 37 && DeviceType <= 42 && ConnectionKind == 0) {
+    if (m_device.DeviceType >= 37 && m_device.DeviceType <= 42 && m_device.ConnectionKind == 0) {
         if (CScanProgressView* dialog = roles.UsbPorts().GetUsbScanDialog()) {
-            UsbScanProgress = 100;
+            m_device.UsbScanProgress = 100;
             dialog->SetProgress(100);
             dialog->SetFound(1);
             dialog->SetStatusText(u"USB device found.", 1);
@@ -436,42 +437,42 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         }
     }
     if (switcher) {
-        Flags &= ~FLAG_TABLE_MASK;
-        Flags |= CompareTables(Inputs, switcher->Inputs) | CompareTables(Outputs, switcher->Outputs);
+        m_device.Flags &= ~FLAG_TABLE_MASK;
+        m_device.Flags |= CompareTables(m_device.Inputs, switcher->Inputs) | CompareTables(m_device.Outputs, switcher->Outputs);
     }
 }
 
-void CSDevice::ReportConfigCollected()
+void CUnitConfiguration::ReportConfigCollected()
 {
-    CAllSwReadingTarget* reading = ReadingDialog;
+    CAllSwReadingTarget* reading = m_device.ReadingDialog;
     if (!reading)
         return;
-    ReadingDialog = nullptr;
-    if (Owner)
-        Owner->Log().LogTimed(u"Device configuration info successfully collected.\r\n");
+    m_device.ReadingDialog = nullptr;
+    if (m_device.Owner)
+        m_device.Owner->Log().LogTimed(u"Device configuration info successfully collected.\r\n");
     reading->SetReadResult(1);
-    reading->SetStatusText(u"Device (" + MainIPAddress + u") configuration info collected.");
+    reading->SetStatusText(u"Device (" + m_device.MainIPAddress + u") configuration info collected.");
     reading->ReadNextUnit();
 }
 
-void CSDevice::EndConfigReadAsTimeout()
+void CUnitConfiguration::EndConfigReadAsTimeout()
 {
-    CloseConnection();
-    CAllSwReadingTarget* reading = ReadingDialog;
+    m_device.CloseConnection();
+    CAllSwReadingTarget* reading = m_device.ReadingDialog;
     if (!reading)
         return;
-    ReadingDialog = nullptr;
+    m_device.ReadingDialog = nullptr;
     reading->OnReadTimeout();
     reading->ReadNextUnit();
 }
 
-void CSDevice::AbandonConfigRead()
+void CUnitConfiguration::AbandonConfigRead()
 {
-    if (!ReadingDialog)
+    if (!m_device.ReadingDialog)
         return;
-    ReadingDialog = nullptr;
-    StopPollTimer();
-    if (Controller)
-        Controller->ResetQueue();
-    CloseConnection();
+    m_device.ReadingDialog = nullptr;
+    m_device.StopPollTimer();
+    if (m_device.Controller)
+        m_device.Controller->ResetQueue();
+    m_device.CloseConnection();
 }

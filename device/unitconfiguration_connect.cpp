@@ -6,6 +6,7 @@
 // call these again whenever the unit has to be reconnected.
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
@@ -17,49 +18,49 @@ constexpr int CONFIG_CONNECT_TICKS = 300;
 // question is kept off when the caller already has the installer's answer.
 void BeginConfigSession(CSDevice& d, const CConfigToolTarget& owner, int keepFirmwareAnswer)
 {
-    d.FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
+    d.Configuration().FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
     if (d.Owner)
         d.Owner->Devices().SetCurrentDevice(&d);
     d.UsbSessionPurpose = 0;
     d.SessionMode = 1;
-    d.ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
+    d.Configuration().ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
 }
 
 }  // namespace
 
-void CSDevice::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
+void CUnitConfiguration::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
 {
-    ConfigWizard = tool;
+    m_device.ConfigWizard = tool;
     if (!tool)
         return;
-    BeginConfigSession(*this, *tool, flag);
-    if (Owner)
-        Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-    OpenSerialPort(u"Auto");
+    BeginConfigSession(m_device, *tool, flag);
+    if (m_device.Owner)
+        m_device.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
+    m_device.OpenSerialPort(u"Auto");
 }
 
-void CSDevice::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
+void CUnitConfiguration::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
 {
-    ConfigEditor = editor;
+    m_device.ConfigEditor = editor;
     if (!editor)
         return;
-    BeginConfigSession(*this, *editor, flag);
+    BeginConfigSession(m_device, *editor, flag);
     EditorConnectionChoice = connection;
     if (connection > 0) {
-        if (Owner)
-            Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-        OpenSerialPort(u"Auto");
+        if (m_device.Owner)
+            m_device.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
+        m_device.OpenSerialPort(u"Auto");
         return;
     }
-    if (Owner)
-        Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
-    ReceivedText.Empty();
-    if (Connect(1, 0))
+    if (m_device.Owner)
+        m_device.Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
+    m_device.ReceivedText.Empty();
+    if (m_device.Connect(1, 0))
         return;
-    if (Owner)
-        Owner->Log().LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");
+    if (m_device.Owner)
+        m_device.Owner->Log().LogTimed(u"Can't connect to Device (" + m_device.MainIPAddress + u").\r\n");
     // The editor may have been unbound while the connection was tried.
-    if (CConfigEditorTarget* owner = ConfigEditor) {
+    if (CConfigEditorTarget* owner = m_device.ConfigEditor) {
         owner->OnProcedureTerminated(u"Can't connect to Device");
         owner->RunProcedureStep();
     }

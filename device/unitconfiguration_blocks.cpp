@@ -17,6 +17,7 @@
 #include "common/strutil.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
 #include "device/srpexchange.h"
@@ -164,7 +165,7 @@ std::string InputSelection(int n)
 
 }  // namespace
 
-std::vector<BYTE> CSDevice::MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload)
+std::vector<BYTE> CUnitConfiguration::MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload)
 {
     std::vector<BYTE> block(tag, tag + 3);
     unsigned sum = 0;
@@ -177,46 +178,46 @@ std::vector<BYTE> CSDevice::MakeConfigBlock(const char* tag, const std::vector<B
     return block;
 }
 
-bool CSDevice::IsMosaicDecoder() const { return DeviceType == MOSAIC_TYPE_CODE && OwnIo.isVW == MOSAIC_OUTPUT_TYPE; }
+bool CUnitConfiguration::IsMosaicDecoder() const { return m_device.DeviceType == MOSAIC_TYPE_CODE && m_device.OwnIo.isVW == MOSAIC_OUTPUT_TYPE; }
 
-std::vector<BYTE> CSDevice::MakeMainSettingsPayload() const
+std::vector<BYTE> CUnitConfiguration::MakeMainSettingsPayload() const
 {
     std::vector<BYTE> p(SMP_LENGTH - 5, 0);
-    Put16(p, 2, NewSystemID);
-    PutName(p, 4, NewDeviceName);
+    Put16(p, 2, m_device.NewSystemID);
+    PutName(p, 4, m_device.NewDeviceName);
     p[20] = 0;  // main address mode
-    PutIp(p, 21, NewMainIPAddress);
-    PutIp(p, 25, NewMainIPMask);
-    PutIp(p, 29, FormatMaskedIp(NewMainIPAddress));
+    PutIp(p, 21, m_device.NewMainIPAddress);
+    PutIp(p, 25, m_device.NewMainIPMask);
+    PutIp(p, 29, FormatMaskedIp(m_device.NewMainIPAddress));
     p[33] = 2;  // video address mode
-    PutIp(p, 34, NewVideoIPAddress);
-    PutIp(p, 38, NewVideoIPMask);
-    PutIp(p, 42, FormatMaskedIp(NewVideoIPAddress));
+    PutIp(p, 34, m_device.NewVideoIPAddress);
+    PutIp(p, 38, m_device.NewVideoIPMask);
+    PutIp(p, 42, FormatMaskedIp(m_device.NewVideoIPAddress));
     return p;
 }
 
-std::vector<BYTE> CSDevice::MakeVideoWallPayload() const
+std::vector<BYTE> CUnitConfiguration::MakeVideoWallPayload() const
 {
     std::vector<BYTE> p(SVW_LENGTH - 5, 0);
     for (const SvwPacketField& f : SvwPacketFields()) {
         if (f.value == &IODeviceInfo::SysID)
             continue;  // bytes 0-1 stay 0
         const int at = f.offset - SVW_FIELDS_BEGIN;
-        const int value = OwnIo.*f.value;
+        const int value = m_device.OwnIo.*f.value;
         if (f.width == 2)
             Put16(p, at, value);
         else
             p[static_cast<size_t>(at)] = static_cast<BYTE>(value & 0xFF);
     }
     if (IsMosaicDecoder()) {
-        const int id = OwnIo.VW_ID > 100 ? OwnIo.VW_ID : OwnIo.VW_ID + 100;
+        const int id = m_device.OwnIo.VW_ID > 100 ? m_device.OwnIo.VW_ID : m_device.OwnIo.VW_ID + 100;
         p[2] = static_cast<BYTE>(id & 0xFF);
-        p[3] = static_cast<BYTE>((OwnIo.MosaicType > 0 ? OwnIo.MosaicType : 1) & 0xFF);
+        p[3] = static_cast<BYTE>((m_device.OwnIo.MosaicType > 0 ? m_device.OwnIo.MosaicType : 1) & 0xFF);
     }
     return p;
 }
 
-std::vector<BYTE> CSDevice::MakeSwitchEntryPayload(const IODeviceInfo& entry, int position)
+std::vector<BYTE> CUnitConfiguration::MakeSwitchEntryPayload(const IODeviceInfo& entry, int position)
 {
     std::vector<BYTE> p(ENTRY_LENGTH - 5, 0);
     p[2] = static_cast<BYTE>(position & 0xFF);
@@ -246,11 +247,11 @@ int ReadConfigRecord(SrpReplySource& replies, const char* tag, int length, int p
 }
 }  // namespace
 
-unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies)
+unsigned CUnitConfiguration::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies)
 {
     BYTE reply[ENTRY_LENGTH + SMP_LENGTH] = {};
     unsigned bits = 0;
-    const auto systemIdDiffers = [&] { return Get16(reply) != (NewSystemID & 0xFFFF); };
+    const auto systemIdDiffers = [&] { return Get16(reply) != (m_device.NewSystemID & 0xFFFF); };
 
     // A record the unit never sends counts as a failed record: a unit that
     // answers nothing must not pass as configured.
@@ -282,7 +283,7 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpRep
         } else {
             bits |= BIT_SWB_SUM;
         }
-        const bool namesKept = !((DeviceType == 39 || DeviceType == 40) && MainVersionNumber < ENTRY_NAME_MIN_FIRMWARE);
+        const bool namesKept = !((m_device.DeviceType == 39 || m_device.DeviceType == 40) && m_device.MainVersionNumber < ENTRY_NAME_MIN_FIRMWARE);
         const auto readEntries = [&](const char* tag, int count, const auto& table, unsigned sumBit) {
             for (int i = 0; i < count; ++i) {
                 const int got = ReadConfigRecord(replies, tag, ENTRY_LENGTH, RECORD_POLLS, reply);
@@ -304,23 +305,23 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpRep
         readEntries("SWO", outputs, switcher->Outputs, BIT_SWO_SUM);
     }
 
-    if (IsDecoderType(DeviceType)) {
+    if (IsDecoderType(m_device.DeviceType)) {
         if (ReadConfigRecord(replies, "SVW", SVW_LENGTH, RECORD_POLLS, reply) != 1) {
             bits |= BIT_SVW_SUM;
         } else {
             if (systemIdDiffers())
                 bits |= BIT_SYSID;
-            const bool mosaicUnit = DeviceType == MOSAIC_TYPE_CODE;
+            const bool mosaicUnit = m_device.DeviceType == MOSAIC_TYPE_CODE;
             for (const SvwPacketField& f : SvwPacketFields()) {
                 if (f.value == &IODeviceInfo::SysID)
                     continue;
                 const bool id = f.value == &IODeviceInfo::VW_ID;
-                if (!id && OwnIo.VW_ID <= 0)
+                if (!id && m_device.OwnIo.VW_ID <= 0)
                     continue;  // without a wall only its ID is compared
                 if (mosaicUnit && (id || f.value == &IODeviceInfo::VW_MainHor))
                     continue;
                 const BYTE* at = reply + (f.offset - SVW_FIELDS_BEGIN);
-                const int stored = OwnIo.*f.value;
+                const int stored = m_device.OwnIo.*f.value;
                 const bool same = f.width == 2 ? Get16(at) == (stored & 0xFFFF) : *at == stored;
                 if (same)
                     continue;
@@ -336,30 +337,30 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpRep
     return bits;
 }
 
-void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
+void CUnitConfiguration::WriteUnitConfiguration(CSDevice* switcher)
 {
     // The waits run the event loop: while the write runs, the replies stay
     // where it reads them (the port's queue, or the frame's TCP ring on any
     // other link) instead of going to the data handlers.
-    SrpReplySource replies(*this, SrpReplySource::SERIAL_FOR_KIND_0);
-    const bool usb = ConnectionKind == 0;
+    SrpReplySource replies(m_device, SrpReplySource::SERIAL_FOR_KIND_0);
+    const bool usb = m_device.ConnectionKind == 0;
     const std::string opening = usb ? "(STCUB)" : "(STCIP)";
     const std::string closing = usb ? "(ETCUB)" : "(ETCIP)";
     const auto sendRaw = [this](const std::vector<BYTE>& bytes) {
-        SendBytes(bytes.data(), static_cast<int>(bytes.size()));
+        m_device.SendBytes(bytes.data(), static_cast<int>(bytes.size()));
     };
     const auto sendText = [this](const std::string& text) {
-        SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+        m_device.SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
     };
     const std::vector<BYTE> openingBytes(opening.begin(), opening.end());
-    const bool decoder = IsDecoderType(DeviceType);
+    const bool decoder = IsDecoderType(m_device.DeviceType);
     const bool mosaic = IsMosaicDecoder();
 
     ConfigWriteFailed = 0;
     for (int passesLeft = CONFIG_PASSES; passesLeft > 0;) {
         --passesLeft;
-        if (Controller)
-            Controller->ClearTickCount();
+        if (m_device.Controller)
+            m_device.Controller->ClearTickCount();
         sendRaw(openingBytes);
         if (decoder) {
             std::vector<BYTE> write = openingBytes;
@@ -368,12 +369,12 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
         }
         DeviceUi().Wait(SETTLE_MS);
         if (mosaic) {
-            const int id = OwnIo.VW_ID > 100 ? OwnIo.VW_ID : OwnIo.VW_ID + 100;
-            SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", OwnIo.SysID, id, OwnIo.VW_MoveLeft,
-                                           OwnIo.VW_MoveUp, OwnIo.VW_MoveRight, OwnIo.VW_MoveDown, OwnIo.VW_Rotate));
-            SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", OwnIo.SysID, OwnIo.MosaicType,
-                                           OwnIo.VW_MainVer, OwnIo.VW_MainPos, OwnIo.VW_ScreenWidth,
-                                           OwnIo.VW_ScreenHeight));
+            const int id = m_device.OwnIo.VW_ID > 100 ? m_device.OwnIo.VW_ID : m_device.OwnIo.VW_ID + 100;
+            m_device.SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, id, m_device.OwnIo.VW_MoveLeft,
+                                           m_device.OwnIo.VW_MoveUp, m_device.OwnIo.VW_MoveRight, m_device.OwnIo.VW_MoveDown, m_device.OwnIo.VW_Rotate));
+            m_device.SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, m_device.OwnIo.MosaicType,
+                                           m_device.OwnIo.VW_MainVer, m_device.OwnIo.VW_MainPos, m_device.OwnIo.VW_ScreenWidth,
+                                           m_device.OwnIo.VW_ScreenHeight));
             DeviceUi().Wait(SETTLE_MS);
         }
         replies.DropPending();
@@ -403,7 +404,7 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
         }
 
         sendRaw(MakeConfigBlock("SMP", MakeMainSettingsPayload()));
-        DeviceUi().Wait(SpecControl == 1 ? MAIN_SETTLE_FAST_MS : MAIN_SETTLE_MS);
+        DeviceUi().Wait(m_device.SpecControl == 1 ? MAIN_SETTLE_FAST_MS : MAIN_SETTLE_MS);
         replies.DropPending();
 
         sendRaw(std::vector<BYTE>(std::begin(READBACK_REQUEST), std::end(READBACK_REQUEST)));
@@ -411,28 +412,28 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
         if (bits == 0)
             break;
         if (passesLeft > 0) {
-            if (Owner)
-                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Repeat Device \"" + NewDeviceName +
+            if (m_device.Owner)
+                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Repeat Device \"" + m_device.NewDeviceName +
                                       u"\" Configuration" + CString::Formatted(u" (0x%08X)", bits));
         } else {
             ConfigWriteFailed = 1;
-            if (Owner)
-                Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Device \"" + NewDeviceName +
+            if (m_device.Owner)
+                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Device \"" + m_device.NewDeviceName +
                                       u"\" Configuration failed");
         }
     }
 
     if (switcher && decoder) {
         int n = 0;
-        if (ConfigWizard) {
+        if (m_device.ConfigWizard) {
             n = 1;
-            if (ConfigWizard->GetProcedureMode() == 1) {
-                n = std::min(ConfigWizard->GetLastInputRow() + 1, ConfigWizard->GetInputCount());
-                const int m = std::min(ConfigWizard->GetLastOutputRow() + 1, ConfigWizard->GetOutputCount());
+            if (m_device.ConfigWizard->GetProcedureMode() == 1) {
+                n = std::min(m_device.ConfigWizard->GetLastInputRow() + 1, m_device.ConfigWizard->GetInputCount());
+                const int m = std::min(m_device.ConfigWizard->GetLastOutputRow() + 1, m_device.ConfigWizard->GetOutputCount());
                 if (m <= 0)
                     n = 0;
             }
-        } else if (ConfigEditor) {
+        } else if (m_device.ConfigEditor) {
             n = 1;
         }
         if (n > 0)

@@ -12,6 +12,7 @@
 #include "common/devicemodels.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmware.h"
 #include "device/firmwareloading.h"
@@ -67,18 +68,18 @@ public:
     void RunAutoConfigSession()
     {
         if (editor->FindUnitWithMac(d.MainMAC) <= 0) {
-            d.ClearSystemId();
+            d.Configuration().ClearSystemId();
             return;
         }
         Hold();
         Fail(u"Connected with Wrong Device.");
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
-        const int answer = roles.Prompts().RunStepPrompt(CSDevice::UsbUnitPrompt(u"Wrong Device recognized!", line, true));
+        const int answer = roles.Prompts().RunStepPrompt(CUnitConfiguration::UsbUnitPrompt(u"Wrong Device recognized!", line, true));
         Terminate(answer);
         d.UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CONTINUE)
-            d.ConnectUsbForAutoConfig(editor);
+            d.Configuration().ConnectUsbForAutoConfig(editor);
         else
             target.RunProcedureStep();
     }
@@ -108,7 +109,7 @@ private:
     {
         const CString line = UsbPromptUnitLine(target.GetFamily(), target.GetProcedureInputRow(),
                                                target.GetInputCount(), target.GetProcedureOutputRow());
-        return roles.Prompts().RunStepPrompt(CSDevice::UsbUnitPrompt(caption, line, true));
+        return roles.Prompts().RunStepPrompt(CUnitConfiguration::UsbUnitPrompt(caption, line, true));
     }
 
     // Skip ends the unit, Cancel the whole run.
@@ -134,9 +135,9 @@ private:
         if (d.Controller)
             d.Controller->TypeCode = 0;
         if (editor)
-            d.ConnectForConfigEdit(editor, d.EditorConnectionChoice, 0);
+            d.Configuration().ConnectForConfigEdit(editor, d.Configuration().EditorConnectionChoice, 0);
         else
-            d.ConnectUsbForConfig(&target, 0);
+            d.Configuration().ConnectUsbForConfig(&target, 0);
     }
 
     bool KindMismatch() const
@@ -226,9 +227,9 @@ private:
     // on to its parameters.
     bool AskFirmwareUpdate()
     {
-        if (d.FirmwareQuestionFlag != 1)
+        if (d.Configuration().FirmwareQuestionFlag != 1)
             return false;
-        d.FirmwareQuestionFlag = 0;
+        d.Configuration().FirmwareQuestionFlag = 0;
         if (d.Controller)
             d.Controller->ClearTickCount();
         d.UsbPromptFlag = 1;
@@ -287,7 +288,7 @@ private:
         if (!editor || d.UsbSessionPurpose == 0)
             target.UpdateProgress(2);
         d.SessionMode = SESSION_SET_PARAMETERS;
-        d.ConfigTimeoutTicks = SET_PARAMETERS_TICKS;
+        d.Configuration().ConfigTimeoutTicks = SET_PARAMETERS_TICKS;
         roles.Log().LogTimed(prefix + u"Set Parameters\r\n");
         // The configuration is written and read back when SPM reaches the
         // head of the controller link's queue.
@@ -298,7 +299,7 @@ private:
 
 }  // namespace
 
-StepPromptRequest CSDevice::UsbUnitPrompt(const CString& caption, const CString& unitLine, bool withSkip)
+StepPromptRequest CUnitConfiguration::UsbUnitPrompt(const CString& caption, const CString& unitLine, bool withSkip)
 {
     StepPromptRequest r;
     r.caption = caption;
@@ -315,26 +316,26 @@ StepPromptRequest CSDevice::UsbUnitPrompt(const CString& caption, const CString&
     return r;
 }
 
-void CSDevice::CheckConfigUnitIdentity()
+void CUnitConfiguration::CheckConfigUnitIdentity()
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
-    if (ConfigWizard) {
-        IdentityCheck(*this, *ConfigWizard, nullptr).RunProcedureChecks();
+    if (m_device.ConfigWizard) {
+        IdentityCheck(m_device, *m_device.ConfigWizard, nullptr).RunProcedureChecks();
         return;
     }
-    if (!ConfigEditor)
+    if (!m_device.ConfigEditor)
         return;
-    switch (UsbSessionPurpose) {
+    switch (m_device.UsbSessionPurpose) {
     case USB_SESSION_REMOVE_UNIT:
     case USB_SESSION_ADD_UNIT:
         OnEditorUsbUnitIdentified();
         break;
     case USB_SESSION_AUTOCONFIG:
-        IdentityCheck(*this, *ConfigEditor, ConfigEditor).RunAutoConfigSession();
+        IdentityCheck(m_device, *m_device.ConfigEditor, m_device.ConfigEditor).RunAutoConfigSession();
         break;
     default:
-        IdentityCheck(*this, *ConfigEditor, ConfigEditor).RunProcedureChecks();
+        IdentityCheck(m_device, *m_device.ConfigEditor, m_device.ConfigEditor).RunProcedureChecks();
         break;
     }
 }

@@ -12,6 +12,7 @@
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/modeltitle.h"
 
@@ -117,9 +118,9 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
     tool.UpdateProgress(7);
 
     d.SessionMode = CHECK_SESSION_MODE;
-    d.ConfigTimeoutTicks = CONFIG_CHECK_TICKS;
+    d.Configuration().ConfigTimeoutTicks = CONFIG_CHECK_TICKS;
     Log(d, u"AutoConfig: Connect TCPIP\r\n");
-    d.SetConfigCheckTcpTarget();
+    d.Configuration().SetConfigCheckTcpTarget();
     // Only the check can mark this unit configured.
     tool.SetUnitResult(0);
     while (!d.ConnectTcp()) {
@@ -132,7 +133,7 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
         const int answer = d.Owner ? d.Owner->Prompts().RunStepPrompt(ConfigCheckRetryPrompt()) : STEP_PROMPT_SKIP;
         if (!AnswerConfigCheckRetryPrompt(tool, answer))
             return;
-        d.SetConfigCheckTcpTarget();
+        d.Configuration().SetConfigCheckTcpTarget();
     }
     Wait(50);
     d.StartPollTimer(TCP_POLL_SECONDS);
@@ -195,27 +196,27 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
 
 }  // namespace
 
-void CSDevice::SetConfigCheckTcpTarget()
+void CUnitConfiguration::SetConfigCheckTcpTarget()
 {
-    MainIPAddress = NewMainIPAddress;
-    NewMainIPPort = u"23";
-    MainIPPort = u"23";
-    ReceivedText.Empty();
-    ConnectionKind = LINK_KIND_TCP;
+    m_device.MainIPAddress = m_device.NewMainIPAddress;
+    m_device.NewMainIPPort = u"23";
+    m_device.MainIPPort = u"23";
+    m_device.ReceivedText.Empty();
+    m_device.ConnectionKind = LINK_KIND_TCP;
 }
 
-void CSDevice::OnAutoConfigStep()
+void CUnitConfiguration::OnAutoConfigStep()
 {
     ConfigTimeoutTicks = 0;
-    SessionMode = 0;
-    AcceptWrittenSettings(*this);
+    m_device.SessionMode = 0;
+    AcceptWrittenSettings(m_device);
     const bool writeFailed = ConfigWriteFailed != 0;
     ConfigWriteFailed = 0;
-    if (CConfigToolTarget* tool = ConfigWizard) {
-        FinishOwnedUnit(*this, {*tool, true}, tool->GetProcedureMode() == 1, writeFailed);
-    } else if (CConfigEditorTarget* editor = ConfigEditor) {
-        FinishOwnedUnit(*this, {*editor, UsbSessionPurpose == 0}, false, writeFailed);
+    if (CConfigToolTarget* tool = m_device.ConfigWizard) {
+        FinishOwnedUnit(m_device, {*tool, true}, tool->GetProcedureMode() == 1, writeFailed);
+    } else if (CConfigEditorTarget* editor = m_device.ConfigEditor) {
+        FinishOwnedUnit(m_device, {*editor, m_device.UsbSessionPurpose == 0}, false, writeFailed);
     } else {
-        ReopenAfterRestart(*this, writeFailed);
+        ReopenAfterRestart(m_device, writeFailed);
     }
 }

@@ -18,6 +18,7 @@
 #include "comm/configchecktargets.h"
 #include "comm/telnetblocks.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
@@ -199,18 +200,18 @@ void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int
 bool IsSrpDecoder(int typeCode) { return typeCode == 38 || typeCode == 40 || typeCode == 42; }
 
 SrpReplySource::SrpReplySource(CSDevice& unit, Rule rule)
-    : m_unit(unit), m_rule(rule), m_wasExchanging(unit.BlockExchangeActive)
+    : m_unit(unit), m_rule(rule), m_wasExchanging(unit.Configuration().BlockExchangeActive)
 {
     // The waits between polls run the event loop: the unit's data handler
     // must leave the serial queue to this reader meanwhile.
-    m_unit.BlockExchangeActive = true;
+    m_unit.Configuration().BlockExchangeActive = true;
     if (m_unit.Owner)
         m_unit.Owner->Link().HoldTcpRxRing(true);
 }
 
 SrpReplySource::~SrpReplySource()
 {
-    m_unit.BlockExchangeActive = m_wasExchanging;
+    m_unit.Configuration().BlockExchangeActive = m_wasExchanging;
     if (m_unit.Owner)
         m_unit.Owner->Link().HoldTcpRxRing(false);
 }
@@ -268,7 +269,7 @@ SrpRecord ReadSrpRecord(SrpReplySource& source, const char* tag, int length, int
     for (int i = 0; i < body; ++i)
         if (!source.Read(buffer[i]))
             return SrpRecord::Missing;
-    return CSDevice::VerifyBlockChecksum(buffer, body) ? SrpRecord::Good : SrpRecord::BadChecksum;
+    return CUnitConfiguration::VerifyBlockChecksum(buffer, body) ? SrpRecord::Good : SrpRecord::BadChecksum;
 }
 
 CString SrpName(const BYTE* p)
@@ -308,7 +309,7 @@ bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bi
         target->UpdateProgress(PROGRESS_CHECK_FAILED);
     const int answer = roles.Prompts().RunStepPrompt(ConfigMismatchPrompt());
     if (answer == STEP_PROMPT_CONTINUE) {
-        unit.ConfigTimeoutTicks = 0;
+        unit.Configuration().ConfigTimeoutTicks = 0;
         unit.DeviceType = 0;
         if (unit.Controller)
             unit.Controller->TypeCode = 0;
@@ -321,9 +322,9 @@ bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bi
     return false;
 }
 
-bool CSDevice::VerifyBlockChecksum(const BYTE* data, int length) { return VerifySum16Trailer(data, length); }
+bool CUnitConfiguration::VerifyBlockChecksum(const BYTE* data, int length) { return VerifySum16Trailer(data, length); }
 
-CString CSDevice::FormatMaskedIp(const CString& ip)
+CString CUnitConfiguration::FormatMaskedIp(const CString& ip)
 {
     int parts[4] = {0, 0, 0, 0};
     ParseIpParts(ip, parts);
@@ -332,19 +333,19 @@ CString CSDevice::FormatMaskedIp(const CString& ip)
 
 // ---- the check ----------------------------------------------------------------
 
-void CSDevice::RequestDeviceConfig(int argument)
+void CUnitConfiguration::RequestDeviceConfig(int argument)
 {
     (void)argument;
-    CSDevice* switcher = SwitcherLink;
-    if (!switcher || !Owner)
+    CSDevice* switcher = m_device.SwitcherLink;
+    if (!switcher || !m_device.Owner)
         return;
-    CDeviceSessionRoles& roles = *Owner;
-    SessionMode = 0;
+    CDeviceSessionRoles& roles = *m_device.Owner;
+    m_device.SessionMode = 0;
     unsigned bits = 0;
     int inputCount = 0;
     int outputCount = 0;
     BYTE buffer[SRP_BUFFER_SIZE] = {};
-    SrpReplySource source(*this, SrpReplySource::TCP_FOR_KIND_3);
+    SrpReplySource source(m_device, SrpReplySource::TCP_FOR_KIND_3);
     bool anyRecord = false;
     const auto read = [&](const char* tag, int length, int polls) {
         const SrpRecord r = ReadSrpRecord(source, tag, length, polls, buffer);
@@ -354,22 +355,22 @@ void CSDevice::RequestDeviceConfig(int argument)
 
     DeviceUi().Wait(FLUSH_PAUSE_MS);
     source.DropPending();
-    SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    m_device.SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
 
-    const int systemId = SystemID & 0xFFFF;
+    const int systemId = m_device.SystemID & 0xFFFF;
     switch (read("SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS)) {
     case SrpRecord::Good: {
         const BYTE* p = buffer;
         if (SrpWord(p) != systemId)
             bits |= BIT_SYSTEM_ID;
-        if (!CompareExact(SrpName(p + 4), NewDeviceName) || p[20] != 0 || !SameAddress(p + 21, NewMainIPAddress) ||
-            !SameAddress(p + 25, NewMainIPMask) || !SameAddress(p + 29, NewMainIPGateway))
+        if (!CompareExact(SrpName(p + 4), m_device.NewDeviceName) || p[20] != 0 || !SameAddress(p + 21, m_device.NewMainIPAddress) ||
+            !SameAddress(p + 25, m_device.NewMainIPMask) || !SameAddress(p + 29, m_device.NewMainIPGateway))
             bits |= BIT_MAIN;
-        const bool modeOk = NewVideoValid == 0 ? p[33] == 1 : (p[33] == 2 || p[33] == 0);
-        if (!modeOk || !SameAddress(p + 34, NewVideoIPAddress) || !SameAddress(p + 38, NewVideoIPMask) ||
-            !SameAddress(p + 42, NewVideoIPGateway))
+        const bool modeOk = m_device.NewVideoValid == 0 ? p[33] == 1 : (p[33] == 2 || p[33] == 0);
+        if (!modeOk || !SameAddress(p + 34, m_device.NewVideoIPAddress) || !SameAddress(p + 38, m_device.NewVideoIPMask) ||
+            !SameAddress(p + 42, m_device.NewVideoIPGateway))
             bits |= BIT_VIDEO;
         break;
     }
@@ -395,7 +396,7 @@ void CSDevice::RequestDeviceConfig(int argument)
 
     // Names of the NX5700 units' tables sit one place late below 1.6.0.
     const bool compareNames =
-        !((DeviceType == NX5700_ENCODER || DeviceType == NX5700_DECODER) && MainVersionNumber < NAMES_IN_PLACE_FIRMWARE);
+        !((m_device.DeviceType == NX5700_ENCODER || m_device.DeviceType == NX5700_DECODER) && m_device.MainVersionNumber < NAMES_IN_PLACE_FIRMWARE);
     const auto checkEntries = [&](const char* tag, int count, const std::vector<std::unique_ptr<IODeviceInfo>>& table,
                                   unsigned checksumBit) {
         for (int i = 0; i < count; ++i) {
@@ -411,12 +412,12 @@ void CSDevice::RequestDeviceConfig(int argument)
     checkEntries("SWI", inputCount, switcher->Inputs, BIT_SWI_CHECKSUM);
     checkEntries("SWO", outputCount, switcher->Outputs, BIT_SWO_CHECKSUM);
 
-    if (IsSrpDecoder(DeviceType)) {
+    if (IsSrpDecoder(m_device.DeviceType)) {
         switch (read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS)) {
         case SrpRecord::Good: {
             const BYTE* p = buffer;
-            const IODeviceInfo& own = OwnIo;
-            const bool nx5700 = DeviceType == NX5700_DECODER;
+            const IODeviceInfo& own = m_device.OwnIo;
+            const bool nx5700 = m_device.DeviceType == NX5700_DECODER;
             const std::span<const SvwPacketField> fields = SvwPacketFields();
             const auto at = [&](const SvwPacketField& f) { return p + f.offset - SVW_FIELDS_BEGIN; };
             if (SrpWord(p) != systemId)
@@ -445,18 +446,18 @@ void CSDevice::RequestDeviceConfig(int argument)
     if (!anyRecord)
         bits |= BIT_NO_REPLY;
 
-    CConfigToolTarget* tool = ConfigWizard;
+    CConfigToolTarget* tool = m_device.ConfigWizard;
     if (bits != 0) {
-        if (ReportConfigMismatch(*this, tool, bits, true))
+        if (ReportConfigMismatch(m_device, tool, bits, true))
             ConnectUsbForConfig(tool, 1);
         return;
     }
 
     if (tool && tool->GetProcedureMode() == 1)
-        RunSwitchingTest(*this, *tool, buffer, SRP_BUFFER_SIZE);
+        RunSwitchingTest(m_device, *tool, buffer, SRP_BUFFER_SIZE);
     DeviceUi().Wait(SUCCESS_PAUSE_MS);
     if (!tool) {
-        roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + NewDeviceName + u"\" Configured Successfully");
+        roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + m_device.NewDeviceName + u"\" Configured Successfully");
         return;
     }
     roles.Log().LogTimed(u"AutoConfig: Successfully Done.\r\n");

@@ -6,6 +6,7 @@
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
@@ -25,10 +26,10 @@ StepPromptRequest TimeoutPrompt(const CString& cause)
 
 }  // namespace
 
-void CSDevice::OnConfigTimeoutTick()
+void CUnitConfiguration::OnConfigTimeoutTick()
 {
     if (ConfigTimeoutTicks >= 2) {
-        if (UsbPromptFlag != 1)
+        if (m_device.UsbPromptFlag != 1)
             --ConfigTimeoutTicks;
         return;
     }
@@ -39,32 +40,32 @@ void CSDevice::OnConfigTimeoutTick()
         RunConfigTimeoutPrompt(u"Timeout Error in Device Configuration.");
 }
 
-void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
+void CUnitConfiguration::RunConfigTimeoutPrompt(const CString& cause)
 {
-    CloseConnection();
-    if (!Owner)
+    m_device.CloseConnection();
+    if (!m_device.Owner)
         return;
-    CConfigToolTarget* procedure = ConfigWizard;
-    CConfigEditorTarget* editor = ConfigWizard ? nullptr : ConfigEditor;
+    CConfigToolTarget* procedure = m_device.ConfigWizard;
+    CConfigEditorTarget* editor = m_device.ConfigWizard ? nullptr : m_device.ConfigEditor;
     if (!procedure && !editor)
         return;
-    const int purpose = UsbSessionPurpose;
+    const int purpose = m_device.UsbSessionPurpose;
     if (editor && (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT)) {
-        UsbPromptFlag = 1;
-        CloseConnection();
+        m_device.UsbPromptFlag = 1;
+        m_device.CloseConnection();
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
-        const int answer = Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
+        const int answer = m_device.Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
         const bool adding = purpose == USB_SESSION_ADD_UNIT;
         if (answer == STEP_PROMPT_CANCEL) {
             // The prompt flag stays set: the session is over.
             if (adding)
-                editor->OnUnitConnectedForAdd(DeviceType, 0);
+                editor->OnUnitConnectedForAdd(m_device.DeviceType, 0);
             else
-                editor->OnUnitRemoved(DeviceType, 0);
+                editor->OnUnitRemoved(m_device.DeviceType, 0);
             return;
         }
-        UsbPromptFlag = 0;
+        m_device.UsbPromptFlag = 0;
         if (adding)
             ConnectUsbToAddUnit(editor);
         else
@@ -77,12 +78,12 @@ void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
     procedure->SetStatusText(cause);
     if (!editor || purpose == 0)
         procedure->UpdateProgress(PROGRESS_TIMED_OUT);
-    const int answer = Owner->Prompts().RunStepPrompt(TimeoutPrompt(cause));
+    const int answer = m_device.Owner->Prompts().RunStepPrompt(TimeoutPrompt(cause));
     if (answer == STEP_PROMPT_CONTINUE) {
         ConfigTimeoutTicks = 0;
-        DeviceType = 0;
-        if (Controller)
-            Controller->TypeCode = 0;
+        m_device.DeviceType = 0;
+        if (m_device.Controller)
+            m_device.Controller->TypeCode = 0;
         if (editor)
             ConnectForConfigEdit(editor, EditorConnectionChoice, 0);
         else

@@ -1,0 +1,70 @@
+// The configuration editor's USB sessions that add a unit to its plan or take
+// one out of the switch. The unit on the USB port is whatever the installer
+// plugged in: it is accepted only when the editor recognises it as the unit
+// of the pending operation, so that a removal never erases another unit.
+#include "comm/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/unitconfiguration.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+constexpr int ERASE_PAUSE_MS = 20;
+
+// The editor's "connect the USB cable" prompt for the unit it adds or
+// removes, titled `caption`, with Retry and Cancel.
+StepPromptRequest RetryUnitPrompt(const CConfigEditorTarget& editor, const CString& caption)
+{
+    return CUnitConfiguration::UsbUnitPrompt(caption,
+                                             UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(),
+                                                               editor.GetInputCount(), editor.GetCurrentOutputRow()),
+                                             false);
+}
+
+}  // namespace
+
+void CUnitConfiguration::OnEditorUsbUnitIdentified()
+{
+    CConfigEditorTarget* editor = m_device.ConfigEditor;
+    if (!editor || !m_device.Owner)
+        return;
+    const int purpose = m_device.UsbSessionPurpose;
+    const bool adding = purpose == USB_SESSION_ADD_UNIT;
+    if (editor->FindUnitWithMac(m_device.MainMAC) > 0) {
+        m_device.UsbPromptFlag = 1;
+        m_device.CloseConnection();
+        m_device.Owner->Log().LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
+        editor->SetUnitResult(0);
+        editor->SetStatusText(u"Error: Connected with Wrong Device.");
+        const int answer = m_device.Owner->Prompts().RunStepPrompt(RetryUnitPrompt(*editor, u"Wrong Device recognized!"));
+        m_device.UsbPromptFlag = 0;
+        if (answer == STEP_PROMPT_CANCEL) {
+            if (adding)
+                editor->OnUnitConnectedForAdd(m_device.DeviceType, 0);
+            else
+                editor->OnUnitRemoved(m_device.DeviceType, 0);
+        } else if (adding) {
+            ConnectUsbToAddUnit(editor);
+        } else {
+            ConnectUsbToRemoveUnit(editor);
+        }
+        return;
+    }
+    if (adding) {
+        m_device.CloseConnection();
+        // The unit now waits in the editor's plan: its session is over.
+        m_device.SessionMode = 0;
+        m_device.UsbSessionPurpose = 0;
+        m_device.Owner->Log().LogTimed(u"Device Parameters have been Read via USB\r\n");
+        editor->OnUnitConnectedForAdd(m_device.DeviceType, 1);
+        return;
+    }
+    m_device.SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
+    DeviceUi().Wait(ERASE_PAUSE_MS);
+    m_device.SystemID = 0;
+    m_device.CloseConnection();
+    m_device.SessionMode = 0;
+    m_device.UsbSessionPurpose = 0;
+    m_device.Owner->Log().LogTimed(u"Device (" + m_device.MainIPAddress + u") has been Removed\r\n");
+    editor->OnUnitRemoved(m_device.DeviceType, 1);
+}
