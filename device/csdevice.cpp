@@ -42,8 +42,8 @@ CSDevice::~CSDevice()
     if (s_guiEventWatcher)
         s_guiEventWatcher->OnDeviceGone(*this);
     // A poll timer must not fire for a device that is gone.
-    if (PollTimerRunning)
-        StopPollTimer();
+    if (Link().PollTimerRunning)
+        Link().StopPollTimer();
     if (SerialThread) {
         SerialThread->ClosePort();
         DeviceUi().Wait(100);

@@ -346,10 +346,10 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
     const std::string opening = usb ? "(STCUB)" : "(STCIP)";
     const std::string closing = usb ? "(ETCUB)" : "(ETCIP)";
     const auto sendRaw = [this](const std::vector<BYTE>& bytes) {
-        SendBytes(bytes.data(), static_cast<int>(bytes.size()));
+        Link().SendBytes(bytes.data(), static_cast<int>(bytes.size()));
     };
     const auto sendText = [this](const std::string& text) {
-        SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+        Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
     };
     const std::vector<BYTE> openingBytes(opening.begin(), opening.end());
     const bool decoder = IsDecoderType(DeviceType);
@@ -369,9 +369,9 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
         DeviceUi().Wait(SETTLE_MS);
         if (mosaic) {
             const int id = OwnIo.VW_ID > 100 ? OwnIo.VW_ID : OwnIo.VW_ID + 100;
-            SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", OwnIo.SysID, id, OwnIo.VW_MoveLeft,
+            Link().SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", OwnIo.SysID, id, OwnIo.VW_MoveLeft,
                                            OwnIo.VW_MoveUp, OwnIo.VW_MoveRight, OwnIo.VW_MoveDown, OwnIo.VW_Rotate));
-            SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", OwnIo.SysID, OwnIo.MosaicType,
+            Link().SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", OwnIo.SysID, OwnIo.MosaicType,
                                            OwnIo.VW_MainVer, OwnIo.VW_MainPos, OwnIo.VW_ScreenWidth,
                                            OwnIo.VW_ScreenHeight));
             DeviceUi().Wait(SETTLE_MS);

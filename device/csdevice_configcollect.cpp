@@ -48,7 +48,7 @@ void CSDevice::ConnectForConfigRead(CAllSwReadingTarget* reading)
     UsbSessionPurpose = 0;
     SessionMode = 1;
     ConfigTimeoutTicks = CONFIG_READ_TICKS;
-    if (!ConnectTcp()) {
+    if (!Link().ConnectTcp()) {
         if (Owner) {
             Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
             Owner->Devices().SetCurrentDevice(nullptr);
@@ -59,7 +59,7 @@ void CSDevice::ConnectForConfigRead(CAllSwReadingTarget* reading)
         return;
     }
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
-    StartPollTimer(TCP_POLL_SECONDS);
+    Link().StartPollTimer(TCP_POLL_SECONDS);
     Controller->OpenSession(SESSION_SRP_SECOND_FORM);
 }
 
@@ -296,7 +296,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     DeviceUi().Wait(START_PAUSE_MS);
     source.DropPending();
     static const BYTE macQuestion[] = {'(', 'G', 'e', 't', 'M', 'a', 'c', 'A', 'd', 'd', 'r', ')'};
-    SendBytes(macQuestion, sizeof macQuestion);
+    Link().SendBytes(macQuestion, sizeof macQuestion);
     CString mac;
     bool macComplete = false;
     if (!ReadMacAnswer(source, mac, macComplete))
@@ -304,7 +304,7 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     if (macComplete)
         MainMAC = mac;
 
-    SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
     // One record: its checksum bit when bad, the missing bit when it did not come.
@@ -456,7 +456,7 @@ void CSDevice::ReportConfigCollected()
 
 void CSDevice::EndConfigReadAsTimeout()
 {
-    CloseConnection();
+    Link().CloseConnection();
     CAllSwReadingTarget* reading = ReadingDialog;
     if (!reading)
         return;
@@ -470,8 +470,8 @@ void CSDevice::AbandonConfigRead()
     if (!ReadingDialog)
         return;
     ReadingDialog = nullptr;
-    StopPollTimer();
+    Link().StopPollTimer();
     if (Controller)
         Controller->ResetQueue();
-    CloseConnection();
+    Link().CloseConnection();
 }

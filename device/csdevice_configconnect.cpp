@@ -35,7 +35,7 @@ void CSDevice::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
     BeginConfigSession(*this, *tool, flag);
     if (Owner)
         Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-    OpenSerialPort(u"Auto");
+    Link().OpenSerialPort(u"Auto");
 }
 
 void CSDevice::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
@@ -48,13 +48,13 @@ void CSDevice::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection,
     if (connection > 0) {
         if (Owner)
             Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-        OpenSerialPort(u"Auto");
+        Link().OpenSerialPort(u"Auto");
         return;
     }
     if (Owner)
         Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
     ReceivedText.Empty();
-    if (Connect(1, 0))
+    if (Link().Connect(1, 0))
         return;
     if (Owner)
         Owner->Log().LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");

@@ -41,7 +41,7 @@ void CSDevice::OnConfigTimeoutTick()
 
 void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
 {
-    CloseConnection();
+    Link().CloseConnection();
     if (!Owner)
         return;
     CConfigToolTarget* procedure = ConfigWizard;
@@ -51,7 +51,7 @@ void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
     const int purpose = UsbSessionPurpose;
     if (editor && (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT)) {
         UsbPromptFlag = 1;
-        CloseConnection();
+        Link().CloseConnection();
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
         const int answer = Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));

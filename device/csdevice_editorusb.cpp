@@ -31,7 +31,7 @@ void CSDevice::OnEditorUsbUnitIdentified()
     const bool adding = purpose == USB_SESSION_ADD_UNIT;
     if (editor->FindUnitWithMac(MainMAC) > 0) {
         UsbPromptFlag = 1;
-        CloseConnection();
+        Link().CloseConnection();
         Owner->Log().LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
         editor->SetUnitResult(0);
         editor->SetStatusText(u"Error: Connected with Wrong Device.");
@@ -50,7 +50,7 @@ void CSDevice::OnEditorUsbUnitIdentified()
         return;
     }
     if (adding) {
-        CloseConnection();
+        Link().CloseConnection();
         // The unit now waits in the editor's plan: its session is over.
         SessionMode = 0;
         UsbSessionPurpose = 0;
@@ -58,10 +58,10 @@ void CSDevice::OnEditorUsbUnitIdentified()
         editor->OnUnitConnectedForAdd(DeviceType, 1);
         return;
     }
-    SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
+    Link().SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
     DeviceUi().Wait(ERASE_PAUSE_MS);
     SystemID = 0;
-    CloseConnection();
+    Link().CloseConnection();
     SessionMode = 0;
     UsbSessionPurpose = 0;
     Owner->Log().LogTimed(u"Device (" + MainIPAddress + u") has been Removed\r\n");

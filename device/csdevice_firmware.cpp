@@ -286,7 +286,7 @@ void CSDevice::StartVideoFirmwareUpdate()
     int multiDevice = 0;
     if (Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
         return;
-    SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
+    Link().SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);
 
     SingleLoadingModal = 0;
@@ -297,7 +297,7 @@ void CSDevice::StartVideoFirmwareUpdate()
 
     // Over TCP the console link is closed; the image goes by TFTP.
     if (!serialLink)
-        DisconnectTcp();
+        Link().DisconnectTcp();
     const CString remoteName = IsAvoipDecoder(DeviceType) ? u"allc.bin" : u"all.bin";
     // The upload reports its progress and end into the loading dialog itself.
     Owner->Firmware().SendFirmwareByTftp(MainIPAddress, remoteName, VideoFirmwareImage, VideoFirmwareImageLength,

@@ -77,13 +77,13 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     Owner->Selection().SelectDevice(this, 0);
     // A unit that cannot be reached would never answer the jump to its
     // bootloader, and the dialog would wait for it for ever.
-    if (!ConnectTcp()) {
+    if (!Link().ConnectTcp()) {
         Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         RefuseMultiLoad(*dialog, u"IP connection Failed.");
         return;
     }
     DeviceUi().Wait(MULTI_START_PAUSE_MS);
-    StartPollTimer(MULTI_POLL_SECONDS);
+    Link().StartPollTimer(MULTI_POLL_SECONDS);
     if (!Controller) {
         Controller = new DeviceController(this, DeviceType);
         Controller->LogOwner = LinkLog();
@@ -96,8 +96,8 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
 void CSDevice::ResetFirmwareLoading()
 {
     FirmwareLoadingActive = 0;
-    StopPollTimer();
-    DisconnectTcp();
+    Link().StopPollTimer();
+    Link().DisconnectTcp();
     ForgetTcpClient();
     SingleLoadingModal = 0;
     LoadingDialog = nullptr;
@@ -124,7 +124,7 @@ void CSDevice::OnJumpToBootloaderDone()
         platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
     }
     const bool serial = SerialThread != nullptr;
-    ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
+    Link().ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
     const int variant = UnitHardwareVariant(*this);
     int ticks = RESTART_TICKS;
     if (serial) {
@@ -145,7 +145,7 @@ void CSDevice::OnJumpToBootloaderDone()
     } else {
         if (IsAvoipUnit(DeviceType) && variant == 1)
             ticks /= 2;
-        DisconnectTcp();
+        Link().DisconnectTcp();
     }
     DownloadTimeoutTicks = ticks;
     BootStepValues[1] = 8;
@@ -174,8 +174,8 @@ void CSDevice::OnLoadingTick()
                 break;
             }
             const CString what = rs232 ? u"RS232" : u"USB";
-            if (ReconnectTries > 0) {
-                --ReconnectTries;
+            if (Link().ReconnectTries > 0) {
+                --Link().ReconnectTries;
                 if (Owner)
                     Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open " + what +
                                           u" connection.\r\n");
@@ -202,7 +202,7 @@ void CSDevice::OnLoadingTick()
             }
             FirmwareLoadingActive = 0;
             SerialThread->ClosePort();
-            StopPollTimer();
+            Link().StopPollTimer();
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
             const CString failed = what + u" connection was not  DETECTED.";
             if (Owner)
@@ -214,20 +214,20 @@ void CSDevice::OnLoadingTick()
                 Owner->Canvas().OpenDeviceGui(nullptr, 0);
             return;
         }
-        if (ConnectTcp())
+        if (Link().ConnectTcp())
             break;
-        if (ReconnectTries > 0) {
-            --ReconnectTries;
+        if (Link().ReconnectTries > 0) {
+            --Link().ReconnectTries;
             if (Owner)
                 Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
             DownloadTimeoutTicks = RESTART_TICKS;
-            DisconnectTcp();
+            Link().DisconnectTcp();
             return;
         }
         FirmwareLoadingActive = 0;
-        DisconnectTcp();
+        Link().DisconnectTcp();
         ForgetTcpClient();
-        StopPollTimer();
+        Link().StopPollTimer();
         if (Owner)
             Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         LoadReport(*this).Finish(u"IP connection Failed.", UNIT_RESULT_FAILED);
@@ -296,7 +296,7 @@ void CSDevice::EndLoadByTimeout()
         return;
     if (Owner)
         Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"Timeout Error2.\r\n");
-    DisconnectTcp();
+    Link().DisconnectTcp();
     ForgetTcpClient();
     report.Finish(u"Timeout Error2.", UNIT_RESULT_FAILED);
     SingleLoadingModal = 0;
@@ -329,7 +329,7 @@ void CSDevice::OnFirmwareLoadFailed()
     };
     if (CMultiLoadingTarget* multi = LoadingDialog) {
         failUnlessLoaded(*multi);
-        DisconnectTcp();
+        Link().DisconnectTcp();
         ForgetTcpClient();
         multi->OnUnitLoadingFinished();
         SingleLoadingModal = 0;
@@ -337,7 +337,7 @@ void CSDevice::OnFirmwareLoadFailed()
     }
     if (SingleLoadingDialog) {
         failUnlessLoaded(*SingleLoadingDialog);
-        DisconnectTcp();
+        Link().DisconnectTcp();
         ForgetTcpClient();
         SingleLoadingDialog->OnLoadingFinished();
         SingleLoadingModal = 0;
@@ -348,7 +348,7 @@ void CSDevice::OnFirmwareLoadFailed()
         SingleLoadingDialog->OnCloseButton();
     if (Owner)
         Owner->Panes().EndWaitCursor();
-    CloseConnection();
+    Link().CloseConnection();
     CConfigToolTarget* procedures[] = {ConfigWizard, ConfigEditor};
     for (CConfigToolTarget* p : procedures) {
         if (!p)
@@ -373,7 +373,7 @@ void CSDevice::OnJumpToApplicationDone()
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         }
     } else {
-        DisconnectTcp();
+        Link().DisconnectTcp();
     }
     if (Owner) {
         int seconds = 5;
@@ -387,7 +387,7 @@ void CSDevice::OnJumpToApplicationDone()
             SingleLoadingDialog->OnCloseButton();
         if (Owner)
             Owner->Panes().EndWaitCursor();
-        CloseConnection();
+        Link().CloseConnection();
         DeviceType = 0;
         if (Controller)
             Controller->TypeCode = 0;
@@ -396,7 +396,7 @@ void CSDevice::OnJumpToApplicationDone()
 
     // A unit that does not come back is a failed load, on either link.
     const auto notBack = [this](const CString& failed) {
-        StopPollTimer();
+        Link().StopPollTimer();
         DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         if (Owner) {
             Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
@@ -440,8 +440,8 @@ void CSDevice::OnJumpToApplicationDone()
         ForgetTcpClient();
         // As many retries as the wait for the bootloader's link allows.
         int tries = TCP_TRIES;
-        while (!ConnectTcp()) {
-            DisconnectTcp();
+        while (!Link().ConnectTcp()) {
+            Link().DisconnectTcp();
             if (tries <= 0) {
                 notBack(u"IP connection Failed.");
                 return;

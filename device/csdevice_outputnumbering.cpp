@@ -88,7 +88,7 @@ void CSDevice::RenumberOutputs()
         if (!linkTaken) {
             linkTaken = true;
             remembered = Owner->Devices().GetSelectedDevice();
-            DisconnectTcp();
+            Link().DisconnectTcp();
         }
         Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
     };
@@ -118,7 +118,7 @@ void CSDevice::RenumberOutputs()
                     openDecoderLink(*unit);
                     Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
                     DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-                    DisconnectTcp();
+                    Link().DisconnectTcp();
                 }
             }
             continue;
@@ -164,12 +164,12 @@ void CSDevice::RenumberOutputs()
             const SvwPacket packet = BuildSvwPacket(*e);
             Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
             DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-            DisconnectTcp();
+            Link().DisconnectTcp();
         }
     }
 
     if (remembered && linkMode) {
-        remembered->ConnectTcp();
+        remembered->Link().ConnectTcp();
         if (remembered->Controller)
             remembered->Controller->OpenSession(4);
     }
@@ -185,7 +185,7 @@ bool CSDevice::RemoveVideoWall(int index)
             const long long slot = wall->MainFirst + k - 1;
             if (slot < 0 || static_cast<size_t>(slot) >= Outputs.size() || !Outputs[static_cast<size_t>(slot)])
                 continue;
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", Outputs[static_cast<size_t>(slot)]->SysID));
+            Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", Outputs[static_cast<size_t>(slot)]->SysID));
         }
     }
     VideoWalls.erase(VideoWalls.begin() + index);

@@ -161,7 +161,7 @@ void CSDevice::OnReadL1Reply(CString) {}
 void CSDevice::OnReadISReply(CString)
 {
     if (WakeOpen) {
-        SendCommand(ReadConsoleWords().SleepText);
+        Link().SendCommand(ReadConsoleWords().SleepText);
         WakeOpen = 0;
     }
 }

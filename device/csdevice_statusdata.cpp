@@ -114,7 +114,7 @@ CString ProgramFile(const char16_t* name)
 bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 {
     CDeviceSessionRoles& roles = *d.Owner;
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
     SendQuery(roles, u"SPCMMSGET\r");
     bool changed = false;
@@ -139,7 +139,7 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
         }
         return false;
     });
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     return changed;
 }
 
@@ -149,7 +149,7 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
 {
     CDeviceSessionRoles& roles = *d.Owner;
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
     SendQuery(roles, u"SPCINGET\r");
     int position = 0;
@@ -175,7 +175,7 @@ bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
         }
         return true;
     });
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     if (!ended || first < 1 || first > d.NumInputs)
         return false;
 
@@ -302,7 +302,7 @@ void CSDevice::ReadStatus()
                 CSDevice* holder = Owner->Link().GetTcpLinkDevice();
                 changed |= QueryMmsMode(*this, *input);
                 if (holder)
-                    holder->ConnectTcp();
+                    holder->Link().ConnectTcp();
             }
         }
         ++StatusPollStep;
@@ -323,7 +323,7 @@ void CSDevice::ReadStatus()
         }
         ++StatusPollStep;
         if (holder)
-            holder->ConnectTcp();
+            holder->Link().ConnectTcp();
     }
 
     if (changed) {

@@ -42,7 +42,7 @@ public:
         if (!m_device.SerialThread)
             return false;
         m_device.SerialThread->m_QueueRead.Discard();
-        return m_device.SendBytes(packet, length) != 0;
+        return m_device.Link().SendBytes(packet, length) != 0;
     }
 
     int TakeTftpReply(BYTE* reply, int capacity) override
@@ -57,7 +57,7 @@ public:
         return taken;
     }
 
-    void CloseSerialNow() override { m_device.CloseSerialNow(); }
+    void CloseSerialNow() override { m_device.Link().CloseSerialNow(); }
 
 private:
     CSDevice& m_device;

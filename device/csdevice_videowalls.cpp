@@ -114,12 +114,12 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
                 continue;
             const int s = d->SysID;
             d->isVW = kind;
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
+            Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+            Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+            Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
             if (haveInput)
-                SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+                Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+            Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
             SetWindowRow(*wall, p);
             if (d->isVW != 2)
                 continue;
@@ -169,7 +169,7 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
                 own.VW_ID = 1;
             own.VW_Rotate = 0;
 
-            DisconnectTcp();
+            Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
             Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
             auto sendText = [this](const CString& text) {
@@ -187,7 +187,7 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             DeviceUi().Wait(MOSAIC_SEND_PAUSE_MS);
             Owner->Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            ConnectTcp();
+            Link().ConnectTcp();
         }
     }
     Modified = 1;
@@ -209,15 +209,15 @@ bool CSDevice::ApplyVideoWallLayout(VideoWallInfo* wall)
             continue;
         const int s = d->SysID;
         const int position = static_cast<int>(p + 1);
-        SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
-        SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
-        SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
         if (haveInput)
-            SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-        SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+            Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+        Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
         SetWindowRow(*wall, p);
         DeviceUi().Wait(LAYOUT_DECODER_PAUSE_MS);
     }

@@ -66,8 +66,15 @@ private:
 // step does.
 class ConfigUnit : public CSDevice {
 public:
-    explicit ConfigUnit(std::vector<std::string>& sink) : events(&sink) {}
-    void CloseConnection() override { events->push_back("close"); }
+    explicit ConfigUnit(std::vector<std::string>& sink) : events(&sink)
+    {
+        SetLink(std::make_unique<ClosingLink>(*this, sink));
+    }
+    struct ClosingLink : CDeviceLink {
+        ClosingLink(ConfigUnit& d, std::vector<std::string>& sink) : CDeviceLink(d), events(&sink) {}
+        void CloseConnection() override { events->push_back("close"); }
+        std::vector<std::string>* events;
+    };
     void ConnectUsbForConfig(CConfigToolTarget*, int flag) override
     {
         events->push_back("reconnect tool " + std::to_string(flag));

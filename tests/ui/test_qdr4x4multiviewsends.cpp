@@ -19,14 +19,21 @@ namespace {
 
 class SentDevice : public CSDevice {
 public:
-    int SendCommand(CString text) override
-    {
-        sent.push_back(text.ToUtf8());
-        return 1;
-    }
+    SentDevice() { SetLink(std::make_unique<SentLink>(*this)); }
     void RefreshGui() override { sent.push_back("refresh"); }
     void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
+
+private:
+    struct SentLink : CDeviceLink {
+        explicit SentLink(SentDevice& d) : CDeviceLink(d), device(d) {}
+        int SendCommand(CString text) override
+        {
+            device.sent.push_back(text.ToUtf8());
+            return 1;
+        }
+        SentDevice& device;
+    };
 };
 
 struct Layout {

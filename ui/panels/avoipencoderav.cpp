@@ -13,7 +13,7 @@ void SendEdidCopy(CSDevice* device, int decoder)
     if (!device || decoder < 1)
         return;
     device->Sw_EDID[0] = decoder;
-    device->SendCommand(CString::Formatted(u"SPCEDID%04dH%04d\r\n", 0, decoder));
+    device->Link().SendCommand(CString::Formatted(u"SPCEDID%04dH%04d\r\n", 0, decoder));
 }
 
 }  // namespace
