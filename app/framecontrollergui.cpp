@@ -38,7 +38,7 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
     // The single-connection (USB) device keeps its object, which the scan
     // context owns; its link stays open when it is the device being shown.
     if (CSDevice* usb = scan.m_pConnectedDevice; usb && usb != device)
-        usb->CloseConnection();
+        usb->Link().CloseConnection();
 
     if (device && device == scan.m_pSelectedDevice) {
         f.DevicesView().RefreshTree(0);
@@ -52,7 +52,7 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
     }
     CSDevice* previous = scan.m_pGuiDevice;
     if (previous)
-        previous->CloseConnection();
+        previous->Link().CloseConnection();
     scan.m_pGuiDevice = device;
 
     if (device) {
@@ -65,7 +65,7 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         scan.m_nTxChangedMask = 0;
         scan.m_nRxChangedMask = 0;
         f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, device);
-        device->Connect(0, f.Session().m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
+        device->Link().Connect(0, f.Session().m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
         f.Session().m_scanFile.SaveScanFileForDevice();
         f.Canvas().LoadDeviceTemplate(device);
     } else {

@@ -73,7 +73,7 @@ void CFrameMiscCommands::OnQuickSetup()
     device->MainIPGateway = GatewayOf(device->MainIPAddress);
     device->VideoIPAddress = dlg.m_strVideoAddress;
     device->VideoIPGateway = GatewayOf(device->VideoIPAddress);
-    device->QueueWriteNetworkSettings();
+    device->Link().QueueWriteNetworkSettings();
 }
 
 bool CFrameMiscCommands::IsIoLinkModeOn() const

@@ -22,7 +22,7 @@ constexpr int MASTER_CONTROLLER_TYPE = 32;
 
 bool CFrameSystemDownloadHost::IsOnIdleSerialLink(const CSDevice& d)
 {
-    return d.DeviceType == MASTER_CONTROLLER_TYPE && d.IsSerialIdle();
+    return d.DeviceType == MASTER_CONTROLLER_TYPE && d.Link().IsSerialIdle();
 }
 
 CSDevice* CFrameSystemDownloadHost::SystemSwitcher() { return m_session.m_scan.GetSwitcher(3); }
@@ -55,24 +55,24 @@ void CFrameSystemDownloadHost::ChooseTarget(const CString& ip, bool usb)
     if (usb) {
         m_pTarget = scan.m_pConnectedDevice;
     } else if (CSDevice* gui = scan.m_pGuiDevice; gui && IsSameIp(gui->MainIPAddress, ip) &&
-                                                   gui->DeviceType == MASTER_CONTROLLER_TYPE && !gui->IsSerialIdle()) {
+                                                   gui->DeviceType == MASTER_CONTROLLER_TYPE && !gui->Link().IsSerialIdle()) {
         m_pTarget = gui;
     }
     if (m_pTarget)
-        m_pTarget->TextCaptureFlag = 1;
+        m_pTarget->Link().TextCaptureFlag = 1;
 }
 
 void CFrameSystemDownloadHost::ReleaseTarget()
 {
     if (m_pTarget)
-        m_pTarget->TextCaptureFlag = 0;
+        m_pTarget->Link().TextCaptureFlag = 0;
     m_pTarget = nullptr;
 }
 
 bool CFrameSystemDownloadHost::ConnectRoute(const CString& ip, int port)
 {
     if (m_pTarget)
-        return m_pTarget->IsConnected();
+        return m_pTarget->Link().IsConnected();
     return m_session.m_tcpLink.ConnectTcp(ip, CString::Formatted(u"%d", port)) == 1;
 }
 
@@ -85,14 +85,14 @@ bool CFrameSystemDownloadHost::SendOnRoute(const std::string& bytes)
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
     const int count = static_cast<int>(bytes.size());
     if (m_pTarget)
-        return m_pTarget->SendBytes(data, count) != 0;
+        return m_pTarget->Link().SendBytes(data, count) != 0;
     return m_session.m_tcpLink.SendTcp(data, count) == 1;
 }
 
 CString CFrameSystemDownloadHost::TakeReplyLine()
 {
     if (m_pTarget)
-        return m_pTarget->TakeReceivedTextUntil(u"\r");
+        return m_pTarget->Link().TakeReceivedTextUntil(u"\r");
     return m_session.m_tcpLink.TakeReceivedTextUntil(u"\r");
 }
 
@@ -113,7 +113,7 @@ void CFrameSystemDownloadHost::KeepLinkAlive()
     if (!d)
         d = m_pTarget;
     if (d)
-        d->ClearLinkTicks();
+        d->Link().ClearLinkTicks();
 }
 
 void CFrameSystemDownloadHost::StartStepTimer()

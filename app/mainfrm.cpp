@@ -159,7 +159,7 @@ CMainFrame::~CMainFrame()
     CloseDeviceLink(m_session.m_scan.m_pSelectedDevice);
     m_session.m_scan.m_pSelectedDevice = nullptr;
     if (m_session.m_scan.m_pConnectedDevice) {
-        m_session.m_scan.m_pConnectedDevice->CloseConnection();
+        m_session.m_scan.m_pConnectedDevice->Link().CloseConnection();
         delete m_session.m_scan.m_pConnectedDevice;
         m_session.m_scan.m_pConnectedDevice = nullptr;
     }
@@ -196,7 +196,7 @@ void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list)
 void CMainFrame::CloseDeviceLink(CSDevice* device)
 {
     if (device)
-        device->CloseConnection();
+        device->Link().CloseConnection();
 }
 
 // ---------------------------------------------------------------------------

@@ -240,7 +240,8 @@ public:
 };
 
 // The unit's link: its route for command texts, the port search the tick
-// steps and the poll timer that runs the tick.
+// steps, the poll timer that runs the tick, and what follows an operation
+// the unit acknowledged (a restart reopens the link).
 class CLinkUnitPort {
 public:
     virtual ~CLinkUnitPort() = default;
@@ -267,6 +268,11 @@ public:
     virtual void WaitWithEvents(int ms) = 0;
     // The session the unit runs its console through now (null: none).
     virtual DeviceController* SessionController() = 0;
+    // The unit acknowledged an operation (index and parameter): the link
+    // follows the unit's state.
+    virtual void OnResetCommandDone(int operation, int parameter) = 0;
+    // The unit restarts (SPARST): its link is reopened once it is back.
+    virtual void RetryOpenLink() = 0;
 };
 
 // What the completed replies hand to the unit: the value replies by
@@ -290,9 +296,6 @@ public:
     virtual void SetAutoSensingMode(int mode) = 0;
     virtual void StoreAnalogAudioFormat(int format) = 0;
     virtual void OnPreviewImageReady(int typeCode, int index, CString text) = 0;
-    virtual void OnResetCommandDone(int operation, int parameter) = 0;
-    // The unit restarts (SPARST): its link is reopened once it is back.
-    virtual void RetryOpenLink() = 0;
     // The identification report of a unit of unknown model.
     virtual void ParseIdentificationReply(const CString& text) = 0;
     virtual void OnIdentityReceived() = 0;
@@ -361,8 +364,10 @@ public:
     virtual CLinkUnitConfiguration& Configuration() = 0;
 };
 
-// Everything the session takes from its unit.
-class CLinkUnit : public CLinkUnitRecord, public CLinkUnitPort, public CLinkUnitReplies, public CLinkUnitSteps {
+// Everything the session takes from its unit; the unit's link is an object
+// of its own that the unit hands over.
+class CLinkUnit : public CLinkUnitRecord, public CLinkUnitReplies, public CLinkUnitSteps {
 public:
     ~CLinkUnit() override = default;
+    virtual CLinkUnitPort& LinkPort() = 0;
 };

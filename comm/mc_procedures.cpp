@@ -77,10 +77,10 @@ void DeviceController::OpenSession(int action)
     const McUnitFacts f = d.LinkFacts();
     OpDone = 1;
     if (f.DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
-        if (!d.SendCommand(ReadConsoleWords().WakeText))
+        if (!d.LinkPort().SendCommand(ReadConsoleWords().WakeText))
             return;
         d.SessionState().WakeOpen = 1;
-        d.WaitWithEvents(100);
+        d.LinkPort().WaitWithEvents(100);
     }
     GivenUpReplies = 0;
     UnidentifiedModel.Empty();
@@ -141,7 +141,7 @@ void DeviceController::QueueReadNames()
 void DeviceController::SendSleepText()
 {
     if (Device->SessionState().WakeOpen) {
-        Device->SendCommand(ReadConsoleWords().SleepText);
+        Device->LinkPort().SendCommand(ReadConsoleWords().SleepText);
         Device->SessionState().WakeOpen = 0;
     }
 }

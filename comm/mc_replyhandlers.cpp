@@ -327,7 +327,7 @@ bool DeviceController::HandleAcknowledgement()
         if (std::strcmp(ReplyBuffer, r.word) == 0) {
             OpDone = 1;
             if (d)
-                d->OnResetCommandDone(op, Param);
+                d->LinkPort().OnResetCommandDone(op, Param);
         }
         return true;
     }
@@ -339,11 +339,11 @@ bool DeviceController::HandleAcknowledgement()
         OpDone = 1;
         if (d) {
             if (r.after == AckAfter::Report)
-                d->OnResetCommandDone(op, Param);
+                d->LinkPort().OnResetCommandDone(op, Param);
             else if (r.after == AckAfter::ReportZero)
-                d->OnResetCommandDone(op, 0);
+                d->LinkPort().OnResetCommandDone(op, 0);
             else if (r.after == AckAfter::Restart)
-                d->RetryOpenLink();
+                d->LinkPort().RetryOpenLink();
         }
         return true;
     }

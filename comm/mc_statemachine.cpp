@@ -138,7 +138,7 @@ void DeviceController::OnTick()
         StepBaudCountdown();
         return;
     }
-    if (!d.IsConnected()) {
+    if (!d.LinkPort().IsConnected()) {
         OnLinkDown();
         return;
     }
@@ -175,13 +175,13 @@ void DeviceController::OnTick()
 void DeviceController::StartDeviceTimer(double seconds)
 {
     if (Device)
-        Device->StartPollTimer(seconds);
+        Device->LinkPort().StartPollTimer(seconds);
 }
 
 void DeviceController::StopDeviceTimer()
 {
     if (Device)
-        Device->StopPollTimer();
+        Device->LinkPort().StopPollTimer();
 }
 
 void DeviceController::StepBaudCountdown()
@@ -196,7 +196,7 @@ void DeviceController::StepBaudCountdown()
     st.BaudFallbackCountdown = 0;
     CurrentOp = 0;
     QueueTail = QueueHead;
-    d.SendCommand(u"\r");
+    d.LinkPort().SendCommand(u"\r");
 }
 
 void DeviceController::OnLinkDown()
@@ -218,12 +218,12 @@ void DeviceController::OnLinkDown()
         LinkLostTicks = 0;
         return;
     }
-    d.ConnectTcp();
-    if (!d.IsSharedTcpConnected())
+    d.LinkPort().ConnectTcp();
+    if (!d.LinkPort().IsSharedTcpConnected())
         return;
     if (ReopensSession(TypeCode)) {
         CurrentOp = 0;
-        if (d.SendSessionOpen())
+        if (d.LinkPort().SendSessionOpen())
             OpDone = 0;  // the opening is awaited
         else
             QueueTail = QueueHead;
@@ -238,7 +238,7 @@ void DeviceController::DropDevice()
 void DeviceController::Wait(int ms)
 {
     TickHeld = true;
-    Device->WaitWithEvents(ms);
+    Device->LinkPort().WaitWithEvents(ms);
     TickHeld = false;
 }
 
@@ -286,7 +286,7 @@ void DeviceController::SendNextEntry()
 
     bool woke = false;
     if (d.LinkFacts().DeviceType == 34 && st.WakeOpen == 0 && d.GetLinkState() != 1 && IsParenthesisedForm(op)) {
-        if (!d.SendCommand(ReadConsoleWords().WakeText))
+        if (!d.LinkPort().SendCommand(ReadConsoleWords().WakeText))
             return;  // the entry stays queued for the next tick
         st.WakeOpen = 1;
         Wait(MC_WAKE_PAUSE_MS);
@@ -310,7 +310,7 @@ void DeviceController::SendNextEntry()
     }
     OpDone = 0;
     CurrentOp = op;
-    if (d.SendCommand(text)) {
+    if (d.LinkPort().SendCommand(text)) {
         // While the reply is awaited QueueTail already names the next entry.
         advance();
     } else {
@@ -348,22 +348,22 @@ void DeviceController::StepBaudFallback()
             // The port name without the "\\.\" device-path prefix.
             dialog->SetStatusText(u"Checking " + st.ComPortPath.Mid(4) + u" [57600]", 0);
         }
-        d.OpenSerialPort(st.ComPortPath);
+        d.LinkPort().OpenSerialPort(st.ComPortPath);
     } else if (st.BaudRate == 57600) {
         if (SavedRetryPortFlag != 0) {
             st.RetryNextPortFlag = 1;
             SavedRetryPortFlag = 0;
         }
         if (st.RetryNextPortFlag != 0) {
-            d.CloseSerialPort();
+            d.LinkPort().CloseSerialPort();
             st.BaudRate = 115200;
             st.PortSearchStepFlag = 1;
             ++st.ComPortIndex;
-            d.OnDetectTimer();
+            d.LinkPort().OnDetectTimer();
         } else {
             // There is no next port: waiting on would leave the unit's search
             // open for ever without a word.
-            d.EndSilentNamedPort();
+            d.LinkPort().EndSilentNamedPort();
         }
     }
 }
@@ -376,8 +376,8 @@ void DeviceController::StepIdle()
         EndSession();
         return;
     }
-    if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.IsConnected())
-        d.DisconnectTcp();
+    if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.LinkPort().IsConnected())
+        d.LinkPort().DisconnectTcp();
     ++TickCount;
     if (d.GetLinkState() != 1) {
         StepProgress();
@@ -389,7 +389,7 @@ void DeviceController::StepIdle()
                 StepBaudFallback();
             } else {
                 CurrentOp = MC_OP_PROBE;
-                d.SendCommand(u"\r");
+                d.LinkPort().SendCommand(u"\r");
                 Append(MC_OP_STA);
             }
             return;
@@ -444,8 +444,8 @@ void DeviceController::EndSession()
     TickCount = 0;
     d.ShowReadStatusImage(false);
     d.RepaintWindow();
-    if (IsTcpOnDemand(TypeCode) && d.IsConnected())
-        d.DisconnectTcp();
+    if (IsTcpOnDemand(TypeCode) && d.LinkPort().IsConnected())
+        d.LinkPort().DisconnectTcp();
 
     if (ReopensSession(TypeCode)) {
         if (PendingAction == SESSION_SRP_SECOND_FORM || PendingAction == SESSION_SRP) {
@@ -454,14 +454,14 @@ void DeviceController::EndSession()
             OpDone = 0;
             QueueTail = QueueHead;
             if (!allSwitchRead) {
-                d.CloseConnection();
+                d.LinkPort().CloseConnection();
                 OnConfigCheckTimeout();
             } else {
                 d.Configuration().EndConfigReadAsTimeout();
             }
             return;
         }
-        if (!d.SendSessionOpen()) {
+        if (!d.LinkPort().SendSessionOpen()) {
             CurrentOp = 0;
             return;
         }
@@ -492,8 +492,8 @@ void DeviceController::EndSession()
         CurrentOp = 0;
         QueueTail = QueueHead;
         LogOwner->LogTimed(unidentifiedModel.IsEmpty() ? CString(IpNotDetectedLog) : UnidentifiedModelLog(unidentifiedModel));
-        d.StopPollTimer();
-        d.CloseConnection();
+        d.LinkPort().StopPollTimer();
+        d.LinkPort().CloseConnection();
     }
 }
 
@@ -511,7 +511,7 @@ void DeviceController::OnConfigCheckTimeout()
         const int purpose = d.LinkFacts().UsbSessionPurpose;
         if (purpose == 2 || purpose == 3) {
             st.UsbPromptFlag = 1;
-            d.CloseConnection();
+            d.LinkPort().CloseConnection();
             const int answer = AskStepPrompt(UsbCablePrompt(*editor));
             // The prompt is closed either way.
             st.UsbPromptFlag = 0;
@@ -540,7 +540,7 @@ void DeviceController::OnConfigCheckTimeout()
     // Retry over the unit's console on TCP port 23.
     d.Configuration().SetConfigCheckTcpTarget();
     Wait(MC_TCP_RETRY_PAUSE_MS);
-    d.StartPollTimer(0.01);
-    if (DeviceController* session = d.SessionController())
+    d.LinkPort().StartPollTimer(0.01);
+    if (DeviceController* session = d.LinkPort().SessionController())
         session->OpenSession(SESSION_SRP);
 }

@@ -66,8 +66,8 @@ CSDevice::~CSDevice()
 {
     NoteDeviceGone(*this);
     // A poll timer must not fire for a device that is gone.
-    if (PollTimerRunning)
-        StopPollTimer();
+    if (Link().PollTimerRunning)
+        Link().StopPollTimer();
     if (SerialThread) {
         SerialThread->ClosePort();
         DeviceUi().Wait(100);

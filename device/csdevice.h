@@ -17,6 +17,7 @@
 
 #include "comm/linkunitgui.h"
 #include "comm/mc_linkunit.h"
+#include "device/devicelink.h"
 #include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
 #include "device/unitconfiguration.h"
@@ -64,7 +65,8 @@ constexpr int DEVICE_TREE_LINKED = 16;
 static_assert(DEVICE_PORT_ROWS == MC_PORT_ROWS && DEVICE_SWITCH_PORTS == MC_SWITCH_PORTS);
 
 // The console session's state lives in the McLinkUnitState base; the device
-// is the CLinkUnit its session runs for (device/csdevice_linkunit.cpp).
+// is the CLinkUnit its session runs for (device/csdevice_linkunit.cpp), and
+// its link (device/devicelink.h) is the session's port.
 class CSDevice : public McLinkUnitState, public CLinkUnit {
 public:
     explicit CSDevice(CDeviceCreator* creator = nullptr);
@@ -102,38 +104,16 @@ public:
     // Adds the network items to the report item the scan report has begun.
     void WriteScanXmlItems(CXmlNode* item) const;
 
-    // ---- link requests --------------------------------------------------------
-    bool ConnectTcp() override;
-    void DisconnectTcp() override;
-    void ConnectToAddress(const CString& address, const CString& port);
-    void CloseSerialNow();
-    bool IsOnSerialPort() const;
+    // ---- link ----------------------------------------------------------------
+    // The device's link to its unit, made with the device.
+    CDeviceLink& Link() { return *m_link; }
+    const CDeviceLink& Link() const { return *m_link; }
+    // A link made for this device takes the place of the one it has (a seam
+    // for tests).
+    void SetLink(std::unique_ptr<CDeviceLink> link);
+    CLinkUnitPort& LinkPort() override;
 
-    void OpenLinkSession();
-    void QueueOperation(int code);
-    void QueueOperation100(int parameter);
-    void QueueOperation101(int parameter);
-    void QueueOperation102(int parameter);
-    void QueueOperation103(int parameter);
-    void QueueOperation104(int parameter);
-    void QueueOperation105(int parameter);
-    void QueueOperation106(int parameter);
-    void QueueOperation107(int parameter);
-    void QueueOperation108(int parameter);
-    void QueueOperation109(int parameter);
-    void QueueOperation110(int parameter);
-    void QueueOperation111(int parameter);
-    void QueueOperation128(int parameter);
-    void QueueOperation129(int parameter);
-    void QueueOperation130(int parameter);
-    void QueueOperation131(int parameter);
-    void QueueOperation132(int parameter);
-    void QueueOperation146(int parameter);
-    void QueueOperation152();
-    void QueueSaveMac();
-    void QueueWriteNetworkSettings();
-    void QueueSetClock();
-    void ClearLinkTicks();
+    // ---- link requests --------------------------------------------------------
 
     // ---- what the controller link asks of its device -------------------------
     // The CLinkUnit roles the device's console session runs on
@@ -143,9 +123,6 @@ public:
     McUnitSettings ReportedSettings() const override;
     McCommandValues CommandValues() const override;
     McLinkUnitState& SessionState() override { return *this; }
-    bool IsSharedTcpConnected() override;
-    void WaitWithEvents(int ms) override;
-    DeviceController* SessionController() override { return Controller; }
     void StoreTextReply(int operation, CString text) override;
     void StoreNumberReply(int operation, int value) override;
     void StorePortReply(int operation, int port, int value) override;
@@ -176,26 +153,6 @@ public:
     // Opens the unit's session for a firmware download and tells the frame
     // that the boot loader started.
     void StartBootloaderLoading() override;
-
-    // Check the new addresses, then queue the settings write; true when queued.
-    // Without a list the changed settings are found by comparing the edited
-    // members with the reported ones; a panel hands the list of its changed
-    // rows. ApplySettingsAlt is the complete write.
-    bool ApplySettings();
-    bool ApplySettings(const McChangeList& changed);
-    bool ApplySettingsAlt();
-    void ResetToFactoryDefault();
-    void RebootDevice();
-
-    // ---- connection logic (device detection) ---------------------------------
-    int Connect(int request, int status);
-    void CloseConnection() override;
-    void StopPollTimer() override;
-    bool OpenSerialPort(const CString& port) override;
-    // Bytes a TCP client received for the device (the frame logs them).
-    void OnSerialDataReceived(const BYTE* data, int count);
-    // WM_COMM_DATA: takes what waits in the device's serial/USB read queue.
-    void OnUsbDataMessage(WPARAM wParam, LPARAM lParam);
 
     // ==================================================================
     // Identity and link
@@ -325,11 +282,6 @@ public:
     CString MainIPMask = u"255.255.255.0";
     CString MainIPGateway = u"0.0.0.1";
     CString MainIPPort = u"23";
-    // Where this device last had the frame's shared TCP link connect it
-    // (its as-read address and port then): the link stays the unit's own when
-    // a planned address is applied to the unit while the link is open.
-    CString SharedLinkAddress;
-    CString SharedLinkPort;
     int NdValue = 0;
     int Control_Mode = 3;
     int RcValue = 1;
@@ -462,7 +414,6 @@ public:
     int ConnectionKind = 1;
     BYTE SerialFlags[3] = {0, 0, 0};
     int UsbDataWork[2] = {0, 1};
-    int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
     CMultiLoadingTarget* LoadingDialog = nullptr;  // not owned: the multi-device loading dialog
     CConfigToolTarget* ConfigWizard = nullptr;     // not owned: the configuration tool
     CConfigEditorTarget* ConfigEditor = nullptr;   // not owned: the configuration editor
@@ -563,34 +514,11 @@ public:
     // operations 152..154.
     int ConfigProcedureArgument = 0;
 
-    // True while the device's link is up, by the route SendCommand takes: the
-    // AV-over-IP unit it hangs under, its serial/USB port (opened by the
-    // detection and still open), its own TCP client, else the frame's shared
-    // TCP link. A USB port whose adapter went away is dropped and searched for
-    // again on the same path (the type code is kept); it reads as down until
-    // the search opens it.
-    bool IsConnected() override;
-    // Sends the opening text of the session for the connection kind; nonzero
-    // when it went out.
-    int SendSessionOpen() override;
-    // The steps of the connection logic the tick calls; those with a body
-    // here do nothing until their logic lands.
-    void CloseSerialPort() override;
-    void OnDetectTimer() override;
-    void StartPollTimer(double seconds) override;
     void OnFirmwareLoadFailed() override;
 
     // ==== AV-over-IP switcher tables ============================================
     // Inputs, outputs and video walls are edited by CSwitcherTables
     // (device/switchertables.h).
-
-    // The device's command route (device/csdevice_commandroute.cpp): through
-    // its AV-over-IP host unit, its serial/USB link, the frame's TCP link or
-    // its own TCP client. Non-zero when a route took the text. The guarded
-    // form sends only while ConnectionWork (the device's online count) is at
-    // least 1, or for an AV-over-IP unit (type codes 37..42).
-    int SendCommand(CString text) override;
-    int SendCommandIfOnline(CString text);
 
     // Set by the system builders while a switcher is built from a scan: no
     // unit is touched then.
@@ -653,10 +581,7 @@ public:
     // Set from the model name the unit reports (ReadDN).
     void IdentifyModel(CString name) override;
     void OnIdentityReceived() override;
-    void RetryOpenLink() override;
     void OnPreviewImageReady(int typeCode, int index, CString text) override;
-    // The unit acknowledged an operation (index and parameter).
-    void OnResetCommandDone(int operation, int parameter) override;
     // ---- controller GUI project (device/csdevice_guisetup.cpp) ----
     // The GUI written from the device's data (gui/generated/controllergui.h)
     // is handed to the device when its template is set up, unless it holds
@@ -678,16 +603,6 @@ public:
     int AnalogAudioFormat = 0;
 
     // ---- link retry, bootloader start, preview capture and panel links ----
-    // "Reboot Video" of the AV-over-IP panels: asks, then queues SPARST.
-    void RebootVideoProcessor();
-    // Before and after a panel's settings make the unit restart.
-    void CloseSerialLink();
-    void OpenLinkForSettings();
-    // Attempts left to reopen the link.
-    int ReconnectTries = 0;
-    // Set while RetryOpenLink waits for the restart; the controller link of a
-    // serial/USB device gets no tick meanwhile.
-    BYTE RetryWaitFlag = 0;
 
     // ---- status and control data ----
     // The medical and courtroom switchers' status poll and control/status
@@ -709,18 +624,6 @@ public:
     int LiveFeedsFlag = 1;
     // ---- 4K switcher GUI set-up ----
     // ---- received data intake, reported values, identification, operation completion ----
-    // While non-zero, received bytes are collected in ReceivedText instead of
-    // being parsed (the frame's system configuration download sets it).
-    int TextCaptureFlag = 0;
-    // Cuts the received text: an empty delimiter takes all of it; otherwise
-    // the text up to and including the first delimiter, "" when there is none.
-    CString TakeReceivedTextUntil(const CString& delimiter);
-    // A download takes the received bytes only while it holds an image.
-    bool IsBootDownloadRunning() const;
-    // The unit acknowledged an operation of its controller session (code and
-    // parameter): the device follows the unit's state (OnResetCommandDone is
-    // the name the controller link calls it by).
-    void OnOperationDone(int operation, int parameter);
     // ---- paged bootloader download and firmware loading supervision ----
     // The unit's firmware load (device/devicefirmwareload.h): its bootloader
     // session, the download and the return into the application. A test puts
@@ -729,45 +632,9 @@ public:
     void SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load);
     // Closes the device's own TCP link and deletes its client.
     void ForgetTcpClient();
-    // ---- device link and detection ----
-    // The byte route, as SendCommand's but without a log line or a connect:
-    // non-zero when the bytes were handed to the link.
-    int SendBytes(const BYTE* data, int length);
-    int SendBytesIfOnline(const BYTE* data, int length);
-    // True when the host route applies: an AV-over-IP host unit and a frame.
-    bool HasAvoipHost() const;
-    // True when the frame's shared TCP link is open to this device's as-read
-    // address and port, or still to where this device had it connected.
-    bool IsSharedLinkOnThisUnit() const;
-    // Port search state. The detection pending flag is PortSearchStepFlag and
-    // the list search flag RetryNextPortFlag (the tick's 57600 fallback
-    // restores it and moves to the next port); ComPortPath, ComPortIndex,
-    // SearchPortCount and UsbScanProgress are the port, its index in the
-    // frame's USB port list, the number of ports and the search's percent.
-    bool PortOpenFlag = false;  // the detection step opened the port
-    bool PollTimerRunning = false;  // the frame runs the device's poll timer
-    // Set once Connect opened a controller session over TCP.
-    int SessionOpenedFlag = 0;
     // ---- device link lifecycle: USB sessions, system ID, TFTP over the link ----
     // TFTP packets over the device's serial/USB link (device/devicetftplink.h).
     CDeviceTftpLink& TftpLink() { return *m_tftpLink; }
-
-    // ---- silent unit on a named port ----
-    // The unit on a port searched by name answered at neither baud rate: the
-    // port closes, the rate goes back to 115200 and the unit is reported not
-    // detected, as for a port that does not open.
-    void EndSilentNamedPort() override;
-
-    // ---- property panel template ----
-    // True when the controller link can take a queued write now; a busy link
-    // tells the user (the message of the settings write) and gives false, as
-    // does a device without a controller link.
-    bool IsLinkReadyOrTell() { return ControllerReadyOrTell(); }
-
-    // ---- system configuration download ----
-    // A serial/USB link with no port search step pending: the download can
-    // go over it.
-    bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
 
     // ---- configuration editor procedure ----
     // The editor's switch record the unit's session checks the unit against
@@ -816,37 +683,10 @@ public:
     int GuiPressRefreshes = 0;
 
 private:
-    // True when the controller link can take a write of the settings now
-    // (all of them, or the changed ones); otherwise the user is told what was
-    // not sent and why (a box, and a status log line when there is no link).
-    bool SettingsWriteReadyOrTell(bool all);
-    // The controller link's action when it opens (Connect): reply-time rule
-    // on a serial/USB link, TCP rule over TCP.
-    int SerialOpenAction(int request, int status) const;
-    int TcpOpenAction(int request, int status) const;
-    bool RepliedWithinAMinute() const;
-    // One detection step over the frame's USB port list or the named port.
-    void RunDetectionStep();
-    void ReportNotDetected(const CString& currentPort);
-    // The not-detected prompt of a tool's or editor's procedure: answers
-    // Cancel and Skip; true when the unit's session is to start again (its
-    // type codes cleared).
-    bool RunProcedureDetectionPrompt(CConfigToolTarget& target);
-    void RestartLostUsbPort();
     std::unique_ptr<CDeviceFirmwareLoad> m_firmwareLoad;
     std::unique_ptr<CDeviceTftpLink> m_tftpLink;
     std::unique_ptr<CUnitConfiguration> UnitConfiguration;
-    DeviceController* ReadyController() const;
-    void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
-    void AppendReceivedText(const CString& text);
-    void ApplyBaudFallback(bool updateScanDialog);
-    void RestartAndReconnect(int operation);
-    void ChangeVideoNetworkAndReconnect();
-    bool ReopenLinkAfterRestart();
-    // The edited addresses that `sent` lists must be addresses; the user is
-    // told of the first that is not.
-    bool CheckNewAddresses(const McChangeList& sent);
-    bool ControllerReadyOrTell();
+    std::unique_ptr<CDeviceLink> m_link = std::make_unique<CDeviceLink>(*this);
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
     std::unique_ptr<CLinkUnitGui> m_linkGui;
 };

@@ -32,7 +32,7 @@ void CSDevice::OnFirmwareLoadFailed()
     };
     if (CMultiLoadingTarget* multi = LoadingDialog) {
         failUnlessLoaded(*multi);
-        DisconnectTcp();
+        Link().DisconnectTcp();
         ForgetTcpClient();
         multi->OnUnitLoadingFinished();
         SingleLoadingModal = 0;
@@ -40,7 +40,7 @@ void CSDevice::OnFirmwareLoadFailed()
     }
     if (SingleLoadingDialog) {
         failUnlessLoaded(*SingleLoadingDialog);
-        DisconnectTcp();
+        Link().DisconnectTcp();
         ForgetTcpClient();
         SingleLoadingDialog->OnLoadingFinished();
         SingleLoadingModal = 0;
@@ -51,7 +51,7 @@ void CSDevice::OnFirmwareLoadFailed()
         SingleLoadingDialog->OnCloseButton();
     if (Owner)
         Owner->Panes().EndWaitCursor();
-    CloseConnection();
+    Link().CloseConnection();
     CConfigToolTarget* procedures[] = {ConfigWizard, ConfigEditor};
     for (CConfigToolTarget* p : procedures) {
         if (!p)

@@ -7,6 +7,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/deviceguipages.h"
 #include "device/replydispatch.h"
 
 namespace {
@@ -103,14 +104,27 @@ McCommandValues CSDevice::CommandValues() const
     return v;
 }
 
-bool CSDevice::IsSharedTcpConnected()
+CLinkUnitPort& CSDevice::LinkPort()
 {
-    return Owner && Owner->Link().IsTcpConnected();
+    return *m_link;
 }
 
-void CSDevice::WaitWithEvents(int ms)
+void CSDevice::SetLink(std::unique_ptr<CDeviceLink> link)
 {
-    DeviceUi().Wait(ms);
+    if (link)
+        m_link = std::move(link);
+}
+
+void CSDevice::ShowReadStatusImage(bool visible)
+{
+    if (Project)
+        GuiPagesOf(Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
+}
+
+void CSDevice::RepaintWindow()
+{
+    if (Owner)
+        Owner->Canvas().RepaintWindow();
 }
 
 void CSDevice::StoreIoName(bool output, int field, int index, const CString& name)

@@ -127,7 +127,7 @@ int CSDevice::RequestPreviewImage()
     const int unitType = unit->DeviceType;
     const CString unitIp = unit->MainIPAddress;
 
-    DisconnectTcp();
+    Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry->IP), u"23");
     const std::string request = ToStdString(CString::Formatted(u"SPCE%04dPRV\r", unitId));
     roles.Link().SendTcp(reinterpret_cast<const BYTE*>(request.data()), static_cast<int>(request.size()));
@@ -153,9 +153,9 @@ int CSDevice::RequestPreviewImage()
 
     // The selection of now: the wait ran the event loop, which may have
     // changed it.
-    DisconnectTcp();
+    Link().DisconnectTcp();
     if (CSDevice* selected = roles.Devices().GetSelectedDevice())
-        selected->ConnectTcp();
+        selected->Link().ConnectTcp();
     g_directRequestBusy = false;
     return result;
 }

@@ -294,7 +294,7 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
     const CString unitText = UnitPromptText(m_device.DeviceName, m_device.MainIPAddress);
     if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, unitText) != IDOK)
         return;
-    m_device.SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
+    m_device.Link().SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);
 
     m_device.SingleLoadingModal = 0;
@@ -305,7 +305,7 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
 
     // Over TCP the console link is closed; the image goes by TFTP.
     if (!serialLink)
-        m_device.DisconnectTcp();
+        m_device.Link().DisconnectTcp();
     const CString remoteName = IsAvoipDecoder(m_device.DeviceType) ? u"allc.bin" : u"all.bin";
     // The upload reports its progress and end into the loading dialog itself.
     m_device.Owner->Firmware().SendFirmwareByTftp(m_device.MainIPAddress, remoteName, m_device.VideoFirmwareImage,

@@ -67,13 +67,13 @@ void CDeviceFirmwareLoad::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     m_device.Owner->Selection().SelectDevice(&m_device, 0);
     // A unit that cannot be reached would never answer the jump to its
     // bootloader, and the dialog would wait for it for ever.
-    if (!m_device.ConnectTcp()) {
+    if (!m_device.Link().ConnectTcp()) {
         m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         RefuseMultiLoad(*dialog, u"IP connection Failed.");
         return;
     }
     DeviceUi().Wait(MULTI_START_PAUSE_MS);
-    m_device.StartPollTimer(MULTI_POLL_SECONDS);
+    m_device.Link().StartPollTimer(MULTI_POLL_SECONDS);
     if (!m_device.Controller) {
         m_device.Controller = new DeviceController(&m_device, m_device.DeviceType);
         m_device.Controller->LogOwner = m_device.LinkLog();
@@ -86,8 +86,8 @@ void CDeviceFirmwareLoad::StartFirmwareLoading(CMultiLoadingTarget* dialog)
 void CDeviceFirmwareLoad::ResetFirmwareLoading()
 {
     m_device.FirmwareLoadingActive = 0;
-    m_device.StopPollTimer();
-    m_device.DisconnectTcp();
+    m_device.Link().StopPollTimer();
+    m_device.Link().DisconnectTcp();
     m_device.ForgetTcpClient();
     m_device.SingleLoadingModal = 0;
     m_device.LoadingDialog = nullptr;
@@ -114,7 +114,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
         platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
     }
     const bool serial = m_device.SerialThread != nullptr;
-    m_device.ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
+    m_device.Link().ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
     const int variant = UnitHardwareVariant(m_device);
     int ticks = RESTART_TICKS;
     if (serial) {
@@ -136,7 +136,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
     } else {
         if (IsAvoipUnit(m_device.DeviceType) && variant == 1)
             ticks /= 2;
-        m_device.DisconnectTcp();
+        m_device.Link().DisconnectTcp();
     }
     DownloadTimeoutTicks = ticks;
     DownloadStep = 8;
@@ -165,8 +165,8 @@ void CDeviceFirmwareLoad::OnLoadingTick()
                 break;
             }
             const CString what = rs232 ? u"RS232" : u"USB";
-            if (m_device.ReconnectTries > 0) {
-                --m_device.ReconnectTries;
+            if (m_device.Link().ReconnectTries > 0) {
+                --m_device.Link().ReconnectTries;
                 if (m_device.Owner)
                     m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Retry to Open " +
                                                     what +
@@ -195,7 +195,7 @@ void CDeviceFirmwareLoad::OnLoadingTick()
             }
             m_device.FirmwareLoadingActive = 0;
             m_device.SerialThread->ClosePort();
-            m_device.StopPollTimer();
+            m_device.Link().StopPollTimer();
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
             const CString failed = what + u" connection was not  DETECTED.";
             if (m_device.Owner)
@@ -207,21 +207,21 @@ void CDeviceFirmwareLoad::OnLoadingTick()
                 m_device.Owner->Canvas().OpenDeviceGui(nullptr, 0);
             return;
         }
-        if (m_device.ConnectTcp())
+        if (m_device.Link().ConnectTcp())
             break;
-        if (m_device.ReconnectTries > 0) {
-            --m_device.ReconnectTries;
+        if (m_device.Link().ReconnectTries > 0) {
+            --m_device.Link().ReconnectTries;
             if (m_device.Owner)
                 m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() +
                                                 u"Retry to Open TCPIP connection.\r\n");
             DownloadTimeoutTicks = RESTART_TICKS;
-            m_device.DisconnectTcp();
+            m_device.Link().DisconnectTcp();
             return;
         }
         m_device.FirmwareLoadingActive = 0;
-        m_device.DisconnectTcp();
+        m_device.Link().DisconnectTcp();
         m_device.ForgetTcpClient();
-        m_device.StopPollTimer();
+        m_device.Link().StopPollTimer();
         if (m_device.Owner)
             m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         LoadReport(m_device).Finish(u"IP connection Failed.", UNIT_RESULT_FAILED);
@@ -290,7 +290,7 @@ void CDeviceFirmwareLoad::EndLoadByTimeout()
         return;
     if (m_device.Owner)
         m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Timeout Error2.\r\n");
-    m_device.DisconnectTcp();
+    m_device.Link().DisconnectTcp();
     m_device.ForgetTcpClient();
     report.Finish(u"Timeout Error2.", UNIT_RESULT_FAILED);
     m_device.SingleLoadingModal = 0;
@@ -325,7 +325,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         }
     } else {
-        m_device.DisconnectTcp();
+        m_device.Link().DisconnectTcp();
     }
     if (m_device.Owner) {
         int seconds = 5;
@@ -339,7 +339,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
             m_device.SingleLoadingDialog->OnCloseButton();
         if (m_device.Owner)
             m_device.Owner->Panes().EndWaitCursor();
-        m_device.CloseConnection();
+        m_device.Link().CloseConnection();
         m_device.DeviceType = 0;
         if (m_device.Controller)
             m_device.Controller->TypeCode = 0;
@@ -348,7 +348,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
 
     // A unit that does not come back is a failed load, on either link.
     const auto notBack = [this](const CString& failed) {
-        m_device.StopPollTimer();
+        m_device.Link().StopPollTimer();
         DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         if (m_device.Owner) {
             m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
@@ -392,8 +392,8 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
         m_device.ForgetTcpClient();
         // As many retries as the wait for the bootloader's link allows.
         int tries = TCP_TRIES;
-        while (!m_device.ConnectTcp()) {
-            m_device.DisconnectTcp();
+        while (!m_device.Link().ConnectTcp()) {
+            m_device.Link().DisconnectTcp();
             if (tries <= 0) {
                 notBack(u"IP connection Failed.");
                 return;

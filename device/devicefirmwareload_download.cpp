@@ -42,9 +42,9 @@ public:
         // The start byte and the page messages go as text, the block
         // protocol's blocks and commands as bytes.
         if (m_pageProtocol || text == "S")
-            m_device.SendCommand(CString::FromUtf8(text));
+            m_device.Link().SendCommand(CString::FromUtf8(text));
         else
-            m_device.SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+            m_device.Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
     }
     void SetDownloadStatus(const CString& text) override { LoadReport(m_device).Status(text); }
     void SetDownloadProgress(int percent) override { LoadReport(m_device).Progress(percent); }

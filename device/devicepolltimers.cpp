@@ -68,5 +68,5 @@ void CDevicePollTimers::OnExpiry(UINT id)
     // Looked up at each expiry: a tick may stop timers or end devices.
     auto it = m_devices.find(id);
     if (it != m_devices.end())
-        it->second->OnDetectTimer();
+        it->second->Link().OnDetectTimer();
 }

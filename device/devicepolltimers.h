@@ -1,5 +1,5 @@
 // The poll timers of the devices: one timer per device on a timer host of its
-// own, each expiry running that device's CSDevice::OnDetectTimer. The frame
+// own, each expiry running that device's CDeviceLink::OnDetectTimer. The frame
 // keeps one of these on its UI timers; tests keep one on a TestTimerHost and
 // step it.
 #pragma once

@@ -36,7 +36,7 @@ bool CDeviceTftpLink::SendTftpPacket(const BYTE* packet, int length)
     if (!m_device.SerialThread)
         return false;
     m_device.SerialThread->m_QueueRead.Discard();
-    return m_device.SendBytes(packet, length) != 0;
+    return m_device.Link().SendBytes(packet, length) != 0;
 }
 
 int CDeviceTftpLink::TakeTftpReply(BYTE* reply, int capacity)
@@ -51,7 +51,7 @@ int CDeviceTftpLink::TakeTftpReply(BYTE* reply, int capacity)
     return taken;
 }
 
-void CDeviceTftpLink::CloseSerialNow() { m_device.CloseSerialNow(); }
+void CDeviceTftpLink::CloseSerialNow() { m_device.Link().CloseSerialNow(); }
 
 int CDeviceTftpLink::ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply)
 {

@@ -314,7 +314,7 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
     // Read before the first wait: from there on only the switcher is checked for.
     const long long displays = static_cast<long long>(mosaic.MainHor) * mosaic.MainVer;
     const long long first = mosaic.MainFirst;
-    switcher.DisconnectTcp();
+    switcher.Link().DisconnectTcp();
     platform::WaitOnUiThread(LINK_PAUSE_MS);
     if (!shown())
         return finish(false);
@@ -354,7 +354,7 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
     platform::WaitOnUiThread(LINK_PAUSE_MS);
     if (!shown())
         return finish(false);
-    switcher.ConnectTcp();
+    switcher.Link().ConnectTcp();
     return finish(true);
 }
 

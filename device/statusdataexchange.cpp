@@ -115,7 +115,7 @@ CString ProgramFile(const char16_t* name)
 bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 {
     CDeviceSessionRoles& roles = *d.Owner;
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
     SendQuery(roles, u"SPCMMSGET\r");
     bool changed = false;
@@ -140,7 +140,7 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
         }
         return false;
     });
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     return changed;
 }
 
@@ -150,7 +150,7 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 bool QueryInput(CSDevice& d, int (&bankFlags)[5], IODeviceInfo& entry, bool outputFour)
 {
     CDeviceSessionRoles& roles = *d.Owner;
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
     SendQuery(roles, u"SPCINGET\r");
     int position = 0;
@@ -176,7 +176,7 @@ bool QueryInput(CSDevice& d, int (&bankFlags)[5], IODeviceInfo& entry, bool outp
         }
         return true;
     });
-    d.DisconnectTcp();
+    d.Link().DisconnectTcp();
     if (!ended || first < 1 || first > d.NumInputs)
         return false;
 
@@ -304,7 +304,7 @@ void CStatusDataExchange::ReadStatus()
                 CSDevice* holder = d.Owner->Link().GetTcpLinkDevice();
                 changed |= QueryMmsMode(d, *input);
                 if (holder)
-                    holder->ConnectTcp();
+                    holder->Link().ConnectTcp();
             }
         }
         ++StatusPollStep;
@@ -325,7 +325,7 @@ void CStatusDataExchange::ReadStatus()
         }
         ++StatusPollStep;
         if (holder)
-            holder->ConnectTcp();
+            holder->Link().ConnectTcp();
     }
 
     if (changed) {

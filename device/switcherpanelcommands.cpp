@@ -36,7 +36,7 @@ void StoreAndQueue(CSDevice& d, int& field, int value, Queue queue, int paramete
     if (field == value)
         return;
     field = value;
-    (d.*queue)(parameter);
+    (d.Link().*queue)(parameter);
 }
 
 // A rename's stored text: when the new name differs it is sent, and stored
@@ -46,7 +46,7 @@ bool RenameText(CSDevice& d, CString& stored, const CString& name, const CString
 {
     if (CompareExact(stored, name))
         return true;
-    if (d.SendCommand(prefix + (blanksAsStops ? ReplaceCharInText(name, u' ', u'.') : name) + u"\r\n") == 0)
+    if (d.Link().SendCommand(prefix + (blanksAsStops ? ReplaceCharInText(name, u' ', u'.') : name) + u"\r\n") == 0)
         return false;
     stored = name;
     return true;
@@ -190,19 +190,19 @@ namespace orb8x8 {
 void SetInputAudioType(CSDevice* d, int input, int value)
 {
     if (d && InRange(input, 1, 8))
-        StoreAndQueue(*d, d->Sw_Balanced[input - 1], value, &CSDevice::QueueOperation100, input - 1);
+        StoreAndQueue(*d, d->Sw_Balanced[input - 1], value, &CDeviceLink::QueueOperation100, input - 1);
 }
 
 void SetInputAudioAssociation(CSDevice* d, int input, int value)
 {
     if (d && InRange(input, 1, 8))
-        StoreAndQueue(*d, d->Sw_InLink[input - 1], value, &CSDevice::QueueOperation146, input - 1);
+        StoreAndQueue(*d, d->Sw_InLink[input - 1], value, &CDeviceLink::QueueOperation146, input - 1);
 }
 
 void SetInputStereoMono(CSDevice* d, int output, int value)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_Multiview[output - 1], value, &CSDevice::QueueOperation101, output - 1);
+        StoreAndQueue(*d, d->Sw_Multiview[output - 1], value, &CDeviceLink::QueueOperation101, output - 1);
 }
 
 }  // namespace orb8x8
@@ -222,7 +222,7 @@ bool OnButtonsModeSelected(CSDevice* d, int position, bool* sent)
     if (!InRange(position, 0, 2))
         return true;
     d->MatrixControlValues[0] = position;
-    const int taken = d->SendCommand(CString::Formatted(u"SPCFCM%d\r", position));
+    const int taken = d->Link().SendCommand(CString::Formatted(u"SPCFCM%d\r", position));
     if (sent)
         *sent = taken != 0;
     return true;
@@ -233,31 +233,31 @@ void SetInputEdid(CSDevice* d, int input, int position)
     if (!d || !InRange(input, 1, 8) || !InRange(position, 0, 22))
         return;
     const int value = position < 8 ? position + 1 : position + 249;
-    StoreAndQueue(*d, d->Sw_EDID[input - 1], value, &CSDevice::QueueOperation128, input - 1);
+    StoreAndQueue(*d, d->Sw_EDID[input - 1], value, &CDeviceLink::QueueOperation128, input - 1);
 }
 
 void SetOutputOn(CSDevice* d, int output, int state)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_Enable[output - 1], state, &CSDevice::QueueOperation129, output - 1);
+        StoreAndQueue(*d, d->Sw_Enable[output - 1], state, &CDeviceLink::QueueOperation129, output - 1);
 }
 
 void SetOutputDebugMode(CSDevice* d, int output, int state)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_ControlType[output - 1], state, &CSDevice::QueueOperation132, output - 1);
+        StoreAndQueue(*d, d->Sw_ControlType[output - 1], state, &CDeviceLink::QueueOperation132, output - 1);
 }
 
 void SetAnalogAudioOut(CSDevice* d, int output, int state)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_Balance[output - 1], state, &CSDevice::QueueOperation130, output - 1);
+        StoreAndQueue(*d, d->Sw_Balance[output - 1], state, &CDeviceLink::QueueOperation130, output - 1);
 }
 
 void SetDigitalAudioOut(CSDevice* d, int output, int state)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_Mode[output - 1], state, &CSDevice::QueueOperation131, output - 1);
+        StoreAndQueue(*d, d->Sw_Mode[output - 1], state, &CDeviceLink::QueueOperation131, output - 1);
 }
 
 }  // namespace fz8x8g
@@ -269,32 +269,32 @@ namespace vex8x8d {
 void SetInputMode(CSDevice* d, int input, int state)
 {
     if (d && InRange(input, 1, 8))
-        StoreAndQueue(*d, d->Sw_OnOff[input - 1], state, &CSDevice::QueueOperation102, input - 1);
+        StoreAndQueue(*d, d->Sw_OnOff[input - 1], state, &CDeviceLink::QueueOperation102, input - 1);
 }
 
 void SetOutputVideoFormat(CSDevice* d, int output, int format)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_OutVideoFormat[output - 1], format, &CSDevice::QueueOperation103, output - 1);
+        StoreAndQueue(*d, d->Sw_OutVideoFormat[output - 1], format, &CDeviceLink::QueueOperation103, output - 1);
 }
 
 void SetOutputArc(CSDevice* d, int output, int state)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_OutVFormat[output - 1], state, &CSDevice::QueueOperation104, output - 1);
+        StoreAndQueue(*d, d->Sw_OutVFormat[output - 1], state, &CDeviceLink::QueueOperation104, output - 1);
 }
 
 void SetOutputLongRange(CSDevice* d, int output, int state)
 {
     if (d && InRange(output, 1, 8))
-        StoreAndQueue(*d, d->Sw_ScreenSettings[output - 1], state, &CSDevice::QueueOperation105, output - 1);
+        StoreAndQueue(*d, d->Sw_ScreenSettings[output - 1], state, &CDeviceLink::QueueOperation105, output - 1);
 }
 
 void SetInputEdid(CSDevice* d, int input, int entry)
 {
     if (!d || !InRange(input, 1, 8) || entry < 0)
         return;
-    StoreAndQueue(*d, d->Sw_EDID[input - 1], EdidSourceOfEntry(entry), &CSDevice::QueueOperation128, input - 1);
+    StoreAndQueue(*d, d->Sw_EDID[input - 1], EdidSourceOfEntry(entry), &CDeviceLink::QueueOperation128, input - 1);
 }
 
 int EdidSourceOfEntry(int entry)
@@ -314,7 +314,7 @@ int EdidEntryOfSource(int source)
 void OnRelayClicked(CSDevice* d, int relay, int state)
 {
     if (d && InRange(relay, 0, 1))
-        StoreAndQueue(*d, d->Sw_Relay[relay], state, &CSDevice::QueueOperation111, relay);
+        StoreAndQueue(*d, d->Sw_Relay[relay], state, &CDeviceLink::QueueOperation111, relay);
 }
 
 namespace {
@@ -363,11 +363,11 @@ void WritePort(CSDevice* d, int output, int port, int type, int value, bool addN
     storedType = type;
     const int p = port + 8 * output;
     if (type == 1)
-        addNew ? d->QueueOperation109(p) : d->QueueOperation108(p);
+        addNew ? d->Link().QueueOperation109(p) : d->Link().QueueOperation108(p);
     else if (type == 2)
-        d->QueueOperation110(p);
+        d->Link().QueueOperation110(p);
     else
-        addNew ? d->QueueOperation107(p) : d->QueueOperation106(p);
+        addNew ? d->Link().QueueOperation107(p) : d->Link().QueueOperation106(p);
 }
 
 }  // namespace
@@ -393,13 +393,13 @@ bool OnControlCurrent(CSDevice* d, int output, int port, ControlPortRecord* show
 void OnControlTypeSelected(CSDevice* d, int /*output*/, int /*port*/, int /*type*/)
 {
     if (d)
-        d->ClearLinkTicks();
+        d->Link().ClearLinkTicks();
 }
 
 void OnControlSourceSelected(CSDevice* d, int /*output*/, int /*port*/, int /*value*/)
 {
     if (d)
-        d->ClearLinkTicks();
+        d->Link().ClearLinkTicks();
 }
 
 void OnControlSetNew(CSDevice* d, int output, int port, int type, int value)
@@ -442,7 +442,7 @@ bool SendOsd(CSDevice* d, int n, int item, const OsdCommands& c)
     if (!row)
         return true;
     row->isVW = item;
-    return d->SendCommand(CString::Formatted(row->isVW != 0 ? c.on : c.off, n)) != 0;
+    return d->Link().SendCommand(CString::Formatted(row->isVW != 0 ? c.on : c.off, n)) != 0;
 }
 
 bool SendOsdSize(CSDevice* d, int n, int size, const OsdCommands& c)
@@ -451,7 +451,7 @@ bool SendOsdSize(CSDevice* d, int n, int size, const OsdCommands& c)
     if (!row)
         return true;
     row->VW_ScaleHeight = size;
-    return d->SendCommand(CString::Formatted(c.size, n, size)) != 0;
+    return d->Link().SendCommand(CString::Formatted(c.size, n, size)) != 0;
 }
 
 bool SendOsdPosition(CSDevice* d, int n, int value, bool y, const OsdCommands& c)
@@ -460,7 +460,7 @@ bool SendOsdPosition(CSDevice* d, int n, int value, bool y, const OsdCommands& c
     if (!row)
         return true;
     (y ? row->VW_ScreenHeight : row->VW_ScreenWidth) = value;
-    return d->SendCommand(CString::Formatted(c.position, n, row->VW_ScreenWidth, row->VW_ScreenHeight)) != 0;
+    return d->Link().SendCommand(CString::Formatted(c.position, n, row->VW_ScreenWidth, row->VW_ScreenHeight)) != 0;
 }
 
 IODeviceInfo* OutputRow(CSDevice* d, int n)
@@ -474,7 +474,7 @@ void SendWindow(CSDevice* d, int source, int value, int IODeviceInfo::*field)
     if (!row)
         return;
     row->*field = value;
-    d->SendCommand(CString::Formatted(u"SPM %02d XY %04d.%04d.%04d.%04d\r\n", source, row->VW_MoveLeft, row->VW_MoveUp,
+    d->Link().SendCommand(CString::Formatted(u"SPM %02d XY %04d.%04d.%04d.%04d\r\n", source, row->VW_MoveLeft, row->VW_MoveUp,
                                       row->VW_MoveRight, row->VW_MoveDown));
 }
 
@@ -491,10 +491,10 @@ bool OnInputEdidSelected(CSDevice* d, int input, int item)
         return true;
     stored = item;
     if (item < 4)
-        return d->SendCommand(CString::Formatted(u"SPCEDID %02d H %02d\r\n", input, item + 1)) != 0;
+        return d->Link().SendCommand(CString::Formatted(u"SPCEDID %02d H %02d\r\n", input, item + 1)) != 0;
     if (item < 8)
-        return d->SendCommand(CString::Formatted(u"SPCEDID %02d C %02d\r\n", input, item - 3)) != 0;
-    return d->SendCommand(CString::Formatted(u"SPCEDID %02d D %02d\r\n", input, item - 7)) != 0;
+        return d->Link().SendCommand(CString::Formatted(u"SPCEDID %02d C %02d\r\n", input, item - 3)) != 0;
+    return d->Link().SendCommand(CString::Formatted(u"SPCEDID %02d D %02d\r\n", input, item - 7)) != 0;
 }
 
 bool OnOsdSelected(CSDevice* d, int input, int item)
@@ -523,7 +523,7 @@ bool OnPatternTypeSelected(CSDevice* d, int output, int item)
     if (!row)
         return true;
     row->VW_ScaleHeight = item;
-    return d->SendCommand(CString::Formatted(u"SPO %02d PG %d\r\n", output, item)) != 0;
+    return d->Link().SendCommand(CString::Formatted(u"SPO %02d PG %d\r\n", output, item)) != 0;
 }
 
 bool OnVideoFormatSelected(CSDevice* d, int output, int format)
@@ -531,7 +531,7 @@ bool OnVideoFormatSelected(CSDevice* d, int output, int format)
     if (!d || !InRange(output, 1, 4))
         return true;
     d->Sw_OutVFormat[output - 1] = format;
-    return d->SendCommand(CString::Formatted(u"SPO %02d VF %02d\r\n", output, format)) != 0;
+    return d->Link().SendCommand(CString::Formatted(u"SPO %02d VF %02d\r\n", output, format)) != 0;
 }
 
 bool OnSerialIrSelected(CSDevice* d, int output, int direction)
@@ -539,7 +539,7 @@ bool OnSerialIrSelected(CSDevice* d, int output, int direction)
     if (!d || !InRange(output, 1, 4))
         return true;
     d->Sw_SerialIR[output - 1] = direction;
-    return d->SendCommand(CString::Formatted(u"SPO %02d IRS %d\r\n", output, direction)) != 0;
+    return d->Link().SendCommand(CString::Formatted(u"SPO %02d IRS %d\r\n", output, direction)) != 0;
 }
 
 bool OnNoSignalMessageSelected(CSDevice* d, int output, int item)
@@ -547,7 +547,7 @@ bool OnNoSignalMessageSelected(CSDevice* d, int output, int item)
     if (!d || !InRange(output, 1, 4))
         return true;
     d->Sw_NOS[output - 1] = item;
-    return d->SendCommand(CString::Formatted(item != 0 ? u"SPO%02dNOSON\r\n" : u"SPO%02dNOSOFF\r\n", output)) != 0;
+    return d->Link().SendCommand(CString::Formatted(item != 0 ? u"SPO%02dNOSON\r\n" : u"SPO%02dNOSOFF\r\n", output)) != 0;
 }
 
 // The whole-screen values: [0] border line, [1..3] border red, green, blue,
@@ -557,14 +557,14 @@ void OnMvAudioOutputClicked(CSDevice* d, int check)
     if (!d)
         return;
     d->Sw_ScreenSettings[6] = check;
-    d->SendCommand(check >= 1 ? u"SPMAE\r\n" : u"SPMAD\r\n");
+    d->Link().SendCommand(check >= 1 ? u"SPMAE\r\n" : u"SPMAD\r\n");
     Refresh(*d);
 }
 
 void OnSavePreset(CSDevice* d, int preset)
 {
     if (d)
-        d->SendCommand(CString::Formatted(u"SPM VSS %d\r\n", preset));
+        d->Link().SendCommand(CString::Formatted(u"SPM VSS %d\r\n", preset));
 }
 
 void OnScreenModeSelected(CSDevice* d, int mode)
@@ -572,7 +572,7 @@ void OnScreenModeSelected(CSDevice* d, int mode)
     if (!d)
         return;
     d->SelectedMode = mode;
-    d->SendCommand(CString::Formatted(u"SPMVSM%d\r\n", mode));
+    d->Link().SendCommand(CString::Formatted(u"SPMVSM%d\r\n", mode));
     Refresh(*d);
 }
 
@@ -581,7 +581,7 @@ void OnMvAudioInputSelected(CSDevice* d, int input)
     if (!d)
         return;
     d->Sw_ScreenSettings[5] = input;
-    d->SendCommand(CString::Formatted(u"SPMAS%02d\r\n", input));
+    d->Link().SendCommand(CString::Formatted(u"SPMAS%02d\r\n", input));
     Refresh(*d);
 }
 
@@ -590,7 +590,7 @@ void OnBorderLineSelected(CSDevice* d, int pixels)
     if (!d)
         return;
     d->Sw_ScreenSettings[0] = pixels;
-    d->SendCommand(CString::Formatted(u"SPMBLW%d\r\n", pixels));
+    d->Link().SendCommand(CString::Formatted(u"SPMBLW%d\r\n", pixels));
 }
 
 void OnMvAudioDelayChanged(CSDevice* d, int delay)
@@ -598,7 +598,7 @@ void OnMvAudioDelayChanged(CSDevice* d, int delay)
     if (!d)
         return;
     d->Sw_ScreenSettings[7] = delay;
-    d->SendCommand(CString::Formatted(u"SPMAD%03d\r\n", delay));
+    d->Link().SendCommand(CString::Formatted(u"SPMAD%03d\r\n", delay));
 }
 
 void OnSourceStartXChanged(CSDevice* d, int source, int value)
@@ -631,7 +631,7 @@ void OnBorderColorChanged(CSDevice* d, COLORREF colour)
     d->Sw_ScreenSettings[1] = red;
     d->Sw_ScreenSettings[2] = green;
     d->Sw_ScreenSettings[3] = blue;
-    d->SendCommand(CString::Formatted(u"SPM BLC %03d.%03d.%03d\r\n", red, green, blue));
+    d->Link().SendCommand(CString::Formatted(u"SPM BLC %03d.%03d.%03d\r\n", red, green, blue));
 }
 
 SourcePriorities ReorderPriorities(const std::array<int, 4>& before, int source, int priority)
@@ -712,7 +712,7 @@ bool OnPanelFlipClicked(CSDevice* d, int output, int value)
     if (!row)
         return true;
     row->VW_Rotate = value;
-    return d->SendCommand(
+    return d->Link().SendCommand(
                CString::Formatted(row->VW_Rotate > 0 ? u"SPO %02d DU E\r\n" : u"SPO %02d DU D\r\n", output)) != 0;
 }
 
@@ -731,7 +731,7 @@ void SendBezel(CSDevice* d, int output, int value, const BezelSide& side)
 {
     if (IODeviceInfo* row = OutputRow(d, output)) {
         row->*side.field = value;
-        d->SendCommand(CString::Formatted(side.line, output, value));
+        d->Link().SendCommand(CString::Formatted(side.line, output, value));
     }
 }
 
@@ -755,7 +755,7 @@ bool OnBezelApply(CSDevice* d, const Bezels& bezels)
             const IODeviceInfo* row = RowOf(d->Outputs, n - 1);
             text.AppendFormat(side.line, n, row ? row->*side.field : 0);
         }
-        sent = d->SendCommand(text) != 0 && sent;
+        sent = d->Link().SendCommand(text) != 0 && sent;
     }
     return sent;
 }
@@ -791,7 +791,7 @@ void OnAutoSenseModeSelected(CSDevice* d, int mode)
     if (!d)
         return;
     d->AutoSense = mode;
-    d->QueueOperation(151);
+    d->Link().QueueOperation(151);
 }
 
 void OnAudioOutputSourceSelected(CSDevice* d, int source)
@@ -799,7 +799,7 @@ void OnAudioOutputSourceSelected(CSDevice* d, int source)
     if (!d)
         return;
     d->Sw_Audio[0] = source;
-    d->SendCommand(CString::Formatted(u"SPOAS%d\r", source));
+    d->Link().SendCommand(CString::Formatted(u"SPOAS%d\r", source));
 }
 
 void OnHdbtInputControlSelected(CSDevice* d, int control)
@@ -807,7 +807,7 @@ void OnHdbtInputControlSelected(CSDevice* d, int control)
     if (!d)
         return;
     d->Sw_SerialIR[0] = control;
-    d->SendCommand(CString::Formatted(u"SPI01HBC%d\r", control));
+    d->Link().SendCommand(CString::Formatted(u"SPI01HBC%d\r", control));
 }
 
 void OnInputLongRangeClicked(CSDevice* d, int state)
@@ -815,7 +815,7 @@ void OnInputLongRangeClicked(CSDevice* d, int state)
     if (!d)
         return;
     d->Sw_HDBTLongRange[0] = state;
-    d->SendCommand(state != 0 ? u"SPI01LRM ON\r" : u"SPI01LRM OFF\r");
+    d->Link().SendCommand(state != 0 ? u"SPI01LRM ON\r" : u"SPI01LRM OFF\r");
 }
 
 void OnOutputLongRangeClicked(CSDevice* d, int state)
@@ -825,9 +825,9 @@ void OnOutputLongRangeClicked(CSDevice* d, int state)
     d->Sw_HDBTLongRange[1] = state;
     const bool firstOutput = d->DeviceType == 26 || d->DeviceType == 27;
     if (firstOutput)
-        d->SendCommand(state != 0 ? u"SPO01LRMON\r" : u"SPO01LRMOFF\r");
+        d->Link().SendCommand(state != 0 ? u"SPO01LRMON\r" : u"SPO01LRMOFF\r");
     else
-        d->SendCommand(state != 0 ? u"SPO02LRMON\r" : u"SPO02LRMOFF\r");
+        d->Link().SendCommand(state != 0 ? u"SPO02LRMON\r" : u"SPO02LRMOFF\r");
 }
 
 bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& c)
@@ -836,11 +836,11 @@ bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& c)
         return true;
     constexpr int kPauseMs = 300;
     const int type = d->DeviceType;
-    auto pause = [d] { d->WaitWithEvents(kPauseMs); };
+    auto pause = [d] { d->Link().WaitWithEvents(kPauseMs); };
     // Each value is stored once its command went out. The first command that
     // no route takes ends the pass: what follows is neither sent nor stored.
     bool taken = true;
-    auto send = [&](const CString& text) { return taken && (taken = d->SendCommand(text) != 0); };
+    auto send = [&](const CString& text) { return taken && (taken = d->Link().SendCommand(text) != 0); };
     auto step = [&](const CString& text, int& stored, int value) {
         if (send(text))
             stored = value;
@@ -921,7 +921,7 @@ void OnOutputOnClicked(CSDevice* d, int state)
     if (!d)
         return;
     d->Sw_Enable[0] = state;
-    d->SendCommand(state != 0 ? u"SPOON\r" : u"SPOOFF\r");
+    d->Link().SendCommand(state != 0 ? u"SPOON\r" : u"SPOOFF\r");
 }
 
 namespace {
@@ -929,7 +929,7 @@ namespace {
 // A scaler setting: stored once a route took its command.
 bool SendScalerChoice(CSDevice& d, int& stored, int value, const CString& command)
 {
-    if (d.SendCommand(command) == 0)
+    if (d.Link().SendCommand(command) == 0)
         return false;
     stored = value;
     return true;
@@ -968,8 +968,8 @@ bool OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& c)
     auto send = [d](int& stored, int value, const CString& command) {
         if (!SendScalerChoice(*d, stored, value, command))
             return false;
-        d->ClearLinkTicks();
-        d->WaitWithEvents(kPauseMs);
+        d->Link().ClearLinkTicks();
+        d->Link().WaitWithEvents(kPauseMs);
         return true;
     };
     if (InRange(c.tone, 0, 3) && !send(d->UsbValues[3], c.tone, CString::Formatted(u"SPVCT%d\r", c.tone)))
@@ -988,7 +988,7 @@ bool OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& c)
         if (!send(d->UsbValues[kSettings[k].slot], value, CString::Formatted(kSettings[k].command, value)))
             return false;
     }
-    d->OpenLinkSession();
+    d->Link().OpenLinkSession();
     return true;
 }
 
@@ -1010,9 +1010,9 @@ void SendInputEdid(CSDevice* d, int input, int item)
         return;
     d->Sw_EDID[input - 1] = item;
     if (item == 0)
-        d->SendCommand(CString::Formatted(u"SPCEDID%02dH01\r", input));
+        d->Link().SendCommand(CString::Formatted(u"SPCEDID%02dH01\r", input));
     else
-        d->SendCommand(CString::Formatted(u"SPCEDID%02dD%02d\r", input, item));
+        d->Link().SendCommand(CString::Formatted(u"SPCEDID%02dD%02d\r", input, item));
 }
 }  // namespace
 
@@ -1031,7 +1031,7 @@ void OnInputSelected(CSDevice* d, int item)
     if (!d)
         return;
     d->Sw_Input[0] = item + 1;
-    d->SendCommand(CString::Formatted(u"SPO01SI%02d\r", item + 1));
+    d->Link().SendCommand(CString::Formatted(u"SPO01SI%02d\r", item + 1));
     Refresh(*d);
 }
 
@@ -1045,7 +1045,7 @@ void OnDebugModeClicked(CSDevice* d, int state)
     if (!d)
         return;
     d->Sw_ControlType[0] = state;
-    d->SendCommand(state != 0 ? u"SPODBGON\r" : u"SPODBGOFF\r");
+    d->Link().SendCommand(state != 0 ? u"SPODBGON\r" : u"SPODBGOFF\r");
 }
 
 }  // namespace qmbstx

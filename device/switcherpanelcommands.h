@@ -1,7 +1,7 @@
 // What the switcher, matrix, presentation and video-wall panels send to their
 // unit when the user changes a setting: each operation stores the chosen value
 // in the device first, then either sends its ASCII set command at once through
-// CSDevice::SendCommand or queues the controller-link operation that builds
+// CDeviceLink::SendCommand or queues the controller-link operation that builds
 // the command from the stored value when it runs (accepted only while the
 // link exists and its queue is empty). The panels' handlers call these with
 // the device they show; a null device, a number outside the unit's range or a

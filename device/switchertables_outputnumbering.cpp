@@ -92,7 +92,7 @@ void CSwitcherTables::RenumberOutputs()
         if (!linkTaken) {
             linkTaken = true;
             remembered = m_device.Owner->Devices().GetSelectedDevice();
-            m_device.DisconnectTcp();
+            m_device.Link().DisconnectTcp();
         }
         m_device.Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
     };
@@ -122,7 +122,7 @@ void CSwitcherTables::RenumberOutputs()
                     openDecoderLink(*unit);
                     m_device.Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
                     DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-                    m_device.DisconnectTcp();
+                    m_device.Link().DisconnectTcp();
                 }
             }
             continue;
@@ -168,12 +168,12 @@ void CSwitcherTables::RenumberOutputs()
             const SvwPacket packet = BuildSvwPacket(*e);
             m_device.Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
             DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-            m_device.DisconnectTcp();
+            m_device.Link().DisconnectTcp();
         }
     }
 
     if (remembered && linkMode) {
-        remembered->ConnectTcp();
+        remembered->Link().ConnectTcp();
         if (remembered->Controller)
             remembered->Controller->OpenSession(4);
     }
@@ -190,7 +190,7 @@ bool CSwitcherTables::RemoveVideoWall(int index)
             const long long slot = wall->MainFirst + k - 1;
             if (slot < 0 || static_cast<size_t>(slot) >= outputs.size() || !outputs[static_cast<size_t>(slot)])
                 continue;
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", outputs[static_cast<size_t>(slot)]->SysID));
+            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", outputs[static_cast<size_t>(slot)]->SysID));
         }
     }
     m_device.VideoWalls.erase(m_device.VideoWalls.begin() + index);

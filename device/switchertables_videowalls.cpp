@@ -116,12 +116,12 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
                 continue;
             const int s = d->SysID;
             d->isVW = kind;
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
+            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
             if (haveInput)
-                m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+                m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
             SetWindowRow(*wall, p);
             if (d->isVW != 2)
                 continue;
@@ -171,7 +171,7 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
                 own.VW_ID = 1;
             own.VW_Rotate = 0;
 
-            m_device.DisconnectTcp();
+            m_device.Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
             m_device.Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
             auto sendText = [this](const CString& text) {
@@ -190,7 +190,7 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
             DeviceUi().Wait(MOSAIC_SEND_PAUSE_MS);
             m_device.Owner->Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            m_device.ConnectTcp();
+            m_device.Link().ConnectTcp();
         }
     }
     m_device.Modified = 1;
@@ -212,15 +212,15 @@ bool CSwitcherTables::ApplyVideoWallLayout(VideoWallInfo* wall)
             continue;
         const int s = d->SysID;
         const int position = static_cast<int>(p + 1);
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
         if (haveInput)
-            m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-        m_device.SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
         SetWindowRow(*wall, p);
         DeviceUi().Wait(LAYOUT_DECODER_PAUSE_MS);
     }

@@ -60,7 +60,7 @@ void CUnitConfiguration::StartEditorUsbSession(CConfigEditorTarget* editor, int 
     ConfigTimeoutTicks = USB_SESSION_TICKS;
     if (m_device.Owner)
         m_device.Owner->UsbPorts().ChooseUsbPort();
-    m_device.OpenSerialPort(u"Auto");
+    m_device.Link().OpenSerialPort(u"Auto");
 }
 
 void CUnitConfiguration::ConnectUsbToAddUnit(CConfigEditorTarget* editor)
@@ -80,10 +80,10 @@ void CUnitConfiguration::ConnectUsbForAutoConfig(CConfigEditorTarget* editor)
 
 int CUnitConfiguration::ClearSystemId()
 {
-    m_device.SendCommand(u"SPC SID 0000\r");
+    m_device.Link().SendCommand(u"SPC SID 0000\r");
     DeviceUi().Wait(CLEAR_SYSTEM_ID_PAUSE_MS);
     m_device.SystemID = 0;
-    m_device.CloseConnection();
+    m_device.Link().CloseConnection();
     m_device.SessionMode = 0;
     if (m_device.Controller)
         m_device.Controller->TypeCode = 0;

@@ -347,10 +347,10 @@ void CUnitConfiguration::WriteUnitConfiguration(CSDevice* switcher)
     const std::string opening = usb ? "(STCUB)" : "(STCIP)";
     const std::string closing = usb ? "(ETCUB)" : "(ETCIP)";
     const auto sendRaw = [this](const std::vector<BYTE>& bytes) {
-        m_device.SendBytes(bytes.data(), static_cast<int>(bytes.size()));
+        m_device.Link().SendBytes(bytes.data(), static_cast<int>(bytes.size()));
     };
     const auto sendText = [this](const std::string& text) {
-        m_device.SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+        m_device.Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
     };
     const std::vector<BYTE> openingBytes(opening.begin(), opening.end());
     const bool decoder = IsDecoderType(m_device.DeviceType);
@@ -370,9 +370,9 @@ void CUnitConfiguration::WriteUnitConfiguration(CSDevice* switcher)
         DeviceUi().Wait(SETTLE_MS);
         if (mosaic) {
             const int id = m_device.OwnIo.VW_ID > 100 ? m_device.OwnIo.VW_ID : m_device.OwnIo.VW_ID + 100;
-            m_device.SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, id, m_device.OwnIo.VW_MoveLeft,
+            m_device.Link().SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, id, m_device.OwnIo.VW_MoveLeft,
                                            m_device.OwnIo.VW_MoveUp, m_device.OwnIo.VW_MoveRight, m_device.OwnIo.VW_MoveDown, m_device.OwnIo.VW_Rotate));
-            m_device.SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, m_device.OwnIo.MosaicType,
+            m_device.Link().SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, m_device.OwnIo.MosaicType,
                                            m_device.OwnIo.VW_MainVer, m_device.OwnIo.VW_MainPos, m_device.OwnIo.VW_ScreenWidth,
                                            m_device.OwnIo.VW_ScreenHeight));
             DeviceUi().Wait(SETTLE_MS);

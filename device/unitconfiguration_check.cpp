@@ -162,9 +162,9 @@ void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int
     BYTE route[10] = {'S', 'P', 'O', 0, 0, 'S', 'I', 0, 0, '\r'};
     PutTwoDigits(route + 3, d);
     PutTwoDigits(route + 7, e);
-    unit.SendBytes(route, sizeof route);
+    unit.Link().SendBytes(route, sizeof route);
     DeviceUi().Wait(SWITCH_SENT_PAUSE_MS);
-    unit.CloseConnection();
+    unit.Link().CloseConnection();
     DeviceUi().Wait(SWITCH_CLOSED_PAUSE_MS);
 
     const CString address = tool.GetDecoderRowAddress(d - 1);
@@ -304,7 +304,7 @@ bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bi
         return false;
     target->SetUnitResult(0);
     target->SetStatusText(u"Check Device Configuration Failed.");
-    unit.CloseConnection();
+    unit.Link().CloseConnection();
     if (progress)
         target->UpdateProgress(PROGRESS_CHECK_FAILED);
     const int answer = roles.Prompts().RunStepPrompt(ConfigMismatchPrompt());
@@ -355,7 +355,7 @@ void CUnitConfiguration::RequestDeviceConfig(int argument)
 
     DeviceUi().Wait(FLUSH_PAUSE_MS);
     source.DropPending();
-    m_device.SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    m_device.Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
 

@@ -49,7 +49,7 @@ void CUnitConfiguration::ConnectForConfigRead(CAllSwReadingTarget* reading)
     m_device.UsbSessionPurpose = 0;
     m_device.SessionMode = 1;
     ConfigTimeoutTicks = CONFIG_READ_TICKS;
-    if (!m_device.ConnectTcp()) {
+    if (!m_device.Link().ConnectTcp()) {
         if (m_device.Owner) {
             m_device.Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
             m_device.Owner->Devices().SetCurrentDevice(nullptr);
@@ -60,7 +60,7 @@ void CUnitConfiguration::ConnectForConfigRead(CAllSwReadingTarget* reading)
         return;
     }
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
-    m_device.StartPollTimer(TCP_POLL_SECONDS);
+    m_device.Link().StartPollTimer(TCP_POLL_SECONDS);
     m_device.Controller->OpenSession(SESSION_SRP_SECOND_FORM);
 }
 
@@ -297,7 +297,7 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
     DeviceUi().Wait(START_PAUSE_MS);
     source.DropPending();
     static const BYTE macQuestion[] = {'(', 'G', 'e', 't', 'M', 'a', 'c', 'A', 'd', 'd', 'r', ')'};
-    m_device.SendBytes(macQuestion, sizeof macQuestion);
+    m_device.Link().SendBytes(macQuestion, sizeof macQuestion);
     CString mac;
     bool macComplete = false;
     if (!ReadMacAnswer(source, mac, macComplete))
@@ -305,7 +305,7 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
     if (macComplete)
         m_device.MainMAC = mac;
 
-    m_device.SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    m_device.Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
     // One record: its checksum bit when bad, the missing bit when it did not come.
@@ -457,7 +457,7 @@ void CUnitConfiguration::ReportConfigCollected()
 
 void CUnitConfiguration::EndConfigReadAsTimeout()
 {
-    m_device.CloseConnection();
+    m_device.Link().CloseConnection();
     CAllSwReadingTarget* reading = m_device.ReadingDialog;
     if (!reading)
         return;
@@ -471,8 +471,8 @@ void CUnitConfiguration::AbandonConfigRead()
     if (!m_device.ReadingDialog)
         return;
     m_device.ReadingDialog = nullptr;
-    m_device.StopPollTimer();
+    m_device.Link().StopPollTimer();
     if (m_device.Controller)
         m_device.Controller->ResetQueue();
-    m_device.CloseConnection();
+    m_device.Link().CloseConnection();
 }

@@ -36,7 +36,7 @@ void CUnitConfiguration::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
     BeginConfigSession(m_device, *tool, flag);
     if (m_device.Owner)
         m_device.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-    m_device.OpenSerialPort(u"Auto");
+    m_device.Link().OpenSerialPort(u"Auto");
 }
 
 void CUnitConfiguration::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
@@ -49,13 +49,13 @@ void CUnitConfiguration::ConnectForConfigEdit(CConfigEditorTarget* editor, int c
     if (connection > 0) {
         if (m_device.Owner)
             m_device.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-        m_device.OpenSerialPort(u"Auto");
+        m_device.Link().OpenSerialPort(u"Auto");
         return;
     }
     if (m_device.Owner)
         m_device.Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
     m_device.ReceivedText.Empty();
-    if (m_device.Connect(1, 0))
+    if (m_device.Link().Connect(1, 0))
         return;
     if (m_device.Owner)
         m_device.Owner->Log().LogTimed(u"Can't connect to Device (" + m_device.MainIPAddress + u").\r\n");

@@ -32,7 +32,7 @@ void CUnitConfiguration::OnEditorUsbUnitIdentified()
     const bool adding = purpose == USB_SESSION_ADD_UNIT;
     if (editor->FindUnitWithMac(m_device.MainMAC) > 0) {
         m_device.UsbPromptFlag = 1;
-        m_device.CloseConnection();
+        m_device.Link().CloseConnection();
         m_device.Owner->Log().LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
         editor->SetUnitResult(0);
         editor->SetStatusText(u"Error: Connected with Wrong Device.");
@@ -51,7 +51,7 @@ void CUnitConfiguration::OnEditorUsbUnitIdentified()
         return;
     }
     if (adding) {
-        m_device.CloseConnection();
+        m_device.Link().CloseConnection();
         // The unit now waits in the editor's plan: its session is over.
         m_device.SessionMode = 0;
         m_device.UsbSessionPurpose = 0;
@@ -59,10 +59,10 @@ void CUnitConfiguration::OnEditorUsbUnitIdentified()
         editor->OnUnitConnectedForAdd(m_device.DeviceType, 1);
         return;
     }
-    m_device.SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
+    m_device.Link().SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
     DeviceUi().Wait(ERASE_PAUSE_MS);
     m_device.SystemID = 0;
-    m_device.CloseConnection();
+    m_device.Link().CloseConnection();
     m_device.SessionMode = 0;
     m_device.UsbSessionPurpose = 0;
     m_device.Owner->Log().LogTimed(u"Device (" + m_device.MainIPAddress + u") has been Removed\r\n");

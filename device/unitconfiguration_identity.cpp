@@ -94,7 +94,7 @@ private:
     void Hold()
     {
         d.UsbPromptFlag = 1;
-        d.CloseConnection();
+        d.Link().CloseConnection();
     }
 
     // The log line, the failed result and the status of a refusal.
@@ -216,7 +216,7 @@ private:
             StartUpdate(false, prefix);
             return true;
         }
-        d.CloseConnection();
+        d.Link().CloseConnection();
         Terminate(answer);
         d.UsbPromptFlag = 0;
         target.RunProcedureStep();

@@ -42,7 +42,7 @@ void CUnitConfiguration::OnConfigTimeoutTick()
 
 void CUnitConfiguration::RunConfigTimeoutPrompt(const CString& cause)
 {
-    m_device.CloseConnection();
+    m_device.Link().CloseConnection();
     if (!m_device.Owner)
         return;
     CConfigToolTarget* procedure = m_device.ConfigWizard;
@@ -52,7 +52,7 @@ void CUnitConfiguration::RunConfigTimeoutPrompt(const CString& cause)
     const int purpose = m_device.UsbSessionPurpose;
     if (editor && (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT)) {
         m_device.UsbPromptFlag = 1;
-        m_device.CloseConnection();
+        m_device.Link().CloseConnection();
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
         const int answer = m_device.Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));

@@ -123,8 +123,8 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
     d.Configuration().SetConfigCheckTcpTarget();
     // Only the check can mark this unit configured.
     tool.SetUnitResult(0);
-    while (!d.ConnectTcp()) {
-        d.CloseConnection();
+    while (!d.Link().ConnectTcp()) {
+        d.Link().CloseConnection();
         tool.SetUnitResult(0);
         tool.SetStatusText(u"Timeout Error in Device Configuration Checking.");
         tool.UpdateProgress(8);
@@ -136,7 +136,7 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
         d.Configuration().SetConfigCheckTcpTarget();
     }
     Wait(50);
-    d.StartPollTimer(TCP_POLL_SECONDS);
+    d.Link().StartPollTimer(TCP_POLL_SECONDS);
     if (!d.Controller)
         d.Controller = new DeviceController(&d, d.DeviceType);
     d.Controller->OpenSession(SESSION_SRP);
@@ -148,11 +148,11 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
 // a check over IP could only confirm what the unit failed to store.
 void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverIp, bool writeFailed)
 {
-    d.StopPollTimer();
+    d.Link().StopPollTimer();
     Wait(2000);
     Log(d, u"AutoConfig: All Parameters Set.\r\n");
     progress.owner.SetStatusText(u"All Parameters Set.");
-    d.CloseConnection();
+    d.Link().CloseConnection();
     progress(3);
     Wait(3000);
     progress(4);
@@ -168,9 +168,9 @@ void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverI
 void ReopenAfterRestart(CSDevice& d, bool writeFailed)
 {
     Log(d, writeFailed ? u"Error: Not all Parameters were set.\r\n" : u"All Parameters Successfully Set.\r\n");
-    d.StopPollTimer();
+    d.Link().StopPollTimer();
     Wait(500);
-    d.CloseSerialLink();
+    d.Link().CloseSerialLink();
     if (d.Owner) {
         d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
         d.Owner->Selection().RefreshDeviceTree(nullptr);
@@ -178,7 +178,7 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
     } else {
         Wait(NO_FRAME_RESTART_MS);
     }
-    d.OpenLinkForSettings();
+    d.Link().OpenLinkForSettings();
     const bool serialLink = d.ConnectionKind == LINK_KIND_USB || d.ConnectionKind == LINK_KIND_RS232;
     // A serial/USB port that did not open was reported: no session on it.
     if (serialLink && !(d.SerialThread && d.SerialThread->IsConnected()))

@@ -169,7 +169,7 @@ void CUnitReplyReader::OnReadISReply(CString)
 {
     CSDevice& d = m_device;
     if (d.WakeOpen) {
-        d.SendCommand(ReadConsoleWords().SleepText);
+        d.Link().SendCommand(ReadConsoleWords().SleepText);
         d.WakeOpen = 0;
     }
 }

@@ -355,7 +355,7 @@ void CDialogConfigEditor::FinishUnit(bool output)
     }
     LogProcedure(u"EditConfig: Next Device\r\n");
     if (CSDevice* unit = table[row].get()) {
-        unit->StopPollTimer();
+        unit->Link().StopPollTimer();
         unit->DeviceType = m_planned.TypeCode;
         unit->SwitchMAC = m_planned.SwitchMac;
         unit->NewMainIPAddress = m_planned.MainIp;

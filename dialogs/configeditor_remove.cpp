@@ -74,7 +74,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
             } else {
                 m_pFrame->SelectDevice(nullptr, 0);
                 m_pFrame->DeviceOwner()->Link().DisconnectTcp();
-                unit->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
+                unit->Link().SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
                 DeviceUi().Wait(ERASE_CLOSE_PAUSE_MS);
                 m_pFrame->DeviceOwner()->Link().DisconnectTcp();
             }

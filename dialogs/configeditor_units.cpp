@@ -358,7 +358,7 @@ void EraseNetworkUnit(CDialogConfigEditor& e, const Side& s, const CSDevice& old
                                                u"erased.\r\n");
         return;
     }
-    found->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
+    found->Link().SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
     DeviceUi().Wait(ERASE_PAUSE_MS);
     e.UnitFrame()->Link().DisconnectTcp();
 }

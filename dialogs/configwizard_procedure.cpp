@@ -259,7 +259,7 @@ void CDialogConfigWizard::RecordEndedUnit(WizardTable table, int row)
 {
     CSDevice* unit = (table == WIZARD_OUTPUTS ? m_arrOutputs : m_arrInputs)[row].get();
     if (unit) {
-        unit->StopPollTimer();
+        unit->Link().StopPollTimer();
         ApplyPlannedSettings(unit);
         unit->DeviceType = m_planned.TypeCode;
         unit->SwitchMAC = m_planned.SwitchMac;

@@ -117,7 +117,7 @@ LRESULT CDialogAllSwReading::OnNextUnit(WPARAM, LPARAM)
             // A unit that never called back must not call this dialog later.
             if (finished->ReadingDialog == this)
                 finished->ReadingDialog = nullptr;
-            finished->StopPollTimer();
+            finished->Link().StopPollTimer();
         }
         ++m_nUnit;
     }

@@ -13,7 +13,7 @@ void DeleteConnectedDevice(CScanContext& c)
         return;
     // The switchers and masters that took its switch data forget it too.
     c.ForgetDevice(connected);
-    connected->CloseConnection();
+    connected->Link().CloseConnection();
     c.m_pConnectedDevice = nullptr;
     delete connected;
 }
@@ -24,11 +24,11 @@ void ReleaseOldDevices(CScanContext& c)
     if (c.m_pGuiDevice) {
         if (c.m_pSelectedDevice == c.m_pGuiDevice)
             c.m_pSelectedDevice = nullptr;
-        c.m_pGuiDevice->CloseConnection();
+        c.m_pGuiDevice->Link().CloseConnection();
         c.m_pGuiDevice = nullptr;
     }
     if (c.m_pSelectedDevice)
-        c.m_pSelectedDevice->CloseConnection();
+        c.m_pSelectedDevice->Link().CloseConnection();
     c.m_pSelectedDevice = nullptr;
 }
 

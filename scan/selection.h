@@ -95,7 +95,7 @@ public:
 class CSelectionUnits {
 public:
     virtual ~CSelectionUnits() = default;
-    // CSDevice::CloseConnection and CSDevice::Connect (0, status read).
+    // CDeviceLink::CloseConnection and CDeviceLink::Connect (0, status read).
     virtual void CloseDeviceLink(CSDevice& device) = 0;
     virtual void ConnectDevice(CSDevice& device, int statusRead) = 0;
     // The load-progress slider on the controller GUI of the device's family.

@@ -36,9 +36,9 @@ bool CSessionUnits::WriteSwitchFile(CSDevice& switcher) { return CSwitchFile(swi
 
 // ---- the devices' links, status reads and the firmware upload -------------------------------
 
-void CSessionUnits::CloseDeviceLink(CSDevice& device) { device.CloseConnection(); }
+void CSessionUnits::CloseDeviceLink(CSDevice& device) { device.Link().CloseConnection(); }
 
-void CSessionUnits::ConnectDevice(CSDevice& device, int statusRead) { device.Connect(0, statusRead); }
+void CSessionUnits::ConnectDevice(CSDevice& device, int statusRead) { device.Link().Connect(0, statusRead); }
 
 void CSessionUnits::ShowLoadProgress(int value, CSDevice* device) { m_switchData.ShowLoadProgress(value, device); }
 

@@ -231,7 +231,7 @@ LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
         if (!target)
             target = m_ctx.m_pSelectedDevice;
         if (target) {
-            target->OnSerialDataReceived(buffer, n);
+            target->Link().OnSerialDataReceived(buffer, n);
             if (IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
                 m_log.AppendLog(m_log.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
                                  CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
@@ -283,7 +283,7 @@ LRESULT CSharedTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
     BYTE buffer[BUFFER_SIZE];
     const int n = m_deviceClient.Ring().Take(buffer, BUFFER_SIZE - 1);
     buffer[n] = 0;
-    device->OnSerialDataReceived(buffer, n);
+    device->Link().OnSerialDataReceived(buffer, n);
     return 1;
 }
 
@@ -303,7 +303,7 @@ LRESULT CSharedTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
         device = m_ctx.m_pSelectedDevice;
     // With no device the bytes stay in the port's queue.
     if (device)
-        device->OnUsbDataMessage(wParam, lParam);
+        device->Link().OnUsbDataMessage(wParam, lParam);
     return 1;
 }
 

@@ -168,7 +168,7 @@ void CSingleConnection::OnConnectByIp()
     m_host.RefreshDevicesTree(0);
 
     WaitCursor cursor(m_connHost);
-    MakeConnectedDevice()->ConnectToAddress(address, portText);
+    MakeConnectedDevice()->Link().ConnectToAddress(address, portText);
 }
 
 bool CSingleConnection::RefillUsbPortList(CUsbSelectChoice* choice, bool& anyPort)
@@ -232,10 +232,10 @@ void CSingleConnection::OnUsbDevice()
         device->UsbScanProgress = 0;
         if (m_strChosenUsbPort.IsEmpty()) {
             device->SearchPortCount = std::max(1, static_cast<int>(m_arrUsbPorts.size()));
-            device->OpenSerialPort(u"Auto");
+            device->Link().OpenSerialPort(u"Auto");
         } else {
             device->SearchPortCount = 1;
-            device->OpenSerialPort(u"\\\\.\\" + m_strChosenUsbPort);
+            device->Link().OpenSerialPort(u"\\\\.\\" + m_strChosenUsbPort);
         }
     }
 
@@ -254,7 +254,7 @@ void CSingleConnection::OnRs232Device()
     EnterSingleMode(CMD_RS232_DEVICE, SCAN_SINGLE_SERIAL);
 
     WaitCursor cursor(m_connHost);
-    MakeConnectedDevice()->OpenSerialPort(u"Auto");
+    MakeConnectedDevice()->Link().OpenSerialPort(u"Auto");
 }
 
 void CSingleConnection::ChooseUsbPort()

@@ -76,7 +76,7 @@ void CWaitCountdown::OnCountdownTimer()
         if (!keep)
             keep = m_units.GetLoadingUnit();
         if (keep)
-            keep->ClearLinkTicks();
+            keep->Link().ClearLinkTicks();
 
         if (m_nCountdown > 0)
             --m_nCountdown;

@@ -763,7 +763,7 @@ bool CPropPanel::SendRow(BoundField& f, double value)
             return false;
         SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
         if (s.link)
-            (m_pDevice->*s.link)(s.parameter);
+            (m_pDevice->Link().*s.link)(s.parameter);
         return true;
     case RowSend::Kept:
         SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
@@ -781,14 +781,14 @@ bool CPropPanel::SendRow(BoundField& f, double value)
         }
         if (!LineFreeOrTell())
             return false;
-        const bool taken = s.ifOnline ? m_pDevice->SendCommandIfOnline(command) != 0 : SendDeviceCommand(command) != 0;
+        const bool taken = s.ifOnline ? m_pDevice->Link().SendCommandIfOnline(command) != 0 : SendDeviceCommand(command) != 0;
         if (!taken) {
             DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
             return false;
         }
         SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
         if (s.askReboot)
-            m_pDevice->RebootDevice();
+            m_pDevice->Link().RebootDevice();
         return true;
     }
     case RowSend::Staged: break;
@@ -808,7 +808,7 @@ bool CPropPanel::SendText(BoundField& f, const CString& value)
         return false;
     SetWorking(f, value);
     if (s.askReboot)
-        m_pDevice->RebootDevice();
+        m_pDevice->Link().RebootDevice();
     return true;
 }
 
@@ -1743,7 +1743,7 @@ void CPropPanel::ReadSettings(int mask)
 {
     (void)mask;
     if (m_pDevice)
-        m_pDevice->OpenLinkSession();
+        m_pDevice->Link().OpenLinkSession();
 }
 
 void CPropPanel::UpdateSettings(int mask)
@@ -1759,16 +1759,16 @@ void CPropPanel::UpdateSettings(int mask)
     if (!CheckFieldsBeforeWrite(mask == UPDATE_ALL))
         return;
     if (mask == UPDATE_ALL)
-        d.ApplySettingsAlt();
+        d.Link().ApplySettingsAlt();
     else
-        d.ApplySettings(SettingsToWrite(false));
+        d.Link().ApplySettings(SettingsToWrite(false));
 }
 
 void CPropPanel::OnReboot(int index)
 {
     (void)index;
     if (m_pDevice && !IsBootloaderMode())
-        m_pDevice->RebootDevice();
+        m_pDevice->Link().RebootDevice();
 }
 
 void CPropPanel::OnBrowseFirmware(int index)
@@ -1872,7 +1872,7 @@ bool CPropPanel::CheckCommandText(const CString& text, const CString& what) cons
 
 int CPropPanel::SendDeviceCommand(const CString& command)
 {
-    return m_pDevice ? m_pDevice->SendCommand(command) : 0;
+    return m_pDevice ? m_pDevice->Link().SendCommand(command) : 0;
 }
 
 bool CPropPanel::SendDeviceCommandOrTell(const CString& command)
@@ -1897,5 +1897,5 @@ bool CPropPanel::LineFreeOrTell() const
 
 bool CPropPanel::LinkReadyOrTell() const
 {
-    return m_pDevice && m_pDevice->IsLinkReadyOrTell();
+    return m_pDevice && m_pDevice->Link().IsLinkReadyOrTell();
 }

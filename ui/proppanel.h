@@ -86,7 +86,7 @@
 //   the user typed into it passes CheckCommandText first (a line break, ">"
 //   or ")" would end or split the command: the user is told and nothing is
 //   sent), then the command goes out by SendDeviceCommand. Writes queued on
-//   the controller link (CSDevice::QueueOperationNNN, which drop silently
+//   the controller link (CDeviceLink::QueueOperationNNN, which drop silently
 //   while the link is busy) check LinkReadyOrTell first, which tells the user.
 // - Store an edited model value in the device only once it was accepted for
 //   sending, so that what the panel shows stays what the unit has.
@@ -240,7 +240,7 @@ enum class RowSend {
 // (CommitEditedRow); it never counts as changed for the pane's Update.
 struct RowSender {
     RowSend how = RowSend::Staged;
-    void (CSDevice::*link)(int) = nullptr;  // CSDevice::QueueOperationNNN
+    void (CDeviceLink::*link)(int) = nullptr;  // CDeviceLink::QueueOperationNNN
     int parameter = 0;
     const char16_t* command = nullptr;
     const char16_t* offCommand = nullptr;  // sent for the value 0 instead, when set
@@ -248,7 +248,7 @@ struct RowSender {
     // The command carries two numbers: the device's system ID (OwnIo.SysID)
     // ahead of the value ("SPD%04dAV%02d\r\n"; `offCommand` gets the ID alone).
     bool systemId = false;
-    // Sent through the device's guarded route (CSDevice::SendCommandIfOnline),
+    // Sent through the device's guarded route (CDeviceLink::SendCommandIfOnline),
     // which the units take in any link state.
     bool ifOnline = false;
     // Added to a number as the command carries it (a list item i stored as
@@ -573,7 +573,7 @@ public:
     // value must not go out). False when there is no such row or device.
     bool RevertEditedRow(int id, int index = -1);
     // The same rows as the link's write knows them: what the pane's Update
-    // hands the device (CSDevice::ApplySettings with the list), or a scan
+    // hands the device (CDeviceLink::ApplySettings with the list), or a scan
     // record's write.
     McChangeList SettingsToWrite(bool all) const;
 

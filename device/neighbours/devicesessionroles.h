@@ -386,7 +386,7 @@ public:
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.
     virtual void OnGuiProjectDeleted(CDeviceProject* project) = 0;
-    // The device's poll timer: every expiry runs CSDevice::OnDetectTimer on
+    // The device's poll timer: every expiry runs CDeviceLink::OnDetectTimer on
     // the UI thread. Starting a running timer restarts it with the new period.
     virtual bool StartDeviceTimer(CSDevice* device, double seconds) = 0;
     virtual void StopDeviceTimer(CSDevice* device) = 0;

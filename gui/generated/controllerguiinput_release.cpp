@@ -80,7 +80,7 @@ void CControllerGuiInput::OnGuiRelease(const CString& name, CDeviceProject* proj
 
     if (d.DeviceType == 47) {
         if (stop != STOP_NONE)
-            d.SendCommand(PlainStop(stop, camera));
+            d.Link().SendCommand(PlainStop(stop, camera));
         return;
     }
     if (d.DeviceType >= 17 && d.DeviceType <= 27) {
@@ -95,7 +95,7 @@ void CControllerGuiInput::OnGuiRelease(const CString& name, CDeviceProject* proj
                 CSharedLinkLease::Wait(EXCHANGE_PAUSE_MS);
             return;
         }
-        d.SendCommand(d.DeviceType == 23 && d.SpecControl == 1 ? ForwardedStop(stop, camera) : PlainStop(stop, camera));
+        d.Link().SendCommand(d.DeviceType == 23 && d.SpecControl == 1 ? ForwardedStop(stop, camera) : PlainStop(stop, camera));
         return;
     }
     if (d.DeviceType == 32) {
@@ -105,16 +105,16 @@ void CControllerGuiInput::OnGuiRelease(const CString& name, CDeviceProject* proj
             return;
         if (f.CX_Control_Type == 2) {
             const std::vector<BYTE> packet = ViscaStop(stop, camera);
-            d.SendBytes(packet.data(), static_cast<int>(packet.size()));
+            d.Link().SendBytes(packet.data(), static_cast<int>(packet.size()));
         } else {
-            d.SendCommand(BoxStop(stop, camera));
+            d.Link().SendCommand(BoxStop(stop, camera));
         }
         return;
     }
     if (d.DeviceType == 28 || d.DeviceType == 31) {
         for (int k = 1; k <= 8; ++k)
             if (CompareExact(name, CString::Formatted(u"KeyButton_%d", k))) {
-                d.SendCommand(CString::Formatted(u"KWP%dR\r", k));
+                d.Link().SendCommand(CString::Formatted(u"KWP%dR\r", k));
                 DeviceUi().Wait(KEY_RELEASE_PAUSE_MS);
             }
         return;

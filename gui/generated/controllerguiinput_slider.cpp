@@ -141,7 +141,7 @@ void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString&
             if (!row || v < 0 || v > 99)
                 return;
             row->Volume = v;
-            d.SendCommandIfOnline(CString::Formatted(u"SPD%04dAV%02d\r\n", s, v));
+            d.Link().SendCommandIfOnline(CString::Formatted(u"SPD%04dAV%02d\r\n", s, v));
         } else if (CompareExact(name, u"Inputs_Slider")) {
             const int lines = Lines(d.NumInputs, 2);
             if (v < 0 || v > lines - 2)
@@ -190,19 +190,19 @@ void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString&
             for (int n = 1; n <= d.NumOutputs; ++n)
                 if (IODeviceInfo* row = GuiRow(d.Outputs, n))
                     row->*(s->row) = v;
-            d.SendCommandIfOnline(CString(u"SPEA") + s->code + CString::Formatted(u"%02d\r\n", v));
+            d.Link().SendCommandIfOnline(CString(u"SPEA") + s->code + CString::Formatted(u"%02d\r\n", v));
         } else if (t <= 1023) {
             IODeviceInfo* row = GuiRow(d.Outputs, t);
             if (!row)
                 return;
             row->*(s->row) = v;
-            d.SendCommandIfOnline(CString::Formatted(u"SPE%04d", t) + s->code + CString::Formatted(u"%02d\r\n", v));
+            d.Link().SendCommandIfOnline(CString::Formatted(u"SPE%04d", t) + s->code + CString::Formatted(u"%02d\r\n", v));
         } else {
             IODeviceInfo* row = GuiRow(d.Inputs, t - 1024);
             if (!row)
                 return;
             row->*(s->row) = v;
-            d.SendCommandIfOnline(CString::Formatted(u"SPD%04d", t - 1024) + s->code +
+            d.Link().SendCommandIfOnline(CString::Formatted(u"SPD%04d", t - 1024) + s->code +
                                 CString::Formatted(u"%02d\r\n", v));
         }
         return;
@@ -220,10 +220,10 @@ void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString&
                 return;
             for (int n = 1; n <= d.NumOutputs && n <= DEVICE_SWITCH_PORTS; ++n)
                 table[n - 1] = v;
-            d.SendCommand(CString(u"SPOA") + s->code + CString::Formatted(u"%02d\r\n", table[0]));
+            d.Link().SendCommand(CString(u"SPOA") + s->code + CString::Formatted(u"%02d\r\n", table[0]));
         } else if (sel >= 1 && sel <= d.NumOutputs && sel <= DEVICE_SWITCH_PORTS) {
             table[sel - 1] = v;
-            d.SendCommand(CString::Formatted(u"SPO%02d", sel) + s->code + CString::Formatted(u"%02d\r\n", table[sel - 1]));
+            d.Link().SendCommand(CString::Formatted(u"SPO%02d", sel) + s->code + CString::Formatted(u"%02d\r\n", table[sel - 1]));
         } else {
             return;
         }
@@ -246,13 +246,13 @@ void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString&
             if (lease.Open(box->MainIPAddress, u"23") && lease.SendText(forwarded))
                 CSharedLinkLease::Wait(BOX_PAUSE_MS);
         } else if (type == 23 && d.SpecControl == 1) {
-            d.SendCommand(forwarded);
+            d.Link().SendCommand(forwarded);
         } else {
             if (f.RsbModeSet == 0) {
                 f.RsbModeSet = 1;
-                d.SendCommand(u"SPC RSB 3\r");
+                d.Link().SendCommand(u"SPC RSB 3\r");
             }
-            d.SendCommand(CString::Formatted(master ? u"_SPO01AV%02d\r" : u"_SPI01AV%02d\r", v));
+            d.Link().SendCommand(CString::Formatted(master ? u"_SPO01AV%02d\r" : u"_SPI01AV%02d\r", v));
         }
     }
 }

@@ -152,8 +152,8 @@ void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, C
                     TakeUnitValues(*out, *unit);
                 }
                 const SvwPacket packet = BuildSvwPacket(*out);
-                d.SendBytesIfOnline(packet.data(), SVW_PACKET_SIZE);
-                d.SendCommandIfOnline(CString::Formatted(u"SPO%04dSI%04d\r\n", out->SysID, source->SysID));
+                d.Link().SendBytesIfOnline(packet.data(), SVW_PACKET_SIZE);
+                d.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dSI%04d\r\n", out->SysID, source->SysID));
             }
         }
         f.DragStartColumn = f.DragStartRow = f.DragEndColumn = f.DragEndRow = 0;
@@ -169,7 +169,7 @@ bool CControllerGuiInput::SendSwitchCommand(int input, int output)
     CSDevice& d = m_device;
     if (d.DeviceType != 45) {
         const CString text = CString::Formatted(u"SPO%02dSI%02d\r\n", output, input);
-        if (d.SendCommand(text) == 1)
+        if (d.Link().SendCommand(text) == 1)
             return true;
         // A route no link took is said in the log, not shown as switched.
         if (d.Owner)

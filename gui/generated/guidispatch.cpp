@@ -76,7 +76,7 @@ void LogUnsent(CSDevice& dev, const CString& text)
 
 bool GuiPress::Send(const CString& text) const
 {
-    if (dev.SendCommand(text) != 0)
+    if (dev.Link().SendCommand(text) != 0)
         return true;
     LogUnsent(dev, text);
     return false;

@@ -75,7 +75,7 @@ struct CameraPress {
         buffer.push_back('\r');
         if (form.sendBytes)
             return form.sendBytes(buffer);
-        return p.dev.SendBytes(buffer.data(), static_cast<int>(buffer.size())) != 0;
+        return p.dev.Link().SendBytes(buffer.data(), static_cast<int>(buffer.size())) != 0;
     }
     bool Command(const CString& code, const std::vector<std::vector<BYTE>>& packets, bool textOnly = false) const
     {

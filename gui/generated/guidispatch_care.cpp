@@ -46,7 +46,7 @@ void LogLine(GuiPress& p, const CString& text)
 // keep their new values, the log says so.
 void SendIfOnline(GuiPress& p, const CString& text)
 {
-    if (p.dev.SendCommandIfOnline(text))
+    if (p.dev.Link().SendCommandIfOnline(text))
         return;
     CString line = text;
     line.Remove(u'\r');

@@ -97,7 +97,7 @@ private:
     bool Plain(const CString& command)
     {
         CSDevice& d = m_p.dev;
-        if (!d.HasAvoipHost() && !d.SerialThread && !d.TcpClient && !d.IsSharedLinkOnThisUnit())
+        if (!d.Link().HasAvoipHost() && !d.SerialThread && !d.TcpClient && !d.Link().IsSharedLinkOnThisUnit())
             m_p.f.RsbModeSet = 0;
         if (m_p.f.RsbModeSet == 0 && m_p.Send(PREFACE)) {
             m_p.f.RsbModeSet = 1;

@@ -73,7 +73,7 @@ struct Area {
     // values either way, and the log says the command went nowhere.
     void Send(const CString& text) const
     {
-        if (d.SendCommandIfOnline(text) != 0 || !d.Owner)
+        if (d.Link().SendCommandIfOnline(text) != 0 || !d.Owner)
             return;
         CString line = text;
         line.Remove(u'\r');

@@ -75,5 +75,5 @@ void CSharedLinkLease::Close()
     // The previous owner's session went over the shared link: it gets it
     // back. An owner with a client of its own never lost it.
     if (m_previousOwner && !m_previousOwner->TcpClient)
-        m_previousOwner->ConnectTcp();
+        m_previousOwner->Link().ConnectTcp();
 }

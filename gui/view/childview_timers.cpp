@@ -159,7 +159,7 @@ void CChildView::OnSlotExpiry(void* object, int key)
             element->OnTimer();
         Invalidate(false);
     } else if (key == DEVICE_POLL_TIMER_KEY) {
-        static_cast<CSDevice*>(object)->OnDetectTimer();
+        static_cast<CSDevice*>(object)->Link().OnDetectTimer();
     }
 }
 

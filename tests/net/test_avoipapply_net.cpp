@@ -118,7 +118,7 @@ TEST_F(AvoipApplyNet, ApplyMainIpMovesTheUnitAndTheReadBackShowsItUnmarked)
     client = new CDeviceTcpClient;
     client->SetNotifyWindow(&window);
     d.TcpClient = client;
-    ASSERT_TRUE(zvtest::WaitFor([&] { return d.ConnectTcp(); }, 5000, 20));
+    ASSERT_TRUE(zvtest::WaitFor([&] { return d.Link().ConnectTcp(); }, 5000, 20));
     AttachController(d);
     // The simulated unit reports 192.168.1.50 for itself; the device keeps
     // the address it reaches the unit on.

@@ -408,7 +408,7 @@ TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
     for (auto* rows : {&tool.m_arrInputs, &tool.m_arrOutputs})
         for (auto& unit : *rows)
             if (unit)
-                unit->CloseConnection();
+                unit->Link().CloseConnection();
 
     EXPECT_EQ(tool.errorBoxes, 0);
     // The pass-through is asked for once: after the first pair; never after
@@ -513,7 +513,7 @@ TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
     ASSERT_TRUE(editor.Idle()) << frame->log;
     for (auto& unit : editor.m_arrInputs)
         if (unit)
-            unit->CloseConnection();
+            unit->Link().CloseConnection();
 
     struct Row {
         int state;

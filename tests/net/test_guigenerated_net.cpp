@@ -392,7 +392,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     owner->MainIPAddress = CString::FromUtf8(hosts[2].addr);
     owner->MainIPPort = u"23";
     scan.m_pConnectedDevice = owner;
-    ASSERT_TRUE(owner->ConnectTcp());
+    ASSERT_TRUE(owner->Link().ConnectTcp());
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == 2; }, 5000));
 
     CSDevice sw;
@@ -488,7 +488,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     zvtest::PumpFor(200);
     EXPECT_EQ(zvtest::RecordedConnections(ownerUnit).size(), ownerConnections);
     // The owner's session still goes out on its link.
-    ASSERT_EQ(owner->SendCommand(u"(ReadUN)"), 1);
+    ASSERT_EQ(owner->Link().SendCommand(u"(ReadUN)"), 1);
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] { return zvtest::RecordedConnections(ownerUnit).back().find("(ReadUN)") != std::string::npos; }, 5000));
 }
@@ -570,7 +570,7 @@ protected:
         auto* link = new CDeviceTcpClient;  // the device deletes it
         link->SetNotifyWindow(&window);
         d.TcpClient = link;
-        ASSERT_TRUE(d.ConnectTcp());
+        ASSERT_TRUE(d.Link().ConnectTcp());
     }
     platform::CollectingTarget window;
 };
@@ -782,7 +782,7 @@ TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
     dsp.ModelName = u"ZV-Vex8x8D";
     dsp.SerialThread = new CCommThread;  // the device deletes it
     ASSERT_TRUE(dsp.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
-    dsp.PortOpenFlag = true;
+    dsp.Link().PortOpenFlag = true;
     dsp.ConnectionKind = 0;
     CDeviceProject* project = LoadTemplate(dsp);
     ASSERT_NE(project, nullptr);
@@ -922,8 +922,8 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
     mv.Controller = new DeviceController(&mv, 29);
     CDeviceProject* project = LoadTemplate(mv);
     ASSERT_NE(project, nullptr);
-    mv.StartPollTimer(0.01);
-    ASSERT_TRUE(mv.PollTimerRunning);
+    mv.Link().StartPollTimer(0.01);
+    ASSERT_TRUE(mv.Link().PollTimerRunning);
     frame->Session().m_log.m_strLog.Empty();
 
     struct Press {
@@ -944,7 +944,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
         EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), p.sent);
     }
     EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"not sent"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
-    mv.StopPollTimer();
+    mv.Link().StopPollTimer();
 }
 
 // A drag over the 4K switcher's video-wall touch pad places the chosen input
@@ -980,7 +980,7 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     auto* link = new CDeviceTcpClient;  // the device deletes it
     link->SetNotifyWindow(&window);
     sw.TcpClient = link;
-    ASSERT_TRUE(sw.ConnectTcp());
+    ASSERT_TRUE(sw.Link().ConnectTcp());
     CDeviceProject* project = LoadTemplate(sw);
     ASSERT_NE(project, nullptr);
     CControllerGuiInput(sw).DrawVideoWallLayout(2, 1);
@@ -1075,7 +1075,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     auto* link = new CDeviceTcpClient;  // the device deletes it
     link->SetNotifyWindow(&window);
     sw.TcpClient = link;
-    ASSERT_TRUE(sw.ConnectTcp());
+    ASSERT_TRUE(sw.Link().ConnectTcp());
     auto project = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
 
     CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
@@ -1090,7 +1090,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
 
     // The link reopens: a new session on the unit, the mode goes again.
     const size_t sessions = zvtest::RecordedConnections(unit).size();
-    ASSERT_TRUE(sw.ConnectTcp());
+    ASSERT_TRUE(sw.Link().ConnectTcp());
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).size() == sessions + 1; }, 5000));
     CControllerGuiInput(sw).OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
     const std::string second = "SPC RSB 3\r_SPI01AV07\r";

@@ -109,7 +109,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     auto* link = new CDeviceTcpClient;
     link->SetNotifyWindow(&switcherWindow);
     sw->TcpClient = link;
-    ASSERT_TRUE(sw->ConnectTcp());
+    ASSERT_TRUE(sw->Link().ConnectTcp());
     // Outputs 1 and 2 are decoders at their own addresses.
     std::vector<CSDevice*> decoders;
     for (size_t host : {1u, 2u}) {
@@ -171,7 +171,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     sw->ConnectionWork = 0;
     Press(u"ButtonInput_2");
     EXPECT_EQ(sw->Outputs[2]->Input, 2);
-    ASSERT_EQ(sw->SendCommand(u"SPO99VWE\r\n"), 1);
+    ASSERT_EQ(sw->Link().SendCommand(u"SPO99VWE\r\n"), 1);
     const Lines after = Logged(switcherLog, 12);
     EXPECT_EQ(after.size(), 12u);
     EXPECT_EQ(after.back(), "SPO99VWE");

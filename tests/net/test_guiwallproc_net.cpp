@@ -76,7 +76,7 @@ protected:
         }
         ~Unit()
         {
-            device.DisconnectTcp();
+            device.Link().DisconnectTcp();
             device.Project = nullptr;
         }
         void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, &project); }
@@ -117,7 +117,7 @@ protected:
 TEST_F(GuiWallProcNet, VideoWallProcessorKeysReachTheConsoleAndTheRefreshAgrees)
 {
     Unit u(4, hosts[0].addr);
-    ASSERT_TRUE(u.device.ConnectTcp());
+    ASSERT_TRUE(u.device.Link().ConnectTcp());
     for (const char16_t* name : {u"VW_4x1Rot_Button", u"VW_Display2_Button", u"Muti_Source3_Button", u"Muti_VGA_Button",
                                  u"FlipUpDownOn", u"VW_Switch_Button", u"Muti_Source1_Button", u"FlipUpDownOff",
                                  u"Muti_HDMI_Button", u"VW_1x4_Button"})
@@ -153,7 +153,7 @@ TEST_F(GuiWallProcNet, MultiviewerKeysReachTheConsole)
     std::string expected;
     {
         Unit u(3, hosts[0].addr);
-        ASSERT_TRUE(u.device.ConnectTcp());
+        ASSERT_TRUE(u.device.Link().ConnectTcp());
         GuiFields(u.device).SelectedOutput = 2;
         for (const char16_t* name : {u"Muti_Quad_2K_Button", u"Muti_Fullscreen_2K_Button", u"Muti_Source4_Button",
                                      u"Muti_Swap_Button", u"Muti_VGA_Button", u"Muti_Custom4_Button",
@@ -167,7 +167,7 @@ TEST_F(GuiWallProcNet, MultiviewerKeysReachTheConsole)
     }
     {
         Unit u(30, hosts[0].addr);
-        ASSERT_TRUE(u.device.ConnectTcp());
+        ASSERT_TRUE(u.device.Link().ConnectTcp());
         for (const char16_t* name : {u"VW_3x1_Button", u"Source2_VW_Button", u"MVAudio_Tab_Button",
                                      u"AudioMuteOn_VW_Button", u"VW_Switch_Button", u"Display3_Button",
                                      u"ExternalAudio_Tab_Button", u"Source4_Button", u"AudioMuteOff_Button"})
@@ -180,7 +180,7 @@ TEST_F(GuiWallProcNet, MultiviewerKeysReachTheConsole)
     {
         Unit u(29, hosts[0].addr);
         u.device.MainVersionNumber = 11850;
-        ASSERT_TRUE(u.device.ConnectTcp());
+        ASSERT_TRUE(u.device.Link().ConnectTcp());
         for (const char16_t* name : {u"Muti_1x3Right_Button", u"VDisplay2_Button", u"SourceMV_Button",
                                      u"AudioMuteOff_Button", u"MV_Audio_Button", u"MVASource4_Button",
                                      u"VSource3_Button", u"AudioMuteOn2_Button"})
@@ -199,7 +199,7 @@ TEST_F(GuiWallProcNet, WallPlateKeysReachTheConsole)
     std::string expected;
     {
         Unit u(31, hosts[0].addr);
-        ASSERT_TRUE(u.device.ConnectTcp());
+        ASSERT_TRUE(u.device.Link().ConnectTcp());
         u.Press(u"KeyButton_3");
         CControllerGuiInput(u.device).OnGuiRelease(u"KeyButton_3", &u.project);
         u.Press(u"KeyButton_8");
@@ -208,7 +208,7 @@ TEST_F(GuiWallProcNet, WallPlateKeysReachTheConsole)
     }
     {
         Unit u(46, hosts[0].addr);
-        ASSERT_TRUE(u.device.ConnectTcp());
+        ASSERT_TRUE(u.device.Link().ConnectTcp());
         u.Press(u"Input_USB_C");
         u.Press(u"Input_HDMI");
         u.Press(u"Input_USB_C");

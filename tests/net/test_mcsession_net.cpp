@@ -79,7 +79,7 @@ TEST_F(McSessionNet, ReadsAMatrixOverPort23AndWritesItsChangedName)
     EXPECT_EQ(d.DeviceName, u"Rack A");
 
     d.NewDeviceName = u"Rack B";
-    ASSERT_TRUE(d.ApplySettings());
+    ASSERT_TRUE(d.Link().ApplySettings());
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     ASSERT_TRUE(zvtest::WaitFor(
         [&] {

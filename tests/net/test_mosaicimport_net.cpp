@@ -110,7 +110,7 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
         frame->Session().m_scan.m_arrDecoders.push_back(decoder);
     }
     // The switcher's own link is up before the import.
-    ASSERT_TRUE(sw.ConnectTcp());
+    ASSERT_TRUE(sw.Link().ConnectTcp());
 
     CDialogProperties& pane = frame->PropertiesView().GetHost();
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &sw);
@@ -160,5 +160,5 @@ TEST_F(MosaicImportNet, EachReachableDecoderGetsItsWindowAndTheUnreachableOneIsN
     EXPECT_TRUE(frame->Session().m_tcpLink.IsTcpConnectedTo(Addr(0), u"23"));
 
     frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
-    sw.DisconnectTcp();
+    sw.Link().DisconnectTcp();
 }

@@ -85,7 +85,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     auto* link = new CDeviceTcpClient;
     link->SetNotifyWindow(&switcherWindow);
     sw->TcpClient = link;
-    ASSERT_TRUE(sw->ConnectTcp());
+    ASSERT_TRUE(sw->Link().ConnectTcp());
     // Outputs 2 and 3 are the NX5700 decoders of the mosaic.
     for (size_t host : {1u, 2u}) {
         auto* decoder = new CSDevice;  // the frame's list owns it
@@ -140,7 +140,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     // line the console logs is a marker sent after it.
     frame->Session().m_scan.m_pSelectedController = nullptr;
     frame->SystemFiles().ApplyVideoWallLayouts();
-    ASSERT_EQ(sw->SendCommand(u"SPO99VWE\r\n"), 1);
+    ASSERT_EQ(sw->Link().SendCommand(u"SPO99VWE\r\n"), 1);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(switcherLog).size() > before + layout.size(); }, 5000));
     EXPECT_EQ(ConsoleLogLines(switcherLog).back(), "SPO99VWE");
     EXPECT_EQ(ConsoleLogLines(switcherLog).size(), before + layout.size() + 1);

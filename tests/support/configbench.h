@@ -180,7 +180,7 @@ public:
             while (reader && reader->m_QueueRead.GetByte(b))
                 bytes.push_back(b);
             if (!bytes.empty()) {
-                d->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+                d->Link().OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
                 continue;
             }
             // The queue is looked at last: bytes the reader thread moved

@@ -70,8 +70,13 @@ public:
     explicit ConfigUnit(std::vector<std::string>& sink) : events(&sink)
     {
         SetConfiguration(std::make_unique<ScriptedConfiguration<ConfigUnit>>(*this));
+        SetLink(std::make_unique<ClosingLink>(*this, sink));
     }
-    void CloseConnection() override { events->push_back("close"); }
+    struct ClosingLink : CDeviceLink {
+        ClosingLink(ConfigUnit& d, std::vector<std::string>& sink) : CDeviceLink(d), events(&sink) {}
+        void CloseConnection() override { events->push_back("close"); }
+        std::vector<std::string>* events;
+    };
     void ConnectUsbForConfig(CConfigToolTarget*, int flag)
     {
         events->push_back("reconnect tool " + std::to_string(flag));

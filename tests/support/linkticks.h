@@ -81,7 +81,7 @@ inline bool RunLinkTicks(CSDevice& d, platform::CollectingTarget& window, const 
 {
     const auto take = [&] {
         WaitSerialLineQuiet(pty, d);
-        d.OnUsbDataMessage(0, 0);
+        d.Link().OnUsbDataMessage(0, 0);
     };
     return RunLinkTicks(*d.Controller, window, take, done, maxTicks);
 }
@@ -217,7 +217,7 @@ inline bool RunLinkTicks(CSDevice& d, platform::CollectingTarget& window, comm::
         WaitTcpLineQuiet(client, unitPid);
         std::string bytes;
         client.Ring().TakeAll(bytes);
-        d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+        d.Link().OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
     };
     return RunLinkTicks(*d.Controller, window, take, done, maxTicks);
 }

@@ -53,7 +53,7 @@ struct PtySimUnit {
         if (!d.SerialThread->OpenPort(d.ComPortPath, 115200, 1))
             return false;
         d.ConnectionKind = 0;
-        d.PortOpenFlag = true;  // as the detection step leaves a port it opened
+        d.Link().PortOpenFlag = true;  // as the detection step leaves a port it opened
         AttachController(d);
         return true;
     }

@@ -59,7 +59,7 @@ struct TcpConsoleUnit {
         client = new CDeviceTcpClient;
         client->SetNotifyWindow(&window);
         d.TcpClient = client;
-        if (!WaitFor([&] { return d.ConnectTcp(); }, 5000, 20))
+        if (!WaitFor([&] { return d.Link().ConnectTcp(); }, 5000, 20))
             return false;
         AttachController(d);
         return true;

@@ -130,7 +130,7 @@ inline void RunTicks(platform::TestTimerHost& host, CSDevice& device, const Dete
                 continue;
             }
             taken += bytes.size();
-            device.OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+            device.Link().OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
         }
     }
 }

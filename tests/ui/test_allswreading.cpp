@@ -339,7 +339,7 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
         d.SerialThread = new CCommThread;
         d.ComPortPath = CString::FromUtf8(u->pty.SlavePath());  // a reopen finds the pty again
         ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
-        d.PortOpenFlag = true;
+        d.Link().PortOpenFlag = true;
         d.ConnectionKind = 0;
         dlg.m_arrUnits.push_back(&d);
         units.push_back(std::move(u));
@@ -354,7 +354,7 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
         for (const auto& u : units) {
             if (!frame.ticking.count(&u->device) || !u->device.Controller)
                 continue;
-            u->device.OnUsbDataMessage(0, 0);
+            u->device.Link().OnUsbDataMessage(0, 0);
             u->device.Controller->OnTick();
             awaiting = awaiting || !u->device.Controller->OpDone;
         }

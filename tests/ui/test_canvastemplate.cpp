@@ -43,13 +43,20 @@ public:
     {
         DeviceType = type;
         DeviceName = NewDeviceName = name;
-    }
-    void CloseConnection() override
-    {
-        ++closes;
-        CSDevice::CloseConnection();
+        SetLink(std::make_unique<CountingLink>(*this));
     }
     int closes = 0;
+
+private:
+    struct CountingLink : CDeviceLink {
+        explicit CountingLink(LinklessDevice& d) : CDeviceLink(d), device(d) {}
+        void CloseConnection() override
+        {
+            ++device.closes;
+            CDeviceLink::CloseConnection();
+        }
+        LinklessDevice& device;
+    };
 };
 
 struct CanvasTemplate : ::testing::Test {

@@ -23,8 +23,15 @@ namespace {
 // A device that counts its detection ticks.
 class CountingDevice : public CSDevice {
 public:
-    void OnDetectTimer() override { ++ticks; }
+    CountingDevice() { SetLink(std::make_unique<CountingLink>(*this)); }
     int ticks = 0;
+
+private:
+    struct CountingLink : CDeviceLink {
+        explicit CountingLink(CountingDevice& d) : CDeviceLink(d), device(d) {}
+        void OnDetectTimer() override { ++device.ticks; }
+        CountingDevice& device;
+    };
 };
 
 }  // namespace
@@ -175,17 +182,17 @@ TEST_F(FrameTimers, DevicesPollOnKeyThreeSlotsThatTheirEndFrees)
 {
     auto device = std::make_unique<CountingDevice>();
     device->Owner = frame->DeviceOwner();
-    device->StartPollTimer(0.5);
+    device->Link().StartPollTimer(0.5);
     ASSERT_TRUE(frame->DeviceWindow().IsDeviceTimerRunning(device.get()));
     const int slot = Canvas().FindTimerSlot(device.get(), DEVICE_POLL_TIMER_KEY);
     const UINT id = CElementTimerSlots::TimerId(slot);
     EXPECT_FALSE(Canvas().HasBlockingTimer());  // a device's poll lets presses through
     host.Advance(1000);
     EXPECT_EQ(device->ticks, 2);
-    device->StartPollTimer(0.5);  // the same period goes on as it was
+    device->Link().StartPollTimer(0.5);  // the same period goes on as it was
     host.Advance(500);
     EXPECT_EQ(device->ticks, 3);
-    device->StartPollTimer(0.01);  // a connection step polls faster
+    device->Link().StartPollTimer(0.01);  // a connection step polls faster
     EXPECT_EQ(host.Period(id), 10u);
     host.Advance(100);
     EXPECT_EQ(device->ticks, 13);

@@ -251,7 +251,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
                 while (device->SerialThread->m_QueueRead.GetByte(b))
                     bytes.push_back(b);
                 if (!bytes.empty()) {
-                    device->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+                    device->Link().OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
                     continue;
                 }
                 // Quiet with nothing queued: the unit has said all it will.

@@ -124,7 +124,7 @@ TEST(ConfigEditorUsbAdd, ANewEncoderOnTheUsbPortTakesTheAppendedRow)
                 continue;
             }
             taken += bytes.size();
-            session->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+            session->Link().OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
         }
     }
     pty.StopServing();

@@ -88,7 +88,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         for (auto* rows : {&tool->m_arrInputs, &tool->m_arrOutputs})
             for (auto& unit : *rows)
                 if (unit)
-                    unit->CloseConnection();
+                    unit->Link().CloseConnection();
         bench.reset();
         tool.reset();
         mainFrame.reset();

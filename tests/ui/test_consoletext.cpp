@@ -94,11 +94,16 @@ bool Refused(const Text& t, const Place& p)
 // Keeps what the operations hand to the device's route.
 class RecordingDevice : public CSDevice {
 public:
-    int SendCommand(CString text) override
-    {
-        sent.push_back(text);
-        return 1;
-    }
+    RecordingDevice() { SetLink(std::make_unique<RecordingLink>(*this)); }
+    struct RecordingLink : CDeviceLink {
+        explicit RecordingLink(RecordingDevice& d) : CDeviceLink(d), device(d) {}
+        int SendCommand(CString text) override
+        {
+            device.sent.push_back(text);
+            return 1;
+        }
+        RecordingDevice& device;
+    };
     void RepaintWindow() override {}
     void Rows(int inputs, int outputs)
     {
@@ -388,10 +393,10 @@ TEST(ConsoleText, ATextNoByteCarriesLeavesTheSerialLinkNotAtAll)
     CSDevice d;
     ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
     d.SetOwner(&frame);
-    EXPECT_EQ(d.SendCommand(u"_ZV1CAMCP09=A\u2013B_\r"), 0);
-    EXPECT_EQ(d.SendCommand(CString(u"_ZV1CAMCP09=A\0B_\r", 17)), 0);
-    EXPECT_EQ(d.SendCommand(u"(SaveUN<Hall \uFFFD          >)\r"), 0);
-    EXPECT_NE(d.SendCommand(u"MARK\r"), 0);
+    EXPECT_EQ(d.Link().SendCommand(u"_ZV1CAMCP09=A\u2013B_\r"), 0);
+    EXPECT_EQ(d.Link().SendCommand(CString(u"_ZV1CAMCP09=A\0B_\r", 17)), 0);
+    EXPECT_EQ(d.Link().SendCommand(u"(SaveUN<Hall \uFFFD          >)\r"), 0);
+    EXPECT_NE(d.Link().SendCommand(u"MARK\r"), 0);
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
     EXPECT_EQ(unit.Received(), std::vector<std::string>{"MARK"});
     unit.Stop();

@@ -64,7 +64,7 @@ protected:
         // A reopen of the link (after a restart) finds the same unit, never a host port.
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         d.ConnectionKind = 0;
-        d.PortOpenFlag = true;
+        d.Link().PortOpenFlag = true;
         AttachController(d);
         ASSERT_NE(host.CreateWnd(&parent), nullptr);
         parent.resize(420, 900);

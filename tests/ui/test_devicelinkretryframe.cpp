@@ -31,7 +31,7 @@ TEST(DeviceLinkRetryFrame, VideoRebootIsAskedByTheFramesDialog)
         SCOPED_TRACE(button);
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_IS_VRESET, [button](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(button)); });
-        unit.RebootVideoProcessor();
+        unit.Link().RebootVideoProcessor();
         EXPECT_EQ(unit.Controller->IsQueueEmpty(), button == IDCANCEL);
     }
 }

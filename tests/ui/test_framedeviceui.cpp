@@ -40,9 +40,9 @@ TEST(FrameDeviceUi, RebootAndFactoryDefaultAskThroughTheirDialogs)
             zvtest::ScriptedPrompts prompts;
             prompts.DriveDialog(c.dialog, [&](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(c.button)); });
             if (c.dialog == IDD_IS_MRESET)
-                unit.RebootDevice();
+                unit.Link().RebootDevice();
             else
-                unit.ResetToFactoryDefault();
+                unit.Link().ResetToFactoryDefault();
         }
         EXPECT_EQ(!unit.Controller->IsQueueEmpty(), c.queued);
     }

@@ -23,6 +23,7 @@ class NamedDevice : public CSDevice {
 public:
     NamedDevice(int inputs, int outputs)
     {
+        SetLink(std::make_unique<SentLink>(*this));
         NumInputs = inputs;
         NumOutputs = outputs;
         for (int i = 1; i <= inputs; ++i) {
@@ -35,14 +36,20 @@ public:
         }
         SetLinkGui(std::make_unique<NotedGuiRefreshes>(sent));
     }
-    int SendCommand(CString text) override
-    {
-        sent.push_back(text.ToUtf8());
-        return routeTakes ? 1 : 0;
-    }
     void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
     bool routeTakes = true;  // false: no route to the unit (busy or absent link)
+
+private:
+    struct SentLink : CDeviceLink {
+        explicit SentLink(NamedDevice& d) : CDeviceLink(d), device(d) {}
+        int SendCommand(CString text) override
+        {
+            device.sent.push_back(text.ToUtf8());
+            return device.routeTakes ? 1 : 0;
+        }
+        NamedDevice& device;
+    };
 };
 
 }  // namespace

@@ -84,7 +84,7 @@ protected:
     // behind them through the same route proves that nothing more is coming.
     Lines Sent()
     {
-        d.SendCommand(CString::FromUtf8(SyncLine));
+        d.Link().SendCommand(CString::FromUtf8(SyncLine));
         const auto synced = [this] {
             std::lock_guard<std::mutex> lock(pty.Lock());
             return box.Lines().size() > m_seen && box.Lines().back() == SyncLine;

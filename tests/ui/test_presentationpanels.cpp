@@ -62,7 +62,7 @@ std::string ModelOf(int type)
 bool Detect(CSDevice& d, zvtest::PtySimUnit& unit)
 {
     d.Controller->TypeCode = 0;
-    d.OpenLinkSession();
+    d.Link().OpenLinkSession();
     const bool found = unit.RunUntil(d, [&] { return unit.Settled(d) && !d.MainVersion.IsEmpty(); });
     if (d.DeviceType == 24 || d.DeviceType == 25)
         d.DeviceName = d.NewDeviceName = u"LECTERN";

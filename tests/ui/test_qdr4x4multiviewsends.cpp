@@ -20,14 +20,24 @@ namespace {
 
 class SentDevice : public CSDevice {
 public:
-    SentDevice() { SetLinkGui(std::make_unique<NotedGuiRefreshes>(sent)); }
-    int SendCommand(CString text) override
+    SentDevice()
     {
-        sent.push_back(text.ToUtf8());
-        return 1;
+        SetLink(std::make_unique<SentLink>(*this));
+        SetLinkGui(std::make_unique<NotedGuiRefreshes>(sent));
     }
     void RepaintWindow() override { sent.push_back("repaint"); }
     V sent;
+
+private:
+    struct SentLink : CDeviceLink {
+        explicit SentLink(SentDevice& d) : CDeviceLink(d), device(d) {}
+        int SendCommand(CString text) override
+        {
+            device.sent.push_back(text.ToUtf8());
+            return 1;
+        }
+        SentDevice& device;
+    };
 };
 
 struct Layout {

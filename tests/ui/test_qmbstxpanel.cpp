@@ -233,7 +233,7 @@ TEST_F(QmbstxPanel, ABusyOrMissingLinkSaysSoAndChoosingAgainSends)
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
     // A read runs on the link: neither a command nor the auto-sense mode
     // goes out; the user is told, the controls show the stored values.
-    d.OpenLinkSession();
+    d.Link().OpenLinkSession();
     ASSERT_FALSE(d.Controller->IsQueueEmpty());
     ASSERT_TRUE(Dlg().ChooseItem(QIo::IDC_USBC_EDID, 7));
     ASSERT_TRUE(Dlg().ChooseItem(QIo::IDC_AUTO_SENSE, 1));

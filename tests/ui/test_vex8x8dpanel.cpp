@@ -324,7 +324,7 @@ TEST_F(Vex8x8DPanel, ABusyOrAbsentLinkSaysSoAndTheSameChoiceGoesOutLater)
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
     // A write waits in the link: nothing is stored, the list shows the
     // stored value again and the user is told.
-    d.QueueOperation102(0);
+    d.Link().QueueOperation102(0);
     panel.GetIoDialog().ChooseItem(IO::VideoFormatId(7), 2);
     EXPECT_EQ(d.Sw_OutVideoFormat[7], 0);
     EXPECT_EQ(Shown(panel.GetIoDialog(), IO::VideoFormatId(7)), 0);

@@ -92,7 +92,7 @@ protected:
     {
         const size_t before = unit.Received().size();
         act();
-        d.SendCommand(u"MARK\r");
+        d.Link().SendCommand(u"MARK\r");
         EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
         Strings sent = unit.SentSince(before);
         sent.pop_back();
@@ -261,7 +261,7 @@ TEST_F(ReadCamera, AReadFillsBothGroupsAndShowingItSendsNothingBack)
     // The camera's own captions stay: no parameter went out, not on
     // selecting it again either.
     panel.SetDevice(&d);
-    d.SendCommand(u"MARK\r");
+    d.Link().SendCommand(u"MARK\r");
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
     for (const std::string& line : unit.Received())
         EXPECT_EQ(line.rfind("_ZV1CAMCP", 0), std::string::npos) << line;
@@ -342,7 +342,7 @@ TEST_F(CameraPanel, TheBootloaderStateIsNotMarkedAndParametersStillGoOut)
 
 TEST_F(CameraPanel, ADirectCommandIsNotPushedIntoARunningLinkSession)
 {
-    d.OpenLinkSession();
+    d.Link().OpenLinkSession();
     ASSERT_FALSE(d.Controller->IsQueueEmpty());
     ASSERT_TRUE(panel.GetCameraDialog().ChooseItem(Cam::IDC_VIEW_MODE, 1));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -457,7 +457,7 @@ TEST_F(CameraInThePane, ACaptionGoesOutOnlyWhenItDiffersFromTheCameras)
     auto sentBy = [&](const std::function<void()>& act) {
         const size_t before = unit.Received().size();
         act();
-        d.SendCommand(u"MARK\r");
+        d.Link().SendCommand(u"MARK\r");
         EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
         Strings sent = unit.SentSince(before);
         sent.pop_back();
@@ -508,7 +508,7 @@ TEST_F(CameraInThePane, ACaptionTheConsoleCannotTakeIsRefusedAndNeverCut)
         EXPECT_EQ(prompts.Prompts()[0].text, CameraCaptionRefusedMessage(u"text line 2"));
     }
     EXPECT_EQ(d.Cam_Text2, u"Hall B");
-    d.SendCommand(u"MARK\r");
+    d.Link().SendCommand(u"MARK\r");
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
     EXPECT_EQ(unit.SentSince(before), Strings{"MARK"});
     panel = SelectCamera(*frame, d);

@@ -113,7 +113,7 @@ TEST_F(ConfigConnect, FirmwareQuestionFollowsTheOwnersBoxUnlessTheAnswerIsKept)
         unit.Configuration().FirmwareQuestionFlag = 7;
         unit.Configuration().ConnectForConfigEdit(&owner, 1, c.keep);
         EXPECT_EQ(unit.Configuration().FirmwareQuestionFlag, c.expected);
-        unit.CloseConnection();
+        unit.Link().CloseConnection();
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(ConfigConnect, ToolAndEditorOverUsbSearchTheUsbPortsWithAFreshTimeOut)
     EXPECT_EQ(unit.ConfigWizard, &owner);
     ExpectSessionStarted("tool");
     ExpectUsbSearch();
-    unit.CloseConnection();
+    unit.Link().CloseConnection();
 
     for (int choice : {1, 2}) {
         SCOPED_TRACE(choice);
@@ -135,7 +135,7 @@ TEST_F(ConfigConnect, ToolAndEditorOverUsbSearchTheUsbPortsWithAFreshTimeOut)
         EXPECT_EQ(unit.Configuration().EditorConnectionChoice, choice);
         ExpectSessionStarted("editor");
         ExpectUsbSearch();
-        unit.CloseConnection();
+        unit.Link().CloseConnection();
     }
     EXPECT_TRUE(owner.calls.empty());
 }
@@ -195,7 +195,7 @@ TEST_F(ConfigConnect, EditorOverIpConnectsToTheAsReadAddressOrEndsTheUnitOnce)
         // A reached unit's controller session reads its status.
         EXPECT_EQ(Logged(frame, u"AutoConfig: Get Status\r\n"), c.reachable);
         EXPECT_EQ(d.Controller != nullptr, c.reachable);
-        d.CloseConnection();
+        d.Link().CloseConnection();
         frame.current = nullptr;
     }
 }
@@ -220,7 +220,7 @@ TEST_F(ConfigConnect, UsbUnitIsFoundAndItsStatusReadForTheTool)
     });
     EXPECT_EQ(d.Controller->SessionVariant, 2);
     EXPECT_EQ(d.ConfigWizard, &owner);
-    d.CloseConnection();
+    d.Link().CloseConnection();
 }
 
 // The editor's unit comes without a controller link: its session opens
@@ -236,7 +236,7 @@ TEST_F(ConfigConnect, UsbUnitIsFoundAndItsSessionOpensForTheEditor)
     RunUntil(d, sim, [&] { return d.Controller && d.Controller->SessionVariant == 2; });
     EXPECT_EQ(d.ConfigEditor, &owner);
     EXPECT_EQ(d.SessionMode, 2);
-    d.CloseConnection();
+    d.Link().CloseConnection();
 }
 
 }  // namespace

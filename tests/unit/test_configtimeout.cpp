@@ -161,7 +161,7 @@ TEST(ConfigTimeout, PromptAnswersByProcedure)
         else
             d.ConfigWizard = &target;
         d.Configuration().ConfigTimeoutTicks = 1;
-        d.OnDetectTimer();
+        d.Link().OnDetectTimer();
         EXPECT_EQ(frame.events, c.events);
         EXPECT_EQ(d.UsbPromptFlag, c.promptFlag);
         EXPECT_EQ(d.Configuration().ConfigTimeoutTicks, 0);

@@ -252,7 +252,7 @@ TEST_F(ConfigVerify, OneToOneToolWithAnUnreachableUnitIsPromptedUntilItAnswersOr
         EXPECT_EQ(got, expected);
         EXPECT_EQ(d.Controller->PendingAction == SESSION_SRP, c.checkOpened);
         EXPECT_FALSE(Has("status Set Device Configuration Successfully."));
-        d.CloseConnection();
+        d.Link().CloseConnection();
     }
 }
 

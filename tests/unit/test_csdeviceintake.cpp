@@ -32,12 +32,20 @@ public:
 // Records the bytes its firmware load gets and the port reopened.
 class IntakeDevice : public CSDevice {
 public:
-    IntakeDevice() { SetFirmwareLoad(std::make_unique<IntakeLoad>(*this, checksumBytes, echoBytes)); }
-    bool OpenSerialPort(const CString& port) override
+    IntakeDevice()
     {
-        reopened.push_back(port);
-        return true;
+        SetFirmwareLoad(std::make_unique<IntakeLoad>(*this, checksumBytes, echoBytes));
+        SetLink(std::make_unique<IntakeLink>(*this));
     }
+    struct IntakeLink : CDeviceLink {
+        explicit IntakeLink(IntakeDevice& d) : CDeviceLink(d), device(d) {}
+        bool OpenSerialPort(const CString& port) override
+        {
+            device.reopened.push_back(port);
+            return true;
+        }
+        IntakeDevice& device;
+    };
     std::string checksumBytes;
     std::string echoBytes;
     std::vector<CString> reopened;
@@ -81,7 +89,7 @@ protected:
     }
     void Deliver(const std::string& bytes)
     {
-        d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+        d.Link().OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
     }
     std::vector<CString> RxLines() const
     {
@@ -129,7 +137,7 @@ TEST_F(IntakeTest, UsbBatchTakesTheRouteOfItsFlags)
         d.FirmwareLoadingActive = r.active ? 1 : 0;
         d.FirmwareImage = r.withImage ? image : nullptr;
         d.FirmwareImageLength = r.withImage ? 4 : 0;
-        d.TextCaptureFlag = r.capture;
+        d.Link().TextCaptureFlag = r.capture;
         d.echoBytes.clear();
         d.checksumBytes.clear();
         d.ReceivedText.Empty();
@@ -137,7 +145,7 @@ TEST_F(IntakeTest, UsbBatchTakesTheRouteOfItsFlags)
         frame.logLines.clear();
 
         Queue("ab");
-        d.OnUsbDataMessage(3, 0);
+        d.Link().OnUsbDataMessage(3, 0);
 
         EXPECT_EQ(d.echoBytes, r.echo);
         EXPECT_EQ(d.checksumBytes, r.checksum);
@@ -145,7 +153,7 @@ TEST_F(IntakeTest, UsbBatchTakesTheRouteOfItsFlags)
         EXPECT_EQ(d.ReceivedText, CString::FromLatin1(r.text));
         EXPECT_EQ(RxLines().size(), r.rxLine ? 1u : 0u);
         EXPECT_EQ(d.SerialThread->m_QueueRead.GetCount(), 0);
-        EXPECT_EQ(d.ReceiveTextBusy, 0);
+        EXPECT_EQ(d.Link().ReceiveTextBusy, 0);
     }
 }
 
@@ -163,7 +171,7 @@ TEST_F(IntakeTest, TcpBufferTakesTheRouteOfItsFlags)
     EXPECT_EQ(controller->PromptText, u"ab");
 
     // Text capture wins over a running download on this route.
-    d.TextCaptureFlag = 1;
+    d.Link().TextCaptureFlag = 1;
     Deliver(std::string("ef\0gh", 5));
     EXPECT_EQ(d.ReceivedText, u"ef");
     EXPECT_EQ(d.echoBytes, "cd");
@@ -172,16 +180,16 @@ TEST_F(IntakeTest, TcpBufferTakesTheRouteOfItsFlags)
 TEST_F(IntakeTest, TrafficLineAndZeroByteInABatch)
 {
     Queue(std::string("OK\0tail", 7));
-    d.OnUsbDataMessage(0, 0);
+    d.Link().OnUsbDataMessage(0, 0);
     // Every byte is parsed; the logged text ends at the zero byte.
     EXPECT_EQ(controller->PromptText.GetLength(), 7);
     ASSERT_EQ(RxLines().size(), 1u);
     EXPECT_EQ(RxLines()[0], u"[ts] RX USB >>OK\r\n");
 
     frame.trafficLevel = 0;
-    d.TextCaptureFlag = 1;
+    d.Link().TextCaptureFlag = 1;
     Queue(std::string("A\0B", 3));
-    d.OnUsbDataMessage(0, 0);
+    d.Link().OnUsbDataMessage(0, 0);
     EXPECT_EQ(d.ReceivedText, u"A");
     EXPECT_EQ(RxLines().size(), 1u);
 }
@@ -190,12 +198,12 @@ TEST_F(IntakeTest, NothingHappensWithoutPortOrBytes)
 {
     d.BaudFallbackState = 3;
     d.ConnectionKind = 0;
-    d.OnUsbDataMessage(0, 0);  // empty queue: not even the fallback
+    d.Link().OnUsbDataMessage(0, 0);  // empty queue: not even the fallback
     EXPECT_TRUE(d.reopened.empty());
 
     delete d.SerialThread;
     d.SerialThread = nullptr;
-    d.OnUsbDataMessage(0, 0);
+    d.Link().OnUsbDataMessage(0, 0);
     EXPECT_TRUE(d.reopened.empty());
     EXPECT_TRUE(frame.logLines.empty());
 
@@ -210,19 +218,19 @@ TEST(ReceivedText, TakeReceivedTextUntilCutsOnePieceAtATime)
 {
     CSDevice d;
     d.ReceivedText = u"A\rB\r";
-    EXPECT_EQ(d.TakeReceivedTextUntil(u"\r"), u"A\r");
+    EXPECT_EQ(d.Link().TakeReceivedTextUntil(u"\r"), u"A\r");
     EXPECT_EQ(d.ReceivedText, u"B\r");
-    EXPECT_EQ(d.TakeReceivedTextUntil(u"\r"), u"B\r");
+    EXPECT_EQ(d.Link().TakeReceivedTextUntil(u"\r"), u"B\r");
     EXPECT_TRUE(d.ReceivedText.IsEmpty());
-    EXPECT_TRUE(d.TakeReceivedTextUntil(u"\r").IsEmpty());
+    EXPECT_TRUE(d.Link().TakeReceivedTextUntil(u"\r").IsEmpty());
 
     d.ReceivedText = u"OK";
-    EXPECT_TRUE(d.TakeReceivedTextUntil(u"OK>").IsEmpty());  // shorter than the delimiter
-    EXPECT_TRUE(d.TakeReceivedTextUntil(u"X").IsEmpty());    // not in it
+    EXPECT_TRUE(d.Link().TakeReceivedTextUntil(u"OK>").IsEmpty());  // shorter than the delimiter
+    EXPECT_TRUE(d.Link().TakeReceivedTextUntil(u"X").IsEmpty());    // not in it
     EXPECT_EQ(d.ReceivedText, u"OK");
-    EXPECT_EQ(d.TakeReceivedTextUntil(u""), u"OK");
+    EXPECT_EQ(d.Link().TakeReceivedTextUntil(u""), u"OK");
     EXPECT_TRUE(d.ReceivedText.IsEmpty());
-    EXPECT_EQ(d.ReceiveTextBusy, 0);
+    EXPECT_EQ(d.Link().ReceiveTextBusy, 0);
 }
 
 TEST_F(IntakeTest, BaudFallbackReopensAUsbPortOnceAt57600)
@@ -237,7 +245,7 @@ TEST_F(IntakeTest, BaudFallbackReopensAUsbPortOnceAt57600)
     d.BaudFallbackCountdown = 9;
 
     Queue("?");
-    d.OnUsbDataMessage(0, 0);
+    d.Link().OnUsbDataMessage(0, 0);
     EXPECT_EQ(d.BaudRate, 57600);
     EXPECT_EQ(d.BaudFallbackState, 0);
     EXPECT_EQ(d.BaudFallbackCountdown, 0);
@@ -255,7 +263,7 @@ TEST_F(IntakeTest, BaudFallbackReopensAUsbPortOnceAt57600)
     // Already at 57600: never again, whatever the probe state.
     d.BaudFallbackState = 3;
     Queue("?");
-    d.OnUsbDataMessage(0, 0);
+    d.Link().OnUsbDataMessage(0, 0);
     EXPECT_EQ(d.reopened.size(), 1u);
 
     // The TCP route reopens too, without touching the scan dialog.
@@ -277,7 +285,7 @@ TEST_F(IntakeTest, BaudFallbackNeedsUsbAndProbeState3)
         d.BaudFallbackState = r.state;
         d.BaudRate = r.baud;
         Queue("?");
-        d.OnUsbDataMessage(0, 0);
+        d.Link().OnUsbDataMessage(0, 0);
         EXPECT_TRUE(d.reopened.empty()) << r.kind << " " << r.state << " " << r.baud;
         EXPECT_EQ(d.BaudRate, r.baud);
     }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "comm/mc_consolewords.h"
 #include "device/devicetftplink.h"
 #include "tests/support/devicetestsupport.h"
 
@@ -15,7 +16,7 @@ TEST(DeviceLink, ConnectTcpRoutes)
     RecordingFrame frame;
 
     CSDevice alone;
-    EXPECT_FALSE(alone.ConnectTcp());
+    EXPECT_FALSE(alone.Link().ConnectTcp());
 
     CSDevice serial;
     serial.SetOwner(&frame);
@@ -23,7 +24,7 @@ TEST(DeviceLink, ConnectTcpRoutes)
     auto* untouched = new FakeTcpClient(log);
     untouched->SetConnected(true);
     serial.TcpClient = untouched;
-    EXPECT_TRUE(serial.ConnectTcp());
+    EXPECT_TRUE(serial.Link().ConnectTcp());
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(untouched->IsConnected());
 
@@ -34,14 +35,14 @@ TEST(DeviceLink, ConnectTcpRoutes)
     auto* client = new FakeTcpClient(log);
     client->SetConnected(true);
     own.TcpClient = client;
-    EXPECT_TRUE(own.ConnectTcp());
+    EXPECT_TRUE(own.Link().ConnectTcp());
     const std::vector<std::string> expected = {"wait 300", "disconnect", "wait 100", "wait 1000",
                                                "connect 0xc0.0xa8.0x01.0x0a:2323 by address"};
     EXPECT_EQ(log, expected);
     log.clear();
     client->connectResult = false;
     client->SetConnected(false);
-    EXPECT_FALSE(own.ConnectTcp());
+    EXPECT_FALSE(own.Link().ConnectTcp());
     EXPECT_EQ(log, (std::vector<std::string>{"connect 0xc0.0xa8.0x01.0x0a:2323 by address", "disconnect"}));
     EXPECT_FALSE(client->IsConnected());
     EXPECT_TRUE(frame.connects.empty());
@@ -50,12 +51,12 @@ TEST(DeviceLink, ConnectTcpRoutes)
     shared.SetOwner(&frame);
     shared.MainIPAddress = u"10.0.0.9";
     frame.connectResult = false;
-    EXPECT_FALSE(shared.ConnectTcp());
+    EXPECT_FALSE(shared.Link().ConnectTcp());
     ASSERT_EQ(frame.connects.size(), 1u);
     EXPECT_EQ(frame.connects[0], u"10.0.0.9:23");
-    shared.DisconnectTcp();
+    shared.Link().DisconnectTcp();
     EXPECT_EQ(frame.disconnects, 1);
-    alone.DisconnectTcp();  // neither client nor frame: nothing
+    alone.Link().DisconnectTcp();  // neither client nor frame: nothing
 }
 
 TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
@@ -64,7 +65,7 @@ TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
     RecordingFrame frame;
     CSDevice none;
     none.DeviceType = 37;
-    none.ConnectToAddress(u"10.1.1.1", u"24");
+    none.Link().ConnectToAddress(u"10.1.1.1", u"24");
     EXPECT_EQ(none.DeviceType, 37);
     EXPECT_EQ(none.MainIPAddress, u"0.0.0.0");
 
@@ -72,7 +73,7 @@ TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
     d.SetOwner(&frame);
     d.DeviceType = 37;
     d.ReceivedText = u"partial";
-    d.ConnectToAddress(u"10.1.1.1", u"24");
+    d.Link().ConnectToAddress(u"10.1.1.1", u"24");
     EXPECT_EQ(d.MainIPAddress, u"10.1.1.1");
     EXPECT_EQ(d.NewMainIPAddress, u"10.1.1.1");
     EXPECT_EQ(d.MainIPPort, u"24");
@@ -90,13 +91,13 @@ TEST(DeviceLink, SerialPortQueries)
     ScriptedDeviceUi ui;  // takes the destructor's wait
     std::vector<std::string> log;
     CSDevice d;
-    EXPECT_FALSE(d.IsOnSerialPort());
-    d.CloseSerialNow();
+    EXPECT_FALSE(d.Link().IsOnSerialPort());
+    d.Link().CloseSerialNow();
     d.SerialThread = new LoggingCommThread(log);
-    EXPECT_FALSE(d.IsOnSerialPort());
+    EXPECT_FALSE(d.Link().IsOnSerialPort());
     d.ConnectionKind = 0;
-    EXPECT_TRUE(d.IsOnSerialPort());
-    d.CloseSerialNow();
+    EXPECT_TRUE(d.Link().IsOnSerialPort());
+    d.Link().CloseSerialNow();
     EXPECT_EQ(log, (std::vector<std::string>{"close port"}));
     d.TftpLink().BeginTftpOverSerial();
     d.TftpLink().EndTftpOverSerial();
@@ -111,35 +112,35 @@ TEST(DeviceLink, QueueRequestsNeedAnIdleControllerLink)
         std::function<void(CSDevice&)> setup = nullptr;
     };
     const Case cases[] = {
-        {11, [](CSDevice& d) { d.OpenLinkSession(); }, {0}},
-        {0, [](CSDevice& d) { d.QueueOperation(57); }, {57}},
-        {11, [](CSDevice& d) { d.QueueOperation100(2); }, {2 * 256 + 100}},
-        {11, [](CSDevice& d) { d.QueueOperation101(3); }, {3 * 256 + 101}},
-        {0, [](CSDevice& d) { d.QueueOperation102(1); }, {256 + 102}},
-        {0, [](CSDevice& d) { d.QueueOperation103(1); }, {256 + 103}},
-        {0, [](CSDevice& d) { d.QueueOperation104(1); }, {256 + 104}},
-        {0, [](CSDevice& d) { d.QueueOperation105(1); }, {256 + 105}},
-        {0, [](CSDevice& d) { d.QueueOperation106(4); }, {4 * 256 + 106}},
-        {0, [](CSDevice& d) { d.QueueOperation107(4); }, {4 * 256 + 107}},
-        {0, [](CSDevice& d) { d.QueueOperation108(4); }, {4 * 256 + 108}},
-        {0, [](CSDevice& d) { d.QueueOperation109(4); }, {4 * 256 + 109}},
-        {0, [](CSDevice& d) { d.QueueOperation110(4); }, {4 * 256 + 110}},
-        {0, [](CSDevice& d) { d.QueueOperation111(4); }, {4 * 256 + 111}},
-        {13, [](CSDevice& d) { d.QueueOperation128(5); }, {5 * 256 + 128}},
-        {13, [](CSDevice& d) { d.QueueOperation129(5); }, {5 * 256 + 129}},
-        {13, [](CSDevice& d) { d.QueueOperation130(5); }, {5 * 256 + 130}},
-        {13, [](CSDevice& d) { d.QueueOperation131(5); }, {5 * 256 + 131}},
-        {0, [](CSDevice& d) { d.QueueOperation132(6); }, {6 * 256 + 132}},
-        {0, [](CSDevice& d) { d.QueueOperation146(7); }, {7 * 256 + 146}},
-        {0, [](CSDevice& d) { d.QueueOperation152(); }, {152}},
-        {37, [](CSDevice& d) { d.QueueSaveMac(); }, {18},
+        {11, [](CSDevice& d) { d.Link().OpenLinkSession(); }, {0}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation(57); }, {57}},
+        {11, [](CSDevice& d) { d.Link().QueueOperation100(2); }, {2 * 256 + 100}},
+        {11, [](CSDevice& d) { d.Link().QueueOperation101(3); }, {3 * 256 + 101}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation102(1); }, {256 + 102}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation103(1); }, {256 + 103}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation104(1); }, {256 + 104}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation105(1); }, {256 + 105}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation106(4); }, {4 * 256 + 106}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation107(4); }, {4 * 256 + 107}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation108(4); }, {4 * 256 + 108}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation109(4); }, {4 * 256 + 109}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation110(4); }, {4 * 256 + 110}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation111(4); }, {4 * 256 + 111}},
+        {13, [](CSDevice& d) { d.Link().QueueOperation128(5); }, {5 * 256 + 128}},
+        {13, [](CSDevice& d) { d.Link().QueueOperation129(5); }, {5 * 256 + 129}},
+        {13, [](CSDevice& d) { d.Link().QueueOperation130(5); }, {5 * 256 + 130}},
+        {13, [](CSDevice& d) { d.Link().QueueOperation131(5); }, {5 * 256 + 131}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation132(6); }, {6 * 256 + 132}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation146(7); }, {7 * 256 + 146}},
+        {0, [](CSDevice& d) { d.Link().QueueOperation152(); }, {152}},
+        {37, [](CSDevice& d) { d.Link().QueueSaveMac(); }, {18},
          [](CSDevice& d) {
              d.SetLinkState(1);
              d.NewMainMAC = u"3a:c4:17:00:00:01";
          }},
-        {37, [](CSDevice& d) { d.QueueWriteNetworkSettings(); }, {33, 32, 142, 24, 25, 29, 27, 30, 143},
+        {37, [](CSDevice& d) { d.Link().QueueWriteNetworkSettings(); }, {33, 32, 142, 24, 25, 29, 27, 30, 143},
          [](CSDevice& d) { d.NewMainIPAddress = u"10.0.0.5"; }},
-        {34, [](CSDevice& d) { d.QueueSetClock(); }, {72, 7}},
+        {34, [](CSDevice& d) { d.Link().QueueSetClock(); }, {72, 7}},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
@@ -166,10 +167,10 @@ TEST(DeviceLink, QueueRequestsNeedAnIdleControllerLink)
 TEST(DeviceLink, ClearLinkTicksIgnoresTheQueue)
 {
     CSDevice d;
-    d.ClearLinkTicks();
+    d.Link().ClearLinkTicks();
     AttachController(d)->QueueOperation(1);
     d.Controller->TickCount = 7;
-    d.ClearLinkTicks();
+    d.Link().ClearLinkTicks();
     EXPECT_EQ(d.Controller->TickCount, 0);
     EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{1});
 }
@@ -213,7 +214,7 @@ TEST(DeviceLink, ApplySettingsChecksTheNewAddresses)
         AttachController(d);
         GoodAddresses(d);
         d.*c.field = c.text;
-        bool queued = d.ApplySettings();
+        bool queued = d.Link().ApplySettings();
         if (c.message) {
             EXPECT_FALSE(queued);
             ASSERT_EQ(ui.messages.size(), 1u);
@@ -253,7 +254,7 @@ TEST(DeviceLink, ApplySettingsOfAListChecksOnlyTheListedAddresses)
         d.NewMainIPMask = u"";
         McChangeList list;
         list.Add(c.listed);
-        const bool queued = d.ApplySettings(list);
+        const bool queued = d.Link().ApplySettings(list);
         if (c.message) {
             EXPECT_FALSE(queued);
             ASSERT_EQ(ui.messages.size(), 1u);
@@ -269,7 +270,7 @@ TEST(DeviceLink, ApplySettingsOfAListChecksOnlyTheListedAddresses)
     AttachController(d);
     GoodAddresses(d);
     d.NewMainIPMask = u"";
-    EXPECT_FALSE(d.ApplySettingsAlt());
+    EXPECT_FALSE(d.Link().ApplySettingsAlt());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], u"Error! Wrong IP Mask: ");
     // An AV-over-IP unit's video addresses are checked whatever is listed.
@@ -281,7 +282,7 @@ TEST(DeviceLink, ApplySettingsOfAListChecksOnlyTheListedAddresses)
     unit.NewVideoIPMask = u"255.255";
     McChangeList name;
     name.Add(McSetting::Name);
-    EXPECT_FALSE(unit.ApplySettings(name));
+    EXPECT_FALSE(unit.Link().ApplySettings(name));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], u"Error! Wrong Video IP Mask: 255.255");
 }
@@ -291,7 +292,7 @@ TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
     ScriptedDeviceUi ui;
     CSDevice none;
     GoodAddresses(none);
-    EXPECT_FALSE(none.ApplySettings());
+    EXPECT_FALSE(none.Link().ApplySettings());
     // No link at all: told too, with what was not sent.
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].Find(u"No setting was sent to "), 0);
@@ -300,11 +301,11 @@ TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
     CSDevice d;
     GoodAddresses(d);
     AttachController(d)->QueueOperation(1);
-    EXPECT_FALSE(d.ApplySettingsAlt());
+    EXPECT_FALSE(d.Link().ApplySettingsAlt());
     ASSERT_EQ(ui.messages.size(), 1u);  // the user learns why nothing happened
     EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{1});
     DrainQueue(*d.Controller);
-    EXPECT_TRUE(d.ApplySettingsAlt());
+    EXPECT_TRUE(d.Link().ApplySettingsAlt());
     ASSERT_FALSE(d.Controller->IsQueueEmpty());
     EXPECT_EQ(PendingEntries(*d.Controller).back(), 23);  // every setting, closed by AppNET
 
@@ -313,34 +314,34 @@ TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
     GoodAddresses(unread);
     unread.NewMainIPAddress = u"0.0.0.0";
     AttachController(unread);
-    EXPECT_FALSE(unread.ApplySettingsAlt());
-    EXPECT_FALSE(unread.ApplySettings());
+    EXPECT_FALSE(unread.Link().ApplySettingsAlt());
+    EXPECT_FALSE(unread.Link().ApplySettings());
     EXPECT_TRUE(unread.Controller->IsQueueEmpty());
 }
 
 TEST(DeviceLink, ResetAndRebootNeedConfirmation)
 {
     struct Case {
-        void (CSDevice::*call)();
+        void (CDeviceLink::*call)();
         int code;
     };
-    for (const Case& c : {Case{&CSDevice::ResetToFactoryDefault, 144}, Case{&CSDevice::RebootDevice, 145}}) {
+    for (const Case& c : {Case{&CDeviceLink::ResetToFactoryDefault, 144}, Case{&CDeviceLink::RebootDevice, 145}}) {
         ScriptedDeviceUi ui;
         CSDevice d;
         AttachController(d);
         ui.confirmAnswer = 2;
-        (d.*c.call)();
+        (d.Link().*c.call)();
         EXPECT_TRUE(d.Controller->IsQueueEmpty());
         ui.confirmAnswer = 1;
-        (d.*c.call)();
+        (d.Link().*c.call)();
         EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{c.code});
         EXPECT_TRUE(ui.messages.empty());
-        (d.*c.call)();  // confirmed, but the link is busy
+        (d.Link().*c.call)();  // confirmed, but the link is busy
         EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{c.code});
         EXPECT_EQ(ui.messages.size(), 1u);
 
         CSDevice none;
-        (none.*c.call)();
+        (none.Link().*c.call)();
         EXPECT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.confirmations, 4);
         EXPECT_EQ(none.GetLinkState(), 2);
@@ -390,7 +391,7 @@ TEST(DeviceLink, SerialSessionOpensByTheReplyTimeRule)
             d.LastReplyTime = static_cast<int64_t>(std::time(nullptr)) - c.repliedSecondsAgo;
         if (c.existingLink)
             AttachController(d);
-        EXPECT_EQ(d.Connect(c.request, c.status), 1);
+        EXPECT_EQ(d.Link().Connect(c.request, c.status), 1);
         ASSERT_NE(d.Controller, nullptr);
         EXPECT_EQ(d.Controller->PendingAction, c.action);
     }
@@ -407,8 +408,41 @@ TEST(DeviceLink, ClosingAnAvoipUnitForgetsItsLastReply)
         d.DeviceType = type;
         d.SerialThread = new LoggingCommThread(log);
         d.LastReplyTime = 1000;
-        d.CloseConnection();
+        d.Link().CloseConnection();
         EXPECT_EQ(d.LastReplyTime, type == 38 ? 0 : 1000);
         EXPECT_EQ(d.SerialThread, nullptr);
     }
+}
+
+// The device holds one link: its callers and its console session reach the
+// same object, and a link put in takes the place of the old one for both.
+TEST(DeviceLink, TheConsoleSessionRunsOnTheLinkTheDeviceHolds)
+{
+    struct RecordingLink : CDeviceLink {
+        using CDeviceLink::CDeviceLink;
+        bool IsConnected() override { return true; }
+        int SendCommand(CString text) override
+        {
+            sent.push_back(text.ToUtf8());
+            return 1;
+        }
+        std::vector<std::string> sent;
+    };
+    ScriptedDeviceUi ui;
+    CSDevice d;
+    EXPECT_EQ(&d.LinkPort(), static_cast<CLinkUnitPort*>(&d.Link()));
+    auto link = std::make_unique<RecordingLink>(d);
+    RecordingLink* installed = link.get();
+    d.SetLink(std::move(link));
+    EXPECT_EQ(&d.Link(), installed);
+    EXPECT_EQ(&d.LinkPort(), static_cast<CLinkUnitPort*>(installed));
+    d.SetLink(nullptr);  // a device is never without a link
+    EXPECT_EQ(&d.Link(), installed);
+
+    // A control processor's session opens with the wake text, sent at once.
+    d.DeviceType = 34;
+    AttachController(d);
+    d.Controller->OpenSession(SESSION_POLL);
+    EXPECT_EQ(installed->sent, std::vector<std::string>{ReadConsoleWords().WakeText.ToUtf8()});
+    EXPECT_EQ(d.WakeOpen, 1);
 }

@@ -32,8 +32,16 @@ public:
 
 class CompletionDevice : public CSDevice {
 public:
-    CompletionDevice() { SetModelTitleRole(std::make_unique<CountedTitle>(*this, titles)); }
-    void StartPollTimer(double seconds) override { pollTimers.push_back(seconds); }
+    CompletionDevice()
+    {
+        SetModelTitleRole(std::make_unique<CountedTitle>(*this, titles));
+        SetLink(std::make_unique<CompletionLink>(*this));
+    }
+    struct CompletionLink : CDeviceLink {
+        explicit CompletionLink(CompletionDevice& d) : CDeviceLink(d), device(d) {}
+        void StartPollTimer(double seconds) override { device.pollTimers.push_back(seconds); }
+        CompletionDevice& device;
+    };
     std::vector<double> pollTimers;
     int titles = 0;
 };
@@ -109,7 +117,7 @@ TEST_F(OperationDoneTest, WritesCopyTheWorkingValueIntoTheAsReadOne)
         SCOPED_TRACE(r.operation);
         frame.refreshed.clear();
         r.edit(d);
-        d.OnResetCommandDone(r.operation, r.parameter);
+        d.Link().OnResetCommandDone(r.operation, r.parameter);
         EXPECT_TRUE(r.copied(d));
         EXPECT_EQ(frame.refreshed, std::vector<CSDevice*>{&d});
     }
@@ -121,30 +129,30 @@ TEST_F(OperationDoneTest, PerPortWritesOutsideThePortRowsCopyNothing)
 {
     d.NewAPIPort[0] = 1;
     for (int port : {-1, DEVICE_PORT_ROWS}) {
-        d.OnOperationDone(79, port);
-        d.OnOperationDone(85, port);
-        d.OnOperationDone(125, port);
+        d.Link().OnResetCommandDone(79, port);
+        d.Link().OnResetCommandDone(85, port);
+        d.Link().OnResetCommandDone(125, port);
     }
     EXPECT_TRUE(frame.refreshed.empty());
-    d.OnOperationDone(4, 0);  // a read: nothing to copy
-    d.OnOperationDone(999, 0);
+    d.Link().OnResetCommandDone(4, 0);  // a read: nothing to copy
+    d.Link().OnResetCommandDone(999, 0);
     EXPECT_TRUE(frame.refreshed.empty());
 }
 
 TEST_F(OperationDoneTest, SaveIPAndSaveUNRefreshTreesAndTitle)
 {
     d.NewMainIPAddress = u"192.168.1.20";
-    d.OnOperationDone(19, 0);  // unchanged address: tree and title, no switcher refresh
+    d.Link().OnResetCommandDone(19, 0);  // unchanged address: tree and title, no switcher refresh
     EXPECT_EQ(frame.trees, std::vector<CSDevice*>{nullptr});
     EXPECT_EQ(frame.switchers, 0);
     EXPECT_EQ(d.titles, 1);
     d.NewDeviceName = u"Other name";
-    d.OnOperationDone(33, 0);
+    d.Link().OnResetCommandDone(33, 0);
     EXPECT_EQ(frame.trees.size(), 2u);
     EXPECT_EQ(frame.switchers, 1);
     EXPECT_EQ(d.titles, 2);
     d.NewMainIPMask = u"255.255.0.0";
-    d.OnOperationDone(20, 0);  // neither an address nor a name: no tree
+    d.Link().OnResetCommandDone(20, 0);  // neither an address nor a name: no tree
     EXPECT_EQ(frame.trees.size(), 2u);
     EXPECT_EQ(d.titles, 2);
     EXPECT_EQ(frame.canvas, 3);
@@ -154,8 +162,8 @@ TEST_F(OperationDoneTest, SaveAVAndSaveRDTakeTheHeldFirmware)
 {
     d.FirmwareVersion = u"2.1.3";
     d.FirmwareRelease = u"2026-03-01";
-    d.OnOperationDone(10, 0);
-    d.OnOperationDone(11, 0);
+    d.Link().OnResetCommandDone(10, 0);
+    d.Link().OnResetCommandDone(11, 0);
     EXPECT_EQ(d.MainVersion, u"2.1.3");
     EXPECT_EQ(d.MainVersionNumber, 20103);
     EXPECT_EQ(d.ReleaseDate, u"2026-03-01");
@@ -165,11 +173,11 @@ TEST_F(OperationDoneTest, SystemIdCountdownOnlyOutsideTheNetworkWrite)
 {
     d.NewSystemID = 3;
     d.SystemIdCountdownFlag = 1;
-    d.OnOperationDone(32, 0);
+    d.Link().OnResetCommandDone(32, 0);
     EXPECT_EQ(d.SystemID, 3);
     EXPECT_TRUE(frame.countdowns.empty());
     EXPECT_EQ(d.SystemIdCountdownFlag, 0);
-    d.OnOperationDone(32, 0);
+    d.Link().OnResetCommandDone(32, 0);
     EXPECT_EQ(frame.countdowns, std::vector<int>{10});
 }
 
@@ -186,7 +194,7 @@ TEST_F(OperationDoneTest, NetworkWriteQueueMarksTheSystemIdCountdown)
 
 TEST_F(OperationDoneTest, FactoryDefaultSetsTheFactoryAddressAndReconnects)
 {
-    d.OnOperationDone(144, 0);
+    d.Link().OnResetCommandDone(144, 0);
     EXPECT_EQ(d.MainIPAddress, u"192.168.1.50");
     EXPECT_EQ(d.NewMainIPAddress, u"192.168.1.50");
     EXPECT_EQ(frame.countdowns, std::vector<int>{30});
@@ -207,7 +215,7 @@ TEST_F(OperationDoneTest, FactoryDefaultSetsTheFactoryAddressAndReconnects)
         d.DeviceType = r.type;
         d.MainVersionNumber = r.version;
         d.MainIPAddress = d.NewMainIPAddress = u"192.168.1.20";
-        d.OnOperationDone(144, 0);
+        d.Link().OnResetCommandDone(144, 0);
         EXPECT_EQ(d.MainIPAddress, r.address) << r.type;
         EXPECT_EQ(d.NewMainIPAddress, r.address) << r.type;
     }
@@ -229,7 +237,7 @@ TEST_F(OperationDoneTest, RestartCountdowns)
         frame.countdowns.clear();
         d.DeviceType = r.type;
         d.SpecControl = r.variant;
-        d.OnOperationDone(r.operation, 0);
+        d.Link().OnResetCommandDone(r.operation, 0);
         EXPECT_EQ(frame.countdowns, std::vector<int>{r.seconds}) << r.operation << " " << r.type;
     }
 }
@@ -242,7 +250,7 @@ TEST_F(OperationDoneTest, AddressMoveOutOfTheSubnetIsNotReconnected)
     d.NewMainIPGateway = u"192.168.2.1";
     d.NewMainIPPort = u"24";
     d.NewNdValue = 1;
-    d.OnOperationDone(25, 0);
+    d.Link().OnResetCommandDone(25, 0);
     EXPECT_EQ(d.MainIPAddress, u"192.168.2.20");
     EXPECT_EQ(d.MainIPMask, u"255.255.0.0");
     EXPECT_EQ(d.MainIPGateway, u"192.168.2.1");
@@ -256,7 +264,7 @@ TEST_F(OperationDoneTest, AddressMoveOutOfTheSubnetIsNotReconnected)
 
     // Inside the subnet it is reconnected at its new address.
     d.NewMainIPAddress = u"192.168.2.30";
-    d.OnOperationDone(23, 0);
+    d.Link().OnResetCommandDone(23, 0);
     ASSERT_EQ(frame.connects.size(), 1u);
     EXPECT_EQ(frame.connects[0], u"192.168.2.30:24");
 }
@@ -266,10 +274,10 @@ TEST_F(OperationDoneTest, WithoutAFrameTheRestartWaitsItsFixedTime)
     CompletionDevice alone;
     alone.DeviceType = 34;
     alone.ConnectionKind = 3;
-    alone.OnOperationDone(143, 0);
+    alone.Link().OnResetCommandDone(143, 0);
     alone.DeviceType = 11;
-    alone.OnOperationDone(143, 0);
-    alone.OnOperationDone(30, 0);
+    alone.Link().OnResetCommandDone(143, 0);
+    alone.Link().OnResetCommandDone(30, 0);
     EXPECT_EQ(ui.waits, (std::vector<int>{15000, 5000, 30000}));
 }
 
@@ -281,7 +289,7 @@ TEST_F(OperationDoneTest, SerialLinkIsClosedAndAFailedReopenIsLogged)
     d.SerialThread = thread;
     d.ConnectionKind = 0;
     d.ComPortPath = u"/nonexistent/zv-port";
-    d.OnOperationDone(143, 0);
+    d.Link().OnResetCommandDone(143, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"close port", "delete serial thread"}));
     ASSERT_NE(d.SerialThread, nullptr);  // made again for the reopening
     EXPECT_FALSE(d.SerialThread->IsConnected());
@@ -292,7 +300,7 @@ TEST_F(OperationDoneTest, SerialLinkIsClosedAndAFailedReopenIsLogged)
 
     d.ConnectionKind = 2;
     d.ComPortIndex = 40;  // no such port
-    d.OnOperationDone(30, 0);
+    d.Link().OnResetCommandDone(30, 0);
     EXPECT_EQ(frame.logLines.back(), u"[ts] RS232 connection was not  DETECTED.\r\n");
     EXPECT_EQ(controller->PendingAction, -1);
 }
@@ -303,7 +311,7 @@ TEST_F(OperationDoneTest, VideoNetworkChangeCopiesTheVideoBlock)
     d.NewVideoIPAddress = u"169.254.3.4";
     d.NewVideoIPMask = u"255.255.0.0";
     d.NewVideoIPGateway = u"169.254.0.1";
-    d.OnOperationDone(30, 0);
+    d.Link().OnResetCommandDone(30, 0);
     EXPECT_EQ(d.VideoValid, 0);
     EXPECT_EQ(d.VideoIPAddress, u"169.254.3.4");
     EXPECT_EQ(d.VideoIPMask, u"255.255.0.0");
@@ -320,7 +328,7 @@ TEST_F(OperationDoneTest, UsbUnitIsReopenedOnItsPortAfterARestart)
     d.DeviceType = 11;  // not an AV-over-IP unit: the whole configuration is read again
     d.ConnectionKind = 0;
     d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-    d.OnOperationDone(145, 0);
+    d.Link().OnResetCommandDone(145, 0);
     ASSERT_NE(d.SerialThread, nullptr);
     EXPECT_TRUE(d.SerialThread->IsConnected());
     EXPECT_EQ(d.pollTimers, std::vector<double>{0.02});
@@ -336,8 +344,8 @@ TEST_F(OperationDoneTest, BootloaderCompletionsReachTheFirmwareLoadTheDeviceHold
 {
     std::vector<std::string> calls;
     d.SetFirmwareLoad(std::make_unique<RecordingLoad>(d, calls));
-    d.OnOperationDone(MC_OP_JUMP_BP, 0);
-    d.OnOperationDone(MC_OP_DOWN_FW, 0);
-    d.OnOperationDone(MC_OP_JUMP_AP, 0);
+    d.Link().OnResetCommandDone(MC_OP_JUMP_BP, 0);
+    d.Link().OnResetCommandDone(MC_OP_DOWN_FW, 0);
+    d.Link().OnResetCommandDone(MC_OP_JUMP_AP, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"in bootloader", "download", "in application"}));
 }

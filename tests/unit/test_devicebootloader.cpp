@@ -562,5 +562,5 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
     EXPECT_EQ(unreachable.statuses, std::vector<std::string>{"IP connection Failed."});
     EXPECT_EQ(unreachable.result, UNIT_RESULT_FAILED);
     EXPECT_EQ(unreachable.finished, 1);
-    EXPECT_FALSE(gone.d.PollTimerRunning);
+    EXPECT_FALSE(gone.d.Link().PollTimerRunning);
 }

@@ -173,7 +173,7 @@ TEST_F(CommandRoute, EachRouteReachesItsPeer)
                 d.MainIPAddress = u"10.0.0.7";
                 row.setup(*this, d, host);
                 const BYTE raw[] = {'S', 'T', 'A', '1', '\r'};
-                const int got = bytes ? d.SendBytes(raw, 5) : d.SendCommand(u"STA1\r");
+                const int got = bytes ? d.Link().SendBytes(raw, 5) : d.Link().SendCommand(u"STA1\r");
                 EXPECT_EQ(got, row.result);
                 switch (row.peer) {
                 case SERIAL:
@@ -223,7 +223,7 @@ TEST_F(CommandRoute, SerialTrafficLineFollowsTheLogFlagAndTheDownload)
         d.SetOwner(&frame);
         GiveSerial(d);
         d.FirmwareLoadingActive = row.downloading;
-        EXPECT_EQ(d.SendCommand(u"(ReadUN)"), 8);
+        EXPECT_EQ(d.Link().SendCommand(u"(ReadUN)"), 8);
         EXPECT_EQ(ReadBytes(pty.Master(), 8), "(ReadUN)");  // written in every case
         if (row.logged) {
             EXPECT_EQ(frame.logLines, std::vector<CString>{u"[ts] TX USB <<(ReadUN)\r\n"});
@@ -238,7 +238,7 @@ TEST_F(CommandRoute, EmptyTextOnTheSerialLinkWritesNothing)
     CSDevice d;
     d.SetOwner(&frame);
     GiveSerial(d);
-    EXPECT_EQ(d.SendCommand(CString()), 0);
+    EXPECT_EQ(d.Link().SendCommand(CString()), 0);
     EXPECT_TRUE(NothingWaiting(pty.Master()));
 }
 
@@ -249,7 +249,7 @@ TEST_F(CommandRoute, FrameLinkOpenToAnotherUnitIsMovedToThisOne)
     CSDevice b;
     b.SetOwner(&frame);
     b.MainIPAddress = u"10.0.0.2";
-    EXPECT_EQ(b.SendCommand(u"STA\r"), 1);
+    EXPECT_EQ(b.Link().SendCommand(u"STA\r"), 1);
     EXPECT_EQ(frame.events, (std::vector<std::string>{"connect 10.0.0.2:23", "send STA\r"}));
     // The text follows the connect with no wait: a wait runs the timers, and
     // a session tick in it may close the link before the text goes out.
@@ -257,14 +257,14 @@ TEST_F(CommandRoute, FrameLinkOpenToAnotherUnitIsMovedToThisOne)
 
     // Already on B: no new connection.
     frame.events.clear();
-    EXPECT_EQ(b.SendCommand(u"STA\r"), 1);
+    EXPECT_EQ(b.Link().SendCommand(u"STA\r"), 1);
     EXPECT_EQ(frame.events, std::vector<std::string>{"send STA\r"});
 
     // The bytes route never connects: nothing goes down a link open to A.
     frame.peer = u"10.0.0.1:23";
     frame.events.clear();
     const BYTE raw[] = {1, 2, 3};
-    EXPECT_EQ(b.SendBytes(raw, 3), 0);
+    EXPECT_EQ(b.Link().SendBytes(raw, 3), 0);
     EXPECT_TRUE(frame.packets.empty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(CommandRoute, OnDemandLinkTakesThePressBeforeTheSessionCanCloseIt)
         AttachController(mv);
         TickingUi ticking;
         ticking.onWait = [&] { mv.Controller->OnTick(); };
-        EXPECT_EQ(mv.SendCommand(u"SPO 02 SI 04\r\n"), 1);
+        EXPECT_EQ(mv.Link().SendCommand(u"SPO 02 SI 04\r\n"), 1);
         EXPECT_EQ(frame.events,
                   (std::vector<std::string>{"connect 010.000.000.009:23", "send SPO 02 SI 04\r\n"}));
         // The idle rule closes the link afterwards.
@@ -313,18 +313,18 @@ TEST_F(CommandRoute, TheLinkAUnitOpenedStaysItsOwnWhenItsAddressIsReplanned)
     CSDevice d;
     d.SetOwner(&frame);
     d.MainIPAddress = u"10.0.0.2";
-    ASSERT_TRUE(d.ConnectTcp());
+    ASSERT_TRUE(d.Link().ConnectTcp());
     d.MainIPAddress = u"192.168.1.61";  // planned, not where the unit is yet
     const BYTE raw[] = {1, 2, 3};
-    EXPECT_EQ(d.SendBytes(raw, 3), 1);
+    EXPECT_EQ(d.Link().SendBytes(raw, 3), 1);
     EXPECT_EQ(frame.packets.size(), 1u);
     frame.events.clear();
-    EXPECT_EQ(d.SendCommand(u"STA\r"), 1);
+    EXPECT_EQ(d.Link().SendCommand(u"STA\r"), 1);
     EXPECT_EQ(frame.events, std::vector<std::string>{"send STA\r"});
 
     frame.peer = u"10.0.0.1:23";
     frame.packets.clear();
-    EXPECT_EQ(d.SendBytes(raw, 3), 0);
+    EXPECT_EQ(d.Link().SendBytes(raw, 3), 0);
     EXPECT_TRUE(frame.packets.empty());
 }
 
@@ -334,9 +334,9 @@ TEST_F(CommandRoute, FrameLinkThatCannotReachTheUnitSendsNothing)
     CSDevice d;
     d.SetOwner(&frame);
     d.MainIPAddress = u"10.0.0.2";
-    EXPECT_EQ(d.SendCommand(u"STA\r"), 0);
+    EXPECT_EQ(d.Link().SendCommand(u"STA\r"), 0);
     EXPECT_EQ(frame.connects.size(), 1u);  // one attempt per call
-    EXPECT_EQ(d.SendCommand(u"STA\r"), 0);
+    EXPECT_EQ(d.Link().SendCommand(u"STA\r"), 0);
     EXPECT_EQ(frame.connects.size(), 2u);
 }
 
@@ -351,12 +351,12 @@ TEST_F(CommandRoute, BytesThroughTheHostSelectItFirst)
     sw.DeviceType = 44;
     sw.HostDevice = &host;
     const BYTE raw[] = {'A', 'B'};
-    EXPECT_EQ(sw.SendBytes(raw, 2), 2);
+    EXPECT_EQ(sw.Link().SendBytes(raw, 2), 2);
     EXPECT_EQ(frame.events, std::vector<std::string>{"select host 0"});
     EXPECT_EQ(ReadBytes(pty.Master(), 2), "AB");
     // The text route does not select.
     frame.events.clear();
-    EXPECT_EQ(sw.SendCommand(u"CD"), 2);
+    EXPECT_EQ(sw.Link().SendCommand(u"CD"), 2);
     EXPECT_TRUE(frame.events.empty());
     sw.HostDevice = nullptr;
 }
@@ -379,8 +379,8 @@ TEST_F(CommandRoute, GuardedFormsSendForAvoipUnitsAndOnlineDevices)
         d.DeviceType = row.type;
         d.ConnectionWork = row.online;
         const BYTE raw[] = {9};
-        EXPECT_EQ(d.SendCommandIfOnline(u"X\r"), row.sent);
-        EXPECT_EQ(d.SendBytesIfOnline(raw, 1), row.sent);
+        EXPECT_EQ(d.Link().SendCommandIfOnline(u"X\r"), row.sent);
+        EXPECT_EQ(d.Link().SendBytesIfOnline(raw, 1), row.sent);
         EXPECT_EQ(frame.sentTexts.size(), static_cast<size_t>(row.sent));
         EXPECT_EQ(frame.packets.size(), static_cast<size_t>(row.sent));
     }

@@ -133,7 +133,7 @@ TEST_F(Detection, EmptyPortListIsNotDetectedAtTheFirstTick)
 {
     frame.dialog = &dialog;
     device.DeviceType = 12;
-    ASSERT_TRUE(device.OpenSerialPort(u"Auto"));
+    ASSERT_TRUE(device.Link().OpenSerialPort(u"Auto"));
     EXPECT_EQ(device.DeviceType, 0);
     EXPECT_EQ(device.ComPortPath, u"Auto");
     EXPECT_EQ(device.ConnectionKind, 0);
@@ -157,7 +157,7 @@ TEST_F(Detection, ListSearchSkipsAPortThatDoesNotOpen)
     frame.dialog = &dialog;
     frame.usbPorts = {u"COM27", u"COM28", u"COM29"};
     device.SearchPortCount = 3;
-    device.OpenSerialPort(u"Auto");
+    device.Link().OpenSerialPort(u"Auto");
     EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM27");
 
     Tick();
@@ -172,7 +172,7 @@ TEST_F(Detection, ListSearchSkipsAPortThatDoesNotOpen)
     EXPECT_EQ(dialog.status.back(), "0 Checking COM28 [115200]");
     EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
     EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM28");
-    EXPECT_TRUE(device.PortOpenFlag);
+    EXPECT_TRUE(device.Link().PortOpenFlag);
     EXPECT_EQ(device.PortSearchStepFlag, 0);
     ASSERT_NE(device.Controller, nullptr);  // Connect (1, 0) opened a session
     EXPECT_FALSE(device.Controller->IsQueueEmpty());
@@ -182,7 +182,7 @@ TEST_F(Detection, ListSearchSkipsAPortThatDoesNotOpen)
 TEST_F(Detection, NamedPortIsTriedOnce)
 {
     frame.dialog = &dialog;
-    device.OpenSerialPort(u"\\\\.\\COM27");
+    device.Link().OpenSerialPort(u"\\\\.\\COM27");
     EXPECT_EQ(device.RetryNextPortFlag, 0);
     Tick();
     EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM27"});
@@ -196,7 +196,7 @@ TEST_F(Detection, NamedPortAt57600ShowsHalfAPortMore)
 {
     frame.dialog = &dialog;
     device.SearchPortCount = 4;
-    device.OpenSerialPort(u"\\\\.\\COM28");
+    device.Link().OpenSerialPort(u"\\\\.\\COM28");
     device.ComPortIndex = 2;
     device.BaudRate = 57600;
     Tick();
@@ -207,33 +207,33 @@ TEST_F(Detection, NamedPortAt57600ShowsHalfAPortMore)
 TEST_F(Detection, NoPortIsTriedWhileALoadingDialogOrADownloadHoldsTheDevice)
 {
     frame.usbPorts = {u"COM28"};
-    device.OpenSerialPort(u"Auto");
+    device.Link().OpenSerialPort(u"Auto");
     device.SingleLoadingModal = 1;
     Tick(3);
-    EXPECT_FALSE(device.PortOpenFlag);
+    EXPECT_FALSE(device.Link().PortOpenFlag);
     device.SingleLoadingModal = 0;
     device.FirmwareLoadingActive = 1;
     static const BYTE image[4] = {};
     device.FirmwareImage = image;
     device.FirmwareImageLength = 4;
     Tick(3);
-    EXPECT_FALSE(device.PortOpenFlag);
+    EXPECT_FALSE(device.Link().PortOpenFlag);
     device.FirmwareLoadingActive = 0;
     Tick();
-    EXPECT_TRUE(device.PortOpenFlag);
+    EXPECT_TRUE(device.Link().PortOpenFlag);
 }
 
 TEST_F(Detection, CloseConnectionStopsTheTimerAndDropsThePort)
 {
     frame.usbPorts = {u"COM28"};
-    device.OpenSerialPort(u"Auto");
+    device.Link().OpenSerialPort(u"Auto");
     Tick();
-    ASSERT_TRUE(device.PortOpenFlag);
-    device.CloseConnection();
+    ASSERT_TRUE(device.Link().PortOpenFlag);
+    device.Link().CloseConnection();
     EXPECT_EQ(device.SerialThread, nullptr);
     EXPECT_NE(device.Controller, nullptr);  // kept
     EXPECT_FALSE(frame.timers.IsRunning(&device));
-    EXPECT_TRUE(device.PortOpenFlag);  // reset by the next OpenSerialPort
+    EXPECT_TRUE(device.Link().PortOpenFlag);  // reset by the next OpenSerialPort
 }
 
 TEST_F(Detection, EditorAddPromptRetriesOrGivesUp)
@@ -242,7 +242,7 @@ TEST_F(Detection, EditorAddPromptRetriesOrGivesUp)
     device.ConfigEditor = &editor;
     device.SessionMode = 1;
     device.UsbSessionPurpose = 3;
-    device.OpenSerialPort(u"Auto");  // no ports
+    device.Link().OpenSerialPort(u"Auto");  // no ports
     Tick();
     EXPECT_EQ(frame.prompts, std::vector<std::string>{"ZV-NX5700 Encoder 2 / Retry"});
     EXPECT_EQ(editor.given, (std::vector<std::pair<int, int>>{{0, 0}}));
@@ -277,10 +277,10 @@ TEST_F(Detection, HeldSerialLinkGetsNoControllerTick)
         frame.tcpConnected = false;
         frame.connectResult = false;
         AttachController(d);
-        d.RetryWaitFlag = c.retryWait;
+        d.Link().RetryWaitFlag = c.retryWait;
         d.TftpLink().TftpOverSerialActive = c.tftp;
-        d.OnDetectTimer();
-        d.OnDetectTimer();
+        d.Link().OnDetectTimer();
+        d.Link().OnDetectTimer();
         EXPECT_EQ(d.Controller->LinkLostTicks, c.ticked);
     }
 }
@@ -291,15 +291,15 @@ TEST_F(Detection, LostUsbPortIsSearchedForAgainKeepingItsTypeCode)
     auto adapter = std::make_unique<zvtest::PtyPair>();
     ASSERT_TRUE(adapter->Ok());
     comm::SetComPortOverride(LOST_PORT, adapter->SlavePath());
-    device.OpenSerialPort(u"\\\\.\\COM29");
+    device.Link().OpenSerialPort(u"\\\\.\\COM29");
     Tick();
-    ASSERT_TRUE(device.PortOpenFlag);
+    ASSERT_TRUE(device.Link().PortOpenFlag);
     device.DeviceType = 38;
-    EXPECT_TRUE(device.IsConnected());
+    EXPECT_TRUE(device.Link().IsConnected());
 
     adapter.reset();  // unplugged: the port's device goes away
     ASSERT_TRUE(zvtest::WaitFor([&] { return device.SerialThread->IsPortLost(); }));
-    EXPECT_FALSE(device.IsConnected());
+    EXPECT_FALSE(device.Link().IsConnected());
     EXPECT_EQ(device.DeviceType, 38);
     ASSERT_NE(device.SerialThread, nullptr);
     EXPECT_FALSE(device.SerialThread->IsPortLost());  // a new thread
@@ -359,7 +359,7 @@ TEST_F(Detection, ProcedureUnitNotDetectedIsPromptedForItsUsbCable)
         frame.promptAnswer = c.answer;
         bool heldDuringPrompt = false;
         frame.duringPrompt = [&] { heldDuringPrompt = d.UsbPromptFlag == 1 && !d.SerialThread; };
-        d.OpenSerialPort(u"Auto");  // no ports
+        d.Link().OpenSerialPort(u"Auto");  // no ports
         d.DeviceType = 38;
         Tick();
         EXPECT_EQ(frame.prompts, c.prompts);
@@ -410,7 +410,7 @@ TEST_F(Detection, EditorUsbSessionsSearchTheUsbPortsForTheirPurpose)
         ASSERT_NE(d.SerialThread, nullptr);
         EXPECT_EQ(d.RetryNextPortFlag, 1);
         EXPECT_EQ(frame.timers.PeriodMs(&d), 20u);
-        d.CloseConnection();
+        d.Link().CloseConnection();
     }
 }
 
@@ -460,9 +460,9 @@ TEST_F(Detection, ClearingTheSystemIdEndsTheSessionAndHandsBackToTheEditor)
     };
 
     RecordingEditor editor;
-    device.OpenSerialPort(u"\\\\.\\COM28");
+    device.Link().OpenSerialPort(u"\\\\.\\COM28");
     Tick();
-    ASSERT_TRUE(device.PortOpenFlag);
+    ASSERT_TRUE(device.Link().PortOpenFlag);
     device.DeviceType = 38;
     device.SystemID = 12;
     device.MainIPAddress = u"192.168.1.20";
@@ -492,7 +492,7 @@ TEST_F(Detection, UsbDeviceIsFoundAndAnswers)
     frame.trafficLog = 1;
     frame.usbPorts = {u"COM27", u"COM28"};
     device.SearchPortCount = 2;
-    device.OpenSerialPort(u"Auto");
+    device.Link().OpenSerialPort(u"Auto");
     size_t taken = 0;
     RunTicks(host, device, frame, unit, 400, taken);
     EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
@@ -508,7 +508,7 @@ TEST_F(Detection, UsbDeviceAnsweringOnlyAt57600IsFoundAfterTheFallback)
     SimulatedUnit unit(pty, 57600);
     frame.trafficLog = 1;
     frame.usbPorts = {u"COM28"};
-    device.OpenSerialPort(u"Auto");
+    device.Link().OpenSerialPort(u"Auto");
     size_t taken = 0;
     RunTicks(host, device, frame, unit, 600, taken);
     EXPECT_TRUE(Logged(frame, u"Reopen USB with 57600 baudrate\r\n"));
@@ -525,7 +525,7 @@ TEST_F(Detection, SilentConsoleIsReportedNotDetected)
     frame.trafficLog = 1;
     frame.dialog = &dialog;
     frame.usbPorts = {u"COM28"};
-    device.OpenSerialPort(u"Auto");
+    device.Link().OpenSerialPort(u"Auto");
     size_t taken = 0;
     RunTicks(host, device, frame, unit, 600, taken);
     EXPECT_TRUE(Logged(frame, u"Reopen USB with 57600 baudrate\r\n"));

@@ -61,7 +61,7 @@ public:
         events.push_back("countdown " + std::to_string(kind) + " " + std::to_string(seconds) +
                          (rescanUsb ? " rescan" : ""));
         if (device)
-            retryFlagDuringCountdown = device->RetryWaitFlag;
+            retryFlagDuringCountdown = device->Link().RetryWaitFlag;
     }
     int ConfirmVideoProcessorReboot(const CString&) override
     {
@@ -169,7 +169,7 @@ TEST_F(DeviceLinkRetry, PortThatNeverReopensIsTriedSixTimesThenGivenUp)
         DeviceController* controller = AttachController(unit);
         frame.events.clear();
 
-        unit.RetryOpenLink();
+        unit.Link().RetryOpenLink();
 
         std::vector<std::string> expected = {"wait cursor", "countdown 1 80"};
         const std::vector<std::string> retries = Repeat({c.retryLine, "wait 4000"}, 5);
@@ -179,8 +179,8 @@ TEST_F(DeviceLinkRetry, PortThatNeverReopensIsTriedSixTimesThenGivenUp)
         // Closed after every failed attempt (a failed open closes on its own too).
         EXPECT_GE(threadLog.size(), 6u);
         EXPECT_EQ(frame.retryFlagDuringCountdown, 1);
-        EXPECT_EQ(unit.RetryWaitFlag, 0);
-        EXPECT_EQ(unit.ReconnectTries, 0);
+        EXPECT_EQ(unit.Link().RetryWaitFlag, 0);
+        EXPECT_EQ(unit.Link().ReconnectTries, 0);
         EXPECT_TRUE(PendingEntries(*controller).empty());  // no session on a lost port
         delete unit.SerialThread;
         unit.SerialThread = nullptr;
@@ -216,7 +216,7 @@ TEST_F(DeviceLinkRetry, PortThatComesBackOpensTheSessionAgain)
         DeviceController* controller = AttachController(unit);
         frame.events.clear();
 
-        unit.RetryOpenLink();
+        unit.Link().RetryOpenLink();
 
         EXPECT_TRUE(unit.SerialThread->IsConnected());
         EXPECT_EQ(unit.SerialThread->m_PortId, 8);
@@ -235,7 +235,7 @@ TEST_F(DeviceLinkRetry, TcpLinkIsClosedAndReconnectedAfterTheCountdown)
     unit.MainIPPort = u"23";
     DeviceController* controller = AttachController(unit);
 
-    unit.RetryOpenLink();
+    unit.Link().RetryOpenLink();
 
     const std::vector<std::string> expected = {"wait cursor", "disconnect", "countdown 1 80", "connect 10.0.0.7:23",
                                                "arrow cursor"};
@@ -243,7 +243,7 @@ TEST_F(DeviceLinkRetry, TcpLinkIsClosedAndReconnectedAfterTheCountdown)
     EXPECT_EQ(controller->PendingAction, SESSION_READ_CONFIGURATION);
 
     CSDevice orphan;  // without a frame nothing is closed or waited for
-    orphan.RetryOpenLink();
+    orphan.Link().RetryOpenLink();
     EXPECT_EQ(frame.events, expected);
 }
 
@@ -281,7 +281,7 @@ TEST_F(DeviceLinkRetry, BootloaderStartSetsTheWaitsByModelAndLink)
         EXPECT_EQ(unit.FirmwareLoad().DownloadTimeoutTicks, c.timeoutTicks);
         EXPECT_EQ(unit.FirmwareLoad().SecondTimeoutTicks, 100);
         EXPECT_EQ(unit.FirmwareLoad().GetDownloadStep(), 9);
-        EXPECT_EQ(unit.ReconnectTries, c.tries);
+        EXPECT_EQ(unit.Link().ReconnectTries, c.tries);
         EXPECT_EQ(unit.FirmwareLoadingActive, 1);
         EXPECT_EQ(controller->PendingAction, SESSION_DOWNLOAD_FIRMWARE);
     }
@@ -363,7 +363,7 @@ TEST_F(DeviceLinkRetry, VideoProcessorRebootIsQueuedOnlyWhenConfirmed)
         delete unit.Controller;
         DeviceController* controller = AttachController(unit);
         frame.events.clear();
-        unit.RebootVideoProcessor();
+        unit.Link().RebootVideoProcessor();
         EXPECT_EQ(frame.events, std::vector<std::string>{"confirm reboot"});
         EXPECT_EQ(PendingEntries(*controller), answer ? std::vector<int>{MC_OP_SPARST} : std::vector<int>{});
     }
@@ -374,7 +374,7 @@ TEST_F(DeviceLinkRetry, CloseSerialLinkDeletesOnlyAnOpenPort)
     std::vector<std::string> threadLog;
     auto* closedPort = new LoggingCommThread(threadLog);
     unit.SerialThread = closedPort;
-    unit.CloseSerialLink();
+    unit.Link().CloseSerialLink();
     EXPECT_EQ(unit.SerialThread, closedPort);  // not open: stays, and TCP is not touched
     EXPECT_TRUE(threadLog.empty());
     EXPECT_EQ(frame.disconnects, 0);
@@ -386,11 +386,11 @@ TEST_F(DeviceLinkRetry, CloseSerialLinkDeletesOnlyAnOpenPort)
     unit.SerialThread = new CCommThread();
     ASSERT_TRUE(unit.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 8));
     frame.events.clear();
-    unit.CloseSerialLink();
+    unit.Link().CloseSerialLink();
     EXPECT_EQ(unit.SerialThread, nullptr);
     EXPECT_EQ(frame.events, std::vector<std::string>{"wait 100"});
 
-    unit.CloseSerialLink();  // no thread: the TCP link is closed
+    unit.Link().CloseSerialLink();  // no thread: the TCP link is closed
     EXPECT_EQ(frame.disconnects, 1);
 }
 
@@ -418,15 +418,15 @@ TEST_F(DeviceLinkRetry, OpenLinkForSettingsMakesOneAttempt)
         unit.ConnectionKind = c.kind;
         unit.ComPortIndex = Com30;
         unit.ComPortPath = c.kind == 2 ? CString(u"unused") : CString::FromUtf8(c.port);
-        unit.ReconnectTries = 0;
+        unit.Link().ReconnectTries = 0;
         frame.events.clear();
 
-        unit.OpenLinkForSettings();
+        unit.Link().OpenLinkForSettings();
 
         ASSERT_NE(unit.SerialThread, nullptr);  // made for the link
         EXPECT_EQ(unit.SerialThread->IsConnected(), c.opens);
         EXPECT_EQ(frame.events, c.events);
-        EXPECT_EQ(unit.ReconnectTries, c.kind == 0 ? 5 : 0);
+        EXPECT_EQ(unit.Link().ReconnectTries, c.kind == 0 ? 5 : 0);
         unit.SerialThread->ClosePort();
     }
 
@@ -435,7 +435,7 @@ TEST_F(DeviceLinkRetry, OpenLinkForSettingsMakesOneAttempt)
     unit.ConnectionKind = 3;
     unit.MainIPPort = u"23";
     frame.events.clear();
-    unit.OpenLinkForSettings();
+    unit.Link().OpenLinkForSettings();
     EXPECT_EQ(frame.events, std::vector<std::string>{"connect 10.0.0.7:23"});
     EXPECT_EQ(unit.SerialThread, nullptr);
 }

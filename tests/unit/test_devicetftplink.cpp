@@ -146,10 +146,10 @@ TEST_F(TftpOverLink, TheDeviceLeavesTheQueueToAnUploadOverItsLink)
     device.TftpLink().BeginTftpOverSerial();
     ASSERT_TRUE(zvtest::PtyPair::WriteAll(pty.Master(), Bytes(6)));
     ASSERT_TRUE(zvtest::WaitFor([&] { return Waiting() == 6; }));
-    device.OnUsbDataMessage(8, 0);
+    device.Link().OnUsbDataMessage(8, 0);
     EXPECT_EQ(Waiting(), 6);
     device.TftpLink().EndTftpOverSerial();
-    device.OnUsbDataMessage(8, 0);
+    device.Link().OnUsbDataMessage(8, 0);
     EXPECT_EQ(Waiting(), 0);
 }
 

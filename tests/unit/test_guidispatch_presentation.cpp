@@ -416,8 +416,8 @@ TEST(GuiDispatchPresentation, PlainRoutePrefaceOncePerSession)
     EXPECT_EQ(t.Traffic(), Lines{"_ZV1CAMTU09_\r"});
     EXPECT_EQ(t.f.GuiControlUsed, 1);
     // A fresh session of the switcher takes the preface again.
-    t.device.DisconnectTcp();
-    EXPECT_TRUE(t.device.ConnectTcp());
+    t.device.Link().DisconnectTcp();
+    EXPECT_TRUE(t.device.Link().ConnectTcp());
     t.Traffic();
     t.Press(u"Position_3");
     EXPECT_EQ(t.Traffic(), (Lines{"SPC RSB 3\r", "_ZV1CAMRP3_\r"}));

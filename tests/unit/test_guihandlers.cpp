@@ -402,7 +402,7 @@ TEST(GuiSlider, PresentationVolumesByRoute)
     EXPECT_TRUE(f.Events().empty());
 
     // The switcher's link reopens: the mode goes again.
-    f.device.ConnectTcp();
+    f.device.Link().ConnectTcp();
     f.Events();
     CControllerGuiInput(f.device).OnGuiSliderChanged(u"MasterVolume_Slider", u"31", &f.project);
     EXPECT_EQ(f.Events(), (Lines{"send SPC RSB 3\r", "send _SPO01AV31\r"}));

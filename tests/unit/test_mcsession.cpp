@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         // A reopen of the link (after a restart) finds the same unit, never a host port.
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        d.PortOpenFlag = true;  // as the detection step leaves a port it opened
+        d.Link().PortOpenFlag = true;  // as the detection step leaves a port it opened
         d.ConnectionKind = 0;
         AttachController(d);
     }
@@ -117,7 +117,7 @@ TEST_F(PtySession, WriteAfterReadSendsOnlyTheChangedNameAndTheUnitTakesIt)
     const size_t before = SimLog().size();
 
     d.NewDeviceName = u"Hall 2";
-    ASSERT_TRUE(d.ApplySettings());
+    ASSERT_TRUE(d.Link().ApplySettings());
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     const std::vector<std::string> log = SimLog();
     const std::vector<std::string> sent(log.begin() + static_cast<long>(before), log.end());

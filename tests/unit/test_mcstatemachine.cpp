@@ -28,16 +28,23 @@ public:
     explicit TickDevice(Events& events) : m_events(events)
     {
         SetConfiguration(std::make_unique<ScriptedConfiguration<TickDevice>>(*this));
+        SetLink(std::make_unique<TickLink>(*this, events));
     }
-    void CloseConnection() override { m_events.push_back("close connection"); }
-    bool OpenSerialPort(const CString& port) override
-    {
-        m_events.push_back("open serial " + port.ToUtf8() + " at " + std::to_string(BaudRate));
-        return true;
-    }
-    void CloseSerialPort() override { m_events.push_back("close serial"); }
-    void OnDetectTimer() override { m_events.push_back("detect timer port " + std::to_string(ComPortIndex)); }
-    void StartPollTimer(double seconds) override { m_events.push_back("poll timer " + std::to_string(seconds)); }
+    // The link's steps only note that they ran.
+    struct TickLink : CDeviceLink {
+        TickLink(TickDevice& d, Events& events) : CDeviceLink(d), device(d), m_events(events) {}
+        void CloseConnection() override { m_events.push_back("close connection"); }
+        bool OpenSerialPort(const CString& port) override
+        {
+            m_events.push_back("open serial " + port.ToUtf8() + " at " + std::to_string(device.BaudRate));
+            return true;
+        }
+        void CloseSerialPort() override { m_events.push_back("close serial"); }
+        void OnDetectTimer() override { m_events.push_back("detect timer port " + std::to_string(device.ComPortIndex)); }
+        void StartPollTimer(double seconds) override { m_events.push_back("poll timer " + std::to_string(seconds)); }
+        TickDevice& device;
+        Events& m_events;
+    };
     void OnFirmwareLoadFailed() override { m_events.push_back("firmware load failed"); }
     void WriteUnitConfiguration(CSDevice* switcher)
     {
@@ -983,25 +990,25 @@ TEST(McTickDevice, TheLinkIsTheSerialPortElseTheTcpClientElseTheFramesLink)
     TickFrame frame(log);
     CSDevice d;
     d.SetOwner(&frame);
-    EXPECT_TRUE(d.IsConnected());
+    EXPECT_TRUE(d.Link().IsConnected());
     frame.tcpConnected = false;
-    EXPECT_FALSE(d.IsConnected());
+    EXPECT_FALSE(d.Link().IsConnected());
 
     auto* client = new FakeTcpClient(log);
     d.TcpClient = client;
     client->SetConnected(true);
-    EXPECT_TRUE(d.IsConnected());
+    EXPECT_TRUE(d.Link().IsConnected());
 
     auto* port = new LoggingCommThread(log);
     d.SerialThread = port;
-    EXPECT_FALSE(d.IsConnected());
+    EXPECT_FALSE(d.Link().IsConnected());
     port->m_Connected = true;
-    EXPECT_FALSE(d.IsConnected());  // opened, but not by the detection
-    d.PortOpenFlag = true;
-    EXPECT_TRUE(d.IsConnected());
+    EXPECT_FALSE(d.Link().IsConnected());  // opened, but not by the detection
+    d.Link().PortOpenFlag = true;
+    EXPECT_TRUE(d.Link().IsConnected());
 
     CSDevice orphan;
-    EXPECT_FALSE(orphan.IsConnected());
+    EXPECT_FALSE(orphan.Link().IsConnected());
 }
 
 // A control processor that does not answer hears the wake text once before
@@ -1024,12 +1031,12 @@ TEST(McTickDevice, AControlProcessorNotAnsweringIsWokenOnce)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type * 10 + k.linkState);
         Rig r(k.type, k.linkState);
-        EXPECT_NE(r.device.SendSessionOpen(), 0);
-        EXPECT_NE(r.device.SendSessionOpen(), 0);
+        EXPECT_NE(r.device.Link().SendSessionOpen(), 0);
+        EXPECT_NE(r.device.Link().SendSessionOpen(), 0);
         EXPECT_EQ(r.Sends(), k.opening);
         EXPECT_EQ(r.Saw("wait 100"), k.type == 34 && k.linkState != 1);
         r.Take();
-        r.device.CSDevice::CloseConnection();  // the rig's own one only records the call
+        r.device.Link().CDeviceLink::CloseConnection();  // the rig's own one only records the call
         EXPECT_EQ(r.Sends(), k.closing);
         EXPECT_EQ(r.device.WakeOpen, 0);
     }
@@ -1052,10 +1059,10 @@ TEST(McTickDevice, TheOpeningTextFollowsTheConnectionKind)
         Rig r(k.type);
         r.device.ConnectionKind = k.kind;
         ConsoleServiceFlag = k.service;
-        EXPECT_NE(r.device.SendSessionOpen(), 0);
+        EXPECT_NE(r.device.Link().SendSessionOpen(), 0);
         ConsoleServiceFlag = 0;
         EXPECT_EQ(r.Sends(), (std::vector<std::string>{k.text}));
         r.frame.failSends = true;
-        EXPECT_EQ(r.device.SendSessionOpen(), 0);
+        EXPECT_EQ(r.device.Link().SendSessionOpen(), 0);
     }
 }

@@ -115,7 +115,7 @@ TEST(McWriteList, AnEmptyListQueuesNothingAndSaysNothing)
         SCOPED_TRACE(type);
         ReadUnit u(type);
         u.d.NewMainIPGateway = u"192.168.1.254";  // an edited member no row listed
-        EXPECT_FALSE(u.d.ApplySettings(McChangeList()));
+        EXPECT_FALSE(u.d.Link().ApplySettings(McChangeList()));
         EXPECT_TRUE(u.d.Controller->IsQueueEmpty());
         EXPECT_TRUE(u.ui.messages.empty());
         EXPECT_TRUE(u.frame.logLines.empty());

@@ -86,10 +86,10 @@ protected:
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         // A reopen of the link (after a restart) finds the same unit, never a host port.
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        d.PortOpenFlag = true;
+        d.Link().PortOpenFlag = true;
         d.ConnectionKind = 0;
         AttachController(d);
-        d.OpenLinkSession();
+        d.Link().OpenLinkSession();
         ASSERT_TRUE(zvtest::RunLinkTicks(d, window, pty, [this] { return StatusRead() && Settled(); }))
             << Commands();
     }

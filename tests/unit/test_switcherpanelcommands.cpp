@@ -21,16 +21,24 @@ namespace {
 // Keeps what the panels' operations hand to the device's route.
 class RecordingDevice : public CSDevice {
 public:
-    explicit RecordingDevice(V& log) : m_log(log) { SetLinkGui(std::make_unique<NotedGuiRefreshes>(log)); }
-    int SendCommand(CString text) override
+    explicit RecordingDevice(V& log) : m_log(log)
     {
-        m_log.push_back(text.ToUtf8());
-        if (takes == 0)
-            return 0;
-        if (takes > 0)
-            --takes;
-        return 1;
+        SetLinkGui(std::make_unique<NotedGuiRefreshes>(log));
+        SetLink(std::make_unique<RecordingLink>(*this));
     }
+    struct RecordingLink : CDeviceLink {
+        explicit RecordingLink(RecordingDevice& d) : CDeviceLink(d), device(d) {}
+        int SendCommand(CString text) override
+        {
+            device.m_log.push_back(text.ToUtf8());
+            if (device.takes == 0)
+                return 0;
+            if (device.takes > 0)
+                --device.takes;
+            return 1;
+        }
+        RecordingDevice& device;
+    };
     // How many more commands a route takes before the link drops (-1: all).
     int takes = -1;
     void RepaintWindow() override { m_log.push_back("repaint"); }

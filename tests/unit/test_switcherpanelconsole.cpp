@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         // A reopen of the link (after a restart) finds the same unit, never a host port.
         d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        d.PortOpenFlag = true;
+        d.Link().PortOpenFlag = true;
         d.ConnectionKind = 0;
         for (int i = 1; i <= 4; ++i) {
             d.Inputs.push_back(std::make_unique<IODeviceInfo>());

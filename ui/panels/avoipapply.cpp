@@ -136,7 +136,7 @@ void CAvoipPanel::UpdateSettings(int mode)
     if (d->GetLinkState() == 1) {
         // From the bootloader only a new main MAC can be saved.
         if (!IsSameMac(d->NewMainMAC, d->MainMAC)) {
-            d->QueueSaveMac();
+            d->Link().QueueSaveMac();
             SetDevice(d);
         }
         return;
@@ -149,11 +149,11 @@ void CAvoipPanel::UpdateSettings(int mode)
     if ((!nameWritten || CheckCommandText(d->NewDeviceName, u"device name")) &&
         CheckFieldsBeforeWrite(mode == UPDATE_ALL)) {
         if (mode != UPDATE_ALL)
-            d->ApplySettings(SettingsToWrite(false));
+            d->Link().ApplySettings(SettingsToWrite(false));
         else if (d->MainVersionNumber >= FULL_WRITE_VERSION || d->SpecControl != 0)
-            d->QueueOperation152();
+            d->Link().QueueOperation152();
         else
-            d->ApplySettingsAlt();
+            d->Link().ApplySettingsAlt();
     }
     if (!allKept)
         SetDevice(d);

@@ -154,7 +154,7 @@ void CAvoipPanel::OnUpdate2(int index)
 {
     (void)index;
     if (GetDevice() && !IsBootloaderMode())
-        GetDevice()->ResetToFactoryDefault();
+        GetDevice()->Link().ResetToFactoryDefault();
 }
 
 // ---- binding -------------------------------------------------------------------

@@ -192,7 +192,7 @@ void CAvoipPanel::PauseUi(int ms)
 void CAvoipPanel::RestartWait(int kind, int seconds)
 {
     CSDevice& d = *GetDevice();
-    d.CloseSerialLink();
+    d.Link().CloseSerialLink();
     if (d.Owner)
         d.Owner->Waits().RunWaitCountdown(kind, seconds, false);
 }
@@ -234,11 +234,11 @@ void CAvoipPanel::SendSystemIdAndWait(const CString& text, int kind)
     if (!PassSend(text))
         return;
     PauseUi(COMMIT_PAUSE_MS);
-    d.CloseSerialLink();
+    d.Link().CloseSerialLink();
     d.SystemID = d.NewSystemID;
     if (d.Owner)
         d.Owner->Waits().RunWaitCountdown(kind, RESTART_WAIT_S, false);
-    d.OpenLinkForSettings();
+    d.Link().OpenLinkForSettings();
 }
 
 bool CAvoipPanel::SendNetRows(const AvoipNetRow* rows, int count, bool all)
@@ -291,7 +291,7 @@ bool CAvoipPanel::CommitMainNetwork(int kind, bool videoOnUsb)
     RestartWait(kind, NetworkWaitSeconds(d));
     // In another /24 network the unit cannot be reached the old way.
     if (sameSubnet)
-        d.OpenLinkForSettings();
+        d.Link().OpenLinkForSettings();
     return sameSubnet;
 }
 
@@ -307,7 +307,7 @@ void CAvoipPanel::CommitVideoNetwork(int kind)
     if (d.ConnectionKind == LINK_USB)
         PauseUi(COMMIT_PAUSE_MS);
     RestartWait(kind, NetworkWaitSeconds(d));
-    d.OpenLinkForSettings();
+    d.Link().OpenLinkForSettings();
 }
 
 void CAvoipPanel::RestartUnitAndWait(const CString& restart, int kind)
@@ -316,7 +316,7 @@ void CAvoipPanel::RestartUnitAndWait(const CString& restart, int kind)
         return;
     PauseUi(COMMIT_PAUSE_MS);
     RestartWait(kind, RESTART_WAIT_S);
-    GetDevice()->OpenLinkForSettings();
+    GetDevice()->Link().OpenLinkForSettings();
 }
 
 void CAvoipPanel::ReshowAfterWrite(CSDevice* treeDevice)
@@ -355,14 +355,14 @@ void CAvoipPanel::OnSetFactoryDefault()
 {
     CSDevice* d = GetDevice();
     if (d && d->GetLinkState() != 1)
-        d->ResetToFactoryDefault();
+        d->Link().ResetToFactoryDefault();
 }
 
 void CAvoipPanel::OnRebootDevice()
 {
     CSDevice* d = GetDevice();
     if (d && d->GetLinkState() != 1)
-        d->RebootDevice();
+        d->Link().RebootDevice();
 }
 
 void CAvoipPanel::OnDhcpClicked()
@@ -402,7 +402,7 @@ void CAvoipPanel::OnApplyMainIp()
 void CAvoipPanel::OnRebootVideo()
 {
     if (CSDevice* d = GetDevice())
-        d->RebootVideoProcessor();
+        d->Link().RebootVideoProcessor();
 }
 
 void CAvoipPanel::OnStaticVideoIpClicked()

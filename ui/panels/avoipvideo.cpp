@@ -215,7 +215,7 @@ void CAvoipPanel::OnClearSwitchConfiguration()
     // From the bootloader the unit cannot erase: the lists stay emptied here only.
     if (d->GetLinkState() == 1)
         return;
-    d->SendCommand(u"SPCSWERASE\r\n");
+    d->Link().SendCommand(u"SPCSWERASE\r\n");
     RefillPanel();
 }
 
@@ -281,7 +281,7 @@ int CAvoipPanel::SendPassText(const CString& text, unsigned rules)
     CSDevice* d = GetDevice();
     if (!d)
         return 0;
-    const int taken = (rules & PASS_IF_ONLINE) ? d->SendCommandIfOnline(text) : d->SendCommand(text);
+    const int taken = (rules & PASS_IF_ONLINE) ? d->Link().SendCommandIfOnline(text) : d->Link().SendCommand(text);
     if (rules & PASS_GUI_REFRESH)
         RefreshSelectedDeviceGui();
     return taken;
@@ -507,7 +507,7 @@ CAvoipPanel::WallSend CAvoipPanel::SendVideoWallRecord()
         DeviceUi().MessageBox(problem, MB_OK | MB_ICONWARNING);
         return WallSend::Refused;
     }
-    return d->SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0 ? WallSend::Sent : WallSend::NoRoute;
+    return d->Link().SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0 ? WallSend::Sent : WallSend::NoRoute;
 }
 
 bool CAvoipPanel::SendFullscreenRecord(int idByte)
@@ -517,7 +517,7 @@ bool CAvoipPanel::SendFullscreenRecord(int idByte)
         return false;
     BYTE record[VIDEO_WALL_RECORD_SIZE];
     BuildFullscreenRecord(d->OwnIo.SysID, idByte, d->OwnIo.VW_Rotate, record);
-    return d->SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0;
+    return d->Link().SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0;
 }
 
 CAvoipPanel::WallSend CAvoipPanel::SendFullscreen(bool secondOnly)
@@ -526,7 +526,7 @@ CAvoipPanel::WallSend CAvoipPanel::SendFullscreen(bool secondOnly)
     if (!d)
         return WallSend::NoRoute;
     const bool taken = (secondOnly || SendFullscreenRecord(1)) && SendFullscreenRecord(0) &&
-                       (secondOnly || d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0);
+                       (secondOnly || d->Link().SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0);
     return taken ? WallSend::Sent : WallSend::NoRoute;
 }
 
@@ -652,5 +652,5 @@ void CAvoipPanel::SendEdidCopy(int decoder)
     if (!device || decoder < 1)
         return;
     device->Sw_EDID[0] = decoder;
-    device->SendCommand(CString::Formatted(u"SPCEDID%04dH%04d\r\n", 0, decoder));
+    device->Link().SendCommand(CString::Formatted(u"SPCEDID%04dH%04d\r\n", 0, decoder));
 }

@@ -24,11 +24,11 @@ constexpr PanelField EdidRow(int input)
 {
     return {.id = Edid::IDC_EDID_FIRST + input - 1, .caption = u"", .kind = PanelFieldKind::Choice,
             .index = input - 1, .reportedAt = {.switchPorts = &CSDevice::Sw_EDID}, .inUse = PortOfModel,
-            .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation128, .parameter = input - 1}};
+            .sender = {.how = RowSend::Link, .link = &CDeviceLink::QueueOperation128, .parameter = input - 1}};
 }
 
 // A check box of output 1..8, queued as the column's controller operation.
-constexpr PanelField SwitchRow(int first, int (CSDevice::*values)[DEVICE_SWITCH_PORTS], void (CSDevice::*queue)(int),
+constexpr PanelField SwitchRow(int first, int (CSDevice::*values)[DEVICE_SWITCH_PORTS], void (CDeviceLink::*queue)(int),
                                int output)
 {
     return {.id = first + output - 1, .caption = u"", .kind = PanelFieldKind::Flag, .index = output - 1,
@@ -57,10 +57,10 @@ const PanelField CFZ8x8GPanelBase::EdidRows[] = {EdidRow(1), EdidRow(2), EdidRow
                                                  EdidRow(5), EdidRow(6), EdidRow(7), EdidRow(8)};
 
 const PanelField CFZ8x8GPanelBase::OutputRows[] = {
-    ZV_SWITCH_COLUMN(Io::IDC_ON_FIRST, &CSDevice::Sw_Enable, &CSDevice::QueueOperation129),
-    ZV_SWITCH_COLUMN(Io::IDC_DEBUG_FIRST, &CSDevice::Sw_ControlType, &CSDevice::QueueOperation132),
-    ZV_SWITCH_COLUMN(Io::IDC_ANALOG_FIRST, &CSDevice::Sw_Balance, &CSDevice::QueueOperation130),
-    ZV_SWITCH_COLUMN(Io::IDC_DIGITAL_FIRST, &CSDevice::Sw_Mode, &CSDevice::QueueOperation131),
+    ZV_SWITCH_COLUMN(Io::IDC_ON_FIRST, &CSDevice::Sw_Enable, &CDeviceLink::QueueOperation129),
+    ZV_SWITCH_COLUMN(Io::IDC_DEBUG_FIRST, &CSDevice::Sw_ControlType, &CDeviceLink::QueueOperation132),
+    ZV_SWITCH_COLUMN(Io::IDC_ANALOG_FIRST, &CSDevice::Sw_Balance, &CDeviceLink::QueueOperation130),
+    ZV_SWITCH_COLUMN(Io::IDC_DIGITAL_FIRST, &CSDevice::Sw_Mode, &CDeviceLink::QueueOperation131),
 };
 
 #undef ZV_SWITCH_COLUMN

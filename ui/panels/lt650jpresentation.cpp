@@ -232,7 +232,7 @@ void CTaskLT650JProperties::OnSwitchModelSelected()
     const int index = ChosenEntry(list);
     if (index >= 0 && index < static_cast<int>(std::size(LT650J_SWITCH_MODELS)) &&
         SendDeviceCommandOrTell(CString::Formatted(u"SPDSWTYPE%d\r\n", index))) {
-        d->RebootDevice();
+        d->Link().RebootDevice();
         d->LT_Dev_Type = LT650J_SWITCH_MODELS[index].type;
         d->LT_Dev_TypeName = FromQString(list->itemText(index));
         d->NumOutputs = LT650J_SWITCH_MODELS[index].outputs;

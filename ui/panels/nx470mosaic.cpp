@@ -300,9 +300,9 @@ bool CTaskNX470RXProperties::SendMosaicCommands(CSDevice& device)
     const CString window =
         CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, MosaicWindowNumber(own.VW_ID),
                            own.VW_MoveLeft, own.VW_MoveUp, own.VW_MoveRight, own.VW_MoveDown, own.VW_Rotate);
-    if (device.SendCommand(window) == 0)
+    if (device.Link().SendCommand(window) == 0)
         return false;
-    return device.SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", own.SysID, own.MosaicType,
+    return device.Link().SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", own.SysID, own.MosaicType,
                                                  own.VW_MainVer, own.VW_MainPos, own.VW_ScreenWidth,
                                                  own.VW_ScreenHeight)) != 0;
 }

@@ -38,7 +38,7 @@ constexpr PanelField AudioType(int input)
 {
     return {.id = CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1, .caption = u"", .kind = PanelFieldKind::Choice,
             .index = input - 1, .reportedAt = {.switchPorts = &CSDevice::Sw_Balanced},
-            .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation100, .parameter = input - 1}};
+            .sender = {.how = RowSend::Link, .link = &CDeviceLink::QueueOperation100, .parameter = input - 1}};
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ const PanelField VideoAudioRows[] = {
 const PanelField CTaskPresentationProperties::IoRows[] = {
     {.id = CPresentationTaskPanelDlg::IDC_AUTO_SENSE, .caption = u"", .kind = PanelFieldKind::Choice,
      .reportedAt = {.member = &CSDevice::AutoSense},
-     .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation, .parameter = 151}},
+     .sender = {.how = RowSend::Link, .link = &CDeviceLink::QueueOperation, .parameter = 151}},
     AtOnce(IO::IDC_AUDIO_SOURCE, PanelFieldKind::Choice, &CSDevice::Sw_Audio, 0, 0, u"SPOAS%d\r"),
     AtOnce(IO::IDC_HDBT_CONTROL, PanelFieldKind::Choice, &CSDevice::Sw_SerialIR, 0, 1, u"SPI01HBC%d\r"),
     AtOnce(IO::IDC_LONG_RANGE_INPUT, PanelFieldKind::Flag, &CSDevice::Sw_HDBTLongRange, 0, 0, u"SPI01LRM ON\r",

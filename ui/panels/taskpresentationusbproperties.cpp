@@ -68,7 +68,7 @@ const PanelField CTaskPresentationUSBProperties::IoRows[] = {
     // Queued on the controller link (operation 151 sends the stored mode).
     {.id = CPresentationTaskPanelDlg::IDC_AUTO_SENSE, .caption = u"", .kind = PanelFieldKind::Choice,
      .reportedAt = {.member = &CSDevice::AutoSense},
-     .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation, .parameter = 151}},
+     .sender = {.how = RowSend::Link, .link = &CDeviceLink::QueueOperation, .parameter = 151}},
     {.id = IO::IDC_OUTPUT_ON, .caption = u"", .kind = PanelFieldKind::Flag,
      .reportedAt = {.switchPorts = &CSDevice::Sw_Enable}, .boot = RowBoot::Handled,
      .sender = {.how = RowSend::Command, .command = u"SPOON\r", .offCommand = u"SPOOFF\r"}},

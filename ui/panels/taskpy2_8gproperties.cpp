@@ -49,7 +49,7 @@ constexpr PanelField DebugRow(int output)
             .index = output,
             .reportedAt = {.switchPorts = &CSDevice::Sw_ControlType},
             .inUse = OutputExists,
-            .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation132, .parameter = output}};
+            .sender = {.how = RowSend::Link, .link = &CDeviceLink::QueueOperation132, .parameter = output}};
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ const PanelField CTaskQMBSTxProperties::Rows[6] = {
     // Queued as controller operation 151, which sends the stored mode.
     {.id = Io::IDC_AUTO_SENSE, .caption = u"", .kind = PanelFieldKind::Choice, .maxNumber = 2,
      .reportedAt = {.member = &CSDevice::AutoSense},
-     .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation, .parameter = 151}},
+     .sender = {.how = RowSend::Link, .link = &CDeviceLink::QueueOperation, .parameter = 151}},
     EdidRow(Io::IDC_HDMI_EDID, 1, u"SPCEDID01D%02d\r", u"SPCEDID01H01\r"),
     EdidRow(Io::IDC_USBC_EDID, 2, u"SPCEDID02D%02d\r", u"SPCEDID02H01\r"),
     // The input number 1..2; the list shows it as item number - 1.

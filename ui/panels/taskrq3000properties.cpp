@@ -102,5 +102,5 @@ void CTaskRQ3000Properties::OnSetTime(int index)
     CSDevice* d = GetDevice();
     if (!d || IsBootloaderMode())
         return;
-    d->QueueSetClock();
+    d->Link().QueueSetClock();
 }

@@ -28,7 +28,7 @@ using EDID = CZV8x8DEDIDTaskPanelDlg;
 // List or box `id` of port n (0..7): its value in element n of `values`,
 // queued at once as controller operation `operation` with the port.
 constexpr PanelField PortRow(int id, int n, int (CSDevice::*values)[DEVICE_SWITCH_PORTS],
-                             void (CSDevice::*operation)(int), PanelFieldKind kind = PanelFieldKind::Choice)
+                             void (CDeviceLink::*operation)(int), PanelFieldKind kind = PanelFieldKind::Choice)
 {
     return {.id = id, .caption = u"", .kind = kind, .index = n, .reportedAt = {.switchPorts = values},
             .sender = {.how = RowSend::Link, .link = operation, .parameter = n}};
@@ -47,21 +47,21 @@ constexpr CTaskVex8x8DProperties::PortRows EightRows(Row row)
 
 using V = CTaskVex8x8DProperties;
 const V::PortRows V::InputModeRows = EightRows(
-    [](int n) { return PortRow(IO::InputId(n), n, &CSDevice::Sw_OnOff, &CSDevice::QueueOperation102); });
+    [](int n) { return PortRow(IO::InputId(n), n, &CSDevice::Sw_OnOff, &CDeviceLink::QueueOperation102); });
 const V::PortRows V::VideoFormatRows = EightRows([](int n) {
-    return PortRow(IO::VideoFormatId(n), n, &CSDevice::Sw_OutVideoFormat, &CSDevice::QueueOperation103);
+    return PortRow(IO::VideoFormatId(n), n, &CSDevice::Sw_OutVideoFormat, &CDeviceLink::QueueOperation103);
 });
 const V::PortRows V::ArcRows =
-    EightRows([](int n) { return PortRow(IO::ArcId(n), n, &CSDevice::Sw_OutVFormat, &CSDevice::QueueOperation104); });
+    EightRows([](int n) { return PortRow(IO::ArcId(n), n, &CSDevice::Sw_OutVFormat, &CDeviceLink::QueueOperation104); });
 const V::PortRows V::LongRangeRows = EightRows([](int n) {
-    return PortRow(IO::LongRangeId(n), n, &CSDevice::Sw_ScreenSettings, &CSDevice::QueueOperation105);
+    return PortRow(IO::LongRangeId(n), n, &CSDevice::Sw_ScreenSettings, &CDeviceLink::QueueOperation105);
 });
 // The value is the EDID source the unit reports, not the list's entry.
 const V::PortRows V::EdidRows =
-    EightRows([](int n) { return PortRow(EDID::IDC_INPUT + n, n, &CSDevice::Sw_EDID, &CSDevice::QueueOperation128); });
+    EightRows([](int n) { return PortRow(EDID::IDC_INPUT + n, n, &CSDevice::Sw_EDID, &CDeviceLink::QueueOperation128); });
 const PanelField V::RelayRows[] = {
-    PortRow(D::IDC_RELAY1, 0, &CSDevice::Sw_Relay, &CSDevice::QueueOperation111, PanelFieldKind::Flag),
-    PortRow(D::IDC_RELAY2, 1, &CSDevice::Sw_Relay, &CSDevice::QueueOperation111, PanelFieldKind::Flag)};
+    PortRow(D::IDC_RELAY1, 0, &CSDevice::Sw_Relay, &CDeviceLink::QueueOperation111, PanelFieldKind::Flag),
+    PortRow(D::IDC_RELAY2, 1, &CSDevice::Sw_Relay, &CDeviceLink::QueueOperation111, PanelFieldKind::Flag)};
 
 CTaskVex8x8DProperties::CTaskVex8x8DProperties() : CSwitcherPanelFrame(TaskPanelOwner::Vex8x8D, Vex8x8DRules)
 {

@@ -176,7 +176,7 @@ bool CTaskZVCamProperties::SendTaken(const CString& command)
         return false;
     // A session running on the device's controller link owns its port: the
     // command is not pushed into it (the user is told to try again).
-    if (d->Controller && !d->IsLinkReadyOrTell())
+    if (d->Controller && !d->Link().IsLinkReadyOrTell())
         return false;
     return SendDeviceCommandOrTell(command);
 }

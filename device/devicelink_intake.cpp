@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "device/csdevice.h"
+#include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmwareload.h"
 #include "device/devicetftplink.h"
@@ -25,42 +26,43 @@ CString BufferText(const BYTE* buffer)
 
 }  // namespace
 
-bool CSDevice::IsBootDownloadRunning() const
+bool CDeviceLink::IsBootDownloadRunning() const
 {
-    return FirmwareLoadingActive && FirmwareImageLength > 0;
+    return m_device.FirmwareLoadingActive && m_device.FirmwareImageLength > 0;
 }
 
-void CSDevice::RouteReceivedBytes(const BYTE* data, int count, bool downloading)
+void CDeviceLink::RouteReceivedBytes(const BYTE* data, int count, bool downloading)
 {
     for (int i = 0; i < count; ++i) {
         if (downloading) {
-            if (DeviceType == 10)
-                m_firmwareLoad->OnBootloaderCharChecksum(data[i]);
+            if (m_device.DeviceType == 10)
+                m_device.FirmwareLoad().OnBootloaderCharChecksum(data[i]);
             else
-                m_firmwareLoad->OnBootloaderChar(data[i], false);
-        } else if (Controller) {
-            Controller->OnReceivedChar(data[i]);
+                m_device.FirmwareLoad().OnBootloaderChar(data[i], false);
+        } else if (m_device.Controller) {
+            m_device.Controller->OnReceivedChar(data[i]);
         }
     }
 }
 
-void CSDevice::AppendReceivedText(const CString& text)
+void CDeviceLink::AppendReceivedText(const CString& text)
 {
     // Every user of the guard runs on the UI thread, so it is always free here.
     ReceiveTextBusy = 1;
-    ReceivedText += text;
+    m_device.ReceivedText += text;
     ReceiveTextBusy = 0;
 }
 
-void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
+void CDeviceLink::OnUsbDataMessage(WPARAM, LPARAM)
 {
+    CSDevice& d = m_device;
     // The port id is not needed: the device drains its own queue. A TFTP
     // upload over the link and a block exchange take their answers from the
     // queue themselves.
-    if (!SerialThread || m_tftpLink->TftpOverSerialActive || Configuration().BlockExchangeActive)
+    if (!d.SerialThread || d.TftpLink().TftpOverSerialActive || d.Configuration().BlockExchangeActive)
         return;
     const bool downloading = IsBootDownloadRunning();
-    const int n = SerialThread->m_QueueRead.GetCount();
+    const int n = d.SerialThread->m_QueueRead.GetCount();
     if (n <= 0)
         return;
     // Without a buffer the bytes stay queued for the next message.
@@ -68,26 +70,26 @@ void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
     if (!buffer)
         return;
     int taken = 0;
-    while (taken < n && SerialThread->m_QueueRead.GetByte(buffer[taken]))
+    while (taken < n && d.SerialThread->m_QueueRead.GetByte(buffer[taken]))
         ++taken;
 
     if (!TextCaptureFlag)
         RouteReceivedBytes(buffer.get(), taken, downloading);
     buffer[taken] = 0;
 
-    if (Owner && !downloading) {
+    if (d.Owner && !downloading) {
         const CString text = BufferText(buffer.get());
         if (TextCaptureFlag)
             AppendReceivedText(text);
-        if (Owner->LogSwitches().GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
-            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
+        if (d.Owner->LogSwitches().GetTrafficLogLevel() > 0 && !d.FirmwareLoadingActive)
+            d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
     }
     buffer.reset();
 
     ApplyBaudFallback(true);
 }
 
-void CSDevice::OnSerialDataReceived(const BYTE* data, int count)
+void CDeviceLink::OnSerialDataReceived(const BYTE* data, int count)
 {
     if (!data || count <= 0) {
         ApplyBaudFallback(false);
@@ -107,40 +109,42 @@ void CSDevice::OnSerialDataReceived(const BYTE* data, int count)
     ApplyBaudFallback(false);
 }
 
-void CSDevice::ApplyBaudFallback(bool updateScanDialog)
+void CDeviceLink::ApplyBaudFallback(bool updateScanDialog)
 {
-    if (ConnectionKind != 0 || BaudFallbackState != 3 || BaudRate != 115200)
+    CSDevice& d = m_device;
+    if (d.ConnectionKind != 0 || d.BaudFallbackState != 3 || d.BaudRate != 115200)
         return;
-    BaudFallbackState = 0;
-    BaudFallbackCountdown = 0;
-    BaudRate = 57600;
-    if (Owner)
-        Owner->Log().LogTimed(u"Reopen USB with 57600 baudrate\r\n");
-    if (updateScanDialog && Owner) {
-        if (CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog()) {
-            const int ports = SearchPortCount > 0 ? SearchPortCount : 1;
-            UsbScanProgress = ComPortIndex * 100 / ports + 100 / (ports * 2);
-            dialog->SetProgress(UsbScanProgress);
-            dialog->SetStatusText(u"Checking " + ComPortPath.Mid(4) + u" [57600]", 0);
+    d.BaudFallbackState = 0;
+    d.BaudFallbackCountdown = 0;
+    d.BaudRate = 57600;
+    if (d.Owner)
+        d.Owner->Log().LogTimed(u"Reopen USB with 57600 baudrate\r\n");
+    if (updateScanDialog && d.Owner) {
+        if (CScanProgressView* dialog = d.Owner->UsbPorts().GetUsbScanDialog()) {
+            const int ports = d.SearchPortCount > 0 ? d.SearchPortCount : 1;
+            d.UsbScanProgress = d.ComPortIndex * 100 / ports + 100 / (ports * 2);
+            dialog->SetProgress(d.UsbScanProgress);
+            dialog->SetStatusText(u"Checking " + d.ComPortPath.Mid(4) + u" [57600]", 0);
         }
     }
     // Closes the port and detects it again, now at 57600 baud.
-    OpenSerialPort(ComPortPath);
+    OpenSerialPort(d.ComPortPath);
 }
 
-CString CSDevice::TakeReceivedTextUntil(const CString& delimiter)
+CString CDeviceLink::TakeReceivedTextUntil(const CString& delimiter)
 {
+    CSDevice& d = m_device;
     ReceiveTextBusy = 2;
     CString result;
     if (delimiter.IsEmpty()) {
-        result = ReceivedText;
-        ReceivedText.Empty();
+        result = d.ReceivedText;
+        d.ReceivedText.Empty();
     } else {
-        const int p = ReceivedText.GetLength() < delimiter.GetLength() ? -1 : ReceivedText.Find(delimiter);
+        const int p = d.ReceivedText.GetLength() < delimiter.GetLength() ? -1 : d.ReceivedText.Find(delimiter);
         if (p >= 0) {
             const int end = p + delimiter.GetLength();
-            result = ReceivedText.Left(end);
-            ReceivedText = ReceivedText.Mid(end);
+            result = d.ReceivedText.Left(end);
+            d.ReceivedText = d.ReceivedText.Mid(end);
         }
     }
     ReceiveTextBusy = 0;

@@ -6,6 +6,7 @@
 
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
+#include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmwareload.h"
 #include "device/devicetftplink.h"
@@ -50,154 +51,158 @@ StepPromptRequest DetectionPrompt(const CString& unitLine, bool withSkip)
 
 }  // namespace
 
-void CSDevice::OnDetectTimer()
+void CDeviceLink::OnDetectTimer()
 {
-    if (!Owner)
+    CSDevice& d = m_device;
+    if (!d.Owner)
         return;
-    if ((DeviceType == 0 || IsAvoipUnit(DeviceType)) && SessionMode > 0 && SessionMode != 6 &&
-        (ConfigWizard || ConfigEditor))
-        Configuration().OnConfigTimeoutTick();
-    if (FirmwareLoadingActive && FirmwareImageLength > 0) {
-        m_firmwareLoad->OnLoadingTick();
+    if ((d.DeviceType == 0 || IsAvoipUnit(d.DeviceType)) && d.SessionMode > 0 && d.SessionMode != 6 &&
+        (d.ConfigWizard || d.ConfigEditor))
+        d.Configuration().OnConfigTimeoutTick();
+    if (d.FirmwareLoadingActive && d.FirmwareImageLength > 0) {
+        d.FirmwareLoad().OnLoadingTick();
         return;
     }
-    if (SingleLoadingModal)
+    if (d.SingleLoadingModal)
         return;
-    if (SerialThread && PortSearchStepFlag) {
+    if (d.SerialThread && d.PortSearchStepFlag) {
         RunDetectionStep();
         return;
     }
     // A link reopening after a restart, or a TFTP upload over it, holds the
     // serial/USB controller link.
-    if (SerialThread && (RetryWaitFlag || m_tftpLink->TftpOverSerialActive))
+    if (d.SerialThread && (RetryWaitFlag || d.TftpLink().TftpOverSerialActive))
         return;
-    if (Controller)
-        Controller->OnTick();
+    if (d.Controller)
+        d.Controller->OnTick();
 }
 
-void CSDevice::RunDetectionStep()
+void CDeviceLink::RunDetectionStep()
 {
-    CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog();
-    const int count = SearchPortCount > 0 ? SearchPortCount : 1;
-    const bool listSearch = RetryNextPortFlag != 0;
+    CSDevice& d = m_device;
+    CScanProgressView* dialog = d.Owner->UsbPorts().GetUsbScanDialog();
+    const int count = d.SearchPortCount > 0 ? d.SearchPortCount : 1;
+    const bool listSearch = d.RetryNextPortFlag != 0;
     // The list is read afresh at every step: ports come and go.
-    const std::vector<CString> ports = listSearch ? Owner->UsbPorts().GetUsbPortList() : std::vector<CString>();
+    const std::vector<CString> ports = listSearch ? d.Owner->UsbPorts().GetUsbPortList() : std::vector<CString>();
     CString candidate;
     if (!listSearch)
-        candidate = ComPortPath;
-    else if (ComPortIndex >= 0 && ComPortIndex < static_cast<int>(ports.size()))
-        candidate = DevicePath(ports[static_cast<size_t>(ComPortIndex)]);
+        candidate = d.ComPortPath;
+    else if (d.ComPortIndex >= 0 && d.ComPortIndex < static_cast<int>(ports.size()))
+        candidate = DevicePath(ports[static_cast<size_t>(d.ComPortIndex)]);
     const CString portName = candidate.Mid(DEVICE_PATH_PREFIX);
 
-    if (!candidate.IsEmpty() && SerialThread->OpenPort(candidate, static_cast<DWORD>(BaudRate), DETECT_PORT_ID)) {
-        Owner->Log().LogTimed(CString::Formatted(u"USB[%s][%d] DETECTED.\r\n", candidate, BaudRate));
-        ComPortPath = candidate;
+    if (!candidate.IsEmpty() && d.SerialThread->OpenPort(candidate, static_cast<DWORD>(d.BaudRate), DETECT_PORT_ID)) {
+        d.Owner->Log().LogTimed(CString::Formatted(u"USB[%s][%d] DETECTED.\r\n", candidate, d.BaudRate));
+        d.ComPortPath = candidate;
         if (dialog) {
-            UsbScanProgress = ComPortIndex * 100 / count;
-            if (!listSearch && BaudRate != FIRST_BAUD_RATE)
-                UsbScanProgress += 100 / (count * 2);  // half-way through the port's share
-            dialog->SetProgress(UsbScanProgress);
+            d.UsbScanProgress = d.ComPortIndex * 100 / count;
+            if (!listSearch && d.BaudRate != FIRST_BAUD_RATE)
+                d.UsbScanProgress += 100 / (count * 2);  // half-way through the port's share
+            dialog->SetProgress(d.UsbScanProgress);
             dialog->SetCurrentPort(portName);
-            dialog->SetStatusText(CString::Formatted(u"Checking %s [%d]", portName, BaudRate), 0);
+            dialog->SetStatusText(CString::Formatted(u"Checking %s [%d]", portName, d.BaudRate), 0);
         }
-        PortSearchStepFlag = 0;
+        d.PortSearchStepFlag = 0;
         PortOpenFlag = true;
         Connect(1, 0);
         return;
     }
-    SerialThread->ClosePort();
+    d.SerialThread->ClosePort();
     if (dialog) {
-        UsbScanProgress = ComPortIndex * 100 / count;
-        dialog->SetProgress(UsbScanProgress);
+        d.UsbScanProgress = d.ComPortIndex * 100 / count;
+        dialog->SetProgress(d.UsbScanProgress);
         dialog->SetStatusText(u"Can't open " + portName, 0);
     }
     DeviceUi().Wait(FAILED_PORT_PAUSE_MS);
     if (listSearch) {
-        ++ComPortIndex;
-        if (ComPortIndex < static_cast<int>(ports.size()))
+        ++d.ComPortIndex;
+        if (d.ComPortIndex < static_cast<int>(ports.size()))
             return;  // the next tick tries the next port
         ReportNotDetected(u"Not found");
         return;
     }
-    ReportNotDetected(ComPortPath.Mid(DEVICE_PATH_PREFIX));
+    ReportNotDetected(d.ComPortPath.Mid(DEVICE_PATH_PREFIX));
 }
 
-void CSDevice::ReportNotDetected(const CString& currentPort)
+void CDeviceLink::ReportNotDetected(const CString& currentPort)
 {
+    CSDevice& d = m_device;
     StopPollTimer();
-    ComPortIndex = 0;
-    Owner->Log().LogTimed(u"USB connection not DETECTED.\r\n");
-    if (CScanProgressView* dialog = Owner->UsbPorts().GetUsbScanDialog()) {
+    d.ComPortIndex = 0;
+    d.Owner->Log().LogTimed(u"USB connection not DETECTED.\r\n");
+    if (CScanProgressView* dialog = d.Owner->UsbPorts().GetUsbScanDialog()) {
         dialog->SetCurrentPort(currentPort);
-        UsbScanProgress = 100;
+        d.UsbScanProgress = 100;
         dialog->SetProgress(100);
         dialog->SetFound(0);
         dialog->SetStatusText(u"USB connection not DETECTED", 0);
         dialog->OnScanFinished(0, 0);
     }
-    if (SessionMode <= 0 || SessionMode == 6)
+    if (d.SessionMode <= 0 || d.SessionMode == 6)
         return;
-    if (ConfigWizard) {
-        if (RunProcedureDetectionPrompt(*ConfigWizard))
-            Configuration().ConnectUsbForConfig(ConfigWizard, 0);
+    if (d.ConfigWizard) {
+        if (RunProcedureDetectionPrompt(*d.ConfigWizard))
+            d.Configuration().ConnectUsbForConfig(d.ConfigWizard, 0);
         return;
     }
-    CConfigEditorTarget* editor = ConfigEditor;
+    CConfigEditorTarget* editor = d.ConfigEditor;
     if (!editor)
         return;
-    const int purpose = UsbSessionPurpose;
+    const int purpose = d.UsbSessionPurpose;
     if (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT) {
-        UsbPromptFlag = 1;
+        d.UsbPromptFlag = 1;
         CloseConnection();
-        const int answer = Owner->Prompts().RunStepPrompt(DetectionPrompt(EditorUnitLine(*editor), false));
-        UsbPromptFlag = 0;
+        const int answer = d.Owner->Prompts().RunStepPrompt(DetectionPrompt(EditorUnitLine(*editor), false));
+        d.UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CANCEL) {
             if (purpose == USB_SESSION_ADD_UNIT)
-                editor->OnUnitConnectedForAdd(DeviceType, 0);
+                editor->OnUnitConnectedForAdd(d.DeviceType, 0);
             else
-                editor->OnUnitRemoved(DeviceType, 0);
+                editor->OnUnitRemoved(d.DeviceType, 0);
         } else if (purpose == USB_SESSION_ADD_UNIT) {
-            Configuration().ConnectUsbToAddUnit(editor);
+            d.Configuration().ConnectUsbToAddUnit(editor);
         } else {
-            Configuration().ConnectUsbToRemoveUnit(editor);
+            d.Configuration().ConnectUsbToRemoveUnit(editor);
         }
         return;
     }
     if (RunProcedureDetectionPrompt(*editor))
-        Configuration().ConnectForConfigEdit(editor, Configuration().EditorConnectionChoice, 0);
+        d.Configuration().ConnectForConfigEdit(editor, d.Configuration().EditorConnectionChoice, 0);
 }
 
-bool CSDevice::RunProcedureDetectionPrompt(CConfigToolTarget& target)
+bool CDeviceLink::RunProcedureDetectionPrompt(CConfigToolTarget& target)
 {
+    CSDevice& d = m_device;
     target.SetUnitResult(0);
     target.SetStatusText(u"Warning: USB connection not DETECTED.");
     CString line;
     if (ProcedureUnitLine(target, line)) {
-        UsbPromptFlag = 1;
+        d.UsbPromptFlag = 1;
         CloseConnection();
-        const int answer = Owner->Prompts().RunStepPrompt(DetectionPrompt(line, true));
+        const int answer = d.Owner->Prompts().RunStepPrompt(DetectionPrompt(line, true));
         if (answer != STEP_PROMPT_CONTINUE) {
             // Skip leaves the unit failed and moves on; Cancel ends the run.
             target.OnProcedureTerminated(CString());
             if (answer == STEP_PROMPT_CANCEL)
                 target.ClearPendingUnits();
-            UsbPromptFlag = 0;
+            d.UsbPromptFlag = 0;
             target.RunProcedureStep();
             return false;
         }
-        UsbPromptFlag = 0;
+        d.UsbPromptFlag = 0;
     }
-    DeviceType = 0;
-    if (Controller)
-        Controller->TypeCode = 0;
+    d.DeviceType = 0;
+    if (d.Controller)
+        d.Controller->TypeCode = 0;
     return true;
 }
 
-void CSDevice::EndSilentNamedPort()
+void CDeviceLink::EndSilentNamedPort()
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return;
     CloseSerialPort();
-    BaudRate = FIRST_BAUD_RATE;
-    ReportNotDetected(ComPortPath.Mid(DEVICE_PATH_PREFIX));
+    m_device.BaudRate = FIRST_BAUD_RATE;
+    ReportNotDetected(m_device.ComPortPath.Mid(DEVICE_PATH_PREFIX));
 }

@@ -1,5 +1,7 @@
 // Link requests: TCP link, connect by address, controller-link operations,
 // checked settings write, reset and reboot.
+#include "device/devicelink.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "device/deviceguipages.h"
 #include "platform/messages.h"
 
 namespace {
@@ -39,270 +40,263 @@ int PortNumber(const CString& text)
 
 }  // namespace
 
-bool CSDevice::ConnectTcp()
+bool CDeviceLink::ConnectTcp()
 {
-    if (!Owner)
+    CSDevice& d = m_device;
+    if (!d.Owner)
         return false;
-    if (SerialThread)
+    if (d.SerialThread)
         return true;
-    if (TcpClient) {
-        if (TcpClient->IsConnected()) {
+    if (d.TcpClient) {
+        if (d.TcpClient->IsConnected()) {
             DisconnectTcp();
             DeviceUi().Wait(1000);
         }
-        TcpClient->SetHostAddress(MainIPAddress);
-        TcpClient->SetPort(static_cast<uint16_t>(PortNumber(MainIPPort)));
-        TcpClient->SetHostName(MainIPAddress, 0);
-        TcpClient->SetUseHostName(0);
-        if (!TcpClient->Connect()) {
-            TcpClient->Disconnect();
+        d.TcpClient->SetHostAddress(d.MainIPAddress);
+        d.TcpClient->SetPort(static_cast<uint16_t>(PortNumber(d.MainIPPort)));
+        d.TcpClient->SetHostName(d.MainIPAddress, 0);
+        d.TcpClient->SetUseHostName(0);
+        if (!d.TcpClient->Connect()) {
+            d.TcpClient->Disconnect();
             return false;
         }
-        RsbModeSet = 0;  // a fresh session: the audio mode is set again
+        d.RsbModeSet = 0;  // a fresh session: the audio mode is set again
         return true;
     }
-    const bool connected = Owner->Link().ConnectTcp(MainIPAddress, MainIPPort);
+    const bool connected = d.Owner->Link().ConnectTcp(d.MainIPAddress, d.MainIPPort);
     if (connected) {
-        RsbModeSet = 0;
-        SharedLinkAddress = MainIPAddress;
-        SharedLinkPort = MainIPPort;
+        d.RsbModeSet = 0;
+        SharedLinkAddress = d.MainIPAddress;
+        SharedLinkPort = d.MainIPPort;
     }
     return connected;
 }
 
-void CSDevice::DisconnectTcp()
+void CDeviceLink::DisconnectTcp()
 {
-    if (TcpClient) {
+    if (m_device.TcpClient) {
         DeviceUi().Wait(300);
-        TcpClient->Disconnect();
+        m_device.TcpClient->Disconnect();
         DeviceUi().Wait(100);
-    } else if (Owner) {
-        Owner->Link().DisconnectTcp();
+    } else if (m_device.Owner) {
+        m_device.Owner->Link().DisconnectTcp();
     }
 }
 
-bool CSDevice::IsConnected()
+bool CDeviceLink::IsConnected()
 {
-    if (HostDevice && Owner && HostDevice->DeviceType >= 37 && HostDevice->DeviceType <= 42)
-        return HostDevice->IsConnected();
-    if (SerialThread) {
-        if (PortOpenFlag && ConnectionKind == 0 && SerialThread->IsPortLost())
+    CSDevice& d = m_device;
+    if (d.HostDevice && d.Owner && d.HostDevice->DeviceType >= 37 && d.HostDevice->DeviceType <= 42)
+        return d.HostDevice->Link().IsConnected();
+    if (d.SerialThread) {
+        if (PortOpenFlag && d.ConnectionKind == 0 && d.SerialThread->IsPortLost())
             RestartLostUsbPort();
         // A port closed under the flag (by a TFTP upload's end) is not up either.
-        return PortOpenFlag && SerialThread->IsConnected();
+        return PortOpenFlag && d.SerialThread->IsConnected();
     }
-    if (TcpClient)
-        return TcpClient->IsConnected();
-    return Owner && Owner->Link().IsTcpConnected();
+    if (d.TcpClient)
+        return d.TcpClient->IsConnected();
+    return d.Owner && d.Owner->Link().IsTcpConnected();
 }
 
-int CSDevice::SendSessionOpen()
+int CDeviceLink::SendSessionOpen()
 {
+    CSDevice& d = m_device;
     // A control processor that is not answering is woken first, once.
-    if (DeviceType == 34 && GetLinkState() != 1 && !WakeOpen) {
+    if (d.DeviceType == 34 && d.GetLinkState() != 1 && !d.WakeOpen) {
         SendCommand(ReadConsoleWords().WakeText);
-        WakeOpen = 1;
+        d.WakeOpen = 1;
         DeviceUi().Wait(100);
     }
-    CString text = OpenWordText(ConnectionKind);
-    if (DeviceType >= 37 && DeviceType <= 42 && ConsoleServiceFlag)
+    CString text = OpenWordText(d.ConnectionKind);
+    if (d.DeviceType >= 37 && d.DeviceType <= 42 && ConsoleServiceFlag)
         text += u"(Service)";
     return SendCommand(text);
 }
 
-void CSDevice::ConnectToAddress(const CString& address, const CString& port)
+void CDeviceLink::ConnectToAddress(const CString& address, const CString& port)
 {
-    if (!Owner)
+    CSDevice& d = m_device;
+    if (!d.Owner)
         return;
-    MainIPAddress = NewMainIPAddress = address;
-    MainIPPort = NewMainIPPort = port;
-    ReceivedText.Empty();
-    DeviceType = 0;
-    ConnectionKind = 3;
+    d.MainIPAddress = d.NewMainIPAddress = address;
+    d.MainIPPort = d.NewMainIPPort = port;
+    d.ReceivedText.Empty();
+    d.DeviceType = 0;
+    d.ConnectionKind = 3;
     Connect(1, 0);
 }
 
-void CSDevice::CloseSerialNow()
+void CDeviceLink::CloseSerialNow()
 {
-    if (SerialThread)
-        SerialThread->ClosePort();
+    if (m_device.SerialThread)
+        m_device.SerialThread->ClosePort();
 }
 
-bool CSDevice::IsOnSerialPort() const
+bool CDeviceLink::IsOnSerialPort() const
 {
-    return SerialThread && ConnectionKind == 0;
+    return m_device.SerialThread && m_device.ConnectionKind == 0;
 }
 
 // Every queueing request acts only on a controller link with an empty queue.
-DeviceController* CSDevice::ReadyController() const
+DeviceController* CDeviceLink::ReadyController() const
 {
-    return Controller && Controller->IsQueueEmpty() ? Controller : nullptr;
+    return m_device.Controller && m_device.Controller->IsQueueEmpty() ? m_device.Controller : nullptr;
 }
 
-void CSDevice::OpenLinkSession()
+void CDeviceLink::OpenLinkSession()
 {
     if (DeviceController* c = ReadyController())
         c->OpenSession(1);
 }
 
-void CSDevice::QueueOperation(int code)
+void CDeviceLink::QueueOperation(int code)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperation(code);
 }
 
-void CSDevice::QueueOperation100(int p)
+void CDeviceLink::QueueOperation100(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp100(p);
 }
 
-void CSDevice::QueueOperation101(int p)
+void CDeviceLink::QueueOperation101(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp101(p);
 }
 
-void CSDevice::QueueOperation102(int p)
+void CDeviceLink::QueueOperation102(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp102(p);
 }
 
-void CSDevice::QueueOperation103(int p)
+void CDeviceLink::QueueOperation103(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp103(p);
 }
 
-void CSDevice::QueueOperation104(int p)
+void CDeviceLink::QueueOperation104(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp104(p);
 }
 
-void CSDevice::QueueOperation105(int p)
+void CDeviceLink::QueueOperation105(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp105(p);
 }
 
-void CSDevice::QueueOperation106(int p)
+void CDeviceLink::QueueOperation106(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 106);
 }
 
-void CSDevice::QueueOperation107(int p)
+void CDeviceLink::QueueOperation107(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 107);
 }
 
-void CSDevice::QueueOperation108(int p)
+void CDeviceLink::QueueOperation108(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 108);
 }
 
-void CSDevice::QueueOperation109(int p)
+void CDeviceLink::QueueOperation109(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 109);
 }
 
-void CSDevice::QueueOperation110(int p)
+void CDeviceLink::QueueOperation110(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 110);
 }
 
-void CSDevice::QueueOperation111(int p)
+void CDeviceLink::QueueOperation111(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 111);
 }
 
-void CSDevice::QueueOperation128(int p)
+void CDeviceLink::QueueOperation128(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp128(p);
 }
 
-void CSDevice::QueueOperation129(int p)
+void CDeviceLink::QueueOperation129(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp129(p);
 }
 
-void CSDevice::QueueOperation130(int p)
+void CDeviceLink::QueueOperation130(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp130(p);
 }
 
-void CSDevice::QueueOperation131(int p)
+void CDeviceLink::QueueOperation131(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOp131(p);
 }
 
-void CSDevice::QueueOperation132(int p)
+void CDeviceLink::QueueOperation132(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 132);
 }
 
-void CSDevice::QueueOperation146(int p)
+void CDeviceLink::QueueOperation146(int p)
 {
     if (DeviceController* c = ReadyController())
         c->QueueOperationWithParameter(p, 146);
 }
 
-void CSDevice::QueueOperation152()
+void CDeviceLink::QueueOperation152()
 {
     if (DeviceController* c = ReadyController())
         c->QueueSpm();
 }
 
-void CSDevice::QueueSaveMac()
+void CDeviceLink::QueueSaveMac()
 {
     if (DeviceController* c = ReadyController())
         c->QueueSaveMac();
 }
 
-void CSDevice::QueueWriteNetworkSettings()
+void CDeviceLink::QueueWriteNetworkSettings()
 {
     if (DeviceController* c = ReadyController())
         c->QueueWriteNetworkSettings();
 }
 
-void CSDevice::QueueSetClock()
+void CDeviceLink::QueueSetClock()
 {
     if (DeviceController* c = ReadyController())
         c->QueueSetClock();
 }
 
-void CSDevice::ClearLinkTicks()
+void CDeviceLink::ClearLinkTicks()
 {
-    if (Controller)
-        Controller->ClearTickCount();
+    if (m_device.Controller)
+        m_device.Controller->ClearTickCount();
 }
 
-void CSDevice::ShowReadStatusImage(bool visible)
+bool CDeviceLink::CheckNewAddresses(const McChangeList& sent)
 {
-    if (Project)
-        GuiPagesOf(Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
-}
-
-void CSDevice::RepaintWindow()
-{
-    if (Owner)
-        Owner->Canvas().RepaintWindow();
-}
-
-bool CSDevice::CheckNewAddresses(const McChangeList& sent)
-{
+    CSDevice& d = m_device;
     // A main address the write leaves alone (not edited, so not listed)
     // does not block the others. The video addresses are always checked: a
     // unit's write can send its video address along with another setting.
@@ -312,14 +306,14 @@ bool CSDevice::CheckNewAddresses(const McChangeList& sent)
         McSetting setting = McSetting::Count;
     };
     const Check main[] = {
-        {&NewMainIPAddress, u"Error! Wrong IP Address: ", McSetting::IpAddress},
-        {&NewMainIPMask, u"Error! Wrong IP Mask: ", McSetting::IpMask},
-        {&NewMainIPGateway, u"Error! Wrong IP Gateway: ", McSetting::IpGateway},
+        {&d.NewMainIPAddress, u"Error! Wrong IP Address: ", McSetting::IpAddress},
+        {&d.NewMainIPMask, u"Error! Wrong IP Mask: ", McSetting::IpMask},
+        {&d.NewMainIPGateway, u"Error! Wrong IP Gateway: ", McSetting::IpGateway},
     };
     const Check video[] = {
-        {&NewVideoIPAddress, u"Error! Wrong Video IP Address: "},
-        {&NewVideoIPMask, u"Error! Wrong Video IP Mask: "},
-        {&NewVideoIPGateway, u"Error! Wrong Video IP Gateway: "},
+        {&d.NewVideoIPAddress, u"Error! Wrong Video IP Address: "},
+        {&d.NewVideoIPMask, u"Error! Wrong Video IP Mask: "},
+        {&d.NewVideoIPGateway, u"Error! Wrong Video IP Gateway: "},
     };
     for (const Check& c : main) {
         if (sent.Has(c.setting) && !IsValidIpText(*c.text)) {
@@ -327,7 +321,7 @@ bool CSDevice::CheckNewAddresses(const McChangeList& sent)
             return false;
         }
     }
-    if (DeviceType >= 37 && DeviceType <= 42) {
+    if (d.DeviceType >= 37 && d.DeviceType <= 42) {
         for (const Check& c : video) {
             if (!IsValidIpText(*c.text)) {
                 DeviceUi().MessageBox(c.message + *c.text, MB_OK);
@@ -339,71 +333,76 @@ bool CSDevice::CheckNewAddresses(const McChangeList& sent)
 }
 
 // A request the user asked for and confirmed is not dropped in silence.
-bool CSDevice::ControllerReadyOrTell()
+bool CDeviceLink::IsLinkReadyOrTell()
 {
-    if (!Controller)
+    if (!m_device.Controller)
         return false;
-    if (!Controller->IsQueueEmpty()) {
+    if (!m_device.Controller->IsQueueEmpty()) {
         DeviceUi().MessageBox(LinkBusyMessage, MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
 }
 
-bool CSDevice::SettingsWriteReadyOrTell(bool all)
+bool CDeviceLink::SettingsWriteReadyOrTell(bool all)
 {
-    if (Controller)
-        return ControllerReadyOrTell();
+    if (m_device.Controller)
+        return IsLinkReadyOrTell();
     // No link yet (the device has not been connected): nothing can go out,
     // and the edited values stay as they are.
-    const CString unit = UnitPromptText(DeviceName, MainIPAddress);
+    const CString unit = UnitPromptText(m_device.DeviceName, m_device.MainIPAddress);
     DeviceUi().MessageBox((all ? u"No setting was sent to " + unit : u"The changed settings were not sent to " + unit) +
                               u": the device is not connected (it has no controller link yet). " +
                               (all ? u"Choose Re-write All again once it is connected."
                                    : u"They stay as edited; choose Update Changed again once it is connected."),
                           MB_OK | MB_ICONWARNING);
-    if (Owner)
-        Owner->Log().LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
-                             u": no controller link.\r\n");
+    if (CDeviceSessionRoles* owner = m_device.Owner)
+        owner->Log().LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
+                              u": no controller link.\r\n");
     return false;
 }
 
-bool CSDevice::ApplySettings()
+bool CDeviceLink::ApplySettings()
 {
     if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
         return false;
-    Controller->QueueWriteSettings();
-    return !Controller->IsQueueEmpty();
+    m_device.Controller->QueueWriteSettings();
+    return !m_device.Controller->IsQueueEmpty();
 }
 
-bool CSDevice::ApplySettings(const McChangeList& changed)
+bool CDeviceLink::ApplySettings(const McChangeList& changed)
 {
     if (!CheckNewAddresses(changed) || !SettingsWriteReadyOrTell(false))
         return false;
-    Controller->QueueWriteListed(changed);
-    return !Controller->IsQueueEmpty();
+    m_device.Controller->QueueWriteListed(changed);
+    return !m_device.Controller->IsQueueEmpty();
 }
 
-bool CSDevice::ApplySettingsAlt()
+bool CDeviceLink::ApplySettingsAlt()
 {
     if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
         return false;
-    Controller->QueueWriteSettingsAlt();
-    return !Controller->IsQueueEmpty();
+    m_device.Controller->QueueWriteSettingsAlt();
+    return !m_device.Controller->IsQueueEmpty();
 }
 
-void CSDevice::ResetToFactoryDefault()
+void CDeviceLink::ResetToFactoryDefault()
 {
-    if (DeviceUi().ConfirmFactoryDefault(UnitPromptText(DeviceName, MainIPAddress)) != 1)
+    if (DeviceUi().ConfirmFactoryDefault(UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != 1)
         return;
-    if (ControllerReadyOrTell())
-        Controller->QueueFactoryDefault();
+    if (IsLinkReadyOrTell())
+        m_device.Controller->QueueFactoryDefault();
 }
 
-void CSDevice::RebootDevice()
+void CDeviceLink::RebootDevice()
 {
-    if (DeviceUi().ConfirmReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
+    if (DeviceUi().ConfirmReboot(UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != 1)
         return;
-    if (ControllerReadyOrTell())
-        Controller->QueueReboot();
+    if (IsLinkReadyOrTell())
+        m_device.Controller->QueueReboot();
+}
+
+bool CDeviceLink::IsSerialIdle() const
+{
+    return m_device.SerialThread != nullptr && m_device.PortSearchStepFlag == 0;
 }

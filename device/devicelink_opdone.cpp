@@ -10,6 +10,7 @@
 #include "common/linkvocab.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmwareload.h"
 #include "device/modeltitle.h"
@@ -77,13 +78,9 @@ const char16_t* FactoryAddress(int typeCode, int mainVersionNumber)
 
 }  // namespace
 
-void CSDevice::OnResetCommandDone(int operation, int parameter)
+void CDeviceLink::OnResetCommandDone(int operation, int parameter)
 {
-    OnOperationDone(operation, parameter);
-}
-
-void CSDevice::OnOperationDone(int operation, int parameter)
-{
+    CSDevice& d = m_device;
     const int p = parameter;
     const bool port = IsPortRow(p);
     bool copied = false;
@@ -91,14 +88,14 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     bool refreshAsked = false;
 
     switch (operation) {
-    case MC_OP_DOWN_FW: m_firmwareLoad->StartBootloaderDownload(); return;
-    case MC_OP_JUMP_AP: m_firmwareLoad->OnJumpToApplicationDone(); return;
-    case MC_OP_JUMP_BP: m_firmwareLoad->OnJumpToBootloaderDone(); return;
+    case MC_OP_DOWN_FW: d.FirmwareLoad().StartBootloaderDownload(); return;
+    case MC_OP_JUMP_AP: d.FirmwareLoad().OnJumpToApplicationDone(); return;
+    case MC_OP_JUMP_BP: d.FirmwareLoad().OnJumpToBootloaderDone(); return;
     case MC_OP_SAVE_AV:
-        MainVersion = FirmwareVersion;
-        MainVersionNumber = VersionNumber3(FirmwareVersion);
+        d.MainVersion = d.FirmwareVersion;
+        d.MainVersionNumber = VersionNumber3(d.FirmwareVersion);
         return;
-    case MC_OP_SAVE_RD: ReleaseDate = FirmwareRelease; return;
+    case MC_OP_SAVE_RD: d.ReleaseDate = d.FirmwareRelease; return;
     case MC_OP_APP_NET:
     case MC_OP_SPCETIPB:
     case MC_OP_GLRESET:
@@ -106,73 +103,73 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     case MC_OP_SPCRST: RestartAndReconnect(operation); return;
     case MC_OP_SPAETIPB: ChangeVideoNetworkAndReconnect(); return;
     case MC_OP_SPCSID: {
-        SystemID = NewSystemID;
-        if (!SystemIdCountdownFlag && Owner)
-            Owner->Waits().RunWaitCountdown(1, 10, false);
-        SystemIdCountdownFlag = 0;
+        d.SystemID = d.NewSystemID;
+        if (!d.SystemIdCountdownFlag && d.Owner)
+            d.Owner->Waits().RunWaitCountdown(1, 10, false);
+        d.SystemIdCountdownFlag = 0;
         return;
     }
 
     case MC_OP_SAVE_MC:
     case MC_OP_SPCETIPC:
     case 149:  // SPCETMAC
-        MainMAC = NewMainMAC;
+        d.MainMAC = d.NewMainMAC;
         copied = true;
         break;
     case MC_OP_SPAETMAC:
-        VideoMAC = NewVideoMAC;
+        d.VideoMAC = d.NewVideoMAC;
         copied = true;
         break;
     case MC_OP_SAVE_IP:
     case MC_OP_SPCETIPA:
         if (operation == MC_OP_SAVE_IP)
-            changed = !CompareExact(MainIPAddress, NewMainIPAddress);
-        MainIPAddress = NewMainIPAddress;
+            changed = !CompareExact(d.MainIPAddress, d.NewMainIPAddress);
+        d.MainIPAddress = d.NewMainIPAddress;
         copied = refreshAsked = true;
         break;
     case MC_OP_SAVE_SM:
     case MC_OP_SPCETIPM:
-        MainIPMask = NewMainIPMask;
+        d.MainIPMask = d.NewMainIPMask;
         copied = true;
         break;
     case MC_OP_SAVE_DG:
     case MC_OP_SPCETIPR:
-        MainIPGateway = NewMainIPGateway;
+        d.MainIPGateway = d.NewMainIPGateway;
         copied = true;
         break;
     case MC_OP_SAVE_PT:
     case MC_OP_SPCETIPP:
-        MainIPPort = NewMainIPPort;
+        d.MainIPPort = d.NewMainIPPort;
         copied = true;
         break;
     case MC_OP_SAVE_UN:
     case MC_OP_SPCWN:
         if (operation == MC_OP_SAVE_UN)
-            changed = !CompareExact(DeviceName, NewDeviceName);
-        DeviceName = NewDeviceName;
+            changed = !CompareExact(d.DeviceName, d.NewDeviceName);
+        d.DeviceName = d.NewDeviceName;
         copied = refreshAsked = true;
         break;
-    case MC_OP_SAVE_ND: NdValue = NewNdValue; copied = true; break;
-    case MC_OP_SAVE_DC: Control_Mode = NewControl_Mode; copied = true; break;
-    case MC_OP_SAVE_PC: PcValue = NewPcValue; copied = true; break;
+    case MC_OP_SAVE_ND: d.NdValue = d.NewNdValue; copied = true; break;
+    case MC_OP_SAVE_DC: d.Control_Mode = d.NewControl_Mode; copied = true; break;
+    case MC_OP_SAVE_PC: d.PcValue = d.NewPcValue; copied = true; break;
     case MC_OP_SAVE_SA:
     case 138:  // SPCA
-        SystemID = NewSystemID;
+        d.SystemID = d.NewSystemID;
         copied = true;
         break;
     case 90:  // SaveNI
     case MC_OP_SPCNI:
-        ExpInputsNum = NewExpInputsNum;
+        d.ExpInputsNum = d.NewExpInputsNum;
         copied = true;
         break;
     case 92:  // SaveNO
     case MC_OP_SPCNO:
-        ExpOutputsNum = NewExpOutputsNum;
+        d.ExpOutputsNum = d.NewExpOutputsNum;
         copied = true;
         break;
     case 94:  // SaveEX
     case MC_OP_SPCEX:
-        ExpDevicesNum = NewExpDevicesNum;
+        d.ExpDevicesNum = d.NewExpDevicesNum;
         copied = true;
         break;
 
@@ -180,90 +177,90 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     case MC_OP_SAVE_RSO:
     case MC_OP_SPB_RSO:
         if (port)
-            Level[p] = NewLevel[p], copied = true;
+            d.Level[p] = d.NewLevel[p], copied = true;
         break;
     case MC_OP_SAVE_PM:
     case MC_OP_SPB_PORT_MODE:
         if (port)
-            PortMode[p] = NewPortMode[p], copied = true;
+            d.PortMode[p] = d.NewPortMode[p], copied = true;
         break;
     case MC_OP_SAVE_AP:
     case MC_OP_SPB_AP:
         if (port) {
             // SaveAP writes the main API port for port 0, as ReadAP reports it.
             if (p == 0 && operation == MC_OP_SAVE_AP)
-                Main_APIPort = NewMain_APIPort;
+                d.Main_APIPort = d.NewMain_APIPort;
             else
-                APIPort[p] = NewAPIPort[p];
+                d.APIPort[p] = d.NewAPIPort[p];
             copied = true;
         }
         break;
     case MC_OP_SAVE_GN1:
     case MC_OP_SPB_GN1:
         if (port)
-            TxGID[p] = NewTxGID[p], copied = true;
+            d.TxGID[p] = d.NewTxGID[p], copied = true;
         break;
     case MC_OP_SAVE_GN0:
     case MC_OP_SPB_GN0:
         if (port)
-            RxGID[p] = NewRxGID[p], copied = true;
+            d.RxGID[p] = d.NewRxGID[p], copied = true;
         break;
     case MC_OP_SAVE_RS:
         if (port) {
-            RSBaudrate[p] = NewRSBaudrate[p];
-            RSLength[p] = NewRSLength[p];
-            RSParity[p] = NewRSParity[p];
-            RSStop[p] = NewRSStop[p];
+            d.RSBaudrate[p] = d.NewRSBaudrate[p];
+            d.RSLength[p] = d.NewRSLength[p];
+            d.RSParity[p] = d.NewRSParity[p];
+            d.RSStop[p] = d.NewRSStop[p];
             copied = true;
         }
         break;
     case MC_OP_SPB_SPEED:
         if (port)
-            RSBaudrate[p] = NewRSBaudrate[p], copied = true;
+            d.RSBaudrate[p] = d.NewRSBaudrate[p], copied = true;
         break;
     case MC_OP_SPB_LENGTH:
         if (port)
-            RSLength[p] = NewRSLength[p], copied = true;
+            d.RSLength[p] = d.NewRSLength[p], copied = true;
         break;
     case MC_OP_SPB_PARITY:
         if (port)
-            RSParity[p] = NewRSParity[p], copied = true;
+            d.RSParity[p] = d.NewRSParity[p], copied = true;
         break;
     case MC_OP_SPB_STOP:
         if (port)
-            RSStop[p] = NewRSStop[p], copied = true;
+            d.RSStop[p] = d.NewRSStop[p], copied = true;
         break;
     case MC_OP_SPB_CONTROL_MODE:
         // The control mode ("CM=" of the status dump) is what this write sends.
         if (port)
-            APIMode[p] = NewAPIMode[p], copied = true;
+            d.APIMode[p] = d.NewAPIMode[p], copied = true;
         break;
     case MC_OP_SPB_IRS:
         if (port)
-            IRType[p] = NewIRType[p], copied = true;
+            d.IRType[p] = d.NewIRType[p], copied = true;
         break;
     default: return;
     }
 
-    if (!copied || !Owner)
+    if (!copied || !d.Owner)
         return;
     if (changed || refreshAsked)
-        Owner->Selection().RefreshDeviceTree(nullptr);
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
     if (changed)
-        Owner->Selection().RefreshIpSystemSwitcher();
+        d.Owner->Selection().RefreshIpSystemSwitcher();
     if (refreshAsked)
-        ModelTitle().SetModelTitle();
-    Owner->Canvas().InvalidateCanvas();
-    Owner->Panes().RefreshDevicePanelIfCurrent(this);
+        d.ModelTitle().SetModelTitle();
+    d.Owner->Canvas().InvalidateCanvas();
+    d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
 }
 
 // Closes the link before the unit restarts: the serial/USB thread is closed
 // and dropped (it is made again to reconnect), a TCP link disconnected.
 static void CloseLinkForRestart(CSDevice& d)
 {
-    d.StopPollTimer();
+    d.Link().StopPollTimer();
     if (!d.SerialThread) {
-        d.DisconnectTcp();
+        d.Link().DisconnectTcp();
     } else if (d.SerialThread->IsConnected()) {
         d.SerialThread->ClosePort();
         DeviceUi().Wait(100);
@@ -273,56 +270,58 @@ static void CloseLinkForRestart(CSDevice& d)
 }
 
 // Opens the serial/USB port again after a restart; false (logged) when it does not open.
-bool CSDevice::ReopenLinkAfterRestart()
+bool CDeviceLink::ReopenLinkAfterRestart()
 {
-    if (!SerialThread)
-        SerialThread = new CCommThread();
+    CSDevice& d = m_device;
+    if (!d.SerialThread)
+        d.SerialThread = new CCommThread();
     StartPollTimer(0.02);
-    const bool rs232 = ConnectionKind == 2;
+    const bool rs232 = d.ConnectionKind == 2;
     bool opened = false;
     if (rs232)
-        opened = ComPortIndex >= 0 && ComPortIndex < COM_PORT_COUNT &&
-                 SerialThread->OpenPort(ComPortPaths[ComPortIndex], 57600, RECONNECT_PORT_ID);
+        opened = d.ComPortIndex >= 0 && d.ComPortIndex < COM_PORT_COUNT &&
+                 d.SerialThread->OpenPort(ComPortPaths[d.ComPortIndex], 57600, RECONNECT_PORT_ID);
     else
-        opened = SerialThread->OpenPort(ComPortPath, static_cast<DWORD>(BaudRate), RECONNECT_PORT_ID);
+        opened = d.SerialThread->OpenPort(d.ComPortPath, static_cast<DWORD>(d.BaudRate), RECONNECT_PORT_ID);
     if (opened)
         return true;
-    SerialThread->ClosePort();
+    d.SerialThread->ClosePort();
     StopPollTimer();
     DeviceUi().Wait(100);
-    if (Owner)
-        Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
+    if (d.Owner)
+        d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
                                                                       : u"USB connection was not  DETECTED.\r\n"));
     return false;
 }
 
-void CSDevice::RestartAndReconnect(int operation)
+void CDeviceLink::RestartAndReconnect(int operation)
 {
-    CloseLinkForRestart(*this);
+    CSDevice& d = m_device;
+    CloseLinkForRestart(d);
 
     bool sameSubnet = true;
     if (operation == MC_OP_APP_NET || operation == MC_OP_SPCETIPB) {
-        sameSubnet = IsSameSubnet24(MainIPAddress, NewMainIPAddress);
-        MainIPAddress = NewMainIPAddress;
-        MainIPMask = NewMainIPMask;
-        MainIPGateway = NewMainIPGateway;
-        MainIPPort = NewMainIPPort;
-        NdValue = NewNdValue;
+        sameSubnet = IsSameSubnet24(d.MainIPAddress, d.NewMainIPAddress);
+        d.MainIPAddress = d.NewMainIPAddress;
+        d.MainIPMask = d.NewMainIPMask;
+        d.MainIPGateway = d.NewMainIPGateway;
+        d.MainIPPort = d.NewMainIPPort;
+        d.NdValue = d.NewNdValue;
     }
 
-    if (Owner) {
-        Owner->Panes().RefreshDevicePanelIfCurrent(this);
-        Owner->Selection().RefreshDeviceTree(nullptr);
-        if (operation == MC_OP_SPCDF && DeviceType != 34) {
-            if (const char16_t* address = FactoryAddress(DeviceType, MainVersionNumber))
-                MainIPAddress = NewMainIPAddress = address;
+    if (d.Owner) {
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
+        if (operation == MC_OP_SPCDF && d.DeviceType != 34) {
+            if (const char16_t* address = FactoryAddress(d.DeviceType, d.MainVersionNumber))
+                d.MainIPAddress = d.NewMainIPAddress = address;
         }
-        Owner->Waits().RunWaitCountdown(1, RestartCountdownSeconds(operation, DeviceType, SpecControl), false);
+        d.Owner->Waits().RunWaitCountdown(1, RestartCountdownSeconds(operation, d.DeviceType, d.SpecControl), false);
     } else {
-        DeviceUi().Wait(DeviceType == 34 ? 15000 : 5000);
+        DeviceUi().Wait(d.DeviceType == 34 ? 15000 : 5000);
     }
 
-    if (ConnectionKind == 2 || ConnectionKind == 0) {
+    if (d.ConnectionKind == 2 || d.ConnectionKind == 0) {
         if (!ReopenLinkAfterRestart())
             return;
     } else if (sameSubnet) {
@@ -331,38 +330,39 @@ void CSDevice::RestartAndReconnect(int operation)
         ConnectTcp();
     }
 
-    if (Controller) {
-        if (operation == MC_OP_SPCDF || !IsAvoipUnit(DeviceType)) {
-            Controller->OpenSession(1);
+    if (d.Controller) {
+        if (operation == MC_OP_SPCDF || !IsAvoipUnit(d.DeviceType)) {
+            d.Controller->OpenSession(1);
         } else {
-            Controller->OpenSession(4);
-            if (Owner)
-                Owner->Selection().RefreshDeviceTree(this);
+            d.Controller->OpenSession(4);
+            if (d.Owner)
+                d.Owner->Selection().RefreshDeviceTree(&d);
         }
     }
 }
 
-void CSDevice::ChangeVideoNetworkAndReconnect()
+void CDeviceLink::ChangeVideoNetworkAndReconnect()
 {
-    CloseLinkForRestart(*this);
-    VideoValid = NewVideoValid;
-    VideoIPAddress = NewVideoIPAddress;
-    VideoIPMask = NewVideoIPMask;
-    VideoIPGateway = NewVideoIPGateway;
-    if (Owner) {
-        Owner->Panes().RefreshDevicePanelIfCurrent(this);
-        Owner->Selection().RefreshDeviceTree(nullptr);
-        Owner->Waits().RunWaitCountdown(1, 50, false);
+    CSDevice& d = m_device;
+    CloseLinkForRestart(d);
+    d.VideoValid = d.NewVideoValid;
+    d.VideoIPAddress = d.NewVideoIPAddress;
+    d.VideoIPMask = d.NewVideoIPMask;
+    d.VideoIPGateway = d.NewVideoIPGateway;
+    if (d.Owner) {
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Selection().RefreshDeviceTree(nullptr);
+        d.Owner->Waits().RunWaitCountdown(1, 50, false);
     } else {
         DeviceUi().Wait(30000);
     }
-    if (ConnectionKind == 2 || ConnectionKind == 0) {
+    if (d.ConnectionKind == 2 || d.ConnectionKind == 0) {
         if (!ReopenLinkAfterRestart())
             return;
     } else {
         StartPollTimer(0.01);
         ConnectTcp();
     }
-    if (Controller)
-        Controller->OpenSession(IsAvoipUnit(DeviceType) ? 4 : 1);
+    if (d.Controller)
+        d.Controller->OpenSession(IsAvoipUnit(d.DeviceType) ? 4 : 1);
 }

@@ -8,6 +8,7 @@
 
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
@@ -16,41 +17,42 @@ bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 
 }  // namespace
 
-bool CSDevice::HasAvoipHost() const
+bool CDeviceLink::HasAvoipHost() const
 {
-    return HostDevice && Owner && IsAvoipUnit(HostDevice->DeviceType);
+    return m_device.HostDevice && m_device.Owner && IsAvoipUnit(m_device.HostDevice->DeviceType);
 }
 
-bool CSDevice::IsSharedLinkOnThisUnit() const
+bool CDeviceLink::IsSharedLinkOnThisUnit() const
 {
-    if (!Owner)
+    if (!m_device.Owner)
         return false;
-    if (Owner->Link().IsTcpConnectedTo(MainIPAddress, MainIPPort))
+    if (m_device.Owner->Link().IsTcpConnectedTo(m_device.MainIPAddress, m_device.MainIPPort))
         return true;
     // A unit given its planned address while its link is open (a
     // configuration written over IP) is still the unit at the other end.
-    return !SharedLinkAddress.IsEmpty() && Owner->Link().IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
+    return !SharedLinkAddress.IsEmpty() && m_device.Owner->Link().IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
 }
 
-int CSDevice::SendCommand(CString text)
+int CDeviceLink::SendCommand(CString text)
 {
+    CSDevice& d = m_device;
     if (HasAvoipHost())
-        return HostDevice->SendCommand(text);
-    if (SerialThread) {
+        return d.HostDevice->Link().SendCommand(text);
+    if (d.SerialThread) {
         // A text that no bytes carry whole goes out not at all, rather than cut short.
         std::string bytes;
         if (!ToCommandBytes(text, bytes))
             return 0;
-        if (Owner && Owner->LogSwitches().GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
-            Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
+        if (d.Owner && d.Owner->LogSwitches().GetTrafficLogLevel() > 0 && !d.FirmwareLoadingActive)
+            d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
         if (bytes.empty())
             return 0;
         return static_cast<int>(
-            SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+            d.SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
     }
-    if (!Owner)
+    if (!d.Owner)
         return 0;
-    if (!TcpClient) {
+    if (!d.TcpClient) {
         // The frame's link may be closed or open to another unit: it is
         // connected to this device's address first. The connect returns once
         // the link is up and the text goes out at once, with no wait in
@@ -58,49 +60,50 @@ int CSDevice::SendCommand(CString text)
         // an on-demand link (types 29 and 30) that it finds open and idle.
         if (!IsSharedLinkOnThisUnit() && (!ConnectTcp() || !IsSharedLinkOnThisUnit()))
             return 0;
-        return Owner->Link().SendToDevice(text);
+        return d.Owner->Link().SendToDevice(text);
     }
-    if (!TcpClient->IsConnected())
+    if (!d.TcpClient->IsConnected())
         return 0;
     std::string bytes;
     if (!ToCommandBytes(text, bytes))
         return 0;
-    return TcpClient->Send(bytes) ? 1 : 0;
+    return d.TcpClient->Send(bytes) ? 1 : 0;
 }
 
-int CSDevice::SendBytes(const BYTE* data, int length)
+int CDeviceLink::SendBytes(const BYTE* data, int length)
 {
+    CSDevice& d = m_device;
     if (HasAvoipHost()) {
-        Owner->Selection().SelectDevice(HostDevice, 0);
-        return HostDevice->SendBytes(data, length);
+        d.Owner->Selection().SelectDevice(d.HostDevice, 0);
+        return d.HostDevice->Link().SendBytes(data, length);
     }
     if (!data || length <= 0)
         return 0;
-    if (SerialThread)
-        return static_cast<int>(SerialThread->WritePort(data, static_cast<DWORD>(length)));
-    if (!Owner)
+    if (d.SerialThread)
+        return static_cast<int>(d.SerialThread->WritePort(data, static_cast<DWORD>(length)));
+    if (!d.Owner)
         return 0;
-    if (TcpClient) {
-        if (!TcpClient->IsConnected())
+    if (d.TcpClient) {
+        if (!d.TcpClient->IsConnected())
             return 0;
-        return TcpClient->Send(data, length) ? 1 : 0;
+        return d.TcpClient->Send(data, length) ? 1 : 0;
     }
     // Never down a link open to another unit.
-    if (Owner->Link().IsTcpConnected() && !IsSharedLinkOnThisUnit())
+    if (d.Owner->Link().IsTcpConnected() && !IsSharedLinkOnThisUnit())
         return 0;
-    return Owner->Link().SendTcp(data, length);
+    return d.Owner->Link().SendTcp(data, length);
 }
 
-int CSDevice::SendCommandIfOnline(CString text)
+int CDeviceLink::SendCommandIfOnline(CString text)
 {
-    if (ConnectionWork >= 1 || IsAvoipUnit(DeviceType))
+    if (m_device.ConnectionWork >= 1 || IsAvoipUnit(m_device.DeviceType))
         return SendCommand(text);
     return 0;
 }
 
-int CSDevice::SendBytesIfOnline(const BYTE* data, int length)
+int CDeviceLink::SendBytesIfOnline(const BYTE* data, int length)
 {
-    if (ConnectionWork >= 1 || IsAvoipUnit(DeviceType))
+    if (m_device.ConnectionWork >= 1 || IsAvoipUnit(m_device.DeviceType))
         return SendBytes(data, length);
     return 0;
 }

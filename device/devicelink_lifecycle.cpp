@@ -1,0 +1,221 @@
+// The life of a device's link: preparing a serial/USB port for the detection
+// step, opening the controller session once a link exists, closing the link,
+// and the device's poll timer that drives both.
+#include "device/devicelink.h"
+
+#include <ctime>
+
+#include "comm/mc_consolewords.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
+
+constexpr int CLOSE_PORT_PAUSE_MS = 100;
+constexpr int CLOSE_LINK_PAUSE_MS = 300;
+constexpr int TCP_OPEN_PAUSE_MS = 50;
+constexpr int SERIAL_CLOSE_PAUSE_MS = 50;
+// The poll periods: a serial/USB port being searched and then ticked, a TCP link.
+constexpr double SERIAL_POLL_SECONDS = 0.02;
+constexpr double TCP_POLL_SECONDS = 0.01;
+// A unit that replied this recently is reopened without reading it again.
+constexpr int64_t RECENT_REPLY_SECONDS = 60;
+constexpr int LINK_KIND_USB = 0;
+constexpr int LINK_KIND_IP = 1;
+constexpr int LINK_KIND_TCP = 3;
+
+}  // namespace
+
+bool CDeviceLink::OpenSerialPort(const CString& port)
+{
+    CSDevice& d = m_device;
+    if (!d.Owner)
+        return false;
+    d.ReceivedText.Empty();
+    d.DeviceType = 0;  // identified afresh once the unit answers
+    if (!d.SerialThread) {
+        PortOpenFlag = false;
+        d.SerialThread = new CCommThread();
+    }
+    if (PortOpenFlag) {
+        d.SerialThread->ClosePort();
+        DeviceUi().Wait(CLOSE_PORT_PAUSE_MS);
+    }
+    PortOpenFlag = false;
+    d.ConnectionKind = LINK_KIND_USB;
+    if (port.Compare(u"Auto") == 0) {
+        const std::vector<CString> ports = d.Owner->UsbPorts().GetUsbPortList();
+        d.ComPortPath = ports.empty() ? CString(u"Auto") : u"\\\\.\\" + ports.front();
+        d.ComPortIndex = 0;
+        d.PortSearchStepFlag = 1;
+        d.RetryNextPortFlag = 1;
+    } else {
+        d.ComPortPath = port;
+        d.PortSearchStepFlag = 1;
+        d.RetryNextPortFlag = 0;
+    }
+    StartPollTimer(SERIAL_POLL_SECONDS);
+    return true;
+}
+
+bool CDeviceLink::RepliedWithinAMinute() const
+{
+    if (m_device.LastReplyTime == 0)
+        return false;
+    const int64_t age = static_cast<int64_t>(std::time(nullptr)) - m_device.LastReplyTime;
+    return age <= RECENT_REPLY_SECONDS;  // a reply "from the future" counts as recent
+}
+
+int CDeviceLink::SerialOpenAction(int request, int status) const
+{
+    if (RepliedWithinAMinute())
+        return SESSION_CLOSE;
+    if (request == 0 && status == 0)
+        return SESSION_CLOSE;
+    if (IsAvoipUnit(m_device.DeviceType))
+        return m_device.Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+    return SESSION_READ_CONFIGURATION;
+}
+
+int CDeviceLink::TcpOpenAction(int request, int status) const
+{
+    CSDevice& d = m_device;
+    const bool statusRead = d.Owner->Waits().IsStatusReadOn();
+    if (RepliedWithinAMinute())
+        return SESSION_CLOSE;
+    if (request == 0 && status == 0 && (d.DeviceType == 34 || d.DeviceType == 32 || IsAvoipUnit(d.DeviceType)) &&
+        SessionOpenedFlag)
+        return SESSION_CLOSE;
+    if (IsAvoipUnit(d.DeviceType))
+        return statusRead ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+    if (d.DeviceType == 32 && d.MainVersionNumber >= 20000 && statusRead)
+        return SESSION_CLOSE;
+    return SESSION_READ_CONFIGURATION;
+}
+
+int CDeviceLink::Connect(int request, int status)
+{
+    CSDevice& d = m_device;
+    if (!d.Owner)
+        return 0;
+    if (d.SerialThread) {
+        // The poll timer already runs from OpenSerialPort.
+        if (d.SessionMode > 0) {
+            d.Configuration().StartConfigSession();
+        } else if (d.Controller) {
+            d.Controller->TypeCode = d.DeviceType;
+            int action = SESSION_READ_CONFIGURATION;
+            if (IsAvoipUnit(d.DeviceType))
+                action = d.Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+            d.Controller->OpenSession(action);
+        } else {
+            d.Controller = new DeviceController(&d, d.DeviceType);
+            d.Controller->OpenSession(SerialOpenAction(request, status));
+        }
+        return 1;
+    }
+    if (d.ConnectionKind != LINK_KIND_TCP)
+        d.ConnectionKind = LINK_KIND_IP;
+    if (!ConnectTcp())
+        return 0;
+    DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
+    StartPollTimer(TCP_POLL_SECONDS);
+    if (d.SessionMode > 0) {
+        d.Configuration().StartConfigSession();
+        return 1;
+    }
+    const int t = d.DeviceType;
+    if (t == 34 || t == 32 || t == 11 || t == 28 || t == 31 || IsAvoipUnit(t)) {
+        if (!d.Controller)
+            d.Controller = new DeviceController(&d, d.DeviceType);
+        d.Controller->OpenSession(TcpOpenAction(request, status));
+        SessionOpenedFlag = 1;
+    } else {
+        if (!d.Controller)
+            d.Controller = new DeviceController(&d, d.DeviceType);
+        d.Controller->OpenSession(SESSION_POLL);
+    }
+    return 1;
+}
+
+void CDeviceLink::CloseConnection()
+{
+    CSDevice& d = m_device;
+    if (!d.Owner)
+        return;
+    if (IsAvoipUnit(d.DeviceType))
+        d.LastReplyTime = 0;
+    if (d.SerialThread) {
+        StopPollTimer();
+        if (d.GetLinkState() != 1 && d.DeviceType == 34 && d.WakeOpen) {
+            SendCommand(ReadConsoleWords().SleepText);
+            d.WakeOpen = 0;
+        }
+        d.SerialThread->ClosePort();
+        DeviceUi().Wait(CLOSE_LINK_PAUSE_MS);
+        delete d.SerialThread;
+        d.SerialThread = nullptr;
+        // The port open and detection flags stay; OpenSerialPort resets them.
+        return;
+    }
+    StopPollTimer();
+    if (d.DeviceType == 34 && d.GetLinkState() != 1) {
+        if (d.WakeOpen)
+            d.Owner->Link().SendToDevice(ReadConsoleWords().SleepText);
+        DeviceUi().Wait(CLOSE_LINK_PAUSE_MS);
+    }
+    d.WakeOpen = 0;
+    DisconnectTcp();
+}
+
+void CDeviceLink::CloseSerialPort()
+{
+    if (!m_device.SerialThread)
+        return;
+    m_device.SerialThread->ClosePort();
+    DeviceUi().Wait(SERIAL_CLOSE_PAUSE_MS);
+}
+
+void CDeviceLink::StartPollTimer(double seconds)
+{
+    if (m_device.Owner && m_device.Owner->Canvas().StartDeviceTimer(&m_device, seconds))
+        PollTimerRunning = true;
+}
+
+void CDeviceLink::StopPollTimer()
+{
+    if (!m_device.Owner)
+        return;
+    m_device.Owner->Canvas().StopDeviceTimer(&m_device);
+    PollTimerRunning = false;
+}
+
+void CDeviceLink::RestartLostUsbPort()
+{
+    CSDevice& d = m_device;
+    // The adapter went away: a new thread searches the same path again, and
+    // the unit keeps the identity it had.
+    d.SerialThread->ClosePort();
+    delete d.SerialThread;
+    d.SerialThread = nullptr;
+    const int typeCode = d.DeviceType;
+    OpenSerialPort(d.ComPortPath);
+    d.DeviceType = typeCode;
+}
+
+bool CDeviceLink::IsSharedTcpConnected()
+{
+    return m_device.Owner && m_device.Owner->Link().IsTcpConnected();
+}
+
+void CDeviceLink::WaitWithEvents(int ms)
+{
+    DeviceUi().Wait(ms);
+}
+
+DeviceController* CDeviceLink::SessionController()
+{
+    return m_device.Controller;
+}
