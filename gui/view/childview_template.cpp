@@ -120,6 +120,7 @@ struct CChildView::TemplateBuild {
     CSDevice& device;
     CDeviceProject* project = nullptr;
     std::unique_ptr<CGuiSetupSteps> steps;
+    bool complete = false;  // set up: shown in the next turn
 };
 
 CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
@@ -221,7 +222,9 @@ void CChildView::StepTemplateBuild(int rows)
         QueueBuildTurn();
         return;
     }
-    if (!m_pBuild->steps->Step(rows)) {
+    if (!m_pBuild->complete) {
+        // The last rows and the showing are two turns: each is a long one.
+        m_pBuild->complete = m_pBuild->steps->Step(rows);
         QueueBuildTurn();
         return;
     }
