@@ -505,7 +505,7 @@ void CScanFile::DisposeDocument(Json::Value&& root)
             malloc_trim(0);
         });
     } catch (const std::system_error&) {
-        // No thread to be had: the document went with the task, here.
+        // No thread to be had: the document was freed here, with the task.
     }
 }
 
