@@ -242,6 +242,8 @@ int CMainFrame::OnCreate()
     Step("notify");
 
     ChooseLocalAdapter(preferredIp);
+    // The last scan's file is read and parsed while the panes are made.
+    m_session.m_scanFile.PrefetchScanFile(ScanFileNameFor(m_session.m_scan.m_strScannedNetwork));
     Step("adapter");
 
     m_strCmdPort = CString::Formatted(u"%d", static_cast<int>(iptv::REPLY_PORT));
@@ -349,8 +351,7 @@ int CMainFrame::OnCreate()
     // it makes the scan state anew; without one it is opened here.
     // The scanned switcher's GUI is set up after the first paint, in turns.
     m_scanHost.BuildGuiInTurns(true);
-    const bool scanFileRead =
-        m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+    const bool scanFileRead = m_session.LoadScanFile(ScanFileNameFor(m_session.m_scan.m_strScannedNetwork));
     m_scanHost.BuildGuiInTurns(false);
     if (!scanFileRead)
         m_systemCommands.ReopenSystem();

@@ -17,7 +17,11 @@
 // holds them, with the IP switcher of 1024x1024 as the controller) beside the
 // same start in a folder whose last session found nothing: the start reads
 // the file, builds the switcher and sets up the controller's GUI before the
-// first paint. Goal: time_ratio <= 1.2.
+// first paint; the controller's GUI is set up after it, in turns. Goal:
+// time_ratio <= 1.5, then 1.2. Both starts run on after their first paint
+// until that work is done: ready_ms is the time from the first paint to then,
+// longest_gap_ms the longest gap between a 1 ms timer's ticks meanwhile
+// (goal: under 50 ms, so that the window answers at once).
 //
 // A third starts and closes the frame in a folder whose settings file has
 // grown to 50 MB (a large section after the program's own) beside the same in
@@ -35,6 +39,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
@@ -63,7 +68,9 @@ std::string ChildPath(const char* name)
 struct StartResult {
     double seconds = -1;  // to the first paint
     double peakMb = 0;    // the child's own peak resident size (its VmHWM) up to the first paint
-    double cpuMs = 0;     // user and system time of the whole process
+    double cpuMs = 0;     // user and system time of the whole process (--until-ready: up to the first paint)
+    double readyMs = -1;  // --until-ready: from the first paint to the work left for after it done
+    double longestGapMs = -1;  // --until-ready: the longest gap between a 1 ms timer's ticks meanwhile
 };
 
 // How long a child may take to end after its first paint: a start that saves
@@ -158,6 +165,11 @@ StartResult Start(const char* program, std::vector<std::string> args)
     char c = 0;
     while (result.seconds >= 0 && poll(&p, 1, 5000) == 1 && read(fd, &c, 1) == 1 && c != '\n')
         peak += c;
+    // A child run --until-ready then writes "r", its ready time, its longest
+    // gap and its CPU time at the first paint; others end the pipe.
+    std::string ready;
+    while (result.seconds >= 0 && poll(&p, 1, 120000) == 1 && read(fd, &c, 1) == 1 && c != '\n')
+        ready += c;
     close(fd);
     int status = 0;
     rusage usage{};
@@ -170,6 +182,12 @@ StartResult Start(const char* program, std::vector<std::string> args)
     result.peakMb = peak.empty() ? 0 : std::strtol(peak.c_str(), nullptr, 10) / 1024.0;
     result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    double readyMs = 0, gapMs = 0, cpuMs = 0;
+    if (ready.size() > 1 && ready[0] == 'r' && std::sscanf(ready.c_str() + 1, "%lf %lf %lf", &readyMs, &gapMs, &cpuMs) == 3) {
+        result.readyMs = readyMs;
+        result.longestGapMs = gapMs;
+        result.cpuMs = cpuMs;  // the same span as a child that ends at its first paint
+    }
     return result;
 }
 
@@ -335,17 +353,27 @@ void BM_StartupToFirstPaint_ScanFile1024VsEmpty(benchmark::State& state)
         return;
     }
     PairedStarts pairs("scanned", "empty");
+    std::vector<double> readyMs, gapMs, emptyReadyMs, emptyGapMs;
     for (auto _ : state) {
-        const StartResult e = Start(kFrame, {empty, res});
-        const StartResult f = Start(kFrame, {scanned, res});
-        if (e.seconds < 0 || f.seconds < 0) {
-            state.SkipWithError("a start did not paint");
+        const StartResult e = Start(kFrame, {empty, res, "--until-ready"});
+        const StartResult f = Start(kFrame, {scanned, res, "--until-ready"});
+        if (e.seconds < 0 || f.seconds < 0 || e.readyMs < 0 || f.readyMs < 0) {
+            state.SkipWithError("a start did not paint and get ready");
             return;
         }
         state.SetIterationTime(f.seconds);
         pairs.Add(f, e);
+        readyMs.push_back(f.readyMs);
+        gapMs.push_back(f.longestGapMs);
+        emptyReadyMs.push_back(e.readyMs);
+        emptyGapMs.push_back(e.longestGapMs);
     }
     pairs.Report(state);
+    state.counters["ready_ms"] = Median(readyMs);
+    state.counters["longest_gap_ms"] = Median(gapMs);
+    state.counters["worst_gap_ms"] = *std::max_element(gapMs.begin(), gapMs.end());
+    state.counters["empty_ready_ms"] = Median(emptyReadyMs);
+    state.counters["empty_longest_gap_ms"] = Median(emptyGapMs);
 }
 
 // Appends a section of `bytes` to the settings file a session left.

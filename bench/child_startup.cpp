@@ -2,8 +2,14 @@
 // program does, writes its first-paint report (childpeak.h) to the given pipe and ends
 // at once.
 //
-//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close [N] | --close-timed]
+//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close [N] | --close-timed | --until-ready]
 //
+// With --until-ready the frame runs on after its first paint until the work
+// left for after it is done (the held pane views made, the controller GUI set
+// up in turns and shown), with a 1 ms timer ticking meanwhile, and then writes
+// "r", the milliseconds from the first paint to then, a blank, the longest gap
+// between the timer's ticks (ms), a blank, its CPU time (ms) at the first
+// paint and a line end to the pipe, and ends.
 // With --close the frame closes as the user would after its first paint, so
 // that the program folder holds what a start after a session finds.
 // --close-timed closes it the same way and then writes "c", the milliseconds
@@ -18,9 +24,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "childpeak.h"
@@ -60,6 +69,53 @@ void TakeScan(CMainFrame& frame, int count)
     frame.Session().m_units.BuildSwitchersFromScan();  // the IP switcher becomes the controller
 }
 
+// The process's user and system time so far, in ms.
+double OwnCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// From the first paint until the frame has done what it left for after it:
+// a 1 ms timer's ticks, the longest gap between them, and the time taken.
+class UntilReady : public QObject {
+public:
+    UntilReady(int fd, CMainFrame& frame) : m_fd(fd), m_frame(frame) {}
+    void Start()
+    {
+        m_cpuAtPaint = OwnCpuMs();
+        m_painted = m_last = std::chrono::steady_clock::now();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        m_timer.start(1);
+    }
+
+private:
+    void Tick()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_last = now;
+        if (m_frame.PaneViewsHeld() || m_frame.Canvas().IsTemplateBuildPending())
+            return;
+        m_timer.stop();
+        const double ready = std::chrono::duration<double, std::milli>(now - m_painted).count();
+        char text[96];
+        const int n = std::snprintf(text, sizeof text, "r%.1f %.1f %.1f\n", ready, m_longest, m_cpuAtPaint);
+        (void)!write(m_fd, text, static_cast<size_t>(n));
+        _exit(0);
+    }
+
+    int m_fd;
+    CMainFrame& m_frame;
+    QTimer m_timer;
+    std::chrono::steady_clock::time_point m_painted, m_last;
+    double m_longest = 0;
+    double m_cpuAtPaint = 0;
+};
+
 class FirstPaint : public QObject {
 public:
     FirstPaint(int fd, std::function<void()> then) : m_fd(fd), m_then(std::move(then)) {}
@@ -91,6 +147,7 @@ int main(int argc, char** argv)
     const bool timedClose = argc > 4 && std::strcmp(argv[4], "--close-timed") == 0;
     const bool closeAfter = timedClose || (argc > 4 && std::strcmp(argv[4], "--close") == 0);
     const int scanned = closeAfter && argc > 5 ? std::atoi(argv[5]) : 0;
+    const bool untilReady = argc > 4 && std::strcmp(argv[4], "--until-ready") == 0;
     QApplication app(argc, argv);
     platform::qt::QtPlatform platform;
     platform::SetProgramFolderForTest(CString::FromUtf8(argv[2]));
@@ -98,12 +155,17 @@ int main(int argc, char** argv)
     platform::SetResourceFolderForTest(CString::FromUtf8(argv[3]));
     CMainFrame* shown = nullptr;
     std::chrono::steady_clock::time_point closing;
+    std::unique_ptr<UntilReady> ready;
     FirstPaint watcher(fd, [&] {
         if (closeAfter && shown) {
             if (scanned > 0)
                 TakeScan(*shown, scanned);
             closing = std::chrono::steady_clock::now();
             shown->close();  // saves layout, settings and scan file
+        }
+        else if (untilReady && shown) {
+            ready = std::make_unique<UntilReady>(fd, *shown);
+            ready->Start();
         }
         else
             _exit(0);  // nothing of the run is saved

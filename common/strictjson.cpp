@@ -1,5 +1,6 @@
 #include "common/strictjson.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/strutil.h"
@@ -16,16 +17,30 @@ MarkReads::MarkReads(ReadMarks& marks) : m_previous(t_marks) { t_marks = &marks;
 
 MarkReads::~MarkReads() { t_marks = m_previous; }
 
+bool ReadMarks::Holds(std::vector<const Json::Value*>& marks, bool& sorted, const Json::Value* value)
+{
+    if (!sorted) {
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+        sorted = true;
+    }
+    return std::binary_search(marks.begin(), marks.end(), value);
+}
+
 void Took(const Json::Value& value)
 {
-    if (t_marks)
-        t_marks->m_taken.insert(&value);
+    if (t_marks) {
+        t_marks->m_taken.push_back(&value);
+        t_marks->m_takenSorted = false;
+    }
 }
 
 void Refused(const Json::Value& value)
 {
-    if (t_marks)
-        t_marks->m_refused.insert(&value);
+    if (t_marks) {
+        t_marks->m_refused.push_back(&value);
+        t_marks->m_refusedSorted = false;
+    }
 }
 
 const Json::Value* Member(const Json::Value& object, const char* key)

@@ -5,7 +5,7 @@
 // "4" or true where a whole number belongs is not silently read as 4.
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include <json/json.h>
 
@@ -32,16 +32,21 @@ bool GetText(const Json::Value& object, const char* key, CString& out);
 // What a read took of a document, for telling what it left: the values the
 // getters above accepted, and the members they found of another kind. A
 // reader that takes a list or an object as a whole marks it with Took.
+// The marks are appended while the read runs and sorted at the first
+// question: a read marks tens of thousands of values and asks afterwards.
 class ReadMarks {
 public:
-    bool WasTaken(const Json::Value& value) const { return m_taken.count(&value) != 0; }
-    bool WasRefused(const Json::Value& value) const { return m_refused.count(&value) != 0; }
+    bool WasTaken(const Json::Value& value) const { return Holds(m_taken, m_takenSorted, &value); }
+    bool WasRefused(const Json::Value& value) const { return Holds(m_refused, m_refusedSorted, &value); }
 
 private:
     friend void Took(const Json::Value& value);
     friend void Refused(const Json::Value& value);
-    std::unordered_set<const Json::Value*> m_taken;
-    std::unordered_set<const Json::Value*> m_refused;
+    static bool Holds(std::vector<const Json::Value*>& marks, bool& sorted, const Json::Value* value);
+    mutable std::vector<const Json::Value*> m_taken;
+    mutable std::vector<const Json::Value*> m_refused;
+    mutable bool m_takenSorted = true;
+    mutable bool m_refusedSorted = true;
 };
 
 // While one lives, the reads of this thread are marked in `marks`.

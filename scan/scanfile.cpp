@@ -7,8 +7,11 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
+#include <future>
+#include <malloc.h>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -110,9 +113,9 @@ bool HasInputs(const CSDevice* d)
 
 enum class ReadResult { Ok, CannotOpen, TooLarge };
 
-ReadResult ReadWhole(const CString& path, std::string& text)
+ReadResult ReadWhole(const std::string& pathBytes, std::string& text)
 {
-    std::ifstream in(platform::PathBytes(path), std::ios::binary);
+    std::ifstream in(pathBytes, std::ios::binary);
     if (!in)
         return ReadResult::CannotOpen;
     in.seekg(0, std::ios::end);
@@ -127,6 +130,17 @@ ReadResult ReadWhole(const CString& path, std::string& text)
     if (in.gcount() != size)
         return ReadResult::CannotOpen;
     return ReadResult::Ok;
+}
+
+ReadResult ReadWhole(const CString& path, std::string& text)
+{
+    return ReadWhole(platform::PathBytes(path), text);
+}
+
+// The file's text parsed; false when it is no JSON object.
+bool ParseScanDocument(const std::string& text, Json::Value& root)
+{
+    return ParseConfigDocument(text, root).ok() && root.isObject();
 }
 
 CString Quoted(const CString& name)
@@ -465,6 +479,55 @@ void CScanFile::SaveScanFileForDevice()
     SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));
 }
 
+// A file read and parsed on a worker thread: its path and what the read found.
+struct CScanFile::Prefetch {
+    struct Found {
+        ReadResult read = ReadResult::CannotOpen;
+        bool parsed = false;  // a JSON object
+        Json::Value root;
+    };
+    CString path;
+    std::future<Found> found;
+};
+
+CScanFile::~CScanFile() = default;  // waits for a prefetch or a disposal still running
+
+void CScanFile::DisposeDocument(Json::Value&& root)
+{
+    if (m_disposal.valid())
+        m_disposal.wait();
+    // A parsed file's thousands of small values are freed off the caller's
+    // thread. Those a worker parsed sit in the worker's heap, where nothing
+    // of the caller reuses them: their memory is given back.
+    try {
+        m_disposal = std::async(std::launch::async, [document = std::move(root)]() mutable {
+            document = Json::Value();
+            malloc_trim(0);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the document was freed here, with the task.
+    }
+}
+
+void CScanFile::PrefetchScanFile(const CString& name)
+{
+    m_pPrefetch.reset();
+    auto prefetch = std::make_unique<Prefetch>();
+    prefetch->path = m_strFolder + name;
+    try {
+        prefetch->found = std::async(std::launch::async, [bytes = platform::PathBytes(prefetch->path)] {
+            Prefetch::Found found;
+            std::string text;
+            found.read = ReadWhole(bytes, text);
+            found.parsed = found.read == ReadResult::Ok && ParseScanDocument(text, found.root);
+            return found;
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the load reads the file itself
+    }
+    m_pPrefetch = std::move(prefetch);
+}
+
 bool CScanFile::LoadScanFile(const CString& name)
 {
     struct ReadingMark {
@@ -475,7 +538,19 @@ bool CScanFile::LoadScanFile(const CString& name)
     m_strPartlyRead.Empty();
     CString used = name;
     std::string text;
-    ReadResult read = ReadWhole(m_strFolder + name, text);
+    Json::Value root;
+    bool parsed = false;
+    ReadResult read = ReadResult::CannotOpen;
+    const std::unique_ptr<Prefetch> prefetch = std::move(m_pPrefetch);
+    if (prefetch && prefetch->path == m_strFolder + name) {
+        Prefetch::Found found = prefetch->found.get();
+        read = found.read;
+        parsed = found.parsed;
+        root = std::move(found.root);
+    } else {
+        read = ReadWhole(m_strFolder + name, text);
+        parsed = read == ReadResult::Ok && ParseScanDocument(text, root);
+    }
     if (read == ReadResult::CannotOpen) {
         m_log.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
         for (int adapter = 1; adapter <= 2 && read == ReadResult::CannotOpen; ++adapter) {
@@ -484,6 +559,7 @@ bool CScanFile::LoadScanFile(const CString& name)
             const CString address = m_ctx.m_localAdapters[static_cast<size_t>(adapter)];
             used = ScanFileNameFor(address);
             read = ReadWhole(m_strFolder + used, text);
+            parsed = read == ReadResult::Ok && ParseScanDocument(text, root);
             if (read == ReadResult::CannotOpen)
                 m_log.LogTimed(u"Previous scan file \"" + used + u"\" not exist.\r\n");
             else
@@ -500,8 +576,8 @@ bool CScanFile::LoadScanFile(const CString& name)
         m_log.LogTimed(u"Scan file " + Quoted(used) + CString::Formatted(u" is larger than %u MB; it is not read.\r\n",
                                                                            unsigned(MAX_FILE_BYTES >> 20)));
     }
-    Json::Value root;
-    if (read != ReadResult::Ok || !ParseConfigDocument(text, root).ok() || !root.isObject()) {
+    text = std::string();  // parsed: its bytes are not needed any more
+    if (read != ReadResult::Ok || !parsed) {
         m_log.LogTimed(unknownFormat);
         return false;
     }
@@ -521,6 +597,7 @@ bool CScanFile::LoadScanFile(const CString& name)
     } catch (const std::exception&) {
         ok = false;
     }
+    DisposeDocument(std::move(root));
     if (!ok) {
         // Never a half-read scan: back to the empty state.
         m_singleConn.ResetForScanFile();

@@ -20,6 +20,8 @@
 
 #include <cstddef>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 #include "device/neighbours/devicesessionroles.h"
@@ -53,6 +55,7 @@ public:
     CScanFile(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
               CDeviceSelection& selection,
               CSingleConnection& singleConn, CNetworkScanCalls& netScan);
+    ~CScanFile() override;
     CScanFile(const CScanFile&) = delete;
     CScanFile& operator=(const CScanFile&) = delete;
 
@@ -72,6 +75,11 @@ public:
     // After a read that replaced them the caller rebuilds the Devices tree:
     // the read itself leaves it empty.
     bool LoadScanFile(const CString& name);
+    // Starts reading and parsing the file of that name in the Scans folder on
+    // a worker thread, while the caller goes on with its own start; the next
+    // LoadScanFile of the same file takes what it found (and says what the
+    // read says), any other waits for it and drops it.
+    void PrefetchScanFile(const CString& name);
 
     int IndexOfEncoder(const CSDevice* device) const;
     int IndexOfDecoder(const CSDevice* device) const;
@@ -105,6 +113,11 @@ private:
     CSingleConnection& m_singleConn;
     CNetworkScanCalls& m_netScan;
     CString m_strFolder;
+    struct Prefetch;
+    std::unique_ptr<Prefetch> m_pPrefetch;  // PrefetchScanFile's read, until LoadScanFile takes it
+    // Frees a document that was read on a worker thread.
+    void DisposeDocument(Json::Value&& root);
+    std::future<void> m_disposal;
     CString m_strPartlyRead;  // path of the file last read not whole, until it is kept
     bool m_bReading = false;  // LoadScanFile is running: saves are left out
 };

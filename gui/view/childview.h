@@ -107,8 +107,8 @@ public:
     void LoadDeviceTemplate(CSDevice* device);
     // The same load with the set-up in later turns of the event loop, a
     // bounded number of rows a turn, once RunTemplateBuildTurns has been
-    // called (after the first paint): the template is read now, and the set-up
-    // project is shown when it is complete, as LoadDeviceTemplate shows it.
+    // called (after the first paint): the template is read in the first turn,
+    // and the set-up project is shown when it is complete, as LoadDeviceTemplate shows it.
     // Until then the device has no GUI project and the canvas shows what it showed.
     void LoadDeviceTemplateInTurns(CSDevice* device);
     void RunTemplateBuildTurns();

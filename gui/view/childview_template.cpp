@@ -100,11 +100,14 @@ void CChildView::ForgetProject(CDeviceProject* project)
     Invalidate(true);
 }
 
-// A project being set up in turns, not shown and not the device's yet.
+// A project being set up in turns, not shown and not the device's yet; its
+// template is read in the first turn (no project until then).
 struct CChildView::TemplateBuild {
-    TemplateBuild(CChildView& v, CSDevice& d, CDeviceProject* p)
-        : view(v), device(d), project(p), steps(std::make_unique<CGuiSetupSteps>(d, *p))
+    TemplateBuild(CChildView& v, CSDevice& d) : view(v), device(d) {}
+    void Take(CDeviceProject* p)
     {
+        project = p;
+        steps = std::make_unique<CGuiSetupSteps>(device, *p);
     }
     ~TemplateBuild()
     {
@@ -116,8 +119,9 @@ struct CChildView::TemplateBuild {
     }
     CChildView& view;
     CSDevice& device;
-    CDeviceProject* project;
+    CDeviceProject* project = nullptr;
     std::unique_ptr<CGuiSetupSteps> steps;
+    bool complete = false;  // set up: shown in the next turn
 };
 
 CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
@@ -175,17 +179,7 @@ void CChildView::LoadDeviceTemplateInTurns(CSDevice* device)
         LoadDeviceTemplate(device);
         return;
     }
-    bool keep = false;
-    CDeviceProject* project = ReadTemplateProject(*device, keep);
-    if (keep)
-        return;
-    if (!project) {
-        if (m_pOwner)
-            m_pOwner->StopPreviewCaptures();
-        ShowLoadedProject(device, nullptr, true);
-        return;
-    }
-    m_pBuild = std::make_shared<TemplateBuild>(*this, *device, project);
+    m_pBuild = std::make_shared<TemplateBuild>(*this, *device);
     if (m_bBuildTurnsMayRun)
         QueueBuildTurn();
 }
@@ -211,7 +205,27 @@ void CChildView::QueueBuildTurn()
 
 void CChildView::StepTemplateBuild(int rows)
 {
-    if (!m_pBuild->steps->Step(rows)) {
+    if (!m_pBuild->project) {
+        // The first turn reads the template, as a load in one go would.
+        CSDevice& device = m_pBuild->device;
+        bool keep = false;
+        CDeviceProject* project = ReadTemplateProject(device, keep);
+        if (keep || !project) {
+            m_pBuild.reset();
+            if (keep)
+                return;
+            if (m_pOwner)
+                m_pOwner->StopPreviewCaptures();
+            ShowLoadedProject(&device, nullptr, true);
+            return;
+        }
+        m_pBuild->Take(project);
+        QueueBuildTurn();
+        return;
+    }
+    if (!m_pBuild->complete) {
+        // The last rows and the showing are two turns: each is a long one.
+        m_pBuild->complete = m_pBuild->steps->Step(rows);
         QueueBuildTurn();
         return;
     }

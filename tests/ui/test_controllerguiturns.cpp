@@ -7,11 +7,14 @@
 #include <json/json.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QTreeWidget>
 
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
@@ -24,6 +27,10 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
+#include "scan/scanfile.h"
+#include "ui/controllerview.h"
+#include "ui/overipview.h"
+#include "ui/sprojectview.h"
 
 namespace {
 
@@ -62,6 +69,29 @@ std::string UnitList(int table, int count, const char* prefix)
         list += std::string(i ? "," : "") + R"({"name":")" + prefix + std::to_string(i) + R"(","ip_addr":"127.0.)" +
                 std::to_string(table * 4 + i / 250) + "." + std::to_string(i % 250 + 1) + R"("})";
     return list + "]";
+}
+
+// Every row of a tree as the user sees it: its depth, texts, and whether it
+// is expanded, selected or current.
+std::vector<std::string> Rows(const QTreeWidget* tree)
+{
+    std::vector<std::string> rows;
+    if (!tree)
+        return rows;
+    std::function<void(const QTreeWidgetItem*, int)> add = [&](const QTreeWidgetItem* item, int depth) {
+        std::string row = std::to_string(depth);
+        for (int c = 0; c < item->columnCount(); ++c)
+            row += " | " + item->text(c).toStdString();
+        row += item->isExpanded() ? " +" : "";
+        row += item->isSelected() ? " selected" : "";
+        row += item == tree->currentItem() ? " current" : "";
+        rows.push_back(row);
+        for (int i = 0; i < item->childCount(); ++i)
+            add(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        add(tree->topLevelItem(i), 0);
+    return rows;
 }
 
 struct ControllerGuiTurns : ::testing::Test {
@@ -161,4 +191,51 @@ TEST_F(ControllerGuiTurns, TheGuiSetUpInTurnsIsTheGuiOfALoadInOneGo)
             ASSERT_EQ(inTurns[i], inOneGo[i]) << "element " << i;
         frame.reset();
     }
+}
+
+// The start reads its scan file on a worker thread while it makes the panes:
+// once shown and ready, the window shows (trees, selection) and saves what a
+// read of the same file in one go shows and saves.
+TEST_F(ControllerGuiTurns, TheStartShowsAndSavesWhatAReadOfItsScanFileInOneGoDoes)
+{
+    WriteScanFile();
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    frame->show();
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+    ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
+    CScanContext& scan = frame->Session().m_scan;
+    struct Seen {
+        std::vector<std::string> devices, receivers, transmitters, ipSystem;
+        bool scannedSwitcherIsController = false;
+        std::string saved;
+    };
+    auto seen = [&] {
+        Seen s;
+        s.devices = Rows(frame->DevicesView().Tree());
+        s.receivers = Rows(frame->RxView().Tree());
+        s.transmitters = Rows(frame->TxView().Tree());
+        s.ipSystem = Rows(frame->IpSystemView().Tree());
+        s.scannedSwitcherIsController = scan.m_pSelectedController && scan.m_pSelectedController == scan.GetSwitcher(0);
+        s.saved = frame->Session().m_scanFile.BuildScanDocument(false);
+        return s;
+    };
+    const Seen atStart = seen();
+    ASSERT_GT(atStart.receivers.size(), size_t(UNITS));
+    ASSERT_GT(atStart.transmitters.size(), size_t(UNITS));
+    ASSERT_NE(frame->Canvas().m_pProject, nullptr);
+    ASSERT_NE(atStart.saved.find("Dec399"), std::string::npos);
+
+    const CString name = ScanFileNameFor(scan.m_strScannedNetwork);
+    ASSERT_TRUE(frame->Session().LoadScanFile(name));  // the same file read in one go
+    ASSERT_TRUE(zvtest::PumpPosted());
+    ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
+    const Seen inOneGo = seen();
+    EXPECT_EQ(atStart.devices, inOneGo.devices);
+    EXPECT_EQ(atStart.receivers, inOneGo.receivers);
+    EXPECT_EQ(atStart.transmitters, inOneGo.transmitters);
+    EXPECT_EQ(atStart.ipSystem, inOneGo.ipSystem);
+    EXPECT_TRUE(atStart.scannedSwitcherIsController);
+    EXPECT_TRUE(inOneGo.scannedSwitcherIsController);
+    EXPECT_EQ(atStart.saved, inOneGo.saved);
 }

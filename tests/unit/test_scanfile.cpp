@@ -2,11 +2,13 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <thread>
 
 #include "device/csdevice.h"
 #include "common/devicemodels.h"
@@ -792,4 +794,89 @@ TEST_F(ScanFile, ASwitcherEntryOrASpecialModeSelectsItsSwitcher)
     file.LoadScanFile(u"Scan_w.js");
     EXPECT_TRUE(host.selections.empty());
     EXPECT_EQ(host.guiDevice, ctx.m_arrProducts[0]) << "no controller: the first project device's GUI";
+}
+
+namespace {
+
+// The threads of this process, counted from /proc.
+size_t ThreadCount()
+{
+    size_t n = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+// Waits until `done` holds, at most a minute; false when it never did.
+template <class Done>
+bool WaitUntil(Done done)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > bound)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace
+
+// A file read ahead on a worker thread loads as a read of the same bytes in
+// one go does (the state, the log, the answer), even when the file changed
+// after the read ahead was done; a read ahead of another file is dropped.
+TEST_F(ScanFile, AFileReadAheadLoadsAsAReadOfItInOneGo)
+{
+    const std::string tables = R"("nx2800tx_num":2,"nx2800tx_devs":[{"name":"Caf\u00e9","ip_addr":"192.168.1.5"},
+        {"name":"T2","ip_addr":"192.168.1.6"}],"nx2800rx_num":1,"nx2800rx_devs":[{"name":"R1","ip_addr":"192.168.1.40"}])";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"read whole", R"({"SelectedDeviceIP":"192.168.1.5","Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"}],)" +
+                           tables + "}"},
+        {"members nothing reads", R"({"Devices":[],"Extra":1,"nx2800tx_num":"2",)" + tables + "}"},
+        {"a table cut", RxScanFile(1100, "R")},
+        {"no JSON", "not json at all"},
+        {"no object", "[1]"},
+    };
+    const std::string later = R"({"Devices":[],"nx2800rx_num":1,"nx2800rx_devs":[{"name":"Later","ip_addr":"10.1.1.1"}]})";
+    struct Load {
+        bool replaced;
+        std::vector<CString> log;
+        std::string document;
+        size_t selections;
+    };
+    auto load = [&](const CString& name) {
+        host.log.clear();
+        host.selections.clear();
+        const bool replaced = file.LoadScanFile(name);
+        return Load{replaced, host.log, file.BuildScanDocument(false), host.selections.size()};
+    };
+    // The threads of the test alone: a load's helpers have ended when the count is back.
+    const size_t threads = ThreadCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WaitUntil([&] { return ThreadCount() <= threads; }));
+        Write("Scan_a.js", c.text);
+        file.PrefetchScanFile(u"Scan_a.js");
+        ASSERT_TRUE(WaitUntil([&] { return ThreadCount() <= threads; })) << "the read ahead did not end";
+        Write("Scan_a.js", later);  // the read ahead is what the load takes
+        const Load ahead = load(u"Scan_a.js");
+        Write("Scan_a.js", c.text);
+        const Load inOneGo = load(u"Scan_a.js");
+        EXPECT_EQ(ahead.replaced, inOneGo.replaced);
+        EXPECT_EQ(ahead.log, inOneGo.log);
+        EXPECT_EQ(ahead.document, inOneGo.document);
+        EXPECT_EQ(ahead.selections, inOneGo.selections);
+        EXPECT_EQ(ahead.document.find("Later"), std::string::npos) << "the load read the file again";
+    }
+    // A read ahead of another file is not what a load takes, nor the next load of its own file.
+    Write("Scan_a.js", cases[0].text);
+    Write("Scan_b.js", later);
+    file.PrefetchScanFile(u"Scan_a.js");
+    EXPECT_NE(load(u"Scan_b.js").document.find("Later"), std::string::npos);
+    Write("Scan_a.js", later);
+    EXPECT_NE(load(u"Scan_a.js").document.find("Later"), std::string::npos);
 }
