@@ -36,6 +36,8 @@ void CFrameThemes::SetCommandBarsTheme(int theme)
 void CFrameThemes::SetPaneBorderStyle(int style)
 {
     m_nPaneBorderStyle = style;
+    if (m_bBordersHeld)
+        return;
     const bool thin = style == 0, staticEdge = style == 1, clientEdge = style == 4;
     // The edit panes are never shown at start: while the panes' views are
     // held for the first paint they wait with them (MakeEditPanes).
@@ -52,6 +54,12 @@ void CFrameThemes::SetPaneBorderStyle(int style)
     m_host.LinkTreeDropPartners();
     m_host.RxView().m_bReceivers = 1;
     m_host.TxView().m_bReceivers = 0;
+}
+
+void CFrameThemes::ApplyHeldPaneBorders()
+{
+    m_bBordersHeld = false;
+    SetPaneBorderStyle(m_nPaneBorderStyle);
 }
 
 void CFrameThemes::MakeEditPanes()

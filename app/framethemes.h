@@ -17,6 +17,12 @@ public:
     // The ribbon's and the panes' colours of Office 2007 scheme `id` (2789..2792).
     void ApplyOffice2007Colours(UINT id);
     void SetPaneBorderStyle(int style);
+    // While the frame is made its theme is given twice or three times (the
+    // default, then the saved one): the panes' views take the border style,
+    // and are made and given their services, once, when the hold ends, in the
+    // style the last command left.
+    void HoldPaneBorders() { m_bBordersHeld = true; }
+    void ApplyHeldPaneBorders();
     // The two hidden edit panes, made if they are not yet, in the current border style.
     void MakeEditPanes();
     void SetPaneTheme(int dockingTheme);
@@ -32,4 +38,5 @@ public:
 private:
     int m_nCommandBarsTheme = 0;
     int m_nPaneBorderStyle = 0;
+    bool m_bBordersHeld = false;
 };

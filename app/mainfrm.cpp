@@ -300,12 +300,16 @@ int CMainFrame::OnCreate()
     Step("panes");
 
     m_bPaneViewsHeld = true;
+    m_themes.HoldPaneBorders();
     m_themes.OnThemeCommand(Themes::THEME_OFFICE2007);
     m_themes.m_nThemeCommand = Themes::THEME_OFFICE2007_SILVER;
     m_layouts.ReadDockingSettings();
     Step("settings.docking");
 
-    AttachPaneViews();
+    RetitlePanes(true);
+    // The shown panes' views are made and given their border and services
+    // once, in the theme the start ended with.
+    m_themes.ApplyHeldPaneBorders();
     Step("views");
 
     m_layouts.LoadLayout(m_layouts.LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
@@ -829,23 +833,6 @@ void CMainFrame::RetitlePanes(bool applyFloatOption)
             m_paneManager.SetPaneOptions(id, m_bPanesFloatable ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
     }
 }
-
-void CMainFrame::AttachPaneViews()
-{
-    RetitlePanes(true);
-    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
-        QDockWidget* dock = m_paneManager.FindPane(id);
-        if (!dock || (m_bPaneViewsHeld && dock->isHidden()))
-            continue;
-        CPaneView* view = ViewOfPane(id);
-        dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
-        view->SetServices(&m_paneServices);
-        if (id == ID_PANE_IPSYSTEM)
-            m_wndIpSystemView.RefreshTree(0);
-    }
-    m_systemCommands.LinkTreeDropPartners();
-}
-
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {

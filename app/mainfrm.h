@@ -470,7 +470,6 @@ private:
     QMenu* BuildOptionsMenu();
     QMenu* BuildPanesMenu();
     void CreatePanes();
-    void AttachPaneViews();
     CPaneView* ViewOfPane(int id) override;
     void RetitlePanes(bool applyFloatOption);
     void ReadProjectSettings(CString& preferredIp);

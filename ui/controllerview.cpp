@@ -117,6 +117,7 @@ void CControllerView::RefreshTree(int keepPlace)
     CDragDropTreeCtrl* tree = Tree();
     if (!sink || !tree)
         return;
+    ++m_nRefreshCount;
     CSDevice* system = System();
     int topImage = -1;
     void* topData = nullptr;

@@ -83,6 +83,7 @@ public:
     CString m_strSystemName;       // the listed name of the system shown
     BYTE m_bDragFromDevices = 0;   // a drag of the Devices tree is over this tree
     int m_bShowAddresses = 0;      // rows show IP and MAC addresses
+    int m_nRefreshCount = 0;       // tree rebuilds
     int m_bVideoWallClicked = 0;   // the last click was on a video wall
     void* m_pGuiProject = nullptr;  // nothing sets it: the GUI-project commands do nothing
 

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
@@ -33,6 +34,7 @@
 
 #include "app/mainfrm.h"
 #include "app/programstyle.h"
+#include "app/ribbonbar.h"
 #include "platform/folders.h"
 #include "shell/servicepassword.h"
 #include "tests/support/programfolders.h"
@@ -437,3 +439,83 @@ TEST(ProgramStyle, TitleBarPicturesAreTheBaseStylesMadeOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// What the user sees of a frame's theme: the ribbon, and the docks shown at
+// start with their captions, borders and the views in them (the log's text
+// left out: its lines carry the time); beside them the Properties panel's
+// theme and the checked theme command.
+struct ThemeLook {
+    std::vector<QImage> pictures;
+    int panelTheme = -1;
+    int themeCommand = -1;
+};
+
+ThemeLook LookOf(CMainFrame& f)
+{
+    ThemeLook look;
+    look.pictures.push_back(f.GetRibbonBar()->grab().toImage());
+    for (int id : kShownPanes) {
+        QDockWidget* dock = f.PaneManager().FindPane(id);
+        QImage picture = dock->grab().toImage();
+        QPainter painter(&picture);
+        for (QPlainTextEdit* log : dock->findChildren<QPlainTextEdit*>())
+            painter.fillRect(QRect(log->viewport()->mapTo(dock, QPoint()), log->viewport()->size()), Qt::black);
+        painter.end();
+        look.pictures.push_back(picture);
+    }
+    look.panelTheme = f.PropertiesView().m_nPanelTheme;
+    look.themeCommand = f.Themes().m_nThemeCommand;
+    return look;
+}
+
+// A frame shown at the size every start of the test takes, after its first paint.
+bool ShowAndPaint(CMainFrame& f)
+{
+    f.resize(1366, 768);
+    f.show();
+    return zvtest::PumpUntil([&] { return !f.PaneViewsHeld(); });
+}
+
+}  // namespace
+
+// A start gives the panes the default theme and then the one the last
+// session chose: the shown panes' views take it once (the IP System view
+// builds its tree for it, and once more for the system the start opens),
+// and the restarted window looks as the session's own did once the user
+// chose the theme there.
+TEST(StartupCost, ARestartGivesThePaneViewsItsThemeOnceAndLooksAsTheSessionDid)
+{
+    ProgramStyleScope style;
+    // Office 2007 Black (three passes at start), Win XP (a client edge), Tabs
+    // at Top (a pane look that keeps the default's pane theme).
+    for (UINT theme : {2790u, 2774u, 2786u}) {
+        SCOPED_TRACE(theme);
+        zvtest::TempFolder dir;
+        ThemeLook chosen, restarted;
+        {
+            zvtest::ScopedProgramFolders folders(dir.Path());
+            CMainFrame f;
+            ASSERT_EQ(f.OnCreate(), 0);
+            ASSERT_TRUE(ShowAndPaint(f));
+            ASSERT_TRUE(f.OnCmdMsg(theme));
+            QApplication::processEvents();
+            chosen = LookOf(f);
+            ASSERT_TRUE(f.close());  // saves the theme
+        }
+        {
+            zvtest::ScopedProgramFolders folders(dir.Path());
+            CMainFrame f;
+            ASSERT_EQ(f.OnCreate(), 0);
+            EXPECT_LE(f.IpSystemView().m_nRefreshCount, 2);
+            ASSERT_TRUE(ShowAndPaint(f));
+            restarted = LookOf(f);
+        }
+        EXPECT_EQ(restarted.panelTheme, chosen.panelTheme);
+        EXPECT_EQ(restarted.themeCommand, chosen.themeCommand);
+        ASSERT_EQ(restarted.pictures.size(), chosen.pictures.size());
+        for (size_t i = 0; i < chosen.pictures.size(); ++i)
+            EXPECT_TRUE(restarted.pictures[i] == chosen.pictures[i]) << "picture " << i;
+    }
+}
