@@ -8,6 +8,7 @@
 
 #include "comm/mc_consolewords.h"
 #include "comm/devicelogswitches.h"
+#include "common/devicemodels.h"
 #include "shell/loglines.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_linkunit.h"
@@ -17,11 +18,6 @@
 #include "common/strutil.h"
 
 namespace {
-
-bool IsAvoipUnit(int type)
-{
-    return type >= 37 && type <= 42;
-}
 
 bool IsDecoder(int type)
 {
@@ -85,7 +81,7 @@ void DeviceController::OpenSession(int action)
     GivenUpReplies = 0;
     UnidentifiedModel.Empty();
     int entry = MC_OP_STA;
-    if (IsOneOf(f.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
+    if (IsOneOf(f.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipType(TypeCode) ||
         (TypeCode == 0 && f.ConnectionKind == 3))
         entry = MC_OP_OPEN;
     else if (TypeCode == 0 && f.ConnectionKind == 0)
@@ -160,7 +156,7 @@ void DeviceController::OnSessionOpened()
         PendingAction = SESSION_CLOSE;
         const McUnitFacts f = d.LinkFacts();
         if (f.DeviceType == 34 || f.DeviceType == 32 || IsOneOf(TypeCode, {29, 30, 11, 28, 31, 10}) ||
-            IsAvoipUnit(TypeCode) || (TypeCode == 0 && (f.ConnectionKind == 0 || f.ConnectionKind == 3)))
+            IsAvoipType(TypeCode) || (TypeCode == 0 && (f.ConnectionKind == 0 || f.ConnectionKind == 3)))
             QueueReadConfiguration();
         break;
     }
@@ -175,7 +171,7 @@ void DeviceController::OnSessionOpened()
     case SESSION_CLOSE: SendSleepText(); break;
     case SESSION_CLOSE_READ_STATUS:
         SendSleepText();
-        if (TypeCode == 11 || IsAvoipUnit(TypeCode) ||
+        if (TypeCode == 11 || IsAvoipType(TypeCode) ||
             ((TypeCode == 34 || TypeCode == 32) && d.LinkFacts().NumInputs > 1))
             QueueStatusRead();
         break;
@@ -187,7 +183,7 @@ void DeviceController::OnSessionOpened()
     case SESSION_SRP_SECOND_FORM:
         // For the collecting dialog an AV-over-IP unit gets the whole
         // configuration read, which ends with operation 154.
-        if (d.LinkFacts().AllSwitchReading && IsAvoipUnit(TypeCode))
+        if (d.LinkFacts().AllSwitchReading && IsAvoipType(TypeCode))
             QueueReadConfiguration();
         else
             QueueSrpSecondForm();
@@ -241,7 +237,7 @@ void DeviceController::QueueReadConfiguration()
             Append(MC_OP_STA);
         else
             ShowReadStatusDone();
-    } else if (IsAvoipUnit(t)) {
+    } else if (IsAvoipType(t)) {
         if (!all({2, 3, 4, 6, 13, 14, 15, 16}) || d.GetLinkState() == 1 || !all({MC_OP_AUDIO_FORMAT, MC_OP_STA}))
             return;
         if (IsDecoder(t) && !Append(MC_OP_SPO_VIDEO_MUTE))
@@ -288,7 +284,7 @@ void DeviceController::QueueStatusRead()
         return;
     const int t = TypeCode;
     const bool statusType = IsOneOf(t, {1, 2, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 46, 47}) || (t >= 17 && t <= 27) ||
-                            IsAvoipUnit(t) || ((t == 32 || t == 34) && Device->LinkFacts().NumInputs > 1);
+                            IsAvoipType(t) || ((t == 32 || t == 34) && Device->LinkFacts().NumInputs > 1);
     if (statusType && Device->GetLinkState() != 1)
         Append(MC_OP_STA);
 }
@@ -298,7 +294,7 @@ void DeviceController::QueuePoll()
     if (!Device || IsFull())
         return;  // a poll is dropped without a word
     Append(MC_OP_STA);
-    if (IsAvoipUnit(TypeCode))
+    if (IsAvoipType(TypeCode))
         QueueSrpSecondForm();
 }
 
@@ -312,7 +308,7 @@ void DeviceController::QueueJumpToBootloader()
 {
     if (!CanQueue())
         return;
-    if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
+    if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipType(TypeCode)))
         return;
     if (Device->GetLinkState() == 1) {
         Device->StartBootloaderLoading();
@@ -327,7 +323,7 @@ void DeviceController::QueueFirmwareDownload()
 {
     if (!CanQueue())
         return;
-    if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
+    if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipType(TypeCode)))
         return;
     Append(MC_OP_DOWN_FW);
     if (LogOwner)
@@ -338,7 +334,7 @@ void DeviceController::QueueJumpToApplication()
 {
     if (!CanQueue())
         return;
-    if (IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipUnit(TypeCode))
+    if (IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipType(TypeCode))
         Append(MC_OP_JUMP_AP);
 }
 
@@ -346,7 +342,7 @@ void DeviceController::QueueResetAll()
 {
     if (!CanQueue())
         return;
-    if (IsAvoipUnit(TypeCode) && Device->GetLinkState() != 1)
+    if (IsAvoipType(TypeCode) && Device->GetLinkState() != 1)
         Append(MC_OP_SPARST);
 }
 
@@ -382,7 +378,7 @@ void DeviceController::QueueSpm()
 
 void DeviceController::QueuePreviewCommand(int kind, int unit)
 {
-    if (Device && IsAvoipUnit(TypeCode) && unit > 0)
+    if (Device && IsAvoipType(TypeCode) && unit > 0)
         Append(unit, IsDecoder(kind) ? MC_OP_SPCD : MC_OP_SPCE);
 }
 
@@ -698,7 +694,7 @@ WriteGroup WriteGroupOf(int type)
         return WriteGroup::None;
     if ((type >= 17 && type <= 27) || type == 29 || type == 30 || type == 46)
         return WriteGroup::WallPlate;
-    if (IsAvoipUnit(type))
+    if (IsAvoipType(type))
         return WriteGroup::AvoipUnit;
     return WriteGroup::Other;
 }
@@ -800,7 +796,7 @@ void DeviceController::QueueWrite(bool alt, const McChangeList& changed)
 
 void DeviceController::QueueWriteNetworkSettings()
 {
-    if (!Device || !IsAvoipUnit(TypeCode) || NeverRead())
+    if (!Device || !IsAvoipType(TypeCode) || NeverRead())
         return;
     if (!AppendName(MC_OP_SAVE_UN))
         return;
@@ -821,7 +817,7 @@ void DeviceController::QueueSaveMac()
     const CLinkUnit& d = *Device;
     const McUnitSettings w = d.WrittenSettings();
     const McUnitSettings r = d.ReportedSettings();
-    if (d.GetLinkState() == 1 && IsAvoipUnit(TypeCode) && !IsSameMac(w.MainMAC, r.MainMAC) &&
+    if (d.GetLinkState() == 1 && IsAvoipType(TypeCode) && !IsSameMac(w.MainMAC, r.MainMAC) &&
         IsVendorMac(w.MainMAC))
         Append(MC_OP_SAVE_MC);
 }
@@ -838,6 +834,6 @@ void DeviceController::QueueSaveSettings()
 {
     if (!Device)
         return;
-    if ((IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipUnit(TypeCode)) && Append(MC_OP_SAVE_AV))
+    if ((IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipType(TypeCode)) && Append(MC_OP_SAVE_AV))
         Append(MC_OP_SAVE_RD);
 }

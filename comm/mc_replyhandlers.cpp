@@ -14,6 +14,7 @@
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "comm/scanprogress.h"
+#include "common/devicemodels.h"
 
 namespace {
 
@@ -138,11 +139,6 @@ bool StartsWith(const CString& text, const CString& prefix)
     return text.view().starts_with(prefix.view());
 }
 
-bool IsAvoipUnit(int type)
-{
-    return type >= 37 && type <= 42;
-}
-
 }  // namespace
 
 int DeviceController::ReplyNumber() const
@@ -245,7 +241,7 @@ bool DeviceController::HandleValueReply()
             const McUnitFacts f = d->LinkFacts();
             if (TypeCode == 0 && f.DeviceType == 0 && f.ConnectionKind == 3)
                 UnidentifiedModel = TrimTrailingSpaces(text);
-            if (IsAvoipUnit(f.DeviceType) && !(d->GetLinkState() == 1 && f.ConnectionKind == 0))
+            if (IsAvoipType(f.DeviceType) && !(d->GetLinkState() == 1 && f.ConnectionKind == 0))
                 ReportUsbCollecting();
             else
                 ReportUsbFound();
@@ -390,7 +386,7 @@ void DeviceController::HandleStatusRead()
         } else {
             d->OnStatusReply(TypeCode, PromptText);
         }
-        if (IsAvoipUnit(d->LinkFacts().DeviceType))
+        if (IsAvoipType(d->LinkFacts().DeviceType))
             ReportUsbCollecting();
         else
             ReportUsbFound();

@@ -11,6 +11,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
+#include "common/devicemodels.h"
 #include "shell/loglines.h"
 #include "comm/mc_linkunit.h"
 #include "comm/scanprogress.h"
@@ -35,11 +36,6 @@ bool IsOneOf(int value, std::initializer_list<int> set)
     return false;
 }
 
-bool IsAvoipUnit(int type)
-{
-    return type >= 37 && type <= 42;
-}
-
 bool IsDecoder(int type)
 {
     return type == 38 || type == 40 || type == 42;
@@ -53,7 +49,7 @@ bool IsTcpOnDemand(int type)
 // The types whose session is re-opened when it ends.
 bool ReopensSession(int type)
 {
-    return IsOneOf(type, {34, 32, 11, 28, 31}) || IsAvoipUnit(type);
+    return IsOneOf(type, {34, 32, 11, 28, 31}) || IsAvoipType(type);
 }
 
 // The plain switchers: their session end only polls the status again.
@@ -232,7 +228,7 @@ void DeviceController::OnLinkDown()
 
 void DeviceController::DropDevice()
 {
-    Device->DropAfterLinkLoss(IsAvoipUnit(TypeCode));
+    Device->DropAfterLinkLoss(IsAvoipType(TypeCode));
 }
 
 void DeviceController::Wait(int ms)
@@ -400,7 +396,7 @@ void DeviceController::StepIdle()
             OpDone = 1;
             ++GivenUpReplies;
         }
-        if (TickCount < (IsAvoipUnit(TypeCode) ? MC_IDLE_END_NO_LINK_AVOIP_TICKS : MC_IDLE_END_NO_LINK_TICKS))
+        if (TickCount < (IsAvoipType(TypeCode) ? MC_IDLE_END_NO_LINK_AVOIP_TICKS : MC_IDLE_END_NO_LINK_TICKS))
             return;
         EndSession();
         return;
@@ -471,7 +467,7 @@ void DeviceController::EndSession()
                 action = SESSION_CLOSE_READ_STATUS;
             else if (TypeCode == 28 || TypeCode == 31)
                 action = SESSION_READ_CONFIGURATION;
-            else if (IsAvoipUnit(TypeCode) && d.LinkFacts().NumInputs > 1)
+            else if (IsAvoipType(TypeCode) && d.LinkFacts().NumInputs > 1)
                 action = SESSION_CLOSE_READ_STATUS_ALL;
         }
         // The opening's completion runs OnSessionOpened with this action.

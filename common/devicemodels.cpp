@@ -78,3 +78,8 @@ bool IsDecoderType(int typeCode)
 {
     return typeCode == DEVTYPE_NX470DEC || typeCode == DEVTYPE_NX5700DEC || typeCode == DEVTYPE_NX370DEC;
 }
+
+bool IsAvoipType(int typeCode)
+{
+    return typeCode >= 37 && typeCode <= 42;
+}

@@ -44,3 +44,5 @@ const char16_t* DeviceModelName(int typeCode);
 // The list a type code belongs in: encoders, decoders or project devices.
 bool IsEncoderType(int typeCode);  // 37, 39, 41
 bool IsDecoderType(int typeCode);  // 38, 40, 42
+// An AV-over-IP unit: an encoder or a decoder (37..42).
+bool IsAvoipType(int typeCode);

@@ -1,4 +1,5 @@
 #include "device/bootloaderdownload.h"
+#include "common/devicemodels.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,11 +25,6 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-bool IsAvoipUnit(int typeCode)
-{
-    return typeCode >= 37 && typeCode <= 42;
 }
 
 BYTE ImageByte(const std::vector<BYTE>& image, size_t index)
@@ -126,7 +122,7 @@ int BootStartTicks(int typeCode, int variant, bool serialLink)
 
 bool UsesPageProtocol(int typeCode, int bootVersionNumber)
 {
-    return IsAvoipUnit(typeCode) && bootVersionNumber >= BOOT_PAGE_PROTOCOL_VERSION;
+    return IsAvoipType(typeCode) && bootVersionNumber >= BOOT_PAGE_PROTOCOL_VERSION;
 }
 
 CBootloaderDownload::CBootloaderDownload(CBootloaderDownloadSink& sink, std::vector<BYTE> image, bool pageProtocol,

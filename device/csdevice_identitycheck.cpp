@@ -6,14 +6,13 @@
 // An AV-over-IP unit of a configuration session of the configuration tool or
 // editor goes through that dialog's checks (device/unitconfiguration_identity.cpp).
 #include "comm/mc_controller.h"
+#include "common/devicemodels.h"
 #include "common/linkvocab.h"
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
-
-bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 
 // Models whose "Device found" line names the serial port.
 bool LogsPortName(int typeCode)
@@ -57,7 +56,7 @@ void CSDevice::OnIdentityReceived()
 
     if (Controller)
         Controller->TypeCode = DeviceType;
-    if (!IsAvoipUnit(DeviceType)) {
+    if (!IsAvoipType(DeviceType)) {
         Owner->Canvas().OpenDeviceGui(this, 1);
     } else if (SessionMode > 0 && SessionMode != 6 && (ConfigWizard || ConfigEditor)) {
         Configuration().CheckConfigUnitIdentity();

@@ -68,11 +68,6 @@ const ReportedName OtherNames[] = {
     {u"ZV-Vex8x8D      ", 10, nullptr, KEEP, 8, false, true},
 };
 
-bool IsAvoipUnit(int typeCode)
-{
-    return typeCode >= 37 && typeCode <= 42;
-}
-
 // The model named in the "Device found" line.
 const char16_t* FoundModelText(int typeCode, int variant)
 {
@@ -114,7 +109,7 @@ void CSDevice::IdentifyModel(CString name)
             ModelName = row.modelName;
         } else {
             ModelName = DeviceModelName(row.typeCode);
-            if (IsAvoipUnit(row.typeCode) && SpecControl == 1)
+            if (IsAvoipType(row.typeCode) && SpecControl == 1)
                 ModelName += u"-II";
         }
         if (row.ports >= 0)
@@ -149,7 +144,7 @@ void CSDevice::IdentifyModel(CString name)
     Owner->Log().AppendLog(Owner->Log().MakeLogTimestamp() + link + u"[" + ComPortPath.Mid(4) + u"] - \"" +
                           FoundModelText(DeviceType, SpecControl) + u"\" Device found\r\n");
 
-    if (IsAvoipUnit(DeviceType))
+    if (IsAvoipType(DeviceType))
         Owner->Selection().SelectDevice(this, 1);
     else
         Owner->Canvas().OpenDeviceGui(this, 1);

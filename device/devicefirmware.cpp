@@ -7,6 +7,7 @@
 // record's image and never frees them.
 #include "device/devicefirmware.h"
 
+#include "common/devicemodels.h"
 #include "device/csdevice.h"
 
 #include <cstdint>
@@ -19,11 +20,6 @@
 #include "device/firmwareloading.h"
 
 namespace {
-
-bool IsAvoipUnit(int typeCode)
-{
-    return typeCode >= 37 && typeCode <= 42;
-}
 
 bool IsAvoipDecoder(int typeCode)
 {
@@ -238,7 +234,7 @@ void CDeviceFirmware::ReadFirmwareDescriptor()
         m_device.FirmwareFile = r->Path;
         TakeMainTexts(m_device, *r, true);
     }
-    if (!IsAvoipUnit(m_device.DeviceType))
+    if (!IsAvoipType(m_device.DeviceType))
         return;
     if (const FirmwareRecord* v = table.FindVideoFirmwareRecord(m_device.DeviceType, &fromFile, 0)) {
         TakeImage(*v, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength);
@@ -270,7 +266,7 @@ void CDeviceFirmware::StartFirmwareUpdate()
         return;
     }
     int multiDevice = 0;
-    if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(IsAvoipUnit(m_device.DeviceType) ? 2 : 0, &multiDevice,
+    if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(IsAvoipType(m_device.DeviceType) ? 2 : 0, &multiDevice,
                                          UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != IDOK)
         return;
     if (multiDevice) {

@@ -8,6 +8,7 @@
 // Waits are counted in calls of OnLoadingTick, one per poll-timer tick;
 // the pauses on the UI thread go through DeviceUi().Wait.
 #include "common/linkvocab.h"
+#include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/devicefirmwareload.h"
 #include "device/csdevice_loadreport.h"
@@ -17,11 +18,6 @@
 #include "device/firmwareloading.h"
 
 namespace {
-
-bool IsAvoipUnit(int typeCode)
-{
-    return typeCode >= 37 && typeCode <= 42;
-}
 
 constexpr int RESTART_TICKS = 300;
 constexpr int SESSION_TICKS = 100;
@@ -55,7 +51,7 @@ void CDeviceFirmwareLoad::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     m_device.LoadingDialog = dialog;
     if (!dialog)
         return;
-    if (!IsAvoipUnit(m_device.DeviceType) || !m_device.Owner) {
+    if (!IsAvoipType(m_device.DeviceType) || !m_device.Owner) {
         RefuseMultiLoad(*dialog, u"Download Failed : Device not defined.");
         return;
     }
@@ -123,9 +119,9 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
             ticks /= 2;
         else if (type == 34)
             ticks *= 2;
-        else if (IsAvoipUnit(type) && m_device.SessionMode == 6)
+        else if (IsAvoipType(type) && m_device.SessionMode == 6)
             ticks = ticks * 22 / 10;
-        else if (IsAvoipUnit(type) && variant != 1)
+        else if (IsAvoipType(type) && variant != 1)
             ticks *= 2;
         if (type == 31 && variant != 1)
             ticks = 1200;
@@ -134,7 +130,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         }
     } else {
-        if (IsAvoipUnit(m_device.DeviceType) && variant == 1)
+        if (IsAvoipType(m_device.DeviceType) && variant == 1)
             ticks /= 2;
         m_device.Link().DisconnectTcp();
     }
@@ -247,7 +243,7 @@ void CDeviceFirmwareLoad::OnLoadingTick()
             return;
         if (DownloadTimeoutTicks < 0)
             return;
-        if (IsAvoipUnit(m_device.DeviceType) && m_device.BootVersionNumber >= BOOT_PAGE_PROTOCOL_VERSION) {
+        if (IsAvoipType(m_device.DeviceType) && m_device.BootVersionNumber >= BOOT_PAGE_PROTOCOL_VERSION) {
             // Nudges the session's reply parser on every tick until it moves on.
             OnBootloaderChar(0, true);
             return;
@@ -329,7 +325,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
     }
     if (m_device.Owner) {
         int seconds = 5;
-        if (IsAvoipUnit(m_device.DeviceType) || m_device.DeviceType == 34)
+        if (IsAvoipType(m_device.DeviceType) || m_device.DeviceType == 34)
             seconds = serial ? (m_device.SessionMode == 6 ? 30 : 25) : 15;
         m_device.Owner->Waits().RunWaitCountdown(1, seconds, false);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "common/devicemodels.h"
 #include "device/devicefirmwareload.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
@@ -16,15 +17,10 @@
 
 namespace {
 
-bool IsAvoipUnit(int typeCode)
-{
-    return typeCode >= 37 && typeCode <= 42;
-}
-
 // The units whose settings are not saved again after a download.
 bool SkipsSaveAfterDownload(int typeCode)
 {
-    return typeCode == 11 || typeCode == 28 || typeCode == 31 || IsAvoipUnit(typeCode);
+    return typeCode == 11 || typeCode == 28 || typeCode == 31 || IsAvoipType(typeCode);
 }
 
 constexpr UINT PAUSE_AFTER_CHECKSUM_FINISH_MS = 100;

@@ -7,19 +7,14 @@
 #include <string>
 
 #include "common/strutil.h"
+#include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 
-namespace {
-
-bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
-
-}  // namespace
-
 bool CDeviceLink::HasAvoipHost() const
 {
-    return m_device.HostDevice && m_device.Owner && IsAvoipUnit(m_device.HostDevice->DeviceType);
+    return m_device.HostDevice && m_device.Owner && IsAvoipType(m_device.HostDevice->DeviceType);
 }
 
 bool CDeviceLink::IsSharedLinkOnThisUnit() const
@@ -96,14 +91,14 @@ int CDeviceLink::SendBytes(const BYTE* data, int length)
 
 int CDeviceLink::SendCommandIfOnline(CString text)
 {
-    if (m_device.ConnectionWork >= 1 || IsAvoipUnit(m_device.DeviceType))
+    if (m_device.ConnectionWork >= 1 || IsAvoipType(m_device.DeviceType))
         return SendCommand(text);
     return 0;
 }
 
 int CDeviceLink::SendBytesIfOnline(const BYTE* data, int length)
 {
-    if (m_device.ConnectionWork >= 1 || IsAvoipUnit(m_device.DeviceType))
+    if (m_device.ConnectionWork >= 1 || IsAvoipType(m_device.DeviceType))
         return SendBytes(data, length);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
@@ -13,8 +14,6 @@
 #include "comm/scanprogress.h"
 
 namespace {
-
-bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 
 constexpr WORD DETECT_PORT_ID = 8;
 constexpr int FIRST_BAUD_RATE = 115200;
@@ -56,7 +55,7 @@ void CDeviceLink::OnDetectTimer()
     CSDevice& d = m_device;
     if (!d.Owner)
         return;
-    if ((d.DeviceType == 0 || IsAvoipUnit(d.DeviceType)) && d.SessionMode > 0 && d.SessionMode != 6 &&
+    if ((d.DeviceType == 0 || IsAvoipType(d.DeviceType)) && d.SessionMode > 0 && d.SessionMode != 6 &&
         (d.ConfigWizard || d.ConfigEditor))
         d.Configuration().OnConfigTimeoutTick();
     if (d.FirmwareLoadingActive && d.FirmwareImageLength > 0) {

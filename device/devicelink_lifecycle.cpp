@@ -6,12 +6,11 @@
 #include <ctime>
 
 #include "comm/mc_consolewords.h"
+#include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
-
-bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 
 constexpr int CLOSE_PORT_PAUSE_MS = 100;
 constexpr int CLOSE_LINK_PAUSE_MS = 300;
@@ -74,7 +73,7 @@ int CDeviceLink::SerialOpenAction(int request, int status) const
         return SESSION_CLOSE;
     if (request == 0 && status == 0)
         return SESSION_CLOSE;
-    if (IsAvoipUnit(m_device.DeviceType))
+    if (IsAvoipType(m_device.DeviceType))
         return m_device.Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
     return SESSION_READ_CONFIGURATION;
 }
@@ -85,10 +84,10 @@ int CDeviceLink::TcpOpenAction(int request, int status) const
     const bool statusRead = d.Owner->Waits().IsStatusReadOn();
     if (RepliedWithinAMinute())
         return SESSION_CLOSE;
-    if (request == 0 && status == 0 && (d.DeviceType == 34 || d.DeviceType == 32 || IsAvoipUnit(d.DeviceType)) &&
+    if (request == 0 && status == 0 && (d.DeviceType == 34 || d.DeviceType == 32 || IsAvoipType(d.DeviceType)) &&
         SessionOpenedFlag)
         return SESSION_CLOSE;
-    if (IsAvoipUnit(d.DeviceType))
+    if (IsAvoipType(d.DeviceType))
         return statusRead ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
     if (d.DeviceType == 32 && d.MainVersionNumber >= 20000 && statusRead)
         return SESSION_CLOSE;
@@ -107,7 +106,7 @@ int CDeviceLink::Connect(int request, int status)
         } else if (d.Controller) {
             d.Controller->TypeCode = d.DeviceType;
             int action = SESSION_READ_CONFIGURATION;
-            if (IsAvoipUnit(d.DeviceType))
+            if (IsAvoipType(d.DeviceType))
                 action = d.Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
             d.Controller->OpenSession(action);
         } else {
@@ -127,7 +126,7 @@ int CDeviceLink::Connect(int request, int status)
         return 1;
     }
     const int t = d.DeviceType;
-    if (t == 34 || t == 32 || t == 11 || t == 28 || t == 31 || IsAvoipUnit(t)) {
+    if (t == 34 || t == 32 || t == 11 || t == 28 || t == 31 || IsAvoipType(t)) {
         if (!d.Controller)
             d.Controller = new DeviceController(&d, d.DeviceType);
         d.Controller->OpenSession(TcpOpenAction(request, status));
@@ -145,7 +144,7 @@ void CDeviceLink::CloseConnection()
     CSDevice& d = m_device;
     if (!d.Owner)
         return;
-    if (IsAvoipUnit(d.DeviceType))
+    if (IsAvoipType(d.DeviceType))
         d.LastReplyTime = 0;
     if (d.SerialThread) {
         StopPollTimer();

@@ -7,6 +7,7 @@
 
 #include "comm/mc_operations.h"
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/linkvocab.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr WORD RECONNECT_PORT_ID = 8;
-
-bool IsAvoipUnit(int typeCode)
-{
-    return typeCode >= 37 && typeCode <= 42;
-}
 
 bool IsPortRow(int port)
 {
@@ -45,11 +41,11 @@ int RestartCountdownSeconds(int operation, int typeCode, int variant)
         return 15;
     if (operation == MC_OP_SPCDF || operation == MC_OP_SPCRST)
         return 30;
-    if (operation == MC_OP_GLRESET && (IsAvoipUnit(typeCode) || typeCode == 32))
+    if (operation == MC_OP_GLRESET && (IsAvoipType(typeCode) || typeCode == 32))
         return 30;
     if (operation == MC_OP_SPCETIPB && IsOneOf(typeCode, {12, 13, 17, 18, 19, 20, 21, 22, 23, 26, 27}))
         return 60;
-    if (IsAvoipUnit(typeCode))
+    if (IsAvoipType(typeCode))
         return variant == 1 ? 50 : 15;
     if (typeCode == 31)
         return 20;
@@ -331,7 +327,7 @@ void CDeviceLink::RestartAndReconnect(int operation)
     }
 
     if (d.Controller) {
-        if (operation == MC_OP_SPCDF || !IsAvoipUnit(d.DeviceType)) {
+        if (operation == MC_OP_SPCDF || !IsAvoipType(d.DeviceType)) {
             d.Controller->OpenSession(1);
         } else {
             d.Controller->OpenSession(4);
@@ -364,5 +360,5 @@ void CDeviceLink::ChangeVideoNetworkAndReconnect()
         ConnectTcp();
     }
     if (d.Controller)
-        d.Controller->OpenSession(IsAvoipUnit(d.DeviceType) ? 4 : 1);
+        d.Controller->OpenSession(IsAvoipType(d.DeviceType) ? 4 : 1);
 }

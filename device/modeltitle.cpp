@@ -2,6 +2,7 @@
 #include "device/modeltitle.h"
 
 #include "common/addresshelpers.h"
+#include "common/busyscope.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceguipages.h"
@@ -9,18 +10,6 @@
 namespace {
 
 constexpr int NEW_PRESENTATION_VERSION = 20000;
-
-// Sets a flag for the lifetime of the scope.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 struct TitleRow {
     int first, last;  // type codes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/addresshelpers.h"
+#include "common/busyscope.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
@@ -29,18 +30,6 @@ constexpr int LINK_SILENT = 16;
 constexpr int SILENT_CONN_COUNT = 20;
 
 using Table = std::vector<std::unique_ptr<IODeviceInfo>>;
-
-// Sets a flag for the lifetime of the scope.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // ---- binding to project units (43, 44) -----------------------------------------------
 

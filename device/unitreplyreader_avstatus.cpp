@@ -4,15 +4,11 @@
 #include "device/unitreplyreader.h"
 
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/replyparser_internal.h"
 
 namespace {
-
-bool IsAvoipUnit(int type)
-{
-    return type >= 37 && type <= 42;
-}
 
 bool InGroup1(const CSDevice& d)
 {
@@ -95,7 +91,7 @@ void ReadGroup1(ReplyFields& f, ReplyText& w)
     }
 
     CString nameText;
-    if (IsAvoipUnit(type)) {
+    if (IsAvoipType(type)) {
         if (d.VideoVersion.IsEmpty()) {
             CString all = RemoveSpaces(w.Text());
             int bv = all.Find(u"BV");
@@ -158,7 +154,7 @@ void ReadGroup1(ReplyFields& f, ReplyText& w)
     if (w.SkipPastLabel(u"TCP Port =")) {
         CString port = w.TakeFixed(5);
         StoreMainAddress(f, block);
-        if (IsAvoipUnit(type)) {
+        if (IsAvoipType(type)) {
             f.ReportedDeviceName = d.DeviceName = TrimTrailingSpaces(nameText);
         } else if (type == 32) {
             if (d.DeviceName.IsEmpty())
@@ -176,7 +172,7 @@ void ReadGroup1(ReplyFields& f, ReplyText& w)
         f.MainDHCP = f.ReportedDHCP = t.Left(6) == u"Enable" ? 1 : 0;
     }
 
-    if (!IsAvoipUnit(type) || !w.SkipPastLabel(u"Video over IP Network Setting Status"))
+    if (!IsAvoipType(type) || !w.SkipPastLabel(u"Video over IP Network Setting Status"))
         return;
     if (w.SkipPastLabel(u"MAC Address ="))
         d.VideoMAC = f.ReportedVideoMAC = RemoveSpaces(w.TakeFixed(20));
