@@ -11,11 +11,6 @@
 #include "ui/statetreectrl.h"
 #include "ui/treesink.h"
 
-namespace {
-constexpr int PANE_RECEIVERS = 132;
-constexpr int PANE_TRANSMITTERS = 133;
-}  // namespace
-
 COverIPView::COverIPView() { m_nToolBarID = PaneToolbars::IDR_OVER_IP; }
 COverIPView::~COverIPView() = default;
 
@@ -68,16 +63,8 @@ void COverIPView::SetServices(const CPaneServices* services)
 
 void COverIPView::RefreshTree()
 {
-    if (!Tree() && Host()) {
-        // The view waits while its pane is hidden at start, unless it has rows
-        // to show: then it is made now (and making it fills it).
-        const CScanContext& scan = m_pServices->session->m_scan;
-        if ((m_bReceivers ? scan.m_nRxCount : scan.m_nTxCount) > 0) {
-            Host()->ShowPaneView(m_bReceivers ? PANE_RECEIVERS : PANE_TRANSMITTERS);
-            if (Tree())
-                return;
-        }
-    }
+    // A view whose pane is hidden at start is made after the first paint, or
+    // when its pane is shown first, whichever comes first: making it fills it.
     ++m_nRefreshCount;
     CQtTreeSink* sink = Sink();
     if (!sink)

@@ -221,6 +221,9 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(frame->Session().m_scan.m_pSelectedController, frame->Session().m_scan.m_arrSwitchers[0]);
     // The file the program wrote is read whole: no part of it is named as not read.
     EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"Scan file \""), -1) << frame->Session().m_log.m_strLog.ToUtf8();
+    // The hidden IP lists are made at the first event-loop turn.
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+    ASSERT_NE(frame->RxView().Tree(), nullptr);
     ASSERT_EQ(frame->RxView().Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(frame->RxView().Tree()->topLevelItem(0)->childCount(), 1);
 }

@@ -138,3 +138,44 @@ TEST_F(ScanFileStartViews, TheStartBuildsTheUnitTreesOnceAndShowsTheScannedSwitc
         frame.reset();
     }
 }
+
+// The IP Receivers and IP Transmitters lists are hidden at start: they are
+// made and filled after the first paint, or at once when their pane is shown
+// before it, and then list every unit of the file as a rebuild does.
+TEST_F(ScanFileStartViews, TheHiddenUnitListsAreFilledAfterTheFirstPaintOrWhenShownBefore)
+{
+    std::string scanName;
+    EmptyStart(scanName);
+    WriteScanFile(scanName, std::string());
+    auto expectEveryUnit = [&](COverIPView& list, const char* prefix) {
+        SCOPED_TRACE(prefix);
+        const std::vector<std::string> texts = TreeTexts(list.Tree());
+        ASSERT_EQ(texts.size(), size_t(UNITS + 1)) << "the root and a row for each unit";
+        for (int i = 0; i < UNITS; ++i) {
+            const std::string unit = std::string(prefix) + std::to_string(i) + ")";
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const std::string& t) { return t.find(unit) != std::string::npos; }))
+                << unit;
+        }
+        list.RefreshTree();
+        EXPECT_EQ(TreeTexts(list.Tree()), texts) << "a rebuild shows other rows";
+    };
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "the Receivers pane shown before the first paint" : "left hidden");
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        ASSERT_EQ(frame->Session().m_scan.m_nRxCount, UNITS);
+        EXPECT_EQ(frame->RxView().Tree(), nullptr) << "the list was made before the first paint";
+        EXPECT_EQ(frame->TxView().Tree(), nullptr) << "the list was made before the first paint";
+        frame->show();
+        if (shownBefore) {
+            frame->PaneManager().ShowPane(CMainFrame::ID_PANE_RECEIVERS);
+            ASSERT_TRUE(frame->PaneViewsHeld());
+            expectEveryUnit(frame->RxView(), "(Dec");
+        }
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        expectEveryUnit(frame->RxView(), "(Dec");
+        expectEveryUnit(frame->TxView(), "(Enc");
+        frame.reset();
+    }
+}

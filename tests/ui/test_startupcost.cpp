@@ -290,7 +290,7 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
         EXPECT_NE(f.RxView().Tree(), nullptr);
     }
     {
-        // A held list with rows to show is made when it is filled.
+        // A held list with rows to show waits too; made, it shows them.
         CMainFrame f;
         ASSERT_EQ(f.OnCreate(), 0);
         CScanContext& scan = f.Session().m_scan;
@@ -298,10 +298,13 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
         rx.Name = u"Lobby";
         rx.IpAddr = u"10.77.1.5";
         f.SessionHost().RefreshDevicesTree(0);
+        EXPECT_EQ(f.RxView().Tree(), nullptr);
+        f.show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !f.PaneViewsHeld(); }));
         ASSERT_NE(f.RxView().Tree(), nullptr);
-        EXPECT_EQ(f.RxView().Tree()->topLevelItemCount(), 1);
-        EXPECT_EQ(f.TxView().Tree(), nullptr);
-        EXPECT_EQ(view(f, CMainFrame::ID_PANE_TOOL8), nullptr);
+        ASSERT_EQ(f.RxView().Tree()->topLevelItemCount(), 1);
+        ASSERT_EQ(f.RxView().Tree()->topLevelItem(0)->childCount(), 1);
+        EXPECT_NE(f.RxView().Tree()->topLevelItem(0)->child(0)->text(0).indexOf(QStringLiteral("Lobby")), -1);
     }
     {
         // A held pane shown before its view was made has it when it shows.

@@ -210,6 +210,8 @@ struct UnitPanes : ::testing::Test {
         frame->resize(1366, 768);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Devices() && Devices()->isVisible(); }));
+        // The hidden IP Receivers and IP Transmitters lists are made after the first paint.
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     void TearDown() override

@@ -104,6 +104,8 @@ struct UnitTreePanes : ::testing::Test {
         frame->resize(1366, 768);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Devices()->isVisible() && Devices()->viewport()->height() > 100; }));
+        // The hidden IP Receivers and IP Transmitters lists are made after the first paint.
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
         ASSERT_TRUE(zvtest::PumpPosted());  // the rebuild's place is put back at its turn's end
     }
     void TearDown() override
