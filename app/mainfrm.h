@@ -195,9 +195,9 @@ public:
     COverIPView& RxView() override { return m_wndRxView; }
     COverIPView& TxView() override { return m_wndTxView; }
     CPropertiesView& PropertiesView() override { return m_wndPropertiesView; }
-    CFrameStatusBar& StatusBar() override { return m_wndStatusBar; }
-    CDockingPaneManager& PaneManager() override { return m_paneManager; }
-    CPaneServices& PaneServices() override { return m_paneServices; }
+    CFrameStatusBar& StatusBar() { return m_wndStatusBar; }
+    CDockingPaneManager& PaneManager() { return m_paneManager; }
+    CPaneServices& PaneServices() { return m_paneServices; }
     CFrameDeviceWindow& DeviceWindow() override { return m_deviceWindow; }
     CFrameControllerGui& ControllerGui() override { return m_controllerGui; }
     CDesignerCommands& DesignerCommands() override { return m_designer; }
@@ -413,18 +413,35 @@ private:
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
     // ---- the frame's command groups, each with its state ----
-    CFrameLayouts m_layouts{*this};  // layouts and docking options
-    CFrameThemes m_themes{*this};
+    CFrameLayouts m_layouts{*this,
+                           {.paneManager = m_paneManager,
+                            .paneServices = m_paneServices,
+                            .statusBar = m_wndStatusBar,
+                            .canvas = m_wndCanvas,
+                            .designer = m_designer,
+                            .modes = m_modes,
+                            .themes = m_themes,
+                            .editPanes = m_wndEditPanes,
+                            .session = m_session}};  // layouts and docking options
+    CFrameThemes m_themes{*this,
+                         {.editPanes = m_wndEditPanes,
+                          .paneManager = m_paneManager,
+                          .paneServices = m_paneServices,
+                          .rxView = m_wndRxView,
+                          .txView = m_wndTxView,
+                          .properties = m_wndPropertiesView}};
     CFrameZoom m_zoom{m_wndCanvas};
-    CFrameModes m_modes{*this};  // control modes, service mode, specialized UIs
-    CFrameMiscCommands m_commands{*this};  // filters, tree views, quick setup, I/O link, web pages
+    CFrameModes m_modes{*this, {.session = m_session, .selection = m_scanHost, .service = m_service}};  // control modes, service mode, specialized UIs
+    // filters, tree views, quick setup, I/O link, web pages
+    CFrameMiscCommands m_commands{
+        *this,
+        {.devicesView = m_wndDevicesView, .ipSystemView = m_wndIpSystemView, .session = m_session, .selection = m_scanHost}};
 
 
 
 private:
     // ---- the parts' host roles the window tests do not reach ----
     CSelectionHost& SelectionHost() override { return m_scanHost; }
-    std::span<CEditPane> EditPanes() override { return m_wndEditPanes; }
     CDesignerHost& DesignerHost() override { return m_designer; }
     CConfigWizardHost& WizardHost() override { return m_configToolHost; }
     CConfigEditorHost& EditorHost() override { return m_configToolHost; }

@@ -3,31 +3,19 @@
 // pane, the system commands' drop partners, the trace and the window's repaint.
 #pragma once
 
-#include <span>
 
 #include "platform/types.h"
 
-class CDockingPaneManager;
-class CEditPane;
-class COverIPView;
-class CPaneServices;
 class CPaneView;
-class CPropertiesView;
 class CRibbonBar;
 class QWidget;
 
 class CThemesHost {
 public:
     virtual CRibbonBar* GetRibbonBar() const = 0;
-    virtual std::span<CEditPane> EditPanes() = 0;
-    virtual CDockingPaneManager& PaneManager() = 0;
     virtual CPaneView* ViewOfPane(int id) = 0;
-    virtual CPaneServices& PaneServices() = 0;
     // The hidden panes' views still wait for the first paint.
     virtual bool PaneViewsHeld() const = 0;
-    virtual COverIPView& RxView() = 0;
-    virtual COverIPView& TxView() = 0;
-    virtual CPropertiesView& PropertiesView() = 0;
     // The link trees of the receivers' and transmitters' panes know each other.
     virtual void LinkTreeDropPartners() = 0;
     virtual void Trace(const char* text) = 0;
