@@ -5,26 +5,18 @@
 
 #include "platform/types.h"
 
-class CDesignerHost;
 class CDeviceSessionRoles;
-class CDeviceWindowOwner;
-class CFrameZoom;
-class CScanSession;
 class ControlSystemProject;
 
 class CCanvasHostNeeds {
 public:
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     // The frame's canvas mode (0: none).
     virtual int CanvasMode() const = 0;
-    virtual CFrameZoom& Zoom() = 0;
     // A frame timer key the canvas's timers run for the frame.
     virtual void OnFrameTimer(UINT key) = 0;
-    virtual CScanSession& Session() = 0;
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
-    virtual CDesignerHost& DesignerHost() = 0;
 
 protected:
     ~CCanvasHostNeeds() = default;

@@ -3,16 +3,12 @@
 // tool's timers and the project.
 #pragma once
 
-class CConfigToolCommands;
 class CDeviceSessionRoles;
-class CScanSession;
 class ControlSystemProject;
 
 class CConfigToolHostNeeds {
 public:
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CConfigToolCommands& ConfigTool() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
 

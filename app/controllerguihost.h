@@ -5,20 +5,10 @@
 
 #include "platform/types.h"
 
-class CChildView;
-class CDeviceWindowOwner;
-class CScanSession;
-class CSProjectView;
-class CSystemFiles;
 class QAction;
 
 class CControllerGuiHost {
 public:
-    virtual CChildView& Canvas() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CSystemFiles& SystemFiles() = 0;
-    virtual CSProjectView& DevicesView() = 0;
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     // The specialized controller interface `id` (the medical or courtroom button).
     virtual void OnSpecialControllerUi(UINT id) = 0;
     virtual QAction* FindAction(UINT id) const = 0;

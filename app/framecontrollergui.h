@@ -8,9 +8,25 @@
 
 class CSDevice;
 
+class CChildView;
+class CDeviceWindowOwner;
+class CSProjectView;
+class CScanSession;
+class CSystemFiles;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameControllerGuiParts {
+    CChildView& canvas;
+    CScanSession& session;
+    CSystemFiles& systemFiles;
+    CSProjectView& devicesView;
+    CDeviceWindowOwner& deviceWindow;
+};
+
 class CFrameControllerGui {
 public:
-    explicit CFrameControllerGui(CControllerGuiHost& host) : m_host(host) {}
+    CFrameControllerGui(CControllerGuiHost& host, const CFrameControllerGuiParts& parts) : m_host(host), m(parts) {}
 
     // The device's GUI on the canvas (null: none); `flag` shows the device's
     // panel also when its GUI is shown already.
@@ -33,4 +49,5 @@ public:
 
 private:
     CControllerGuiHost& m_host;
+    CFrameControllerGuiParts m;
 };

@@ -187,14 +187,14 @@ public:
     // the window tests reach ----
     CChildView& Canvas() override { return m_wndCanvas; }
     CScanSession& Session() override { return m_session; }
-    CFrameScanHost& SessionHost() override { return m_scanHost; }
-    platform::TimerHost& FrameTimers() override { return m_frameTimers; }
+    CFrameScanHost& SessionHost() { return m_scanHost; }
+    platform::TimerHost& FrameTimers() { return m_frameTimers; }
     CSystemFiles& SystemFiles() override { return m_systemFiles; }
-    CSProjectView& DevicesView() override { return m_wndDevicesView; }
-    CControllerView& IpSystemView() override { return m_wndIpSystemView; }
-    COverIPView& RxView() override { return m_wndRxView; }
-    COverIPView& TxView() override { return m_wndTxView; }
-    CPropertiesView& PropertiesView() override { return m_wndPropertiesView; }
+    CSProjectView& DevicesView() { return m_wndDevicesView; }
+    CControllerView& IpSystemView() { return m_wndIpSystemView; }
+    COverIPView& RxView() { return m_wndRxView; }
+    COverIPView& TxView() { return m_wndTxView; }
+    CPropertiesView& PropertiesView() { return m_wndPropertiesView; }
     CFrameStatusBar& StatusBar() { return m_wndStatusBar; }
     CDockingPaneManager& PaneManager() { return m_paneManager; }
     CPaneServices& PaneServices() { return m_paneServices; }
@@ -203,15 +203,15 @@ public:
     CDesignerCommands& DesignerCommands() override { return m_designer; }
     CFrameZoom& Zoom() override { return m_zoom; }
     CFrameModes& Modes() override { return m_modes; }
-    CFrameThemes& Themes() override { return m_themes; }
-    CFrameMiscCommands& Commands() override { return m_commands; }
+    CFrameThemes& Themes() { return m_themes; }
+    CFrameMiscCommands& Commands() { return m_commands; }
     CFrameLayouts& Layouts() override { return m_layouts; }
-    CFrameSystemCommands& SystemCommands() override { return m_systemCommands; }
-    CConfigToolCommands& ConfigTool() override { return m_configTool; }
+    CFrameSystemCommands& SystemCommands() { return m_systemCommands; }
+    CConfigToolCommands& ConfigTool() { return m_configTool; }
     ServiceState& Service() override { return m_service; }
     ControlSystemProject* Project() override { return m_pCsProject; }
-    CAvoipCmdPort& AvoipCmdPort() override { return m_avoipCmdPort; }
-    std::vector<std::unique_ptr<CNetworkData>>& Adapters() override { return m_arrAdapters; }
+    CAvoipCmdPort& AvoipCmdPort() { return m_avoipCmdPort; }
+    std::vector<std::unique_ptr<CNetworkData>>& Adapters() { return m_arrAdapters; }
     bool PaneViewsHeld() const override { return m_bPaneViewsHeld; }
     CFrameKeyFilter& Keys() { return m_keys; }
     CStatusView& StatusView() { return m_wndStatusView; }
@@ -288,7 +288,23 @@ private:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this)};
+    CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this),
+                              {.service = m_service,
+                               .deviceWindow = m_deviceWindow,
+                               .properties = m_wndPropertiesView,
+                               .devicesView = m_wndDevicesView,
+                               .rxView = m_wndRxView,
+                               .txView = m_wndTxView,
+                               .ipSystemView = m_wndIpSystemView,
+                               .canvas = m_wndCanvas,
+                               .session = m_session,
+                               .controllerGui = m_controllerGui,
+                               .commands = m_commands,
+                               .systemCommands = m_systemCommands,
+                               .systemFiles = m_systemFiles,
+                               .layouts = m_layouts,
+                               .adapters = m_arrAdapters,
+                               .avoipCmdPort = m_avoipCmdPort}};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.
     CAvoipCmdPortTransport m_avoipTransport{m_avoipCmdPort};
@@ -320,7 +336,9 @@ private:
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     // The canvas's owner and designer host (made before the canvas, gone after it).
-    CFrameCanvasHost m_canvasHost{static_cast<CCanvasHostNeeds&>(*this)};
+    CFrameCanvasHost m_canvasHost{
+        static_cast<CCanvasHostNeeds&>(*this),
+        {.deviceWindow = m_deviceWindow, .zoom = m_zoom, .session = m_session, .designer = m_designer}};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.
@@ -335,7 +353,19 @@ private:
     CLibGroupView m_wndTool8View;
     // What every pane view is handed: the roles the frame fills and the
     // window-free objects the views work on.
-    CFramePaneHost m_paneHost{static_cast<CPaneHostNeeds&>(*this)};
+    CFramePaneHost m_paneHost{static_cast<CPaneHostNeeds&>(*this),
+                              {.session = m_session,
+                               .selection = m_scanHost,
+                               .properties = m_wndPropertiesView,
+                               .themes = m_themes,
+                               .deviceWindow = m_deviceWindow,
+                               .designer = m_designer,
+                               .layouts = m_layouts,
+                               .commands = m_commands,
+                               .systemFiles = m_systemFiles,
+                               .systemCommands = m_systemCommands,
+                               .controllerGui = m_controllerGui,
+                               .canvas = m_wndCanvas}};
     CPaneServices m_paneServices;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;
@@ -349,7 +379,12 @@ private:
     // (declared after the canvas, before the session: its records go before
     // the canvas and after the devices).
     CDesignerCommands m_designer{*this};
-    CFrameControllerGui m_controllerGui{*this};
+    CFrameControllerGui m_controllerGui{*this,
+                                        {.canvas = m_wndCanvas,
+                                         .session = m_session,
+                                         .systemFiles = m_systemFiles,
+                                         .devicesView = m_wndDevicesView,
+                                         .deviceWindow = m_deviceWindow}};
     CFrameKeyFilter m_keys{*this};
     // What devices ask of the window: the panes, panels' options, prompts
     // and the canvas with the devices' poll timers (declared after the
@@ -404,10 +439,19 @@ private:
     CConfigToolCommands m_configTool{*this};
     // The AV-over-IP systems: the window-free lists of the switchers folder
     // and of the user systems, and the commands that show their dialogs.
-    CFrameSystemCommands m_systemCommands{*this};
+    CFrameSystemCommands m_systemCommands{*this,
+                                         {.deviceWindow = m_deviceWindow,
+                                          .session = m_session,
+                                          .sessionHost = m_scanHost,
+                                          .selection = m_scanHost,
+                                          .frameTimers = m_frameTimers,
+                                          .systemFiles = m_systemFiles,
+                                          .devicesView = m_wndDevicesView,
+                                          .ipSystemView = m_wndIpSystemView,
+                                          .commands = m_commands}};
     CSystemFiles m_systemFiles{m_session, m_systemCommands};
     // The configuration dialogs' hosts.
-    CFrameConfigToolHost m_configToolHost{*this};
+    CFrameConfigToolHost m_configToolHost{*this, {.session = m_session, .configTool = m_configTool}};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
@@ -441,8 +485,6 @@ private:
 
 private:
     // ---- the parts' host roles the window tests do not reach ----
-    CSelectionHost& SelectionHost() override { return m_scanHost; }
-    CDesignerHost& DesignerHost() override { return m_designer; }
     CConfigWizardHost& WizardHost() override { return m_configToolHost; }
     CConfigEditorHost& EditorHost() override { return m_configToolHost; }
     CLogSaveHost& LogSaveHost() override { return m_configToolHost; }
