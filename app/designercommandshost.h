@@ -5,20 +5,12 @@
 
 #include "platform/types.h"
 
-class CChildView;
 class CDeviceSessionRoles;
-class CDeviceWindowOwner;
-class CFrameControllerGui;
-class CScanSession;
 class QWidget;
 struct CCmdUI;
 
 class CDesignerCommandsHost {
 public:
-    virtual CChildView& Canvas() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CFrameControllerGui& ControllerGui() = 0;
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The window: the dialogs' and menus' parent.
     virtual QWidget& Window() = 0;

@@ -6,28 +6,12 @@
 
 #include "platform/types.h"
 
-class CChildView;
-class CDesignerCommands;
 class CDeviceSessionRoles;
-class CDeviceWindowOwner;
-class CFrameControllerGui;
-class CFrameModes;
-class CFrameZoom;
-class CScanSession;
 class ControlSystemProject;
 class QWidget;
-class ServiceState;
 
 class CKeyFilterHost {
 public:
-    virtual CChildView& Canvas() = 0;
-    virtual CDesignerCommands& DesignerCommands() = 0;
-    virtual CFrameControllerGui& ControllerGui() = 0;
-    virtual CFrameModes& Modes() = 0;
-    virtual CFrameZoom& Zoom() = 0;
-    virtual ServiceState& Service() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;

@@ -185,11 +185,11 @@ public:
 
     // ---- the frame's parts: what the parts' host roles hand on, and what
     // the window tests reach ----
-    CChildView& Canvas() override { return m_wndCanvas; }
-    CScanSession& Session() override { return m_session; }
+    CChildView& Canvas() { return m_wndCanvas; }
+    CScanSession& Session() { return m_session; }
     CFrameScanHost& SessionHost() { return m_scanHost; }
     platform::TimerHost& FrameTimers() { return m_frameTimers; }
-    CSystemFiles& SystemFiles() override { return m_systemFiles; }
+    CSystemFiles& SystemFiles() { return m_systemFiles; }
     CSProjectView& DevicesView() { return m_wndDevicesView; }
     CControllerView& IpSystemView() { return m_wndIpSystemView; }
     COverIPView& RxView() { return m_wndRxView; }
@@ -198,17 +198,17 @@ public:
     CFrameStatusBar& StatusBar() { return m_wndStatusBar; }
     CDockingPaneManager& PaneManager() { return m_paneManager; }
     CPaneServices& PaneServices() { return m_paneServices; }
-    CFrameDeviceWindow& DeviceWindow() override { return m_deviceWindow; }
-    CFrameControllerGui& ControllerGui() override { return m_controllerGui; }
-    CDesignerCommands& DesignerCommands() override { return m_designer; }
-    CFrameZoom& Zoom() override { return m_zoom; }
-    CFrameModes& Modes() override { return m_modes; }
+    CFrameDeviceWindow& DeviceWindow() { return m_deviceWindow; }
+    CFrameControllerGui& ControllerGui() { return m_controllerGui; }
+    CDesignerCommands& DesignerCommands() { return m_designer; }
+    CFrameZoom& Zoom() { return m_zoom; }
+    CFrameModes& Modes() { return m_modes; }
     CFrameThemes& Themes() { return m_themes; }
     CFrameMiscCommands& Commands() { return m_commands; }
-    CFrameLayouts& Layouts() override { return m_layouts; }
+    CFrameLayouts& Layouts() { return m_layouts; }
     CFrameSystemCommands& SystemCommands() { return m_systemCommands; }
     CConfigToolCommands& ConfigTool() { return m_configTool; }
-    ServiceState& Service() override { return m_service; }
+    ServiceState& Service() { return m_service; }
     ControlSystemProject* Project() override { return m_pCsProject; }
     CAvoipCmdPort& AvoipCmdPort() { return m_avoipCmdPort; }
     std::vector<std::unique_ptr<CNetworkData>>& Adapters() { return m_arrAdapters; }
@@ -378,14 +378,24 @@ private:
     // The designer's commands with its selection, edit history and clipboard
     // (declared after the canvas, before the session: its records go before
     // the canvas and after the devices).
-    CDesignerCommands m_designer{*this};
+    CDesignerCommands m_designer{
+        *this,
+        {.canvas = m_wndCanvas, .session = m_session, .controllerGui = m_controllerGui, .deviceWindow = m_deviceWindow}};
     CFrameControllerGui m_controllerGui{*this,
                                         {.canvas = m_wndCanvas,
                                          .session = m_session,
                                          .systemFiles = m_systemFiles,
                                          .devicesView = m_wndDevicesView,
                                          .deviceWindow = m_deviceWindow}};
-    CFrameKeyFilter m_keys{*this};
+    CFrameKeyFilter m_keys{*this,
+                           {.canvas = m_wndCanvas,
+                            .designer = m_designer,
+                            .controllerGui = m_controllerGui,
+                            .modes = m_modes,
+                            .zoom = m_zoom,
+                            .service = m_service,
+                            .session = m_session,
+                            .deviceWindow = m_deviceWindow}};
     // What devices ask of the window: the panes, panels' options, prompts
     // and the canvas with the devices' poll timers (declared after the
     // canvas and before the session: its picture cache and the poll timers
@@ -436,7 +446,14 @@ private:
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
                             m_frameTimers, m_logTimers},
                            m_deviceWindow};
-    CConfigToolCommands m_configTool{*this};
+    CConfigToolCommands m_configTool{*this,
+                                     {.session = m_session,
+                                      .layouts = m_layouts,
+                                      .canvas = m_wndCanvas,
+                                      .systemFiles = m_systemFiles,
+                                      .wizardHost = m_configToolHost,
+                                      .editorHost = m_configToolHost,
+                                      .logSaveHost = m_configToolHost}};
     // The AV-over-IP systems: the window-free lists of the switchers folder
     // and of the user systems, and the commands that show their dialogs.
     CFrameSystemCommands m_systemCommands{*this,
@@ -485,9 +502,6 @@ private:
 
 private:
     // ---- the parts' host roles the window tests do not reach ----
-    CConfigWizardHost& WizardHost() override { return m_configToolHost; }
-    CConfigEditorHost& EditorHost() override { return m_configToolHost; }
-    CLogSaveHost& LogSaveHost() override { return m_configToolHost; }
     QWidget& Window() override { return *this; }
     int CanvasMode() const override { return m_nCanvasMode; }
     int MmsPreviewSetting() const override { return m_nMmsPreview; }
