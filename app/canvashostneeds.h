@@ -1,6 +1,6 @@
-// What the canvas's owner and designer host ask of the window: the device
-// window, the canvas mode, the zoom, the frame's timers, the session's log
-// and previews, the device context, the project and the designer.
+// What the canvas's owner and designer host ask of the window: the canvas
+// mode, the frame's timers, the device context and the project (the objects
+// they work on are handed to them when the frame makes them).
 #pragma once
 
 #include "platform/types.h"

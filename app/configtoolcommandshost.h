@@ -1,6 +1,6 @@
-// What the configuration tool's commands ask of the window: the session,
-// the layouts, the command check marks, the canvas's timers, the system
-// files, the dialogs' parent and the hosts the dialogs are handed.
+// What the configuration tool's commands ask of the window: the command
+// check marks and the dialogs' parent (the objects they work on are handed
+// to them when the frame makes them).
 #pragma once
 
 #include "platform/types.h"

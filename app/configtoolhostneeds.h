@@ -1,6 +1,6 @@
 // What the configuration dialogs' hosts ask of the window: the device
-// context, the session's selection, records and log, the configuration
-// tool's timers and the project.
+// context and the project (the objects they work on are handed to them when
+// the frame makes them).
 #pragma once
 
 class CDeviceSessionRoles;

@@ -1,6 +1,6 @@
-// What the designer's commands ask of the window: the canvas, the session's
-// records, the controller GUI's preview mode, the device context, the
-// frame's commands and their states, the edit focus and the print preview.
+// What the designer's commands ask of the window: the device context, the
+// frame's commands and their states, the edit focus and the print preview
+// (the objects they work on are handed to them when the frame makes them).
 #pragma once
 
 #include "platform/types.h"

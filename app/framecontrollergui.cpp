@@ -2,6 +2,8 @@
 // the window's preview flag kept together with the canvas's preview mode.
 #include "app/framecontrollergui.h"
 
+#include "app/framemisccommands.h"
+#include "app/framemodes.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
@@ -19,10 +21,10 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
     if (CSDevice* controller = scan.m_pSelectedController; controller && device) {
         switch (controller->SpecControl) {
         case 1:
-            f.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+            m.modes.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
             break;
         case 2:
-            f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+            m.modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
             break;
         default:
             if (f.FindAction(ID_UI_MEDICAL_BUTTON) && f.FindAction(ID_UI_COURTROOM_BUTTON) &&
@@ -42,7 +44,9 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
 
     if (device && device == scan.m_pSelectedDevice) {
         m.devicesView.RefreshTree(0);
-        f.ShowAllDeviceKinds();
+        // The devices pane lists every kind of device again, its filter buttons with it.
+        m.commands.m_nDeviceFilter = 255;
+        m.commands.UpdateDeviceFilterButtons();
     }
 
     if (device == scan.m_pGuiDevice) {

@@ -16,12 +16,17 @@ class CSystemFiles;
 
 // The frame's objects this part works on (the frame's members, which
 // outlive the part's use of them).
+class CFrameMiscCommands;
+class CFrameModes;
+
 struct CFrameControllerGuiParts {
     CChildView& canvas;
     CScanSession& session;
     CSystemFiles& systemFiles;
     CSProjectView& devicesView;
     CDeviceWindowOwner& deviceWindow;
+    CFrameModes& modes;               // the specialized controller interfaces
+    CFrameMiscCommands& commands;     // the devices pane's filter
 };
 
 class CFrameControllerGui {

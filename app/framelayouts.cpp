@@ -13,6 +13,7 @@
 #include "app/framemodes.h"
 #include "app/framepaneids.h"
 #include "app/framestatusbar.h"
+#include "app/framesystemcommands.h"
 #include "app/framethemes.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
@@ -87,7 +88,7 @@ bool CFrameLayouts::SaveLayout(const CString& file, const CString& section)
 void CFrameLayouts::LoadSpecLayout()
 {
     m.designer.EndCanvasModes();
-    m_host.SetActiveSystemCommand(0);
+    m.systemCommands.SetActiveSystemCommand(0);
     m.canvas.m_nTool = 0;
     LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
     m_bStoreLayoutArmed = 0;
@@ -100,7 +101,7 @@ void CFrameLayouts::OnDefaultLayout()
         return;
     m.designer.EndCanvasModes();
     m.canvas.m_nTool = 0;
-    m_host.SetActiveSystemCommand(0);
+    m.systemCommands.SetActiveSystemCommand(0);
     LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
     m.statusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
     m.statusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
@@ -112,7 +113,7 @@ void CFrameLayouts::OnProjectLayout(int n)
         return;
     m.designer.EndCanvasModes();
     m.canvas.m_nTool = 0;
-    m_host.SetActiveSystemCommand(0);
+    m.systemCommands.SetActiveSystemCommand(0);
     const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
     const CString section = CString::Formatted(u"ProjectLayout%d", n);
     if (m_bStoreLayoutArmed)
@@ -152,7 +153,7 @@ int CFrameLayouts::OnDockingPaneNotify(int notification, int paneId)
             dock->setWidget(view->CreatePaneWindow(&m.paneServices, dock));
             view->SetBorderStyle(style == 0, style == 1, style == 4);
             view->SetServices(&m.paneServices);
-            m_host.LinkTreeDropPartners();
+            m.systemCommands.LinkTreeDropPartners();
         }
         return 1;
     }

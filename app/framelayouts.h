@@ -21,6 +21,7 @@ class CDesignerCommands;
 class CDockingPaneManager;
 class CFrameModes;
 class CFrameStatusBar;
+class CFrameSystemCommands;
 class CFrameThemes;
 class CPaneServices;
 class CScanSession;
@@ -38,6 +39,7 @@ struct CFrameLayoutsParts {
     CFrameThemes& themes;
     std::span<CEditPane> editPanes;
     CScanSession& session;
+    CFrameSystemCommands& systemCommands;  // the canvas's system command, the trees' drop partners
 };
 
 class CFrameLayouts {

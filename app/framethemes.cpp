@@ -7,6 +7,7 @@
 
 #include "app/editpane.h"
 #include "app/framepaneids.h"
+#include "app/framesystemcommands.h"
 #include "ui/dockingpanemanager.h"
 #include "ui/overipview.h"
 #include "ui/paneview.h"
@@ -51,7 +52,7 @@ void CFrameThemes::SetPaneBorderStyle(int style)
         view->SetBorderStyle(thin, staticEdge, clientEdge);
         view->SetServices(&m.paneServices);
     }
-    m_host.LinkTreeDropPartners();
+    m.systemCommands.LinkTreeDropPartners();
     m.rxView.m_bReceivers = 1;
     m.txView.m_bReceivers = 0;
 }

@@ -14,6 +14,7 @@ class CPaneServices;
 class CPropertiesView;
 
 class CEditPane;
+class CFrameSystemCommands;
 // The frame's objects this part works on (the frame's members, which
 // outlive the part's use of them).
 struct CFrameThemesParts {
@@ -23,6 +24,7 @@ struct CFrameThemesParts {
     COverIPView& rxView;
     COverIPView& txView;
     CPropertiesView& properties;
+    CFrameSystemCommands& systemCommands;  // the trees' drop partners
 };
 
 class CFrameThemes {

@@ -1,7 +1,6 @@
-// What the window's keyboard filter asks of the window: the canvas, the
-// designer, the preview, the modes, the zoom, the service options, the
-// session's audio endpoints, the device window's title and wait cursor, the
-// frame's commands and the edit focus.
+// What the window's keyboard filter asks of the window: the device context,
+// the project, the properties pane shown again, the frame's commands and the
+// edit focus (the objects it works on are handed to it when the frame makes it).
 #pragma once
 
 #include "platform/types.h"

@@ -183,8 +183,8 @@ public:
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
 
-    // ---- the frame's parts: what the parts' host roles hand on, and what
-    // the window tests reach ----
+    // ---- the frame's parts, as the window tests reach them (each part is
+    // handed the objects it works on when the frame makes it) ----
     CChildView& Canvas() { return m_wndCanvas; }
     CScanSession& Session() { return m_session; }
     CFrameScanHost& SessionHost() { return m_scanHost; }
@@ -386,7 +386,9 @@ private:
                                          .session = m_session,
                                          .systemFiles = m_systemFiles,
                                          .devicesView = m_wndDevicesView,
-                                         .deviceWindow = m_deviceWindow}};
+                                         .deviceWindow = m_deviceWindow,
+                                         .modes = m_modes,
+                                         .commands = m_commands}};
     CFrameKeyFilter m_keys{*this,
                            {.canvas = m_wndCanvas,
                             .designer = m_designer,
@@ -483,16 +485,21 @@ private:
                             .modes = m_modes,
                             .themes = m_themes,
                             .editPanes = m_wndEditPanes,
-                            .session = m_session}};  // layouts and docking options
+                            .session = m_session,
+                            .systemCommands = m_systemCommands}};  // layouts and docking options
     CFrameThemes m_themes{*this,
                          {.editPanes = m_wndEditPanes,
                           .paneManager = m_paneManager,
                           .paneServices = m_paneServices,
                           .rxView = m_wndRxView,
                           .txView = m_wndTxView,
-                          .properties = m_wndPropertiesView}};
+                          .properties = m_wndPropertiesView,
+                          .systemCommands = m_systemCommands}};
     CFrameZoom m_zoom{m_wndCanvas};
-    CFrameModes m_modes{*this, {.session = m_session, .selection = m_scanHost, .service = m_service}};  // control modes, service mode, specialized UIs
+    // control modes, service mode, specialized UIs
+    CFrameModes m_modes{
+        *this,
+        {.session = m_session, .selection = m_scanHost, .service = m_service}};
     // filters, tree views, quick setup, I/O link, web pages
     CFrameMiscCommands m_commands{
         *this,
@@ -501,7 +508,7 @@ private:
 
 
 private:
-    // ---- the parts' host roles the window tests do not reach ----
+    // ---- the frame's own window work its parts' host roles ask for ----
     QWidget& Window() override { return *this; }
     int CanvasMode() const override { return m_nCanvasMode; }
     int MmsPreviewSetting() const override { return m_nMmsPreview; }
@@ -510,22 +517,16 @@ private:
     void SetEditFocus(bool on) override { m_bEditFocus = on ? 1 : 0; }
     bool PanesFloatable() const override { return m_bPanesFloatable != 0; }
     void SetPanesFloatable(bool on) override { m_bPanesFloatable = on ? 1 : 0; }
-    // What one part asks of another that stands above it.
+    // The properties pane shows the object on show again.
     void ShowCurrentObjectAgain() override
     {
         m_wndPropertiesView.ShowObjectProperties(m_deviceWindow.m_nCurObjectKind, m_deviceWindow.m_pCurObject);
     }
-    void OnSpecialControllerUi(UINT id) override { m_modes.OnSpecialControllerUi(id); }
-    void ShowAllDeviceKinds() override
-    {
-        m_commands.m_nDeviceFilter = 255;
-        m_commands.UpdateDeviceFilterButtons();
-    }
+    // Calls the control modes make into the layouts and the key filter, which
+    // both reach the modes themselves.
     void LoadSpecLayout() override { m_layouts.LoadSpecLayout(); }
     void OnDefaultLayout() override { m_layouts.OnDefaultLayout(); }
     void LeaveConsoleService() override { m_keys.LeaveConsoleService(); }
-    void SetActiveSystemCommand(UINT id) override { m_systemCommands.SetActiveSystemCommand(id); }
-    void LinkTreeDropPartners() override { m_systemCommands.LinkTreeDropPartners(); }
 
     // Devices (the device lists own their devices).
     void DeleteDevices(std::vector<CSDevice*>& list);

@@ -1,6 +1,6 @@
 // What the frame's other commands ask of the window: the check marks, the
-// devices and IP system panes, the session, the switchers' lists and links,
-// the settings file and the dialogs' parent.
+// settings file and the dialogs' parent (the objects they work on are handed
+// to them when the frame makes them).
 #pragma once
 
 #include "platform/cstring.h"
@@ -11,7 +11,6 @@ class QWidget;
 class CMiscCommandsHost {
 public:
     virtual void CheckCommand(UINT id, bool checked) = 0;
-    // The switchers' I/O lists and links.
     virtual CString SettingsFile() const = 0;
     // The window: the dialogs' parent.
     virtual QWidget& Window() = 0;

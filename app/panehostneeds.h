@@ -1,8 +1,6 @@
 // What the pane views' roles ask of the window: the frame's commands, the
-// session, the properties pane, the themes, the device context and window,
-// the designer, the layouts, the tree and I/O link commands, the system
-// files and commands, the controller GUI road, the canvas, the project and
-// the edit focus.
+// device context, the project and the edit focus (the objects they work on
+// are handed to them when the frame makes them).
 #pragma once
 
 #include "platform/types.h"
@@ -16,7 +14,6 @@ public:
     virtual bool OnCmdMsg(UINT id) = 0;
     virtual void OnUpdateCmdUI(CCmdUI& cmd) = 0;
     virtual void UpdateAllCommandUI() = 0;
-    // The controller's GUI refreshed.
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;

@@ -1,9 +1,7 @@
-// What the scan session's window host asks of the window: the panes that
-// show units, the properties pane and the device window, the canvas, the
-// controller GUI road, the device filter and I/O link commands, the system
-// commands and files, the layouts, the command buttons and ribbon tabs, the
-// service options and [Project] mms_preview, the local adapters, the command
-// port, the project and the dialogs' parent.
+// What the scan session's window host asks of the window: [Project]
+// mms_preview, the device context, the command buttons and ribbon tabs, the
+// scan port's data message, the project and the dialogs' parent (the
+// objects it works on are handed to it when the frame makes it).
 #pragma once
 
 
@@ -23,7 +21,6 @@ public:
     virtual void SelectRibbonTab(UINT tabId) = 0;
     virtual QAction* FindAction(UINT id) const = 0;
     virtual void CheckCommand(UINT id, bool checked) = 0;
-    // The local network adapters as last listed.
     // Posts the scan port's data message, so that replies held in its ring are read.
     virtual void PostScanPortData() = 0;
     // The control-system project (null while none is open).

@@ -1,6 +1,6 @@
-// What the looks ask of the window: the ribbon, the edit panes, the panes
-// and their views, the receivers' and transmitters' trees, the properties
-// pane, the system commands' drop partners, the trace and the window's repaint.
+// What the looks ask of the window: the ribbon, the panes' views, the system
+// commands' drop partners, the trace and the window's repaint (the objects
+// they work on are handed to them when the frame makes them).
 #pragma once
 
 
@@ -16,8 +16,6 @@ public:
     virtual CPaneView* ViewOfPane(int id) = 0;
     // The hidden panes' views still wait for the first paint.
     virtual bool PaneViewsHeld() const = 0;
-    // The link trees of the receivers' and transmitters' panes know each other.
-    virtual void LinkTreeDropPartners() = 0;
     virtual void Trace(const char* text) = 0;
     // The window: the edit panes' parent, repainted when the looks change.
     virtual QWidget& Window() = 0;
