@@ -1,30 +1,22 @@
-// What the canvas's owner and designer host ask of the window: the device
-// window, the canvas mode, the zoom, the frame's timers, the session's log
-// and previews, the device context, the project and the designer.
+// What the canvas's owner and designer host ask of the window: the canvas
+// mode, the frame's timers, the device context and the project (the objects
+// they work on are handed to them when the frame makes them).
 #pragma once
 
 #include "platform/types.h"
 
-class CDesignerHost;
 class CDeviceSessionRoles;
-class CDeviceWindowOwner;
-class CFrameZoom;
-class CScanSession;
 class ControlSystemProject;
 
 class CCanvasHostNeeds {
 public:
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     // The frame's canvas mode (0: none).
     virtual int CanvasMode() const = 0;
-    virtual CFrameZoom& Zoom() = 0;
     // A frame timer key the canvas's timers run for the frame.
     virtual void OnFrameTimer(UINT key) = 0;
-    virtual CScanSession& Session() = 0;
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
-    virtual CDesignerHost& DesignerHost() = 0;
 
 protected:
     ~CCanvasHostNeeds() = default;

@@ -69,10 +69,10 @@ bool CanReadSwitchFile(const CString& name)
 }
 
 // A dialog whose template cannot be loaded ends its modal run with -1.
-void ReportUnopened(CConfigToolCommandsHost& f, const platform::qt::CDialog& dlg, INT_PTR result)
+void ReportUnopened(const CConfigToolCommandsParts& m, const platform::qt::CDialog& dlg, INT_PTR result)
 {
     if (result == -1)
-        f.Session().m_log.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
+        m.session.m_log.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
 }
 
 // What the System Editor's choice dialog is offered, from the found units
@@ -130,7 +130,7 @@ CString AskNewAscFile(CConfigToolCommandsHost& f)
 
 // Choice 1: an .asc file anywhere, copied into the switchers folder unless it
 // is the copy there already. The name of the file there, empty when refused.
-CString BrowseAscFile(CConfigToolCommandsHost& f)
+CString BrowseAscFile(CConfigToolCommandsHost& f, const CConfigToolCommandsParts& m)
 {
     CFileDialog dlg(TRUE, u"asc", u"", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, kAscFilter, &f.Window());
     dlg.SetTitle(u"Select Advanced Switcher Configuration file");
@@ -148,7 +148,7 @@ CString BrowseAscFile(CConfigToolCommandsHost& f)
     std::string data;
     if (!platform::ReadWholeFile(path, data)) {
         const CString message = u"Can not Open Configuration File \"" + name + u"\".";
-        f.Session().m_log.LogTimed(message);
+        m.session.m_log.LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return CString();
     }
@@ -162,9 +162,9 @@ CString BrowseAscFile(CConfigToolCommandsHost& f)
 
 // Steps 2 and 3 of the System Editor: the switch file to edit, made or
 // copied into the switchers folder; false when the command stops.
-bool ChooseSwitchFile(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int& family)
+bool ChooseSwitchFile(CConfigToolCommandsHost& f, const CConfigToolCommandsParts& m, CConfigToolCommands& tool, int& family)
 {
-    CScanContext& scan = f.Session().m_scan;
+    CScanContext& scan = m.session.m_scan;
     const SwitchChoiceTexts texts = MakeSwitchChoiceTexts(scan);
     family = texts.family;
 
@@ -188,7 +188,7 @@ bool ChooseSwitchFile(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int
         const CString switchName = name.Left(name.GetLength() - 4);
         controller->NewDeviceName = switchName;
         controller->DeviceName = switchName;
-        f.SystemFiles().WriteAscFile(controller, name, true);
+        m.systemFiles.WriteAscFile(controller, name, true);
         tool.m_strLastSwEditFile = name;
         return true;
     }
@@ -197,7 +197,7 @@ bool ChooseSwitchFile(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int
             return true;
         [[fallthrough]];  // gone since: browse for one
     case CDialogSelectSwEdit::BROWSE_FILE: {
-        const CString name = BrowseAscFile(f);
+        const CString name = BrowseAscFile(f, m);
         if (name.IsEmpty())
             return false;
         tool.m_strLastSwEditFile = name;
@@ -211,7 +211,7 @@ bool ChooseSwitchFile(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int
             return false;
         const int dot = name.ReverseFind(u'.');
         const CString base = dot > 0 ? name.Left(dot) : name;
-        if (!f.SystemFiles().BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
+        if (!m.systemFiles.BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
             return false;
         tool.m_strLastSwEditFile = base + u".asc";  // the file the builder wrote
         return true;
@@ -222,19 +222,19 @@ bool ChooseSwitchFile(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int
 }
 
 // Step 6: every unit of the family reads its switch data before the editor opens.
-void CollectUnitsSwitchData(CConfigToolCommandsHost& f, CConfigToolCommands& tool, int family)
+void CollectUnitsSwitchData(CConfigToolCommandsHost& f, const CConfigToolCommandsParts& m, CConfigToolCommands& tool, int family)
 {
     delete tool.m_pAllSwReadingDlg.data();
     auto* reading = new CDialogAllSwReading(&f.Window());
     tool.m_pAllSwReadingDlg = reading;
-    reading->m_pFrame = &f.LogSaveHost();
+    reading->m_pFrame = &m.logSaveHost;
     reading->m_strSwitchName = tool.m_strLastSwEditFile.Left(tool.m_strLastSwEditFile.GetLength() - 4);
     reading->m_arrUnits.clear();
     const SwitcherFamily kind = FamilyOf(family);
-    for (CSDevice* d : f.Session().m_scan.m_arrEncoders)
+    for (CSDevice* d : m.session.m_scan.m_arrEncoders)
         if (IsFamilyEncoder(kind, d->DeviceType))
             reading->m_arrUnits.push_back(d);
-    for (CSDevice* d : f.Session().m_scan.m_arrDecoders)
+    for (CSDevice* d : m.session.m_scan.m_arrDecoders)
         if (IsFamilyDecoder(kind, d->DeviceType))
             reading->m_arrUnits.push_back(d);
     if (!reading->m_arrUnits.empty())
@@ -243,16 +243,16 @@ void CollectUnitsSwitchData(CConfigToolCommandsHost& f, CConfigToolCommands& too
 }
 
 // Steps 2 to 7 of the System Editor; true when the editor ended with OK.
-bool RunSystemEditor(CConfigToolCommandsHost& f, CConfigToolCommands& tool)
+bool RunSystemEditor(CConfigToolCommandsHost& f, const CConfigToolCommandsParts& m, CConfigToolCommands& tool)
 {
     int family = DEVTYPE_NX470_SWITCHER;
-    if (!ChooseSwitchFile(f, tool, family))
+    if (!ChooseSwitchFile(f, m, tool, family))
         return false;
 
     delete tool.m_pConfigEditorDlg.data();
     auto* editor = new CDialogConfigEditor(&f.Window());
     tool.m_pConfigEditorDlg = editor;
-    editor->m_pFrame = &f.EditorHost();
+    editor->m_pFrame = &m.editorHost;
     editor->m_strFileName = tool.m_strLastSwEditFile;
     // A name that is not one plain file name (an edited settings file) reads nothing.
     if (!IsPlainFileName(tool.m_strLastSwEditFile) ||
@@ -261,10 +261,10 @@ bool RunSystemEditor(CConfigToolCommandsHost& f, CConfigToolCommands& tool)
     family = editor->m_nFamily == 1 ? DEVTYPE_NX470_SWITCHER : DEVTYPE_NX5700_SWITCHER;
 
     if (tool.m_bCollectDeviceInfo > 0)
-        CollectUnitsSwitchData(f, tool, family);
+        CollectUnitsSwitchData(f, m, tool, family);
 
     const INT_PTR result = editor->DoModal();
-    ReportUnopened(f, *editor, result);
+    ReportUnopened(m, *editor, result);
     tool.m_strLastSwEditFile = WithoutTrailingStar(editor->m_strFileName);
     delete editor;
     return result == IDOK;
@@ -291,8 +291,8 @@ private:
 // ---------------------------------------------------------------------------
 // Configuration tool
 
-CConfigToolCommands::CConfigToolCommands(CConfigToolCommandsHost& host)
-    : m_rescanAfterConfig([&host] { host.Session().m_netScan.OnNetworkScan(); }), m_host(host)
+CConfigToolCommands::CConfigToolCommands(CConfigToolCommandsHost& host, const CConfigToolCommandsParts& parts)
+    : m_rescanAfterConfig([&session = parts.session] { session.m_netScan.OnNetworkScan(); }), m_host(host), m(parts)
 {
 }
 
@@ -304,19 +304,19 @@ void CConfigToolCommands::OnBuildAndVerify() { RunConfigTool(ID_BUILD_AND_VERIFY
 
 void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return;
-    m_host.Layouts().OnProjectLayout(2);
+    m.layouts.OnProjectLayout(2);
     m_host.CheckCommand(id, true);
 
     delete m_pConfigToolDlg.data();
     auto* tool = new CDialogConfigWizard(&m_host.Window());
     m_pConfigToolDlg = tool;
-    tool->m_pFrame = &m_host.WizardHost();
+    tool->m_pFrame = &m.wizardHost;
     tool->m_strExistingFile = m_strLastConfigFile;
     tool->m_nProcedureMode = mode;
     const INT_PTR result = tool->DoModal();
-    ReportUnopened(m_host, *tool, result);
+    ReportUnopened(m, *tool, result);
     m_strLastConfigFile = tool->m_strExistingFile;
     m_nConfigToolMode = tool->m_nProcedureMode;
     delete tool;
@@ -331,11 +331,11 @@ void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 
 void CConfigToolCommands::OnSystemEditor()
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return;
-    m_host.Layouts().OnProjectLayout(2);
+    m.layouts.OnProjectLayout(2);
     m_host.CheckCommand(ID_SYSTEM_EDITOR, true);
-    const bool rescan = RunSystemEditor(m_host, *this);
+    const bool rescan = RunSystemEditor(m_host, m, *this);
     m_host.CheckCommand(ID_SYSTEM_EDITOR, false);
     if (rescan)
         m_rescanAfterConfig();
@@ -344,13 +344,13 @@ void CConfigToolCommands::OnSystemEditor()
 void CConfigToolCommands::StartWizardTimer()
 {
     if (m_pConfigToolDlg)
-        m_host.Canvas().StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+        m.canvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
 void CConfigToolCommands::StartEditorTimer()
 {
     if (m_pConfigEditorDlg)
-        m_host.Canvas().StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+        m.canvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
 void CConfigToolCommands::CloseDialogs()

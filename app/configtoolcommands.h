@@ -18,9 +18,29 @@
 class CSDevice;
 struct FirmwarePromptRequest;
 
+class CChildView;
+class CConfigEditorHost;
+class CConfigWizardHost;
+class CFrameLayouts;
+class CLogSaveHost;
+class CScanSession;
+class CSystemFiles;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CConfigToolCommandsParts {
+    CScanSession& session;
+    CFrameLayouts& layouts;
+    CChildView& canvas;
+    CSystemFiles& systemFiles;
+    CConfigWizardHost& wizardHost;
+    CConfigEditorHost& editorHost;
+    CLogSaveHost& logSaveHost;
+};
+
 class CConfigToolCommands {
 public:
-    explicit CConfigToolCommands(CConfigToolCommandsHost& host);
+    CConfigToolCommands(CConfigToolCommandsHost& host, const CConfigToolCommandsParts& parts);
 
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.
@@ -55,4 +75,5 @@ public:
 
 private:
     CConfigToolCommandsHost& m_host;
+    CConfigToolCommandsParts m;
 };

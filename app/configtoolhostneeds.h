@@ -1,18 +1,14 @@
 // What the configuration dialogs' hosts ask of the window: the device
-// context, the session's selection, records and log, the configuration
-// tool's timers and the project.
+// context and the project (the objects they work on are handed to them when
+// the frame makes them).
 #pragma once
 
-class CConfigToolCommands;
 class CDeviceSessionRoles;
-class CScanSession;
 class ControlSystemProject;
 
 class CConfigToolHostNeeds {
 public:
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CConfigToolCommands& ConfigTool() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
 

@@ -1,30 +1,16 @@
-// What the controller GUI road asks of the window: the canvas, the session's
-// records, the devices pane, the device window's properties, the interface
-// buttons and the device filter.
+// What the controller GUI road asks of the window: the interface buttons
+// and the device filter (the objects it works on are handed to it when the
+// frame makes it).
 #pragma once
 
 #include "platform/types.h"
 
-class CChildView;
-class CDeviceWindowOwner;
-class CScanSession;
-class CSProjectView;
-class CSystemFiles;
 class QAction;
 
 class CControllerGuiHost {
 public:
-    virtual CChildView& Canvas() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CSystemFiles& SystemFiles() = 0;
-    virtual CSProjectView& DevicesView() = 0;
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
-    // The specialized controller interface `id` (the medical or courtroom button).
-    virtual void OnSpecialControllerUi(UINT id) = 0;
     virtual QAction* FindAction(UINT id) const = 0;
     virtual void CheckCommand(UINT id, bool checked) = 0;
-    // The devices pane lists every kind of device again, its filter buttons with it.
-    virtual void ShowAllDeviceKinds() = 0;
 
 protected:
     ~CControllerGuiHost() = default;

@@ -194,7 +194,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
     const UINT id = cmd.m_nID;
     CElement* selected = m_nEditState == EDIT_STATE_ELEMENTS ? m_pSelectedElement : nullptr;
     const bool element = selected != nullptr;
-    const int arrange = m_host.Canvas().m_nArrangeMode;
+    const int arrange = m.canvas.m_nArrangeMode;
     if (id >= ID_ARRANGE_FIRST && id <= ID_ARRANGE_LAST) {
         cmd.Enable(true);
         cmd.SetCheck(arrange == static_cast<int>(id - ID_ARRANGE_FIRST) + 1);
@@ -202,7 +202,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
     }
     if (id >= ID_ROWS_AUTODETECT && id <= ID_ROWS_LAST) {
         cmd.Enable(true);
-        cmd.SetCheck(m_host.Canvas().m_nMatrixRows == static_cast<int>(id - ID_ROWS_AUTODETECT) + 1);
+        cmd.SetCheck(m.canvas.m_nMatrixRows == static_cast<int>(id - ID_ROWS_AUTODETECT) + 1);
         return;
     }
     switch (id) {
@@ -227,7 +227,7 @@ void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
         break;
     case ID_ELEMENT_DUPLICATE: {
         const int state = m_nEditState;
-        const bool guiShown = m_host.Session().m_scan.m_pGuiDevice != nullptr;
+        const bool guiShown = m.session.m_scan.m_pGuiDevice != nullptr;
         cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && guiShown) ||
                    (state == 5 && m_pDesignerObject != nullptr));
         break;
@@ -268,16 +268,16 @@ void CDesignerCommands::OnElementCommand(UINT id)
         return;
     }
     if (id >= ID_ROWS_AUTODETECT && id <= ID_ROWS_LAST) {
-        m_host.Canvas().m_nMatrixRows = static_cast<int>(id - ID_ROWS_AUTODETECT) + 1;
-        m_host.Canvas().Invalidate(id != ID_ROWS_AUTODETECT);
+        m.canvas.m_nMatrixRows = static_cast<int>(id - ID_ROWS_AUTODETECT) + 1;
+        m.canvas.Invalidate(id != ID_ROWS_AUTODETECT);
         return;
     }
     switch (id) {
     case ID_DESELECT:
         if (m_pSelectedElement)
             SelectElement(nullptr, true);
-        if (m_host.Canvas().m_nArrangeMode != 0)
-            m_host.Canvas().ClearSelection();
+        if (m.canvas.m_nArrangeMode != 0)
+            m.canvas.ClearSelection();
         break;
     case ID_ELEMENT_VISIBLE:
         if (selected) {
@@ -298,7 +298,7 @@ void CDesignerCommands::OnElementCommand(UINT id)
         }
         break;
     case ID_ARRANGE_ESCAPE:
-        m_host.Canvas().SetArrangeMode(0, true);
+        m.canvas.SetArrangeMode(0, true);
         break;
     case ID_CHANGE_ELEMENT_TEXT:
         OnChangeElementText();
@@ -423,16 +423,16 @@ void CDesignerCommands::OnChangeElementText()
 
 void CDesignerCommands::ArrangeSelection(int mode)
 {
-    if (m_host.ControllerGui().m_nPreviewState)
-        m_host.ControllerGui().LeavePreviewMode();
+    if (m.controllerGui.m_nPreviewState)
+        m.controllerGui.LeavePreviewMode();
     if (m_pSelectedElement) {
         SelectElement(nullptr, true);
-        m_host.Canvas().ClearSelection();
+        m.canvas.ClearSelection();
     }
-    m_host.Canvas().SetArrangeMode(mode, false);
+    m.canvas.SetArrangeMode(mode, false);
 }
 
-bool CDesignerCommands::IsEmulationMode() const { return m_host.DeviceWindow().IsEmulationMode(); }
+bool CDesignerCommands::IsEmulationMode() const { return m.deviceWindow.IsEmulationMode(); }
 
 CDeviceSessionRoles* CDesignerCommands::GetOwner() { return m_host.DeviceOwner(); }
 
@@ -440,7 +440,7 @@ void CDesignerCommands::OnDesignerCommand(UINT id)
 {
     EndCanvasModes();
     const bool shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
-    m_host.Canvas().OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
+    m.canvas.OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
 }
 
 void CDesignerCommands::SelectElement(CElement* element, bool notify)
@@ -514,7 +514,7 @@ QMenu* CDesignerCommands::BuildNewElementMenu(QWidget* parent)
 
 void CDesignerCommands::ShowElementMenu()
 {
-    if (m_host.ControllerGui().m_nPreviewState)
+    if (m.controllerGui.m_nPreviewState)
         return;
     QMenu* menu = BuildElementMenu(&m_host.Window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -523,7 +523,7 @@ void CDesignerCommands::ShowElementMenu()
 
 void CDesignerCommands::ShowNewElementMenu()
 {
-    if (m_host.ControllerGui().m_nPreviewState)
+    if (m.controllerGui.m_nPreviewState)
         return;
     QMenu* menu = BuildNewElementMenu(&m_host.Window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -535,10 +535,10 @@ void CDesignerCommands::ShowNewElementMenu()
 
 void CDesignerCommands::EndCanvasModes()
 {
-    if (m_host.ControllerGui().m_nPreviewState)
-        m_host.ControllerGui().LeavePreviewMode();
-    if (m_host.Canvas().m_nArrangeMode != 0)
-        m_host.Canvas().SetArrangeMode(0, true);
+    if (m.controllerGui.m_nPreviewState)
+        m.controllerGui.LeavePreviewMode();
+    if (m.canvas.m_nArrangeMode != 0)
+        m.canvas.SetArrangeMode(0, true);
 }
 
 void CDesignerCommands::SetEditState(int state, bool showProperties)

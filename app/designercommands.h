@@ -28,9 +28,23 @@ class QMenu;
 class QWidget;
 struct CCmdUI;
 
+class CChildView;
+class CDeviceWindowOwner;
+class CFrameControllerGui;
+class CScanSession;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CDesignerCommandsParts {
+    CChildView& canvas;
+    CScanSession& session;
+    CFrameControllerGui& controllerGui;
+    CDeviceWindowOwner& deviceWindow;
+};
+
 class CDesignerCommands : public CDesignerHost {
 public:
-    explicit CDesignerCommands(CDesignerCommandsHost& host) : m_host(host) {}
+    CDesignerCommands(CDesignerCommandsHost& host, const CDesignerCommandsParts& parts) : m_host(host), m(parts) {}
 
     // The rows of the Element (401..438, 448, 479) and New Element (630..651)
     // commands, 468, 820, 821 and 822; the frame's table appends them.
@@ -117,4 +131,5 @@ public:
 
 private:
     CDesignerCommandsHost& m_host;
+    CDesignerCommandsParts m;
 };

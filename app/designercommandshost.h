@@ -1,24 +1,16 @@
-// What the designer's commands ask of the window: the canvas, the session's
-// records, the controller GUI's preview mode, the device context, the
-// frame's commands and their states, the edit focus and the print preview.
+// What the designer's commands ask of the window: the device context, the
+// frame's commands and their states, the edit focus and the print preview
+// (the objects they work on are handed to them when the frame makes them).
 #pragma once
 
 #include "platform/types.h"
 
-class CChildView;
 class CDeviceSessionRoles;
-class CDeviceWindowOwner;
-class CFrameControllerGui;
-class CScanSession;
 class QWidget;
 struct CCmdUI;
 
 class CDesignerCommandsHost {
 public:
-    virtual CChildView& Canvas() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CFrameControllerGui& ControllerGui() = 0;
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The window: the dialogs' and menus' parent.
     virtual QWidget& Window() = 0;

@@ -9,9 +9,23 @@
 #include "app/canvashostneeds.h"
 #include "gui/view/canvasowner.h"
 
+class CDesignerHost;
+class CDeviceWindowOwner;
+class CFrameZoom;
+class CScanSession;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameCanvasHostParts {
+    CDeviceWindowOwner& deviceWindow;
+    CFrameZoom& zoom;
+    CScanSession& session;
+    CDesignerHost& designer;
+};
+
 class CFrameCanvasHost final : public CCanvasOwner {
 public:
-    explicit CFrameCanvasHost(CCanvasHostNeeds& needs) : m_needs(needs) {}
+    CFrameCanvasHost(CCanvasHostNeeds& needs, const CFrameCanvasHostParts& parts) : m_needs(needs), m(parts) {}
 
     // The canvas owner.
     bool IsEmulationMode() const override;
@@ -27,4 +41,5 @@ public:
 
 private:
     CCanvasHostNeeds& m_needs;
+    CFrameCanvasHostParts m;
 };

@@ -7,10 +7,10 @@
 // ---- the configuration dialogs' hosts ----
 
 CDeviceSessionRoles* CFrameConfigToolHost::DeviceOwner() { return m_needs.DeviceOwner(); }
-void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_needs.Session().m_selection.SelectDevice(device, force); }
+void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m.session.m_selection.SelectDevice(device, force); }
 int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_needs.DeviceOwner()->Prompts().RunStepPrompt(request); }
-void CFrameConfigToolHost::StartEditorTimer() { m_needs.ConfigTool().StartEditorTimer(); }
+void CFrameConfigToolHost::StartEditorTimer() { m.configTool.StartEditorTimer(); }
 ControlSystemProject* CFrameConfigToolHost::Project() { return m_needs.Project(); }
-void CFrameConfigToolHost::StartWizardTimer() { m_needs.ConfigTool().StartWizardTimer(); }
-CScanContext& CFrameConfigToolHost::ScanRecords() { return m_needs.Session().m_scan; }
-bool CFrameConfigToolHost::SaveLogToFile() { return m_needs.Session().m_log.SaveLogToFile(); }
+void CFrameConfigToolHost::StartWizardTimer() { m.configTool.StartWizardTimer(); }
+CScanContext& CFrameConfigToolHost::ScanRecords() { return m.session.m_scan; }
+bool CFrameConfigToolHost::SaveLogToFile() { return m.session.m_log.SaveLogToFile(); }

@@ -6,9 +6,22 @@
 #include "app/configtoolhostneeds.h"
 #include "dialogs/configtoolhosts.h"
 
+class CConfigToolCommands;
+class CScanSession;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameConfigToolHostParts {
+    CScanSession& session;
+    CConfigToolCommands& configTool;
+};
+
 class CFrameConfigToolHost final : public CConfigEditorHost, public CConfigWizardHost, public CLogSaveHost {
 public:
-    explicit CFrameConfigToolHost(CConfigToolHostNeeds& needs) : m_needs(needs) {}
+    CFrameConfigToolHost(CConfigToolHostNeeds& needs, const CFrameConfigToolHostParts& parts)
+        : m_needs(needs), m(parts)
+    {
+    }
 
     CDeviceSessionRoles* DeviceOwner() override;
     void SelectDevice(CSDevice* device, int force) override;
@@ -21,4 +34,5 @@ public:
 
 private:
     CConfigToolHostNeeds& m_needs;
+    CFrameConfigToolHostParts m;
 };

@@ -2,6 +2,8 @@
 // the window's preview flag kept together with the canvas's preview mode.
 #include "app/framecontrollergui.h"
 
+#include "app/framemisccommands.h"
+#include "app/framemodes.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
@@ -15,14 +17,14 @@
 void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
 {
     CControllerGuiHost& f = m_host;
-    CScanContext& scan = f.Session().m_scan;
+    CScanContext& scan = m.session.m_scan;
     if (CSDevice* controller = scan.m_pSelectedController; controller && device) {
         switch (controller->SpecControl) {
         case 1:
-            f.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+            m.modes.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
             break;
         case 2:
-            f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+            m.modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
             break;
         default:
             if (f.FindAction(ID_UI_MEDICAL_BUTTON) && f.FindAction(ID_UI_COURTROOM_BUTTON) &&
@@ -41,13 +43,15 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         usb->Link().CloseConnection();
 
     if (device && device == scan.m_pSelectedDevice) {
-        f.DevicesView().RefreshTree(0);
-        f.ShowAllDeviceKinds();
+        m.devicesView.RefreshTree(0);
+        // The devices pane lists every kind of device again, its filter buttons with it.
+        m.commands.m_nDeviceFilter = 255;
+        m.commands.UpdateDeviceFilterButtons();
     }
 
     if (device == scan.m_pGuiDevice) {
         if (device && flag)
-            f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, device);
+            m.deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
     CSDevice* previous = scan.m_pGuiDevice;
@@ -64,23 +68,23 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         scan.m_nRxPendingMask = 0;
         scan.m_nTxChangedMask = 0;
         scan.m_nRxChangedMask = 0;
-        f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, device);
-        device->Link().Connect(0, f.Session().m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
-        f.Session().m_scanFile.SaveScanFileForDevice();
-        f.Canvas().LoadDeviceTemplate(device);
+        m.deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
+        device->Link().Connect(0, m.session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
+        m.session.m_scanFile.SaveScanFileForDevice();
+        m.canvas.LoadDeviceTemplate(device);
     } else {
         // The GUI of the device whose link was just closed does not stay
         // live on the canvas.
-        if (previous && f.Canvas().m_pProject && f.Canvas().m_pProject->m_pOwnerDevice == previous)
-            f.Canvas().LoadDeviceTemplate(nullptr);
+        if (previous && m.canvas.m_pProject && m.canvas.m_pProject->m_pOwnerDevice == previous)
+            m.canvas.LoadDeviceTemplate(nullptr);
         if (flag)
-            f.DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
+            m.deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 
 void CFrameControllerGui::OpenFirstControllerGui()
 {
-    for (CSDevice* d : m_host.Session().m_scan.m_arrProducts) {
+    for (CSDevice* d : m.session.m_scan.m_arrProducts) {
         if (d->DeviceType < 35 || d->DeviceType > 45) {
             OpenDeviceGui(d, 0);
             return;
@@ -90,10 +94,10 @@ void CFrameControllerGui::OpenFirstControllerGui()
 
 void CFrameControllerGui::EnterPreviewMode()
 {
-    m_host.SystemFiles().ClearSequenceNumber();
+    m.systemFiles.ClearSequenceNumber();
     m_bPreviewEnding = 1;
     m_nPreviewState = 1;
-    const bool set = m_host.Canvas().SetPreviewMode(true);
+    const bool set = m.canvas.SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!set)
         LeavePreviewMode();
@@ -103,7 +107,7 @@ void CFrameControllerGui::TogglePreviewMode()
 {
     m_bPreviewEnding = 1;
     m_nPreviewState = m_nPreviewState ? 0 : 1;
-    const bool set = m_host.Canvas().SetPreviewMode(m_nPreviewState != 0);
+    const bool set = m.canvas.SetPreviewMode(m_nPreviewState != 0);
     m_bPreviewEnding = 0;
     if (!set)
         LeavePreviewMode();
@@ -113,16 +117,16 @@ void CFrameControllerGui::LeavePreviewMode()
 {
     if (!m_bPreviewEnding) {
         m_nPreviewState = 0;
-        m_host.Canvas().SetPreviewMode(false);
+        m.canvas.SetPreviewMode(false);
     }
-    m_host.SystemFiles().ClearSequenceNumber();
+    m.systemFiles.ClearSequenceNumber();
 }
 
 void CFrameControllerGui::OnToggleEmulator()
 {
     m_nPreviewState = 1;
     m_bPreviewEnding = 1;
-    const bool entered = m_host.Canvas().SetPreviewMode(true);
+    const bool entered = m.canvas.SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!entered)
         LeavePreviewMode();
@@ -134,7 +138,7 @@ void CFrameControllerGui::EndPreviewMode()
         return;
     m_bPreviewEnding = 1;
     m_nPreviewState = 0;
-    const bool switched = m_host.Canvas().SetPreviewMode(false);
+    const bool switched = m.canvas.SetPreviewMode(false);
     m_bPreviewEnding = 0;
     if (!switched)
         LeavePreviewMode();

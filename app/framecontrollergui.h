@@ -8,9 +8,30 @@
 
 class CSDevice;
 
+class CChildView;
+class CDeviceWindowOwner;
+class CSProjectView;
+class CScanSession;
+class CSystemFiles;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+class CFrameMiscCommands;
+class CFrameModes;
+
+struct CFrameControllerGuiParts {
+    CChildView& canvas;
+    CScanSession& session;
+    CSystemFiles& systemFiles;
+    CSProjectView& devicesView;
+    CDeviceWindowOwner& deviceWindow;
+    CFrameModes& modes;               // the specialized controller interfaces
+    CFrameMiscCommands& commands;     // the devices pane's filter
+};
+
 class CFrameControllerGui {
 public:
-    explicit CFrameControllerGui(CControllerGuiHost& host) : m_host(host) {}
+    CFrameControllerGui(CControllerGuiHost& host, const CFrameControllerGuiParts& parts) : m_host(host), m(parts) {}
 
     // The device's GUI on the canvas (null: none); `flag` shows the device's
     // panel also when its GUI is shown already.
@@ -33,4 +54,5 @@ public:
 
 private:
     CControllerGuiHost& m_host;
+    CFrameControllerGuiParts m;
 };

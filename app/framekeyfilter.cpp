@@ -36,87 +36,87 @@ struct KeyRow {
     Chord chord;
     Need need;
     bool swallow;
-    void (*run)(CFrameKeyFilter&, CKeyFilterHost&);
+    void (*run)(CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts&);
 };
 
 // F5..F9: the previous arrange mode when it lies in the key's group, else the
 // group's default; the key goes on to the window.
 template <int First, int Last, int Default>
-void ArrangeByFunctionKey(CFrameKeyFilter&, CKeyFilterHost& f)
+void ArrangeByFunctionKey(CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m)
 {
-    const int previous = f.Canvas().m_nPrevArrangeMode;
-    f.DesignerCommands().ArrangeSelection(previous >= First && previous <= Last ? previous : Default);
+    const int previous = m.canvas.m_nPrevArrangeMode;
+    m.designer.ArrangeSelection(previous >= First && previous <= Last ? previous : Default);
 }
 
-void ApplyMode(CKeyFilterHost& f, int mode)
+void ApplyMode(const CFrameKeyFilterParts& m, int mode)
 {
-    f.Modes().m_nControlMode = mode;
-    f.Modes().ApplyControlMode();
-    f.Modes().UpdateSpecializedUiButtons();
+    m.modes.m_nControlMode = mode;
+    m.modes.ApplyControlMode();
+    m.modes.UpdateSpecializedUiButtons();
 }
 
 const KeyRow kKeys[] = {
-    {Qt::Key_Backspace, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().DeleteSelection(); }},
-    {Qt::Key_Delete, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().DeleteSelection(); }},
+    {Qt::Key_Backspace, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.designer.DeleteSelection(); }},
+    {Qt::Key_Delete, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.designer.DeleteSelection(); }},
     {Qt::Key_Escape, Chord::Plain, Need::CanvasFocus, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
-         f.DesignerCommands().EndCanvasModes();
-         if (f.Canvas().m_nArrangeMode != 0)
-             f.Canvas().SetArrangeMode(0, true);
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) {
+         m.designer.EndCanvasModes();
+         if (m.canvas.m_nArrangeMode != 0)
+             m.canvas.SetArrangeMode(0, true);
      }},
-    {Qt::Key_A, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter& keys, CKeyFilterHost&) { keys.m_bOptionFlag4 = keys.m_bOptionFlag4 ? 0 : 1; }},
-    {Qt::Key_C, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().CopySelection(); }},
+    {Qt::Key_A, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter& keys, CKeyFilterHost&, const CFrameKeyFilterParts&) { keys.m_bOptionFlag4 = keys.m_bOptionFlag4 ? 0 : 1; }},
+    {Qt::Key_C, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.designer.CopySelection(); }},
     {Qt::Key_D, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
-         f.DesignerCommands().CopySelection();
-         f.DesignerCommands().PasteElements(f.DesignerCommands().GetClipboardValue(0));
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) {
+         m.designer.CopySelection();
+         m.designer.PasteElements(m.designer.GetClipboardValue(0));
      }},
-    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.ControllerGui().TogglePreviewMode(); }},
+    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.controllerGui.TogglePreviewMode(); }},
     {Qt::Key_I, Chord::Ctrl, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
+     [](CFrameKeyFilter&, CKeyFilterHost& f, const CFrameKeyFilterParts& m) {
          if (!f.Project())
              return;
-         f.DeviceWindow().BeginWaitCursor();
+         m.deviceWindow.BeginWaitCursor();
          f.OnCmdMsg(ID_REDRAW_VIEW);
-         f.DeviceWindow().EndWaitCursor();
+         m.deviceWindow.EndWaitCursor();
      }},
     {Qt::Key_J, Chord::CtrlAlt, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) { ApplyMode(f, ControlModes::ChordJ(f.Modes().m_nControlMode)); }},
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { ApplyMode(m, ControlModes::ChordJ(m.modes.m_nControlMode)); }},
     {Qt::Key_K, Chord::CtrlAlt, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
-         f.Service().ChordOptionsA();
+     [](CFrameKeyFilter&, CKeyFilterHost& f, const CFrameKeyFilterParts& m) {
+         m.service.ChordOptionsA();
          f.ShowCurrentObjectAgain();
      }},
-    {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.Session().m_audioLoopback.ListAudioEndpoints(1); }},
+    {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.session.m_audioLoopback.ListAudioEndpoints(1); }},
     {Qt::Key_M, Chord::CtrlAlt, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
-         f.Service().ChordOptionsB();
+     [](CFrameKeyFilter&, CKeyFilterHost& f, const CFrameKeyFilterParts& m) {
+         m.service.ChordOptionsB();
          f.ShowCurrentObjectAgain();
      }},
     {Qt::Key_N, Chord::CtrlAlt, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) { ApplyMode(f, ControlModes::ChordN(f.Modes().m_nControlMode, f.Modes().IsSwitcherSelected())); }},
-    {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter& keys, CKeyFilterHost&) { keys.ToggleConsoleService(); }},
-    {Qt::Key_P, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.Service().ChordTrafficDetail(); }},
-    {Qt::Key_Q, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&) {}},
-    {Qt::Key_S, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&) {}},
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { ApplyMode(m, ControlModes::ChordN(m.modes.m_nControlMode, m.modes.IsSwitcherSelected())); }},
+    {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter& keys, CKeyFilterHost&, const CFrameKeyFilterParts&) { keys.ToggleConsoleService(); }},
+    {Qt::Key_P, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.service.ChordTrafficDetail(); }},
+    {Qt::Key_Q, Chord::CtrlAlt, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts&) {}},
+    {Qt::Key_S, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts&) {}},
     {Qt::Key_T, Chord::Ctrl, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
-         if (f.DesignerCommands().m_nEditState == 15 && f.DesignerCommands().m_pSelectedElement &&
-             f.DesignerCommands().m_pSelectedElement->m_nKind == GUI_KIND_BUTTON && f.DesignerCommands().m_pSelectedElement->m_pButtonBody)
-             f.DesignerCommands().OnChangeElementText();
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) {
+         if (m.designer.m_nEditState == 15 && m.designer.m_pSelectedElement &&
+             m.designer.m_pSelectedElement->m_nKind == GUI_KIND_BUTTON && m.designer.m_pSelectedElement->m_pButtonBody)
+             m.designer.OnChangeElementText();
      }},
     {Qt::Key_U, Chord::CtrlAlt, Need::Nothing, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) { ApplyMode(f, ControlModes::ChordU(f.Modes().m_nControlMode)); }},
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { ApplyMode(m, ControlModes::ChordU(m.modes.m_nControlMode)); }},
     {Qt::Key_V, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().PasteElements(f.DesignerCommands().GetClipboardValue(0)); }},
-    {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.Zoom().OnFitToWindow(); }},
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.designer.PasteElements(m.designer.GetClipboardValue(0)); }},
+    {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.zoom.OnFitToWindow(); }},
     {Qt::Key_X, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CFrameKeyFilter&, CKeyFilterHost& f) {
-         f.DesignerCommands().CopySelection();
-         f.DesignerCommands().DeleteSelection();
+     [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) {
+         m.designer.CopySelection();
+         m.designer.DeleteSelection();
      }},
-    {Qt::Key_Y, Chord::Ctrl, Need::CanvasFocus, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().Redo(); }},
-    {Qt::Key_Z, Chord::Ctrl, Need::CanvasFocus, true, [](CFrameKeyFilter&, CKeyFilterHost& f) { f.DesignerCommands().Undo(); }},
+    {Qt::Key_Y, Chord::Ctrl, Need::CanvasFocus, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.designer.Redo(); }},
+    {Qt::Key_Z, Chord::Ctrl, Need::CanvasFocus, true, [](CFrameKeyFilter&, CKeyFilterHost&, const CFrameKeyFilterParts& m) { m.designer.Undo(); }},
     {Qt::Key_F5, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<1, 3, 2>},
     {Qt::Key_F6, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<4, 6, 5>},
     {Qt::Key_F7, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<7, 9, 8>},
@@ -157,7 +157,7 @@ bool ChordMatches(Chord chord, bool ctrl, bool alt, bool shift)
 
 bool CFrameKeyFilter::CanvasHasFocus() const
 {
-    const QWidget* canvas = m_host.Canvas().GetWindow();
+    const QWidget* canvas = m.canvas.GetWindow();
     const QWidget* focus = QApplication::focusWidget();
     return canvas && focus && (focus == canvas || canvas->isAncestorOf(focus));
 }
@@ -166,14 +166,14 @@ void CFrameKeyFilter::ToggleConsoleService()
 {
     // Like the other service options, it comes on only in service mode; outside
     // it the chord can only turn it off.
-    ConsoleServiceFlag = m_host.Service().m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
-    m_host.DeviceWindow().UpdateTitle(1);
+    ConsoleServiceFlag = m.service.m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
+    m.deviceWindow.UpdateTitle(1);
 }
 
 void CFrameKeyFilter::LeaveConsoleService()
 {
     ConsoleServiceFlag = 0;
-    m_host.DeviceWindow().UpdateTitle(1);
+    m.deviceWindow.UpdateTitle(1);
 }
 
 bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
@@ -192,7 +192,7 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
     const bool shift = modifiers & Qt::ShiftModifier;
 
     const int arrow = ArrowIndex(key);
-    CChildView& canvas = m_host.Canvas();
+    CChildView& canvas = m.canvas;
     if (arrow >= 0 && !ctrl && !alt && !canvas.m_bPressed && canvas.m_pProject) {
         if (canvas.m_nArrangeMode != 0 && canvas.m_bPointerInside) {
             const int mode = canvas.m_nArrangeMode;
@@ -200,7 +200,7 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
                 canvas.SetArrangeMode(kArrowSteps[mode - 1][arrow], false);
             return true;
         }
-        if ((m_host.DesignerCommands().m_nEditState == 15 || canvas.m_bPointerInside) && m_host.DesignerCommands().m_pSelectedElement && !m_host.DesignerCommands().m_pSelectedElement->m_nLock) {
+        if ((m.designer.m_nEditState == 15 || canvas.m_bPointerInside) && m.designer.m_pSelectedElement && !m.designer.m_pSelectedElement->m_nLock) {
             static constexpr int kNudges[4][4] = {{-1, 0, -1, 0}, {0, -1, 0, -1}, {1, 0, 1, 0}, {0, 1, 0, 1}};
             if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], m_host.DeviceOwner(), 0, 0)) {
                 canvas.Invalidate(true);
@@ -217,7 +217,7 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
             return false;
         if (row.need == Need::CanvasFocusNoTextEdit && m_host.HasEditFocus())
             return false;
-        row.run(*this, m_host);
+        row.run(*this, m_host, m);
         return row.swallow;
     }
     return false;

@@ -13,9 +13,31 @@
 class QEvent;
 class QObject;
 
+class CChildView;
+class CDesignerCommands;
+class CDeviceWindowOwner;
+class CFrameControllerGui;
+class CFrameModes;
+class CFrameZoom;
+class CScanSession;
+class ServiceState;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameKeyFilterParts {
+    CChildView& canvas;
+    CDesignerCommands& designer;
+    CFrameControllerGui& controllerGui;
+    CFrameModes& modes;
+    CFrameZoom& zoom;
+    ServiceState& service;
+    CScanSession& session;
+    CDeviceWindowOwner& deviceWindow;
+};
+
 class CFrameKeyFilter {
 public:
-    explicit CFrameKeyFilter(CKeyFilterHost& host) : m_host(host) {}
+    CFrameKeyFilter(CKeyFilterHost& host, const CFrameKeyFilterParts& parts) : m_host(host), m(parts) {}
 
     // True when the key is swallowed.
     bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
@@ -38,4 +60,5 @@ public:
 
 private:
     CKeyFilterHost& m_host;
+    CFrameKeyFilterParts m;
 };

@@ -13,6 +13,7 @@
 #include "app/framemodes.h"
 #include "app/framepaneids.h"
 #include "app/framestatusbar.h"
+#include "app/framesystemcommands.h"
 #include "app/framethemes.h"
 #include "gui/view/childview.h"
 #include "scan/scansession.h"
@@ -52,7 +53,7 @@ CString CFrameLayouts::ShippedLayoutFile(const CString& name) const
 
 bool CFrameLayouts::LoadLayout(const CString& file, const CString& section)
 {
-    CDockingPaneManager& panes = m_host.PaneManager();
+    CDockingPaneManager& panes = m.paneManager;
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     DockLayout loaded;
@@ -77,42 +78,42 @@ bool CFrameLayouts::SaveLayout(const CString& file, const CString& section)
 {
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
-    *m_pLayout = m_host.PaneManager().CaptureLayout();
+    *m_pLayout = m.paneManager.CaptureLayout();
     if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
         return true;
-    m_host.Session().m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
+    m.session.m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
     return false;
 }
 
 void CFrameLayouts::LoadSpecLayout()
 {
-    m_host.DesignerCommands().EndCanvasModes();
-    m_host.SetActiveSystemCommand(0);
-    m_host.Canvas().m_nTool = 0;
+    m.designer.EndCanvasModes();
+    m.systemCommands.SetActiveSystemCommand(0);
+    m.canvas.m_nTool = 0;
     LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
     m_bStoreLayoutArmed = 0;
-    m_host.StatusBar().SetStoreLayoutChecked(false);
+    m.statusBar.SetStoreLayoutChecked(false);
 }
 
 void CFrameLayouts::OnDefaultLayout()
 {
-    if (ControlModes::LocksLayoutCommands(m_host.Modes().m_nControlMode))
+    if (ControlModes::LocksLayoutCommands(m.modes.m_nControlMode))
         return;
-    m_host.DesignerCommands().EndCanvasModes();
-    m_host.Canvas().m_nTool = 0;
-    m_host.SetActiveSystemCommand(0);
+    m.designer.EndCanvasModes();
+    m.canvas.m_nTool = 0;
+    m.systemCommands.SetActiveSystemCommand(0);
     LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
-    m_host.StatusBar().SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
-    m_host.StatusBar().MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
+    m.statusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    m.statusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
 }
 
 void CFrameLayouts::OnProjectLayout(int n)
 {
-    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_host.Modes().m_nControlMode))
+    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m.modes.m_nControlMode))
         return;
-    m_host.DesignerCommands().EndCanvasModes();
-    m_host.Canvas().m_nTool = 0;
-    m_host.SetActiveSystemCommand(0);
+    m.designer.EndCanvasModes();
+    m.canvas.m_nTool = 0;
+    m.systemCommands.SetActiveSystemCommand(0);
     const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
     const CString section = CString::Formatted(u"ProjectLayout%d", n);
     if (m_bStoreLayoutArmed)
@@ -120,39 +121,39 @@ void CFrameLayouts::OnProjectLayout(int n)
     else
         LoadLayout(file, section);
     m_bStoreLayoutArmed = 0;
-    m_host.StatusBar().SetStoreLayoutChecked(false);
-    m_host.StatusBar().MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
+    m.statusBar.SetStoreLayoutChecked(false);
+    m.statusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
 }
 
 void CFrameLayouts::OnStoreLayout()
 {
-    if (ControlModes::LocksLayoutCommands(m_host.Modes().m_nControlMode)) {
-        m_host.StatusBar().SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    if (ControlModes::LocksLayoutCommands(m.modes.m_nControlMode)) {
+        m.statusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
         return;
     }
-    m_host.DesignerCommands().EndCanvasModes();
+    m.designer.EndCanvasModes();
     m_bStoreLayoutArmed = m_bStoreLayoutArmed ? 0 : 1;
-    m_host.StatusBar().SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    m.statusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
 }
 
 void CFrameLayouts::OnStatusLayoutCommand(UINT id)
 {
     if (id >= ID_STATUS_DEFAULT_LAYOUT && id <= ID_STATUS_DEFAULT_LAYOUT + 8)
-        m_host.StatusBar().MarkLayoutButton(static_cast<int>(id));
+        m.statusBar.MarkLayoutButton(static_cast<int>(id));
 }
 
 int CFrameLayouts::OnDockingPaneNotify(int notification, int paneId)
 {
     if (notification == 1) {
-        QDockWidget* dock = m_host.PaneManager().FindPane(paneId == 160 ? FramePaneIds::ID_PANE_DEVICES : paneId);
+        QDockWidget* dock = m.paneManager.FindPane(paneId == 160 ? FramePaneIds::ID_PANE_DEVICES : paneId);
         if (!dock || dock->widget())
             return 1;
         if (CPaneView* view = m_host.ViewOfPane(paneId)) {
-            const int style = m_host.Themes().GetPaneBorderStyle();
-            dock->setWidget(view->CreatePaneWindow(&m_host.PaneServices(), dock));
+            const int style = m.themes.GetPaneBorderStyle();
+            dock->setWidget(view->CreatePaneWindow(&m.paneServices, dock));
             view->SetBorderStyle(style == 0, style == 1, style == 4);
-            view->SetServices(&m_host.PaneServices());
-            m_host.LinkTreeDropPartners();
+            view->SetServices(&m.paneServices);
+            m.systemCommands.LinkTreeDropPartners();
         }
         return 1;
     }
@@ -165,8 +166,8 @@ void CFrameLayouts::OnPaneSizeLimits()
 {
     m_bPaneSizeLimits = !m_bPaneSizeLimits;
     g_bPaneSizeLimits = m_bPaneSizeLimits ? 1 : 0;
-    QDockWidget* devices = m_host.PaneManager().FindPane(FramePaneIds::ID_PANE_DEVICES);
-    QDockWidget* ipSystem = m_host.PaneManager().FindPane(FramePaneIds::ID_PANE_IPSYSTEM);
+    QDockWidget* devices = m.paneManager.FindPane(FramePaneIds::ID_PANE_DEVICES);
+    QDockWidget* ipSystem = m.paneManager.FindPane(FramePaneIds::ID_PANE_IPSYSTEM);
     if (m_bPaneSizeLimits) {
         if (devices) {
             devices->setMinimumSize(100, 100);
@@ -184,7 +185,7 @@ void CFrameLayouts::OnPaneSizeLimits()
             }
         }
     }
-    for (CEditPane& pane : m_host.EditPanes())
+    for (CEditPane& pane : m.editPanes)
         if (pane.HasWindow())
             pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
     // The window may not become smaller than the docked panes' least sizes.
@@ -221,7 +222,7 @@ void CFrameLayouts::LoadCommandBarsState()
 
 void CFrameLayouts::ReadDockingSettings()
 {
-    CDockingPaneManager& panes = m_host.PaneManager();
+    CDockingPaneManager& panes = m.paneManager;
     const CString ini = m_host.SettingsFile();
     auto get = [&ini](const char16_t* key) { return frameplatform::ProfileInt(u"Docking", key, -1, ini); };
     const int side = get(u"side");
@@ -246,7 +247,7 @@ void CFrameLayouts::ReadDockingSettings()
         SetRightToLeft(rtl >= 1);
     // Only a value that names a theme command is sent as one.
     if (theme >= 0 && Themes::IsThemeCommand(theme)) {
-        m_host.Themes().m_nThemeCommand = theme;
+        m.themes.m_nThemeCommand = theme;
         m_host.OnCmdMsg(static_cast<UINT>(theme));
     }
     if (floatable >= 0)

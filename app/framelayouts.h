@@ -5,6 +5,8 @@
 // to left, the ribbon's saved tab and the [Docking] settings read at start.
 #pragma once
 
+#include <span>
+
 #include <QSize>
 
 #include <memory>
@@ -14,11 +16,38 @@
 #include "app/layoutshost.h"
 #include "shell/docklayout.h"
 
+class CChildView;
+class CDesignerCommands;
+class CDockingPaneManager;
+class CFrameModes;
+class CFrameStatusBar;
+class CFrameSystemCommands;
+class CFrameThemes;
+class CPaneServices;
+class CScanSession;
+
+class CEditPane;
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameLayoutsParts {
+    CDockingPaneManager& paneManager;
+    CPaneServices& paneServices;
+    CFrameStatusBar& statusBar;
+    CChildView& canvas;
+    CDesignerCommands& designer;
+    CFrameModes& modes;
+    CFrameThemes& themes;
+    std::span<CEditPane> editPanes;
+    CScanSession& session;
+    CFrameSystemCommands& systemCommands;  // the canvas's system command, the trees' drop partners
+};
+
 class CFrameLayouts {
     CLayoutsHost& m_host;
+    CFrameLayoutsParts m;
 
 public:
-    explicit CFrameLayouts(CLayoutsHost& host) : m_host(host) {}
+    CFrameLayouts(CLayoutsHost& host, const CFrameLayoutsParts& parts) : m_host(host), m(parts) {}
 
     // Paths of the layout files: the program's own (beside it) and the
     // shipped ones (beside the program when present there, else in res/).

@@ -40,7 +40,7 @@ void CFrameMiscCommands::OnShowNetworkTree()
     m_nTreeMode = 0;
     m_host.CheckCommand(252, true);
     m_host.CheckCommand(253, false);
-    m_host.DevicesView().RefreshTree(0);
+    m.devicesView.RefreshTree(0);
 }
 
 void CFrameMiscCommands::OnShowDeviceIcons()
@@ -50,16 +50,16 @@ void CFrameMiscCommands::OnShowDeviceIcons()
     m_nTreeMode = 1;
     m_host.CheckCommand(252, false);
     m_host.CheckCommand(253, true);
-    m_host.DevicesView().RefreshTree(0);
+    m.devicesView.RefreshTree(0);
 }
 
 void CFrameMiscCommands::OnQuickSetup()
 {
-    CSDevice* device = m_host.Session().m_scan.m_pSelectedDevice;
+    CSDevice* device = m.session.m_scan.m_pSelectedDevice;
     if (!device)
         return;
     CDialogQuickSetup dlg(&m_host.Window());
-    dlg.m_pOwner = &m_host.Session();
+    dlg.m_pOwner = &m.session;
     dlg.m_pDevice = device;
     dlg.m_strName = device->DeviceName;
     dlg.m_nSystemID = device->SystemID;
@@ -78,13 +78,13 @@ void CFrameMiscCommands::OnQuickSetup()
 
 bool CFrameMiscCommands::IsIoLinkModeOn() const
 {
-    const CSDevice* system = m_host.Session().m_scan.GetSwitcher(3);
+    const CSDevice* system = m.session.m_scan.GetSwitcher(3);
     return system && system->IoLinkFlag == 1;
 }
 
 void CFrameMiscCommands::OnLinkIoAssignments()
 {
-    CScanSession& session = m_host.Session();
+    CScanSession& session = m.session;
     CSDevice* system = session.m_scan.GetSwitcher(3);
     const bool turnOn = system && system->IoLinkFlag != 1;
     m_host.CheckCommand(250, system && turnOn);
@@ -92,29 +92,29 @@ void CFrameMiscCommands::OnLinkIoAssignments()
         return;
     system->IoLinkFlag = turnOn ? 1 : 0;
     if (turnOn) {
-        m_host.SelectionHost().RefreshSwitcherLinks(system);  // the system's entries meet the found units
+        m.selection.RefreshSwitcherLinks(system);  // the system's entries meet the found units
     } else {
         system->SelectedUnit = nullptr;
-        m_host.SelectionHost().ColorIoLists(system);
+        m.selection.ColorIoLists(system);
     }
     if (session.m_scan.m_pSelectedController == system)
         session.m_selection.SelectController(system, 1);
-    m_host.DevicesView().RefreshTree(1);
-    m_host.IpSystemView().RefreshTree(1);
+    m.devicesView.RefreshTree(1);
+    m.ipSystemView.RefreshTree(1);
 }
 
 void CFrameMiscCommands::ResetIoLinkMode()
 {
-    CScanSession& session = m_host.Session();
+    CScanSession& session = m.session;
     m_host.CheckCommand(250, false);
     if (CSDevice* system = session.m_scan.GetSwitcher(3)) {
         system->IoLinkFlag = 0;
         if (session.m_scan.m_pSelectedController == system)
             session.m_selection.SelectController(system, 1);
         else
-            m_host.SelectionHost().ColorIoLists(system);
+            m.selection.ColorIoLists(system);
     }
-    m_host.IpSystemView().RefreshTree(1);
+    m.ipSystemView.RefreshTree(1);
 }
 
 // The maker's web site is the setting [Project] web_site (http or https and a
@@ -129,13 +129,13 @@ void CFrameMiscCommands::OnOpenWebPage(const char* path)
     else if (ok)
         ok = BuildDownloadUrl(base, path, &url);
     if (!ok) {
-        m_host.Session().m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        m.session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")) ||
         address.host().isEmpty()) {
-        m_host.Session().m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        m.session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
     if (m_openUrl)

@@ -12,11 +12,26 @@
 
 class QUrl;
 
+class CControllerView;
+class CSProjectView;
+class CScanSession;
+class CSelectionHost;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameMiscCommandsParts {
+    CSProjectView& devicesView;
+    CControllerView& ipSystemView;
+    CScanSession& session;
+    CSelectionHost& selection;
+};
+
 class CFrameMiscCommands {
     CMiscCommandsHost& m_host;
+    CFrameMiscCommandsParts m;
 
 public:
-    explicit CFrameMiscCommands(CMiscCommandsHost& host) : m_host(host) {}
+    CFrameMiscCommands(CMiscCommandsHost& host, const CFrameMiscCommandsParts& parts) : m_host(host), m(parts) {}
 
     // The check marks of 607..609 after m_nDeviceFilter.
     void UpdateDeviceFilterButtons();

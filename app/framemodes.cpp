@@ -16,7 +16,7 @@
 
 bool CFrameModes::IsSwitcherSelected() const
 {
-    const CSDevice* device = m_host.Session().m_scan.m_pSelectedController;
+    const CSDevice* device = m.session.m_scan.m_pSelectedController;
     return device && (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER);
 }
 
@@ -63,7 +63,7 @@ void CFrameModes::OnCourtControlMode()
 
 void CFrameModes::UpdateSpecializedUiButtons()
 {
-    const CSDevice* controller = m_host.Session().m_scan.m_pSelectedController;
+    const CSDevice* controller = m.session.m_scan.m_pSelectedController;
     if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
         return;
     QAction* medical = m_host.FindAction(ID_UI_MEDICAL_BUTTON);
@@ -79,7 +79,7 @@ void CFrameModes::UpdateSpecializedUiButtons()
 
 void CFrameModes::OnServiceMode()
 {
-    ServiceState& service = m_host.Service();
+    ServiceState& service = m.service;
     if (service.m_bServiceMode) {
         service.Leave();
         m_host.LeaveConsoleService();
@@ -106,7 +106,7 @@ bool CFrameModes::CanSpecialControllerUi(UINT id) const { return SpecialControll
 
 const char* CFrameModes::SpecialControllerUiRefusal(UINT id) const
 {
-    const CSDevice* controller = m_host.Session().m_scan.m_pSelectedController;
+    const CSDevice* controller = m.session.m_scan.m_pSelectedController;
     if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
         return SPECIAL_UI_NO_SYSTEM_TIP;
     const size_t inputs = controller->Inputs.size();
@@ -120,7 +120,7 @@ const char* CFrameModes::SpecialControllerUiRefusal(UINT id) const
 
 void CFrameModes::OnSpecialControllerUi(UINT id)
 {
-    CSDevice* controller = m_host.Session().m_scan.m_pSelectedController;
+    CSDevice* controller = m.session.m_scan.m_pSelectedController;
     if (!CanSpecialControllerUi(id))
         return;
     const int mode = id == ID_UI_MEDICAL_BUTTON ? 1 : id == ID_UI_COURTROOM_BUTTON ? 2 : 0;
@@ -131,7 +131,7 @@ void CFrameModes::OnSpecialControllerUi(UINT id)
     m_host.CheckCommand(ID_UI_MEDICAL_BUTTON, mode == 1);
     m_host.CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
     m_host.CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
-    m_host.Session().m_selection.SelectController(controller, 1);
-    m_host.SelectionHost().RefreshGui(controller);
-    m_host.Session().m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_host.Session().m_scan.m_strScannedNetwork) + u".js");
+    m.session.m_selection.SelectController(controller, 1);
+    m.selection.RefreshGui(controller);
+    m.session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m.session.m_scan.m_strScannedNetwork) + u".js");
 }

@@ -8,11 +8,24 @@
 #include "app/modeshost.h"
 #include "platform/types.h"
 
+class CScanSession;
+class CSelectionHost;
+class ServiceState;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameModesParts {
+    CScanSession& session;
+    CSelectionHost& selection;
+    ServiceState& service;
+};
+
 class CFrameModes {
     CModesHost& m_host;
+    CFrameModesParts m;
 
 public:
-    explicit CFrameModes(CModesHost& host) : m_host(host) {}
+    CFrameModes(CModesHost& host, const CFrameModesParts& parts) : m_host(host), m(parts) {}
 
     // The layout and the ribbon of the current control mode.
     void ApplyControlMode();

@@ -6,6 +6,36 @@
 #include "app/panehostneeds.h"
 #include "ui/paneservices.h"
 
+class CChildView;
+class CDesignerCommands;
+class CDeviceWindowOwner;
+class CFrameControllerGui;
+class CFrameLayouts;
+class CFrameMiscCommands;
+class CFrameSystemCommands;
+class CFrameThemes;
+class CPropertiesView;
+class CScanSession;
+class CSelectionHost;
+class CSystemFiles;
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFramePaneHostParts {
+    CScanSession& session;
+    CSelectionHost& selection;
+    CPropertiesView& properties;
+    CFrameThemes& themes;
+    CDeviceWindowOwner& deviceWindow;
+    CDesignerCommands& designer;
+    CFrameLayouts& layouts;
+    CFrameMiscCommands& commands;
+    CSystemFiles& systemFiles;
+    CFrameSystemCommands& systemCommands;
+    CFrameControllerGui& controllerGui;
+    CChildView& canvas;
+};
+
 class CFramePaneHost final : public CPaneCommandHost,
                              public CStatusLogHost,
                              public CPropertiesHost,
@@ -17,7 +47,7 @@ class CFramePaneHost final : public CPaneCommandHost,
                              public CLibraryPaneHost,
                              public CIpSystemHost {
 public:
-    explicit CFramePaneHost(CPaneHostNeeds& needs) : m_needs(needs) {}
+    CFramePaneHost(CPaneHostNeeds& needs, const CFramePaneHostParts& parts) : m_needs(needs), m(parts) {}
 
     bool RunCommand(UINT id) override;
     void UpdateCommand(CCmdUI& cmd) override;
@@ -74,4 +104,5 @@ public:
 
 private:
     CPaneHostNeeds& m_needs;
+    CFramePaneHostParts m;
 };

@@ -34,11 +34,11 @@
 
 // ---- status log and modes ----------------------------------------------------------
 
-int CFrameScanHost::GetGuiEventLog() const { return m_needs.Service().m_bTrafficDetail; }
+int CFrameScanHost::GetGuiEventLog() const { return m.service.m_bTrafficDetail; }
 
-int CFrameScanHost::GetTrafficLogLevel() const { return m_needs.Service().m_bTrafficDetail; }
+int CFrameScanHost::GetTrafficLogLevel() const { return m.service.m_bTrafficDetail; }
 
-bool CFrameScanHost::IsServiceMode() const { return m_needs.Service().m_bServiceMode != 0; }
+bool CFrameScanHost::IsServiceMode() const { return m.service.m_bServiceMode != 0; }
 
 int CFrameScanHost::GetPreviewSetting() const { return m_needs.MmsPreviewSetting(); }
 
@@ -48,34 +48,34 @@ CDeviceSessionRoles* CFrameScanHost::GetOwner() { return m_needs.DeviceOwner(); 
 
 void CFrameScanHost::ShowObjectProperties(int kind, void* object)
 {
-    m_needs.DeviceWindow().ShowObjectProperties(kind, object);
+    m.deviceWindow.ShowObjectProperties(kind, object);
 }
 
-void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_needs.PropertiesView().SetPropertyButtonState(position, state); }
+void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m.properties.SetPropertyButtonState(position, state); }
 
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.
 void CFrameScanHost::RefreshDevicesTree(int flag)
 {
-    m_needs.DevicesView().RefreshTree(flag);
-    m_needs.RxView().RefreshTree();
-    m_needs.TxView().RefreshTree();
+    m.devicesView.RefreshTree(flag);
+    m.rxView.RefreshTree();
+    m.txView.RefreshTree();
 }
 
 void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
 {
-    m_needs.DevicesView().RefreshUnitRow(unit);
-    m_needs.RxView().RefreshUnitRow(unit);
-    m_needs.TxView().RefreshUnitRow(unit);
+    m.devicesView.RefreshUnitRow(unit);
+    m.rxView.RefreshUnitRow(unit);
+    m.txView.RefreshUnitRow(unit);
 }
 
-void CFrameScanHost::RefreshIpSystemTree(int flag) { m_needs.IpSystemView().RefreshTree(flag); }
+void CFrameScanHost::RefreshIpSystemTree(int flag) { m.ipSystemView.RefreshTree(flag); }
 
-void CFrameScanHost::ReloadSystemList() { m_needs.SystemCommands().ReopenSystem(); }
+void CFrameScanHost::ReloadSystemList() { m.systemCommands.ReopenSystem(); }
 
-void CFrameScanHost::SetDeviceFilter(int filter) { m_needs.Commands().m_nDeviceFilter = filter; }
+void CFrameScanHost::SetDeviceFilter(int filter) { m.commands.m_nDeviceFilter = filter; }
 
-void CFrameScanHost::UpdateDeviceFilterButtons() { m_needs.Commands().UpdateDeviceFilterButtons(); }
+void CFrameScanHost::UpdateDeviceFilterButtons() { m.commands.UpdateDeviceFilterButtons(); }
 
 void CFrameScanHost::OnUpdateScanCommands() { m_needs.UpdateAllCommandUI(); }
 
@@ -85,7 +85,7 @@ bool CFrameScanHost::HasRibbonButton(UINT commandId) const { return m_needs.Find
 
 void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_needs.CheckCommand(commandId, checked); }
 
-void CFrameScanHost::OnUserLayout(int layout) { m_needs.Layouts().OnProjectLayout(layout); }
+void CFrameScanHost::OnUserLayout(int layout) { m.layouts.OnProjectLayout(layout); }
 
 void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
@@ -101,7 +101,7 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag)
 {
     RunHeldGuiNow();
-    m_needs.ControllerGui().OpenDeviceGui(device, flag);
+    m.controllerGui.OpenDeviceGui(device, flag);
 }
 
 void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
@@ -115,16 +115,16 @@ void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
                 return;
             // A medical or courtroom controller is set up at once, as its load is not held.
             if (m_bGuiInTurns && device && mayWait && GrowsInputOutputRows(*device))
-                m_needs.Canvas().LoadDeviceTemplateInTurns(device);
+                m.canvas.LoadDeviceTemplateInTurns(device);
             else
-                m_needs.Canvas().LoadDeviceTemplate(device);
+                m.canvas.LoadDeviceTemplate(device);
         },
         mayWait);
 }
 
 void CFrameScanHost::InvalidateCanvas()
 {
-    RunOrHold([this] { m_needs.Canvas().Repaint(); });
+    RunOrHold([this] { m.canvas.Repaint(); });
 }
 
 void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
@@ -162,7 +162,7 @@ constexpr int HELD_STEP_MS = 1;
 
 bool CFrameScanHost::IsKnownDevice(const CSDevice* device)
 {
-    CScanContext& scan = m_needs.Session().m_scan;
+    CScanContext& scan = m.session.m_scan;
     return device && (device == scan.m_pConnectedDevice || scan.ListOf(device) != nullptr);
 }
 
@@ -262,7 +262,7 @@ int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
 {
-    m_needs.DeviceWindow().GetTextureCache()->SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
+    m.deviceWindow.GetTextureCache()->SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
@@ -279,27 +279,27 @@ void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CStrin
 
 // ---- the frame's AV-over-IP system side and switch files ------------------------------------
 
-void CFrameScanHost::DownloadSystemConfig() { m_needs.SystemCommands().m_systemDownload.Step(); }
+void CFrameScanHost::DownloadSystemConfig() { m.systemCommands.m_systemDownload.Step(); }
 
-void CFrameScanHost::OnSwitchersRecreated() { m_needs.SystemFiles().SyncSwitcherGlobals(); }
+void CFrameScanHost::OnSwitchersRecreated() { m.systemFiles.SyncSwitcherGlobals(); }
 
-void CFrameScanHost::LoadSwitchFiles() { m_needs.SystemFiles().LoadSwitchFiles(); }
+void CFrameScanHost::LoadSwitchFiles() { m.systemFiles.LoadSwitchFiles(); }
 
-void CFrameScanHost::ResetIoLinkMode() { m_needs.Commands().ResetIoLinkMode(); }
+void CFrameScanHost::ResetIoLinkMode() { m.commands.ResetIoLinkMode(); }
 
 // ---- the frame's ports and adapters ------------------------------------------------------
 
 bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
 {
-    m_needs.Adapters().clear();
-    if (!GetLocalAddresses(m_needs.Adapters()))
+    m.adapters.clear();
+    if (!GetLocalAddresses(m.adapters))
         return false;
-    for (const auto& a : m_needs.Adapters())
+    for (const auto& a : m.adapters)
         adapters.push_back(a->IpAddress);
     return true;
 }
 
-void CFrameScanHost::CloseAvoipCmdSockets() { m_needs.AvoipCmdPort().CloseSockets(); }
+void CFrameScanHost::CloseAvoipCmdSockets() { m.avoipCmdPort.CloseSockets(); }
 
 // ---- dialogs and prompts --------------------------------------------------------------------------
 
@@ -336,16 +336,16 @@ INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
 INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
 {
     CDialogNetScan dlg(&m_needs.Window());
-    dlg.m_pOwner = &m_needs.Session();
+    dlg.m_pOwner = &m.session;
     dlg.m_strTarget = networkText;
     ScanDialogRelay relay(*this, dlg);
     m_pScanRelay = &relay;
-    m_needs.Session().m_netScan.SetScanDialog(&relay);
+    m.session.m_netScan.SetScanDialog(&relay);
     // The discovery replies held during the start's pauses are read inside the
     // dialog, after its opening has filled the probe list.
     m_needs.PostScanPortData();
     const INT_PTR result = dlg.DoModal();
-    m_needs.Session().m_netScan.SetScanDialog(nullptr);
+    m.session.m_netScan.SetScanDialog(nullptr);
     m_pScanRelay = nullptr;
     RunHeldGuiNow();  // before the scan's caller goes on
     return result;
@@ -382,13 +382,13 @@ INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
 int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
 {
     CDialogUSBScan dlg(&m_needs.Window());
-    dlg.m_pOwner = &m_needs.Session();
+    dlg.m_pOwner = &m.session;
     dlg.m_strTarget.Empty();
     if (!statusLine0.IsEmpty())
         dlg.m_strStatus0 = statusLine0;
-    m_needs.Session().m_singleConn.SetUsbScanDialog(&dlg);
+    m.session.m_singleConn.SetUsbScanDialog(&dlg);
     dlg.DoModal();
-    m_needs.Session().m_singleConn.SetUsbScanDialog(nullptr);
+    m.session.m_singleConn.SetUsbScanDialog(nullptr);
     return dlg.GetFound();
 }
 
@@ -436,10 +436,10 @@ void CFrameScanHost::RunPopUpWaitDialog(int seconds)
 
 void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
 
-bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_needs.SystemCommands().m_pSwitcherLoadingDlg.isNull(); }
+bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m.systemCommands.m_pSwitcherLoadingDlg.isNull(); }
 
 // A download over a unit's own link collects that unit's bytes instead.
-bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_needs.SystemCommands().m_systemDownloadHost.HasTarget(); }
+bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m.systemCommands.m_systemDownloadHost.HasTarget(); }
 
 bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 

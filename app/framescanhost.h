@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "comm/scanprogress.h"
@@ -13,9 +14,46 @@
 
 class CWaitWindow;
 
+class CAvoipCmdPort;
+class CChildView;
+class CControllerView;
+class CDeviceWindowOwner;
+class CFrameControllerGui;
+class CFrameLayouts;
+class CFrameMiscCommands;
+class CFrameSystemCommands;
+class COverIPView;
+class CPropertiesView;
+class CSProjectView;
+class CScanSession;
+class CSystemFiles;
+class ServiceState;
+
+class CNetworkData;
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameScanHostParts {
+    ServiceState& service;
+    CDeviceWindowOwner& deviceWindow;
+    CPropertiesView& properties;
+    CSProjectView& devicesView;
+    COverIPView& rxView;
+    COverIPView& txView;
+    CControllerView& ipSystemView;
+    CChildView& canvas;
+    CScanSession& session;
+    CFrameControllerGui& controllerGui;
+    CFrameMiscCommands& commands;
+    CFrameSystemCommands& systemCommands;
+    CSystemFiles& systemFiles;
+    CFrameLayouts& layouts;
+    std::vector<std::unique_ptr<CNetworkData>>& adapters;
+    CAvoipCmdPort& avoipCmdPort;
+};
+
 class CFrameScanHost : public CScanSessionHost {
 public:
-    explicit CFrameScanHost(CScanHostNeeds& needs) : m_needs(needs) {}
+    CFrameScanHost(CScanHostNeeds& needs, const CFrameScanHostParts& parts) : m_needs(needs), m(parts) {}
 
     // ---- status log and modes --------------------------------------------------------
     int GetGuiEventLog() const override;
@@ -129,4 +167,5 @@ private:
     bool m_bGuiInTurns = false;
 
     CScanHostNeeds& m_needs;
+    CFrameScanHostParts m;
 };

@@ -68,9 +68,10 @@ private:
 
 }  // namespace
 
-CFrameSystemCommands::CFrameSystemCommands(CSystemCommandsHost& host)
+CFrameSystemCommands::CFrameSystemCommands(CSystemCommandsHost& host, const CFrameSystemCommandsParts& parts)
     : m_host(host),
-      m_systemDownloadHost(host.Session(), host.SessionHost(), host.FrameTimers(), m_pSwitcherLoadingDlg,
+      m(parts),
+      m_systemDownloadHost(parts.session, parts.sessionHost, parts.frameTimers, m_pSwitcherLoadingDlg,
                            m_systemDownload)
 {
 }
@@ -79,15 +80,15 @@ CFrameSystemCommands::CFrameSystemCommands(CSystemCommandsHost& host)
 
 CDeviceSessionRoles* CFrameSystemCommands::SystemDeviceOwner() { return m_host.DeviceOwner(); }
 
-void CFrameSystemCommands::BeginWaitCursor() { m_host.SelectionHost().BeginWaitCursor(); }
+void CFrameSystemCommands::BeginWaitCursor() { m.selection.BeginWaitCursor(); }
 
-void CFrameSystemCommands::EndWaitCursor() { m_host.SelectionHost().EndWaitCursor(); }
+void CFrameSystemCommands::EndWaitCursor() { m.selection.EndWaitCursor(); }
 
-void CFrameSystemCommands::ClearObjectProperties() { m_host.DeviceWindow().ShowObjectProperties(0, nullptr); }
+void CFrameSystemCommands::ClearObjectProperties() { m.deviceWindow.ShowObjectProperties(0, nullptr); }
 
-void CFrameSystemCommands::UnloadControllerGui() { m_host.SelectionHost().LoadDeviceTemplate(nullptr); }
+void CFrameSystemCommands::UnloadControllerGui() { m.selection.LoadDeviceTemplate(nullptr); }
 
-void CFrameSystemCommands::ResetIoLinkMode() { m_host.Commands().ResetIoLinkMode(); }
+void CFrameSystemCommands::ResetIoLinkMode() { m.commands.ResetIoLinkMode(); }
 
 void CFrameSystemCommands::ShowBadSwitchFileName(const CString& name)
 {
@@ -119,13 +120,13 @@ void CFrameSystemCommands::ShowAscWriteResult(const AscWriteResult& result, cons
 
 CString CFrameSystemCommands::OnBuildSystem()
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return CString();
-    CScanSession& session = m_host.Session();
+    CScanSession& session = m.session;
     CDialogAutoSwitcher dlg(&m_host.Window());
-    dlg.m_pFrame = &m_host.SystemFiles();
+    dlg.m_pFrame = &m.systemFiles;
     dlg.m_nFamily = StartingFamily(session.m_scan.m_pSelectedController, m_nSystemFamily);
-    m_host.SystemFiles().GetSwitcherIoCounts(COUNTS_FROM_FOUND_UNITS, dlg.m_nFamily, dlg.m_nInputs, dlg.m_nOutputs,
+    m.systemFiles.GetSwitcherIoCounts(COUNTS_FROM_FOUND_UNITS, dlg.m_nFamily, dlg.m_nInputs, dlg.m_nOutputs,
                                               nullptr);
     dlg.m_nStartGroupId = 1;
     if (dlg.DoModal() != IDOK)
@@ -138,15 +139,15 @@ CString CFrameSystemCommands::OnBuildSystem()
         MakeSystemFromUnits(session.m_scan, m_host.DeviceOwner(), m_nSystemFamily, dlg.m_strName);
     if (!system)
         return CString();
-    return m_host.SystemFiles().InstallSystem(std::move(system), m_nSystemFamily, true);
+    return m.systemFiles.InstallSystem(std::move(system), m_nSystemFamily, true);
 }
 
 CString CFrameSystemCommands::OnCollectSystemFile()
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return CString();
-    CScanSession& session = m_host.Session();
-    CSystemFiles& files = m_host.SystemFiles();
+    CScanSession& session = m.session;
+    CSystemFiles& files = m.systemFiles;
     CDialogExistingSwitcher dlg(&m_host.Window());
     dlg.m_pFrame = &files;
     dlg.m_nFamily = StartingFamily(session.m_scan.m_pSelectedController, m_nSystemFamily);
@@ -176,11 +177,11 @@ CString CFrameSystemCommands::OnCollectSystemFile()
 
 CString CFrameSystemCommands::OnNewSystemFile()
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return CString();
     CDialogNewSwitcher dlg(&m_host.Window());
-    dlg.m_pFrame = &m_host.SystemFiles();
-    dlg.m_nFamily = StartingFamily(m_host.Session().m_scan.m_pSelectedController, m_nSystemFamily);
+    dlg.m_pFrame = &m.systemFiles;
+    dlg.m_nFamily = StartingFamily(m.session.m_scan.m_pSelectedController, m_nSystemFamily);
     if (dlg.DoModal() != IDOK)
         return CString();
     // The dialog sets none of the flag bits that would make this a copy or a
@@ -190,15 +191,15 @@ CString CFrameSystemCommands::OnNewSystemFile()
                                                        dlg.m_nInputs, dlg.m_nOutputs, dlg.m_nStartGroupId);
     if (!system)
         return CString();
-    return m_host.SystemFiles().InstallSystem(std::move(system), m_nSystemFamily, false);
+    return m.systemFiles.InstallSystem(std::move(system), m_nSystemFamily, false);
 }
 
 CString CFrameSystemCommands::OnOpenSystemFile()
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return CString();
-    CSystemFiles& files = m_host.SystemFiles();
-    CScanSession& session = m_host.Session();
+    CSystemFiles& files = m.systemFiles;
+    CScanSession& session = m.session;
     SystemListOwner owner(files.m_arrSystems);
     CDialogOpenSwitcher dlg(&m_host.Window());
     dlg.m_pFrame = &owner;
@@ -211,7 +212,7 @@ CString CFrameSystemCommands::OnOpenSystemFile()
     // pane's name of it, as they were.
     const bool opened = files.LoadSwitchFile(dlg.m_strSystemName);
     if (opened || dlg.m_strSystemName.IsEmpty())
-        m_host.IpSystemView().m_strSystemName = dlg.m_strSystemName;
+        m.ipSystemView.m_strSystemName = dlg.m_strSystemName;
 
     CSDevice* system = session.m_scan.GetSwitcher(static_cast<int>(CSystemFiles::STANDING_SWITCHERS));
     if (opened && system) {
@@ -227,7 +228,7 @@ CString CFrameSystemCommands::OnOpenSystemFile()
             session.m_netScan.SetDuplicateErrorText(CString());
         }
     }
-    m_host.IpSystemView().RefreshTree(0);
+    m.ipSystemView.RefreshTree(0);
     return CString();
 }
 
@@ -235,17 +236,17 @@ void CFrameSystemCommands::ShowNewSystem(const CString& displayName, bool link)
 {
     if (displayName.IsEmpty())
         return;
-    CScanContext& scan = m_host.Session().m_scan;
+    CScanContext& scan = m.session.m_scan;
     const bool shown = scan.m_pSelectedController && scan.m_pSelectedController == scan.GetSwitcher(3);
-    m_host.IpSystemView().m_strSystemName = displayName;
+    m.ipSystemView.m_strSystemName = displayName;
     // The pane opens the listed system again from its file, in place of the
     // one shown: the opened one is shown then.
-    m_host.IpSystemView().ReloadSystemList();
+    m.ipSystemView.ReloadSystemList();
     if (shown && !scan.m_pSelectedController)
         if (CSDevice* system = scan.GetSwitcher(3))
-            m_host.Session().m_selection.SelectController(system, 1);
+            m.session.m_selection.SelectController(system, 1);
     if (link)
-        m_host.Commands().OnLinkIoAssignments();
+        m.commands.OnLinkIoAssignments();
 }
 
 void CFrameSystemCommands::SetActiveSystemCommand(UINT id)
@@ -271,11 +272,11 @@ void CFrameSystemCommands::UpdateSystemCommandButtons(UINT id)
 
 VideoWallInfo* CFrameSystemCommands::OnAddVideoWall(int firstOutput, BOOL family1)
 {
-    const auto& switchers = m_host.Session().m_scan.m_arrSwitchers;
+    const auto& switchers = m.session.m_scan.m_arrSwitchers;
     if (switchers.size() < 4 || !switchers[3])
         return nullptr;
     CDialogNewVideoWall dlg(&m_host.Window());
-    dlg.m_pFrame = &m_host.SystemFiles();
+    dlg.m_pFrame = &m.systemFiles;
     dlg.m_nStartDisplay = firstOutput;
     dlg.m_bLargeWallCheck = family1 ? 1 : 0;
     dlg.m_pSwitcher = switchers[3];
@@ -292,17 +293,17 @@ VideoWallInfo* CFrameSystemCommands::OnAddVideoWall(int firstOutput, BOOL family
 
 void CFrameSystemCommands::LinkTreeDropPartners()
 {
-    CDragDropTreeCtrl* devices = m_host.DevicesView().Tree();
-    CDragDropTreeCtrl* system = m_host.IpSystemView().Tree();
+    CDragDropTreeCtrl* devices = m.devicesView.Tree();
+    CDragDropTreeCtrl* system = m.ipSystemView.Tree();
     if (!devices || !system)
         return;
-    devices->SetDropPartner(system, m_host.IpSystemView().GetWindow());
-    system->SetDropPartner(devices, m_host.DevicesView().GetWindow());
+    devices->SetDropPartner(system, m.ipSystemView.GetWindow());
+    system->SetDropPartner(devices, m.devicesView.GetWindow());
 }
 
 void CFrameSystemCommands::SaveIpMatrixConfigAs()
 {
-    CScanSession& session = m_host.Session();
+    CScanSession& session = m.session;
     CSDevice* system = session.m_scan.GetSwitcher(3);
     if (!system)
         return;
@@ -328,19 +329,19 @@ void CFrameSystemCommands::SaveIpMatrixConfigAs()
     CString name = dlg.GetFileName();
     if (name.Right(4).CompareNoCase(extension) != 0)
         name += extension;
-    if (!m_host.SystemFiles().SaveSystemAsc(name))
+    if (!m.systemFiles.SaveSystemAsc(name))
         return;
     if (session.m_scan.m_arrSwitchers.size() > 3)
         session.m_selection.SelectController(system, 1);
-    m_host.IpSystemView().m_strSystemName =
+    m.ipSystemView.m_strSystemName =
         (extension == u".zsw" ? CString(u"(4K) ") : CString()) + name.Left(name.GetLength() - 4);
-    m_host.IpSystemView().ReloadSystemList();
+    m.ipSystemView.ReloadSystemList();
 }
 
 void CFrameSystemCommands::ReopenSystem()
 {
-    CSystemFiles& files = m_host.SystemFiles();
-    CControllerView& pane = m_host.IpSystemView();
+    CSystemFiles& files = m.systemFiles;
+    CControllerView& pane = m.ipSystemView;
     files.LoadSwitchFiles();
     const CString name = pane.m_strSystemName;
     if (!name.IsEmpty()) {
@@ -348,7 +349,7 @@ void CFrameSystemCommands::ReopenSystem()
         const bool listed = std::find(names.begin(), names.end(), name) != names.end();
         if (!listed || !files.LoadSwitchFile(name)) {
             pane.m_strSystemName.Empty();
-            m_host.Session().m_log.LogTimed(u"IP System \"" + name +
+            m.session.m_log.LogTimed(u"IP System \"" + name +
                                              u"\" could not be opened: its file is missing from the Switchers "
                                              u"folder or cannot be read.\r\n");
         }
@@ -360,15 +361,15 @@ void CFrameSystemCommands::ReopenSystem()
 
 void CFrameSystemCommands::ShowSystemLoadingDialog()
 {
-    if (!m_host.Session().m_singleConn.ConfirmSaveProject())
+    if (!m.session.m_singleConn.ConfirmSaveProject())
         return;
-    CScanSession& session = m_host.Session();
+    CScanSession& session = m.session;
     CSDevice* system = session.m_scan.GetSwitcher(3);
     if (!system)
         return;
     delete m_pSwitcherLoadingDlg.data();
-    if (!m_host.Commands().IsIoLinkModeOn())
-        m_host.Commands().OnLinkIoAssignments();
+    if (!m.commands.IsIoLinkModeOn())
+        m.commands.OnLinkIoAssignments();
     CSystemDownload& d = m_systemDownload;
     session.m_tcpLink.m_strReceivedText.Empty();
     d.m_bUsb = false;

@@ -19,11 +19,38 @@
 
 struct VideoWallInfo;
 
+class CControllerView;
+class CDeviceWindowOwner;
+class CFrameMiscCommands;
+class CSProjectView;
+class CScanSession;
+class CScanSessionHost;
+class CSelectionHost;
+class CSystemFiles;
+namespace platform {
+class TimerHost;
+}
+
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameSystemCommandsParts {
+    CDeviceWindowOwner& deviceWindow;
+    CScanSession& session;
+    CScanSessionHost& sessionHost;
+    CSelectionHost& selection;
+    platform::TimerHost& frameTimers;
+    CSystemFiles& systemFiles;
+    CSProjectView& devicesView;
+    CControllerView& ipSystemView;
+    CFrameMiscCommands& commands;
+};
+
 class CFrameSystemCommands : public CSystemFilesHost {
     CSystemCommandsHost& m_host;
+    CFrameSystemCommandsParts m;
 
 public:
-    explicit CFrameSystemCommands(CSystemCommandsHost& host);
+    CFrameSystemCommands(CSystemCommandsHost& host, const CFrameSystemCommandsParts& parts);
 
     // CSystemFilesHost
     CDeviceSessionRoles* SystemDeviceOwner() override;

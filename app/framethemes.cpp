@@ -7,6 +7,7 @@
 
 #include "app/editpane.h"
 #include "app/framepaneids.h"
+#include "app/framesystemcommands.h"
 #include "ui/dockingpanemanager.h"
 #include "ui/overipview.h"
 #include "ui/paneview.h"
@@ -45,15 +46,15 @@ void CFrameThemes::SetPaneBorderStyle(int style)
         MakeEditPanes();
     for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
         CPaneView* view = m_host.ViewOfPane(id);
-        QDockWidget* dock = m_host.PaneManager().FindPane(id);
+        QDockWidget* dock = m.paneManager.FindPane(id);
         if (!view->HasWindow() && dock && !(m_host.PaneViewsHeld() && dock->isHidden()))
-            dock->setWidget(view->CreatePaneWindow(&m_host.PaneServices(), dock));
+            dock->setWidget(view->CreatePaneWindow(&m.paneServices, dock));
         view->SetBorderStyle(thin, staticEdge, clientEdge);
-        view->SetServices(&m_host.PaneServices());
+        view->SetServices(&m.paneServices);
     }
-    m_host.LinkTreeDropPartners();
-    m_host.RxView().m_bReceivers = 1;
-    m_host.TxView().m_bReceivers = 0;
+    m.systemCommands.LinkTreeDropPartners();
+    m.rxView.m_bReceivers = 1;
+    m.txView.m_bReceivers = 0;
 }
 
 void CFrameThemes::ApplyHeldPaneBorders()
@@ -66,7 +67,7 @@ void CFrameThemes::MakeEditPanes()
 {
     const int style = m_nPaneBorderStyle;
     for (int index : {16, 17}) {
-        CEditPane& pane = m_host.EditPanes()[index];
+        CEditPane& pane = m.editPanes[index];
         if (!pane.HasWindow() && !pane.Create(&m_host.Window(), FIRST_PANE + index))
             m_host.Trace("Error creating pane edit control.\n");
         pane.SetBorderStyle(style == 0, style == 1, style == 4);
@@ -75,15 +76,15 @@ void CFrameThemes::MakeEditPanes()
 
 void CFrameThemes::SetPaneTheme(int dockingTheme)
 {
-    m_host.PaneManager().SetStyleValue(dockingTheme == 10 ? 3 : 0);
-    m_host.PaneManager().SetTheme(dockingTheme);
-    m_host.PropertiesView().SetPanelTheme(Themes::TaskPanelThemeFor(dockingTheme));
+    m.paneManager.SetStyleValue(dockingTheme == 10 ? 3 : 0);
+    m.paneManager.SetTheme(dockingTheme);
+    m.properties.SetPanelTheme(Themes::TaskPanelThemeFor(dockingTheme));
     m_host.Window().update();
 }
 
 int CFrameThemes::GetTaskPanelTheme() const
 {
-    return Themes::TaskPanelThemeFor(m_host.PaneManager().GetCurrentTheme());
+    return Themes::TaskPanelThemeFor(m.paneManager.GetCurrentTheme());
 }
 
 void CFrameThemes::OnThemeCommand(UINT id)
@@ -99,7 +100,7 @@ void CFrameThemes::OnThemeCommand(UINT id)
     if (t->dockObject == Themes::DockObject::None)
         SetPaneTheme(t->dockingTheme);
     else
-        m_host.PaneManager().SetThemeObject(t->dockObject);
+        m.paneManager.SetThemeObject(t->dockObject);
     SetPaneBorderStyle(t->borderStyle);
     SetCommandBarsTheme(t->commandBarTheme);
     if (t->storesId)
@@ -141,6 +142,6 @@ void CFrameThemes::ApplyOffice2007Colours(UINT id)
             ribbon->setPalette(pal);
             ribbon->update();
         }
-        m_host.PaneManager().SetCaptionColour(QColor(QLatin1String(s.caption)));
+        m.paneManager.SetCaptionColour(QColor(QLatin1String(s.caption)));
     }
 }

@@ -3,14 +3,36 @@
 // the command bars' theme and the properties pane's task panel theme.
 #pragma once
 
+#include <span>
+
 #include "app/themeshost.h"
 #include "platform/types.h"
 
+class CDockingPaneManager;
+class COverIPView;
+class CPaneServices;
+class CPropertiesView;
+
+class CEditPane;
+class CFrameSystemCommands;
+// The frame's objects this part works on (the frame's members, which
+// outlive the part's use of them).
+struct CFrameThemesParts {
+    std::span<CEditPane> editPanes;
+    CDockingPaneManager& paneManager;
+    CPaneServices& paneServices;
+    COverIPView& rxView;
+    COverIPView& txView;
+    CPropertiesView& properties;
+    CFrameSystemCommands& systemCommands;  // the trees' drop partners
+};
+
 class CFrameThemes {
     CThemesHost& m_host;
+    CFrameThemesParts m;
 
 public:
-    explicit CFrameThemes(CThemesHost& host) : m_host(host) {}
+    CFrameThemes(CThemesHost& host, const CFrameThemesParts& parts) : m_host(host), m(parts) {}
 
     void OnThemeCommand(UINT id);
     void OnOffice2007Style(UINT id);

@@ -1,33 +1,16 @@
-// What the window's keyboard filter asks of the window: the canvas, the
-// designer, the preview, the modes, the zoom, the service options, the
-// session's audio endpoints, the device window's title and wait cursor, the
-// frame's commands and the edit focus.
+// What the window's keyboard filter asks of the window: the device context,
+// the project, the properties pane shown again, the frame's commands and the
+// edit focus (the objects it works on are handed to it when the frame makes it).
 #pragma once
 
 #include "platform/types.h"
 
-class CChildView;
-class CDesignerCommands;
 class CDeviceSessionRoles;
-class CDeviceWindowOwner;
-class CFrameControllerGui;
-class CFrameModes;
-class CFrameZoom;
-class CScanSession;
 class ControlSystemProject;
 class QWidget;
-class ServiceState;
 
 class CKeyFilterHost {
 public:
-    virtual CChildView& Canvas() = 0;
-    virtual CDesignerCommands& DesignerCommands() = 0;
-    virtual CFrameControllerGui& ControllerGui() = 0;
-    virtual CFrameModes& Modes() = 0;
-    virtual CFrameZoom& Zoom() = 0;
-    virtual ServiceState& Service() = 0;
-    virtual CScanSession& Session() = 0;
-    virtual CDeviceWindowOwner& DeviceWindow() = 0;
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;

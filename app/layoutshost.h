@@ -1,54 +1,31 @@
-// What the pane layouts ask of the window: the panes and their views, the
-// status bar's layout buttons, the canvas's tool, the designer's canvas
-// modes, the control mode, the themes, the system commands' active command
-// and drop partners, the edit panes, the ribbon, the settings file, the
-// commands, the log and the window itself (its size, layout and direction).
+// What the pane layouts ask of the window: the panes' views, the panes'
+// captions and floatable setting, the system commands' active command and
+// drop partners, the ribbon, the settings file, the commands and the window
+// itself (its size, layout and direction). The objects they work on are
+// handed to them when the frame makes them.
 #pragma once
 
 #include <QString>
 
-#include <span>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CChildView;
-class CDesignerCommands;
-class CDockingPaneManager;
-class CEditPane;
-class CFrameModes;
-class CFrameStatusBar;
-class CFrameThemes;
-class CPaneServices;
 class CPaneView;
 class CRibbonBar;
-class CScanSession;
 class QWidget;
 
 class CLayoutsHost {
 public:
-    virtual CDockingPaneManager& PaneManager() = 0;
     virtual CPaneView* ViewOfPane(int id) = 0;
-    virtual CPaneServices& PaneServices() = 0;
     // The panes' caption text of string `id`.
     virtual QString LoadQString(UINT id) const = 0;
     // The [Docking] floatable setting: the panes may float.
     virtual bool PanesFloatable() const = 0;
     virtual void SetPanesFloatable(bool on) = 0;
-    virtual CFrameStatusBar& StatusBar() = 0;
-    virtual CChildView& Canvas() = 0;
-    virtual CDesignerCommands& DesignerCommands() = 0;
-    virtual CFrameModes& Modes() = 0;
-    virtual CFrameThemes& Themes() = 0;
-    // The system command the canvas is working in (0: none).
-    virtual void SetActiveSystemCommand(UINT id) = 0;
-    // The link trees of the receivers' and transmitters' panes know each other.
-    virtual void LinkTreeDropPartners() = 0;
-    virtual std::span<CEditPane> EditPanes() = 0;
     virtual CRibbonBar* GetRibbonBar() const = 0;
     virtual CString SettingsFile() const = 0;
     virtual bool OnCmdMsg(UINT id) = 0;
-    virtual CScanSession& Session() = 0;
     virtual QWidget& Window() = 0;
 
 protected:

@@ -183,35 +183,35 @@ public:
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
 
-    // ---- the frame's parts: what the parts' host roles hand on, and what
-    // the window tests reach ----
-    CChildView& Canvas() override { return m_wndCanvas; }
-    CScanSession& Session() override { return m_session; }
-    CFrameScanHost& SessionHost() override { return m_scanHost; }
-    platform::TimerHost& FrameTimers() override { return m_frameTimers; }
-    CSystemFiles& SystemFiles() override { return m_systemFiles; }
-    CSProjectView& DevicesView() override { return m_wndDevicesView; }
-    CControllerView& IpSystemView() override { return m_wndIpSystemView; }
-    COverIPView& RxView() override { return m_wndRxView; }
-    COverIPView& TxView() override { return m_wndTxView; }
-    CPropertiesView& PropertiesView() override { return m_wndPropertiesView; }
-    CFrameStatusBar& StatusBar() override { return m_wndStatusBar; }
-    CDockingPaneManager& PaneManager() override { return m_paneManager; }
-    CPaneServices& PaneServices() override { return m_paneServices; }
-    CFrameDeviceWindow& DeviceWindow() override { return m_deviceWindow; }
-    CFrameControllerGui& ControllerGui() override { return m_controllerGui; }
-    CDesignerCommands& DesignerCommands() override { return m_designer; }
-    CFrameZoom& Zoom() override { return m_zoom; }
-    CFrameModes& Modes() override { return m_modes; }
-    CFrameThemes& Themes() override { return m_themes; }
-    CFrameMiscCommands& Commands() override { return m_commands; }
-    CFrameLayouts& Layouts() override { return m_layouts; }
-    CFrameSystemCommands& SystemCommands() override { return m_systemCommands; }
-    CConfigToolCommands& ConfigTool() override { return m_configTool; }
-    ServiceState& Service() override { return m_service; }
+    // ---- the frame's parts, as the window tests reach them (each part is
+    // handed the objects it works on when the frame makes it) ----
+    CChildView& Canvas() { return m_wndCanvas; }
+    CScanSession& Session() { return m_session; }
+    CFrameScanHost& SessionHost() { return m_scanHost; }
+    platform::TimerHost& FrameTimers() { return m_frameTimers; }
+    CSystemFiles& SystemFiles() { return m_systemFiles; }
+    CSProjectView& DevicesView() { return m_wndDevicesView; }
+    CControllerView& IpSystemView() { return m_wndIpSystemView; }
+    COverIPView& RxView() { return m_wndRxView; }
+    COverIPView& TxView() { return m_wndTxView; }
+    CPropertiesView& PropertiesView() { return m_wndPropertiesView; }
+    CFrameStatusBar& StatusBar() { return m_wndStatusBar; }
+    CDockingPaneManager& PaneManager() { return m_paneManager; }
+    CPaneServices& PaneServices() { return m_paneServices; }
+    CFrameDeviceWindow& DeviceWindow() { return m_deviceWindow; }
+    CFrameControllerGui& ControllerGui() { return m_controllerGui; }
+    CDesignerCommands& DesignerCommands() { return m_designer; }
+    CFrameZoom& Zoom() { return m_zoom; }
+    CFrameModes& Modes() { return m_modes; }
+    CFrameThemes& Themes() { return m_themes; }
+    CFrameMiscCommands& Commands() { return m_commands; }
+    CFrameLayouts& Layouts() { return m_layouts; }
+    CFrameSystemCommands& SystemCommands() { return m_systemCommands; }
+    CConfigToolCommands& ConfigTool() { return m_configTool; }
+    ServiceState& Service() { return m_service; }
     ControlSystemProject* Project() override { return m_pCsProject; }
-    CAvoipCmdPort& AvoipCmdPort() override { return m_avoipCmdPort; }
-    std::vector<std::unique_ptr<CNetworkData>>& Adapters() override { return m_arrAdapters; }
+    CAvoipCmdPort& AvoipCmdPort() { return m_avoipCmdPort; }
+    std::vector<std::unique_ptr<CNetworkData>>& Adapters() { return m_arrAdapters; }
     bool PaneViewsHeld() const override { return m_bPaneViewsHeld; }
     CFrameKeyFilter& Keys() { return m_keys; }
     CStatusView& StatusView() { return m_wndStatusView; }
@@ -288,7 +288,23 @@ private:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this)};
+    CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this),
+                              {.service = m_service,
+                               .deviceWindow = m_deviceWindow,
+                               .properties = m_wndPropertiesView,
+                               .devicesView = m_wndDevicesView,
+                               .rxView = m_wndRxView,
+                               .txView = m_wndTxView,
+                               .ipSystemView = m_wndIpSystemView,
+                               .canvas = m_wndCanvas,
+                               .session = m_session,
+                               .controllerGui = m_controllerGui,
+                               .commands = m_commands,
+                               .systemCommands = m_systemCommands,
+                               .systemFiles = m_systemFiles,
+                               .layouts = m_layouts,
+                               .adapters = m_arrAdapters,
+                               .avoipCmdPort = m_avoipCmdPort}};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.
     CAvoipCmdPortTransport m_avoipTransport{m_avoipCmdPort};
@@ -320,7 +336,9 @@ private:
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     // The canvas's owner and designer host (made before the canvas, gone after it).
-    CFrameCanvasHost m_canvasHost{static_cast<CCanvasHostNeeds&>(*this)};
+    CFrameCanvasHost m_canvasHost{
+        static_cast<CCanvasHostNeeds&>(*this),
+        {.deviceWindow = m_deviceWindow, .zoom = m_zoom, .session = m_session, .designer = m_designer}};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.
@@ -335,7 +353,19 @@ private:
     CLibGroupView m_wndTool8View;
     // What every pane view is handed: the roles the frame fills and the
     // window-free objects the views work on.
-    CFramePaneHost m_paneHost{static_cast<CPaneHostNeeds&>(*this)};
+    CFramePaneHost m_paneHost{static_cast<CPaneHostNeeds&>(*this),
+                              {.session = m_session,
+                               .selection = m_scanHost,
+                               .properties = m_wndPropertiesView,
+                               .themes = m_themes,
+                               .deviceWindow = m_deviceWindow,
+                               .designer = m_designer,
+                               .layouts = m_layouts,
+                               .commands = m_commands,
+                               .systemFiles = m_systemFiles,
+                               .systemCommands = m_systemCommands,
+                               .controllerGui = m_controllerGui,
+                               .canvas = m_wndCanvas}};
     CPaneServices m_paneServices;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;
@@ -348,9 +378,26 @@ private:
     // The designer's commands with its selection, edit history and clipboard
     // (declared after the canvas, before the session: its records go before
     // the canvas and after the devices).
-    CDesignerCommands m_designer{*this};
-    CFrameControllerGui m_controllerGui{*this};
-    CFrameKeyFilter m_keys{*this};
+    CDesignerCommands m_designer{
+        *this,
+        {.canvas = m_wndCanvas, .session = m_session, .controllerGui = m_controllerGui, .deviceWindow = m_deviceWindow}};
+    CFrameControllerGui m_controllerGui{*this,
+                                        {.canvas = m_wndCanvas,
+                                         .session = m_session,
+                                         .systemFiles = m_systemFiles,
+                                         .devicesView = m_wndDevicesView,
+                                         .deviceWindow = m_deviceWindow,
+                                         .modes = m_modes,
+                                         .commands = m_commands}};
+    CFrameKeyFilter m_keys{*this,
+                           {.canvas = m_wndCanvas,
+                            .designer = m_designer,
+                            .controllerGui = m_controllerGui,
+                            .modes = m_modes,
+                            .zoom = m_zoom,
+                            .service = m_service,
+                            .session = m_session,
+                            .deviceWindow = m_deviceWindow}};
     // What devices ask of the window: the panes, panels' options, prompts
     // and the canvas with the devices' poll timers (declared after the
     // canvas and before the session: its picture cache and the poll timers
@@ -401,34 +448,67 @@ private:
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
                             m_frameTimers, m_logTimers},
                            m_deviceWindow};
-    CConfigToolCommands m_configTool{*this};
+    CConfigToolCommands m_configTool{*this,
+                                     {.session = m_session,
+                                      .layouts = m_layouts,
+                                      .canvas = m_wndCanvas,
+                                      .systemFiles = m_systemFiles,
+                                      .wizardHost = m_configToolHost,
+                                      .editorHost = m_configToolHost,
+                                      .logSaveHost = m_configToolHost}};
     // The AV-over-IP systems: the window-free lists of the switchers folder
     // and of the user systems, and the commands that show their dialogs.
-    CFrameSystemCommands m_systemCommands{*this};
+    CFrameSystemCommands m_systemCommands{*this,
+                                         {.deviceWindow = m_deviceWindow,
+                                          .session = m_session,
+                                          .sessionHost = m_scanHost,
+                                          .selection = m_scanHost,
+                                          .frameTimers = m_frameTimers,
+                                          .systemFiles = m_systemFiles,
+                                          .devicesView = m_wndDevicesView,
+                                          .ipSystemView = m_wndIpSystemView,
+                                          .commands = m_commands}};
     CSystemFiles m_systemFiles{m_session, m_systemCommands};
     // The configuration dialogs' hosts.
-    CFrameConfigToolHost m_configToolHost{*this};
+    CFrameConfigToolHost m_configToolHost{*this, {.session = m_session, .configTool = m_configTool}};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
     // ---- the frame's command groups, each with its state ----
-    CFrameLayouts m_layouts{*this};  // layouts and docking options
-    CFrameThemes m_themes{*this};
+    CFrameLayouts m_layouts{*this,
+                           {.paneManager = m_paneManager,
+                            .paneServices = m_paneServices,
+                            .statusBar = m_wndStatusBar,
+                            .canvas = m_wndCanvas,
+                            .designer = m_designer,
+                            .modes = m_modes,
+                            .themes = m_themes,
+                            .editPanes = m_wndEditPanes,
+                            .session = m_session,
+                            .systemCommands = m_systemCommands}};  // layouts and docking options
+    CFrameThemes m_themes{*this,
+                         {.editPanes = m_wndEditPanes,
+                          .paneManager = m_paneManager,
+                          .paneServices = m_paneServices,
+                          .rxView = m_wndRxView,
+                          .txView = m_wndTxView,
+                          .properties = m_wndPropertiesView,
+                          .systemCommands = m_systemCommands}};
     CFrameZoom m_zoom{m_wndCanvas};
-    CFrameModes m_modes{*this};  // control modes, service mode, specialized UIs
-    CFrameMiscCommands m_commands{*this};  // filters, tree views, quick setup, I/O link, web pages
+    // control modes, service mode, specialized UIs
+    CFrameModes m_modes{
+        *this,
+        {.session = m_session, .selection = m_scanHost, .service = m_service}};
+    // filters, tree views, quick setup, I/O link, web pages
+    CFrameMiscCommands m_commands{
+        *this,
+        {.devicesView = m_wndDevicesView, .ipSystemView = m_wndIpSystemView, .session = m_session, .selection = m_scanHost}};
 
 
 
 private:
-    // ---- the parts' host roles the window tests do not reach ----
-    CSelectionHost& SelectionHost() override { return m_scanHost; }
-    std::span<CEditPane> EditPanes() override { return m_wndEditPanes; }
-    CDesignerHost& DesignerHost() override { return m_designer; }
-    CConfigWizardHost& WizardHost() override { return m_configToolHost; }
-    CConfigEditorHost& EditorHost() override { return m_configToolHost; }
-    CLogSaveHost& LogSaveHost() override { return m_configToolHost; }
+    // ---- the frame's own window work its parts' host roles ask for ----
     QWidget& Window() override { return *this; }
     int CanvasMode() const override { return m_nCanvasMode; }
     int MmsPreviewSetting() const override { return m_nMmsPreview; }
@@ -437,22 +517,16 @@ private:
     void SetEditFocus(bool on) override { m_bEditFocus = on ? 1 : 0; }
     bool PanesFloatable() const override { return m_bPanesFloatable != 0; }
     void SetPanesFloatable(bool on) override { m_bPanesFloatable = on ? 1 : 0; }
-    // What one part asks of another that stands above it.
+    // The properties pane shows the object on show again.
     void ShowCurrentObjectAgain() override
     {
         m_wndPropertiesView.ShowObjectProperties(m_deviceWindow.m_nCurObjectKind, m_deviceWindow.m_pCurObject);
     }
-    void OnSpecialControllerUi(UINT id) override { m_modes.OnSpecialControllerUi(id); }
-    void ShowAllDeviceKinds() override
-    {
-        m_commands.m_nDeviceFilter = 255;
-        m_commands.UpdateDeviceFilterButtons();
-    }
+    // Calls the control modes make into the layouts and the key filter, which
+    // both reach the modes themselves.
     void LoadSpecLayout() override { m_layouts.LoadSpecLayout(); }
     void OnDefaultLayout() override { m_layouts.OnDefaultLayout(); }
     void LeaveConsoleService() override { m_keys.LeaveConsoleService(); }
-    void SetActiveSystemCommand(UINT id) override { m_systemCommands.SetActiveSystemCommand(id); }
-    void LinkTreeDropPartners() override { m_systemCommands.LinkTreeDropPartners(); }
 
     // Devices (the device lists own their devices).
     void DeleteDevices(std::vector<CSDevice*>& list);

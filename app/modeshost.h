@@ -8,23 +8,17 @@
 #include "platform/types.h"
 
 class CRibbonBar;
-class CScanSession;
-class CSelectionHost;
 class QAction;
-class ServiceState;
 
 class CModesHost {
 public:
-    virtual CScanSession& Session() = 0;
     // The controller's GUI refreshed.
-    virtual CSelectionHost& SelectionHost() = 0;
     virtual CRibbonBar* GetRibbonBar() const = 0;
     // The special control modes' layout, and the default one.
     virtual void LoadSpecLayout() = 0;
     virtual void OnDefaultLayout() = 0;
     virtual QAction* FindAction(UINT id) const = 0;
     virtual void CheckCommand(UINT id, bool checked) = 0;
-    virtual ServiceState& Service() = 0;
     // Service mode ends: the console service word goes with it.
     virtual void LeaveConsoleService() = 0;
     // The properties pane shows the object on show again (its options changed).

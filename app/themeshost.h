@@ -1,35 +1,21 @@
-// What the looks ask of the window: the ribbon, the edit panes, the panes
-// and their views, the receivers' and transmitters' trees, the properties
-// pane, the system commands' drop partners, the trace and the window's repaint.
+// What the looks ask of the window: the ribbon, the panes' views, the system
+// commands' drop partners, the trace and the window's repaint (the objects
+// they work on are handed to them when the frame makes them).
 #pragma once
 
-#include <span>
 
 #include "platform/types.h"
 
-class CDockingPaneManager;
-class CEditPane;
-class COverIPView;
-class CPaneServices;
 class CPaneView;
-class CPropertiesView;
 class CRibbonBar;
 class QWidget;
 
 class CThemesHost {
 public:
     virtual CRibbonBar* GetRibbonBar() const = 0;
-    virtual std::span<CEditPane> EditPanes() = 0;
-    virtual CDockingPaneManager& PaneManager() = 0;
     virtual CPaneView* ViewOfPane(int id) = 0;
-    virtual CPaneServices& PaneServices() = 0;
     // The hidden panes' views still wait for the first paint.
     virtual bool PaneViewsHeld() const = 0;
-    virtual COverIPView& RxView() = 0;
-    virtual COverIPView& TxView() = 0;
-    virtual CPropertiesView& PropertiesView() = 0;
-    // The link trees of the receivers' and transmitters' panes know each other.
-    virtual void LinkTreeDropPartners() = 0;
     virtual void Trace(const char* text) = 0;
     // The window: the edit panes' parent, repainted when the looks change.
     virtual QWidget& Window() = 0;
