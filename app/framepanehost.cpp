@@ -47,8 +47,6 @@ HTREEITEM CFramePaneHost::FillUnitTree(bool receivers, CDeviceTreeSink& tree)
     return ::FillOverIpTree(m.session.m_scan, tree, nullptr, receivers);
 }
 
-void CFramePaneHost::ShowPaneView(int paneId) { m.layouts.OnDockingPaneNotify(1, paneId); }
-
 void CFramePaneHost::ShowNetworkTree() { m.commands.OnShowNetworkTree(); }
 void CFramePaneHost::ShowDeviceIcons() { m.commands.OnShowDeviceIcons(); }
 int CFramePaneHost::TreeMode() const { return m.commands.m_nTreeMode; }

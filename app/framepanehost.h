@@ -66,7 +66,6 @@ public:
     void SetEditState(int state, bool showProperties) override;
 
     HTREEITEM FillUnitTree(bool receivers, CDeviceTreeSink& tree) override;
-    void ShowPaneView(int paneId) override;
 
     void ShowNetworkTree() override;
     void ShowDeviceIcons() override;

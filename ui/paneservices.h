@@ -85,8 +85,6 @@ class COverIpHost {
 public:
     // Fills the Receivers (`receivers`) or Transmitters tree; the root item.
     virtual HTREEITEM FillUnitTree(bool receivers, CDeviceTreeSink& tree) = 0;
-    // The pane `paneId` gets its view now.
-    virtual void ShowPaneView(int paneId) = 0;
 
 protected:
     ~COverIpHost() = default;
