@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "gui/view/canvasowner.h"
+#include "common/busyscope.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
 #include "gui/view/canvaswnd.h"
@@ -17,17 +18,6 @@ constexpr int kEmulLocalPicture = 32;
 constexpr int kEmulGlobalPicture = 33;
 
 QRectF Scaled(double x, double y, double w, double h, float s) { return QRectF(x * s, y * s, w * s, h * s); }
-
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 }  // namespace
 
@@ -44,7 +34,7 @@ void CChildView::Draw(QPainter& target)
 {
     if (m_bDrawBusy)
         return;
-    BusyFlag busy(m_bDrawBusy);
+    BusyScope busy(m_bDrawBusy);
 
     // 1-5: geometry, the fitted zoom, the scroll state.
     CanvasLayoutInput in;

@@ -5,25 +5,10 @@
 
 #include <cstdint>
 
+#include "common/busyscope.h"
 #include "gui/view/canvasowner.h"
 #include "gui/deviceproject.h"
 #include "gui/view/childview.h"
-
-namespace {
-
-// Clears the move-busy flag when the handler returns.
-class MoveBusy {
-public:
-    explicit MoveBusy(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~MoveBusy() { m_flag = false; }
-    MoveBusy(const MoveBusy&) = delete;
-    MoveBusy& operator=(const MoveBusy&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-}  // namespace
 
 CGuiPoint CChildView::ToPagePoint(CGuiPoint client) const
 {
@@ -89,7 +74,7 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
             OnMouseLeave();
         return;
     }
-    MoveBusy busy(m_bMoveBusy);
+    BusyScope busy(m_bMoveBusy);  // cleared when the handler returns
     if (!m_pOwner->IsEmulationMode()) {
         EditMouseMove(flags, ToPagePoint(point));
         return;
