@@ -15,7 +15,7 @@ CSDevice::CSDevice(CDeviceCreator* creator)
     : Creator(creator),
       m_firmwareLoad(std::make_unique<CDeviceFirmwareLoad>(*this)),
       m_tftpLink(std::make_unique<CDeviceTftpLink>(*this)),
-      UnitConfiguration(std::make_unique<CUnitConfiguration>(*this))
+      m_configuration(std::make_unique<CUnitConfiguration>(*this))
 {
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         NewPortMode[row] = PortMode[row] = 2;
@@ -59,7 +59,7 @@ void CSDevice::SetConfiguration(std::unique_ptr<CUnitConfiguration> configuratio
 {
     // A device always has its procedures: a null one leaves the present one.
     if (configuration)
-        UnitConfiguration = std::move(configuration);
+        m_configuration = std::move(configuration);
 }
 
 CSDevice::~CSDevice()

@@ -143,8 +143,8 @@ public:
     int RunStepPrompt(const StepPromptRequest& request) override;
     // The configuration procedures the session hands to the device
     // (device/unitconfiguration.h); a test puts its own in.
-    CUnitConfiguration& Configuration() override { return *UnitConfiguration; }
-    const CUnitConfiguration& Configuration() const { return *UnitConfiguration; }
+    CUnitConfiguration& Configuration() override { return *m_configuration; }
+    const CUnitConfiguration& Configuration() const { return *m_configuration; }
     void SetConfiguration(std::unique_ptr<CUnitConfiguration> configuration);
     // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
     void ShowReadStatusImage(bool visible) override;
@@ -685,7 +685,7 @@ public:
 private:
     std::unique_ptr<CDeviceFirmwareLoad> m_firmwareLoad;
     std::unique_ptr<CDeviceTftpLink> m_tftpLink;
-    std::unique_ptr<CUnitConfiguration> UnitConfiguration;
+    std::unique_ptr<CUnitConfiguration> m_configuration;
     std::unique_ptr<CDeviceLink> m_link = std::make_unique<CDeviceLink>(*this);
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
     std::unique_ptr<CLinkUnitGui> m_linkGui;

@@ -17,6 +17,7 @@
 
 #include "common/jsonstyled.h"
 #include "common/addresshelpers.h"
+#include "common/busyscope.h"
 #include "common/devicemodels.h"
 #include "common/strictjson.h"
 #include "common/strutil.h"
@@ -530,11 +531,7 @@ void CScanFile::PrefetchScanFile(const CString& name)
 
 bool CScanFile::LoadScanFile(const CString& name)
 {
-    struct ReadingMark {
-        bool& flag;
-        explicit ReadingMark(bool& f) : flag(f) { flag = true; }
-        ~ReadingMark() { flag = false; }
-    } reading(m_bReading);
+    BusyScope reading(m_bReading);
     m_strPartlyRead.Empty();
     CString used = name;
     std::string text;
