@@ -19,6 +19,7 @@
 #include "common/addresshelpers.h"
 #include "common/busyscope.h"
 #include "common/devicemodels.h"
+#include "common/jsonparts.h"
 #include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
@@ -138,9 +139,12 @@ ReadResult ReadWhole(const CString& path, std::string& text)
     return ReadWhole(platform::PathBytes(path), text);
 }
 
-// The file's text parsed; false when it is no JSON object.
+// The file's text parsed; false when it is no JSON object. A large file is
+// parsed on several threads where it is written plainly.
 bool ParseScanDocument(const std::string& text, Json::Value& root)
 {
+    if (jsonparts::ParseObjectInParts(text, root, jsonparts::PartsForThisMachine()))
+        return true;
     return ParseConfigDocument(text, root).ok() && root.isObject();
 }
 

@@ -1,0 +1,33 @@
+// A large JSON object read on several threads: its top-level members are
+// found by a scan of the text, its large arrays cut between elements, and the
+// parts parsed side by side with the same reader settings a whole-document
+// read uses (jsoncpp's defaults without comments), then joined into one value.
+//
+// Only a plainly written document is read in parts: a byte-order mark, a
+// comment, a trailing comma, an escaped or repeated member name, deep nesting
+// or anything after the closing brace leaves it to the whole-document read,
+// as does a part the reader refuses. So a document read in parts is the value
+// the whole-document read gives, and one that is not is read as before.
+#pragma once
+
+#include <string>
+
+namespace Json {
+class Value;
+}
+
+namespace jsonparts {
+
+// Smaller texts are not worth the threads.
+constexpr std::size_t MIN_TEXT_BYTES = 256u << 10;
+
+// True with `root` the document when the text was read in parts; false (root
+// untouched) when the caller must read it whole: it is small, written in a way
+// left to the whole read, not a JSON object, or one part of it is not JSON.
+// `parts` is the most threads to use (the caller's own among them).
+bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts);
+
+// The threads ParseObjectInParts is worth giving on this machine.
+unsigned PartsForThisMachine();
+
+}  // namespace jsonparts
