@@ -1,6 +1,7 @@
 #include "common/jsonparts.h"
 
 #include <json/json.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <exception>
@@ -195,7 +196,14 @@ bool GoodCut(const std::string& text, std::size_t from, std::size_t to, bool las
 
 unsigned PartsForThisMachine()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    // The cores this process may run on, less one for the window thread,
+    // which goes on with the start meanwhile.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&set));
+    return std::clamp(cores, 2u, 5u) - 1;
 }
 
 bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts)
@@ -209,7 +217,7 @@ bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned par
     // array is cut into pieces of about a share of the text.
     const std::size_t share = std::max<std::size_t>(text.size() / parts, MIN_CUT_BYTES);
     Piece rest;
-    rest.text = "{";
+    rest.text.push_back('{');
     struct Cut {
         std::size_t member;
         std::size_t pieces;  // pieces of `all` from here on

@@ -27,7 +27,8 @@ constexpr std::size_t MIN_TEXT_BYTES = 256u << 10;
 // `parts` is the most threads to use (the caller's own among them).
 bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts);
 
-// The threads ParseObjectInParts is worth giving on this machine.
+// The threads ParseObjectInParts is worth giving here: one for each core the
+// process may run on but one, at most four (1: read it whole).
 unsigned PartsForThisMachine();
 
 }  // namespace jsonparts

@@ -17,30 +17,59 @@ MarkReads::MarkReads(ReadMarks& marks) : m_previous(t_marks) { t_marks = &marks;
 
 MarkReads::~MarkReads() { t_marks = m_previous; }
 
-bool ReadMarks::Holds(std::vector<const Json::Value*>& marks, bool& sorted, const Json::Value* value)
+void ReadMarks::Sort(std::vector<const Json::Value*>& marks, std::size_t& sorted)
 {
-    if (!sorted) {
-        std::sort(marks.begin(), marks.end());
-        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-        sorted = true;
-    }
+    if (sorted == marks.size())
+        return;
+    // Only the marks made since the last sort are sorted, then merged in.
+    const auto middle = marks.begin() + static_cast<std::ptrdiff_t>(sorted);
+    std::sort(middle, marks.end());
+    std::inplace_merge(marks.begin(), middle, marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    sorted = marks.size();
+}
+
+bool ReadMarks::Holds(std::vector<const Json::Value*>& marks, std::size_t& sorted, const Json::Value* value)
+{
+    Sort(marks, sorted);
     return std::binary_search(marks.begin(), marks.end(), value);
+}
+
+void ReadMarks::Settle() const
+{
+    Sort(m_taken, m_takenSorted);
+    Sort(m_refused, m_refusedSorted);
+}
+
+void ReadMarks::Absorb(ReadMarks&& other)
+{
+    auto take = [](std::vector<const Json::Value*>& into, std::size_t& sorted, std::vector<const Json::Value*>& from,
+                   std::size_t& fromSorted) {
+        // The longer list keeps its order; the shorter one's marks follow it.
+        if (from.size() > into.size()) {
+            std::swap(into, from);
+            std::swap(sorted, fromSorted);
+        }
+        into.insert(into.end(), from.begin(), from.end());
+        from.clear();
+        fromSorted = 0;
+    };
+    take(m_taken, m_takenSorted, other.m_taken, other.m_takenSorted);
+    take(m_refused, m_refusedSorted, other.m_refused, other.m_refusedSorted);
 }
 
 void Took(const Json::Value& value)
 {
     if (t_marks) {
         t_marks->m_taken.push_back(&value);
-        t_marks->m_takenSorted = false;
-    }
+            }
 }
 
 void Refused(const Json::Value& value)
 {
     if (t_marks) {
         t_marks->m_refused.push_back(&value);
-        t_marks->m_refusedSorted = false;
-    }
+            }
 }
 
 const Json::Value* Member(const Json::Value& object, const char* key)

@@ -38,15 +38,22 @@ class ReadMarks {
 public:
     bool WasTaken(const Json::Value& value) const { return Holds(m_taken, m_takenSorted, &value); }
     bool WasRefused(const Json::Value& value) const { return Holds(m_refused, m_refusedSorted, &value); }
+    // Takes over the marks another read of the same document made.
+    void Absorb(ReadMarks&& other);
+    // Sorts what was marked so far, so that the lookups that follow (on
+    // whichever thread) only sort what is marked later.
+    void Settle() const;
 
 private:
     friend void Took(const Json::Value& value);
     friend void Refused(const Json::Value& value);
-    static bool Holds(std::vector<const Json::Value*>& marks, bool& sorted, const Json::Value* value);
+    // `sorted`: how many marks from the first on are in order.
+    static bool Holds(std::vector<const Json::Value*>& marks, std::size_t& sorted, const Json::Value* value);
+    static void Sort(std::vector<const Json::Value*>& marks, std::size_t& sorted);
     mutable std::vector<const Json::Value*> m_taken;
     mutable std::vector<const Json::Value*> m_refused;
-    mutable bool m_takenSorted = true;
-    mutable bool m_refusedSorted = true;
+    mutable std::size_t m_takenSorted = 0;
+    mutable std::size_t m_refusedSorted = 0;
 };
 
 // While one lives, the reads of this thread are marked in `marks`.

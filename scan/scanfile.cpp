@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -219,7 +220,7 @@ struct CScanFile::ReadCheck {
     void Note(const CString& what)
     {
         if (named < MAX_TOLD) {
-            lines.push_back(u"Scan file " + Quoted(name) + u": " + what + u"\r\n");
+            lines.push_back({u"Scan file " + Quoted(name) + u": " + what + u"\r\n", true});
             ++named;
         } else {
             ++untold;
@@ -229,11 +230,54 @@ struct CScanFile::ReadCheck {
     void TellUntaken(const Json::Value& value, const CString& path)
     {
         const PartPath root{nullptr, &path, false, nullptr, nullptr, 0};
-        TellUntakenBelow(value, root);
+        TellUntakenBelow(value, root, *this);
+    }
+    // Finds ahead what TellUntaken will name below a list whose reads are done.
+    void FindUntakenBelow(const Json::Value& list, const CString& path)
+    {
+        const PartPath root{nullptr, &path, false, nullptr, nullptr, 0};
+        Below found;
+        TellUntakenBelow(list, root, found);
+        below[&list] = std::move(found);
     }
     // A line about a whole list, always logged.
-    void Always(const CString& line) { lines.push_back(line); }
+    void Always(const CString& line) { lines.push_back({line, false}); }
     bool AnyLeft() const { return !lines.empty() || untold > 0; }
+    // Entries of a list from `from` on are told of with the list.
+    void TellRest(const Json::Value& list, Json::ArrayIndex from)
+    {
+        for (Json::ArrayIndex i = from; i < list.size(); ++i)
+            told.insert(&list[i]);
+    }
+    // Entries past what a list takes get one line for the list.
+    void NoteCut(const char* listKey, const Json::Value& list, unsigned limit)
+    {
+        if (list.size() <= limit)
+            return;
+        Always(u"Scan file " + Quoted(name) +
+               CString::Formatted(u" holds %u entries in \"%s\"; only the first %u are read.\r\n", unsigned(list.size()),
+                                  listKey, limit));
+        TellRest(list, limit);
+    }
+    // What a read that followed this one found, as if this one had gone on.
+    void Append(ReadCheck&& later)
+    {
+        for (Line& line : later.lines) {
+            if (!line.named)
+                lines.push_back(std::move(line));
+            else if (named < MAX_TOLD) {
+                lines.push_back(std::move(line));
+                ++named;
+            } else {
+                ++untold;
+            }
+        }
+        untold += later.untold;
+        marks.Absorb(std::move(later.marks));
+        told.insert(later.told.begin(), later.told.end());
+        for (auto& found : later.below)
+            below.insert(std::move(found));
+    }
 
     // Where a part sits, made into its text only for a line that names it:
     // a file whose every part was read names none, and builds no paths.
@@ -251,21 +295,45 @@ struct CScanFile::ReadCheck {
             return member ? MemberPath(parent->Text(), key, keyEnd) : ElementPath(parent->Text(), index);
         }
     };
-    void TellUntakenBelow(const Json::Value& value, const PartPath& path)
+    // The parts found below a list ahead of TellUntaken: as many as it can
+    // name, and how many more.
+    struct Below {
+        std::vector<CString> parts;
+        size_t more = 0;
+        bool Full() const { return parts.size() >= MAX_TOLD; }
+        void Name(const CString& what) { parts.push_back(what); }
+        void Count() { ++more; }
+    };
+    bool Full() const { return named >= MAX_TOLD; }
+    void Name(const CString& what) { Note(what); }
+    void Count() { ++untold; }
+    template <class Names>
+    void TellUntakenBelow(const Json::Value& value, const PartPath& path, Names& names)
     {
         auto visit = [&](const Json::Value& part, const PartPath& partPath) {
             if (!told.empty() && told.count(&part))
                 return;
             if (!marks.WasTaken(part)) {
-                if (named < MAX_TOLD)
-                    Note(partPath.Text() + (marks.WasRefused(part) ? u" is of the wrong kind; it is not read."
-                                                                    : u" is not read."));
+                if (!names.Full())
+                    names.Name(partPath.Text() + (marks.WasRefused(part) ? u" is of the wrong kind; it is not read."
+                                                                         : u" is not read."));
                 else
-                    ++untold;
+                    names.Count();
+                return;
+            }
+            if (const auto found = below.find(&part); found != below.end()) {
+                for (const CString& what : found->second.parts) {
+                    if (!names.Full())
+                        names.Name(what);
+                    else
+                        names.Count();
+                }
+                for (size_t i = 0; i < found->second.more; ++i)
+                    names.Count();
                 return;
             }
             if (part.isObject() || part.isArray())
-                TellUntakenBelow(part, partPath);
+                TellUntakenBelow(part, partPath, names);
         };
         if (value.isObject()) {
             for (auto it = value.begin(); it != value.end(); ++it) {
@@ -279,13 +347,144 @@ struct CScanFile::ReadCheck {
         }
     }
 
+    struct Line {
+        CString text;
+        bool named;  // one of the parts named one by one
+    };
     CString name;
     strictjson::ReadMarks marks;
     std::unordered_set<const Json::Value*> told;
-    std::vector<CString> lines;
+    std::unordered_map<const Json::Value*, Below> below;
+    std::vector<Line> lines;
     size_t named = 0;
     size_t untold = 0;
 };
+
+// The two tables of a document: the records each took, in order, and what
+// their reads found.
+struct CScanFile::TablesRead {
+    explicit TablesRead(const CString& name) : check(name) {}
+    ReadCheck check;
+    std::vector<ScannedTxRecord> tx;
+    std::vector<ScannedRxRecord> rx;
+    bool failed = false;  // a read threw: the document is no scan state
+};
+
+namespace {
+
+// Reads one table's records into `taken`, bounded by the count key and the
+// table's size. Elements that are no record are left out, never kept blank.
+template <class Check, class Record, class Extra>
+void ReadTable(const Json::Value& root, Check& check, const char* countKey, const char* listKey, int limit,
+               std::vector<Record>& taken, Extra&& extra)
+{
+    strictjson::MarkReads marking(check.marks);
+    int wanted = 0;
+    GetInt(root, countKey, wanted);
+    const Json::Value* list = Member(root, listKey);
+    if (!list)
+        return;
+    if (!list->isArray()) {
+        strictjson::Refused(*list);
+        return;
+    }
+    strictjson::Took(*list);
+    check.NoteCut(listKey, *list, static_cast<unsigned>(limit));
+    const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit));
+    taken.reserve(size);
+    for (Json::ArrayIndex i = 0; i < size; ++i) {
+        const Json::Value& o = (*list)[i];
+        if (static_cast<int>(taken.size()) >= wanted) {
+            const unsigned rest = unsigned(size - i);
+            check.Note(CString::Formatted(rest == 1 ? u"%u entry of \"%s\" from [%u] on lies past its count "
+                                                      u"(\"%s\": %d) and is not read."
+                                                    : u"%u entries of \"%s\" from [%u] on lie past its count "
+                                                      u"(\"%s\": %d) and are not read.",
+                                          rest, listKey, unsigned(i), countKey, wanted));
+            check.TellRest(*list, i);
+            break;
+        }
+        const CString part = ElementPath(CString::FromUtf8(listKey), i);
+        if (!o.isObject()) {
+            check.Tell(o, part + u" is no unit record; it is left out.");
+            continue;
+        }
+        if (HasUnreadableAddress(o, "ip_addr")) {
+            check.Tell(o, part + u" has no address the program can read (\"ip_addr\"); it is left out.");
+            continue;
+        }
+        strictjson::Took(o);
+        Record& r = taken.emplace_back();
+        ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
+        extra(o, r);
+    }
+    // Nothing reads below the list any more: what it leaves is found here.
+    check.FindUntakenBelow(*list, CString::FromUtf8(listKey));
+}
+
+void ReadTxTable(const Json::Value& root, auto& check, std::vector<ScannedTxRecord>& taken)
+{
+    ReadTable(root, check, "nx2800tx_num", "nx2800tx_devs", MAX_SCANNED_TX, taken,
+              [](const Json::Value& o, ScannedTxRecord& r) {
+                  GetInt(o, "fhd_bitrate", r.FhdBitrate);
+                  GetInt(o, "hd_bitrate", r.HdBitrate);
+                  GetInt(o, "sd_bitrate", r.SdBitrate);
+                  GetInt(o, "vid_out_md", r.VidOutMd);
+                  GetInt(o, "scale_fhd", r.ScaleFhd);
+                  GetInt(o, "scale_hd", r.ScaleHd);
+              });
+}
+
+void ReadRxTable(const Json::Value& root, auto& check, std::vector<ScannedRxRecord>& taken)
+{
+    ReadTable(root, check, "nx2800rx_num", "nx2800rx_devs", MAX_SCANNED_RX, taken,
+              [](const Json::Value& o, ScannedRxRecord& r) {
+                  GetInt(o, "screen_mode", r.ScreenMode);
+                  GetInt(o, "display_mode", r.DisplayMode);
+                  GetText(o, "tx_device_id", r.TxDeviceId);
+              });
+}
+
+}  // namespace
+
+std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadTables(const Json::Value& root, const CString& name)
+{
+    if (!Member(root, "Devices"))
+        return nullptr;
+    auto tables = std::make_unique<TablesRead>(name);
+    // The receivers' table beside the transmitters'; their findings follow.
+    struct Rx {
+        explicit Rx(const CString& n) : check(n) {}
+        ReadCheck check;
+        std::vector<ScannedRxRecord> taken;
+        bool failed = false;
+    } rx(name);
+    auto readRx = [&root, &rx] {
+        try {
+            ReadRxTable(root, rx.check, rx.taken);
+        } catch (const std::exception&) {
+            rx.failed = true;
+        }
+    };
+    std::future<void> rxRead;
+    try {
+        rxRead = std::async(std::launch::async, readRx);
+    } catch (const std::system_error&) {
+        readRx();  // no thread to be had
+    }
+    try {
+        ReadTxTable(root, tables->check, tables->tx);
+    } catch (const std::exception&) {
+        tables->failed = true;
+    }
+    if (rxRead.valid())
+        rxRead.wait();
+    tables->failed = tables->failed || rx.failed;
+    tables->check.Append(std::move(rx.check));
+    tables->check.marks.Settle();
+    tables->rx = std::move(rx.taken);
+    return tables;
+}
 
 std::string FormatScanDate(std::time_t when)
 {
@@ -490,6 +689,7 @@ struct CScanFile::Prefetch {
         ReadResult read = ReadResult::CannotOpen;
         bool parsed = false;  // a JSON object
         Json::Value root;
+        std::unique_ptr<TablesRead> tables;  // read from root, when it could be
     };
     CString path;
     std::future<Found> found;
@@ -520,11 +720,19 @@ void CScanFile::PrefetchScanFile(const CString& name)
     auto prefetch = std::make_unique<Prefetch>();
     prefetch->path = m_strFolder + name;
     try {
-        prefetch->found = std::async(std::launch::async, [bytes = platform::PathBytes(prefetch->path)] {
+        prefetch->found = std::async(std::launch::async, [bytes = platform::PathBytes(prefetch->path), name] {
             Prefetch::Found found;
             std::string text;
             found.read = ReadWhole(bytes, text);
             found.parsed = found.read == ReadResult::Ok && ParseScanDocument(text, found.root);
+            text = std::string();
+            if (found.parsed) {
+                try {
+                    found.tables = ReadTables(found.root, name);
+                } catch (const std::exception&) {
+                    found.tables.reset();  // the load reads them itself
+                }
+            }
             return found;
         });
     } catch (const std::system_error&) {
@@ -542,12 +750,14 @@ bool CScanFile::LoadScanFile(const CString& name)
     Json::Value root;
     bool parsed = false;
     ReadResult read = ReadResult::CannotOpen;
+    std::unique_ptr<TablesRead> tables;
     const std::unique_ptr<Prefetch> prefetch = std::move(m_pPrefetch);
     if (prefetch && prefetch->path == m_strFolder + name) {
         Prefetch::Found found = prefetch->found.get();
         read = found.read;
         parsed = found.parsed;
         root = std::move(found.root);
+        tables = std::move(found.tables);
     } else {
         read = ReadWhole(m_strFolder + name, text);
         parsed = read == ReadResult::Ok && ParseScanDocument(text, root);
@@ -593,7 +803,9 @@ bool CScanFile::LoadScanFile(const CString& name)
     bool ok = false;
     ReadCheck check(used);
     try {
-        ok = ReadScanState(root, check);
+        if (!tables)
+            tables = ReadTables(root, used);
+        ok = ReadScanState(root, tables.get(), check);
         check.TellUntaken(root, CString());
     } catch (const std::exception&) {
         ok = false;
@@ -605,8 +817,8 @@ bool CScanFile::LoadScanFile(const CString& name)
         m_log.LogTimed(unknownFormat);
         return true;
     }
-    for (const CString& line : check.lines)
-        m_log.LogTimed(line);
+    for (const ReadCheck::Line& line : check.lines)
+        m_log.LogTimed(line.text);
     if (check.untold > 0)
         m_log.LogTimed(u"Scan file " + Quoted(used) +
                        CString::Formatted(u": %u more parts of it are not read.\r\n", unsigned(check.untold)));
@@ -615,22 +827,8 @@ bool CScanFile::LoadScanFile(const CString& name)
     return true;
 }
 
-bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
+bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadCheck& check)
 {
-    const CString& name = check.name;
-    // Entries past what a list takes get one line for the list.
-    auto tellRest = [&](const Json::Value& list, Json::ArrayIndex from) {
-        for (Json::ArrayIndex i = from; i < list.size(); ++i)
-            check.told.insert(&list[i]);
-    };
-    auto noteCut = [&](const char* listKey, const Json::Value& list, unsigned limit) {
-        if (list.size() <= limit)
-            return;
-        check.Always(u"Scan file " + Quoted(name) +
-                     CString::Formatted(u" holds %u entries in \"%s\"; only the first %u are read.\r\n",
-                                        unsigned(list.size()), listKey, limit));
-        tellRest(list, limit);
-    };
     const Json::Value* devices = nullptr;
     CString savedIp;
     {
@@ -649,71 +847,19 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
         GetText(root, "SelectedDeviceIP", savedIp);
         GetInt(root, "ScanTerminated", m_ctx.m_bScanTerminated);
         GetInt(root, "ScanTypeNum", m_ctx.m_nScanType);
-
-        // The counts come from the count keys, bounded by the records the file
-        // holds. Elements that are no record are left out, never kept blank.
-        auto readTable = [&](const char* countKey, const char* listKey, auto& table, int& count, int limit,
-                             auto&& extra) {
-            count = 0;
-            int wanted = 0;
-            GetInt(root, countKey, wanted);
-            const Json::Value* list = Member(root, listKey);
-            if (!list)
-                return;
-            if (!list->isArray()) {
-                strictjson::Refused(*list);
-                return;
-            }
-            strictjson::Took(*list);
-            noteCut(listKey, *list, static_cast<unsigned>(limit));
-            const Json::ArrayIndex size =
-                std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit));
-            int taken = 0;
-            for (Json::ArrayIndex i = 0; i < size; ++i) {
-                const Json::Value& o = (*list)[i];
-                if (taken >= wanted) {
-                    const unsigned rest = unsigned(size - i);
-                    check.Note(CString::Formatted(rest == 1 ? u"%u entry of \"%s\" from [%u] on lies past its count "
-                                                              u"(\"%s\": %d) and is not read."
-                                                            : u"%u entries of \"%s\" from [%u] on lie past its count "
-                                                              u"(\"%s\": %d) and are not read.",
-                                                  rest, listKey, unsigned(i), countKey, wanted));
-                    tellRest(*list, i);
-                    break;
-                }
-                const CString part = ElementPath(CString::FromUtf8(listKey), i);
-                if (!o.isObject()) {
-                    check.Tell(o, part + u" is no unit record; it is left out.");
-                    continue;
-                }
-                if (HasUnreadableAddress(o, "ip_addr")) {
-                    check.Tell(o, part + u" has no address the program can read (\"ip_addr\"); it is left out.");
-                    continue;
-                }
-                strictjson::Took(o);
-                auto& r = table[static_cast<size_t>(taken++)];
-                r.Reset();
-                ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
-                extra(o, r);
-            }
-            count = taken;
-        };
-        readTable("nx2800tx_num", "nx2800tx_devs", m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX,
-                  [](const Json::Value& o, ScannedTxRecord& r) {
-                      GetInt(o, "fhd_bitrate", r.FhdBitrate);
-                      GetInt(o, "hd_bitrate", r.HdBitrate);
-                      GetInt(o, "sd_bitrate", r.SdBitrate);
-                      GetInt(o, "vid_out_md", r.VidOutMd);
-                      GetInt(o, "scale_fhd", r.ScaleFhd);
-                      GetInt(o, "scale_hd", r.ScaleHd);
-                  });
-        readTable("nx2800rx_num", "nx2800rx_devs", m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX,
-                  [](const Json::Value& o, ScannedRxRecord& r) {
-                      GetInt(o, "screen_mode", r.ScreenMode);
-                      GetInt(o, "display_mode", r.DisplayMode);
-                      GetText(o, "tx_device_id", r.TxDeviceId);
-                  });
     }
+    // The counts come from the count keys, bounded by the records the file
+    // holds (see ReadTable).
+    if (!tables || tables->failed)
+        return false;
+    check.Append(std::move(tables->check));
+    auto fill = [](auto& table, int& count, auto& taken) {
+        for (size_t i = 0; i < taken.size(); ++i)
+            table[i] = std::move(taken[i]);
+        count = static_cast<int>(taken.size());
+    };
+    fill(m_ctx.m_txRecords, m_ctx.m_nTxCount, tables->tx);
+    fill(m_ctx.m_rxRecords, m_ctx.m_nRxCount, tables->rx);
     // A free entry's address (0.0.0.0) names no unit: it restores nothing.
     if (FormatIpPlain(savedIp) == u"0.0.0.0")
         savedIp.Empty();
@@ -730,7 +876,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
 
     if (devices->isArray()) {
         strictjson::MarkReads marking(check.marks);
-        noteCut("Devices", *devices, MAX_DEVICES);
+        check.NoteCut("Devices", *devices, MAX_DEVICES);
         // The record each switcher was last read from (switcher 0 by position
         // 0: the saves write it from the scan tables), kept only when the
         // switcher is written back.

@@ -93,8 +93,14 @@ public:
 private:
     void CopyVideoWallMarks();
     struct ReadCheck;
-    // `check` gets what the read did not take.
-    bool ReadScanState(const Json::Value& root, ReadCheck& check);
+    struct TablesRead;
+    // The scanned-unit tables of a parsed document, read apart from the rest
+    // (on the thread that parsed it, when read ahead); none when the document
+    // holds no "Devices", which is no scan state.
+    static std::unique_ptr<TablesRead> ReadTables(const Json::Value& root, const CString& name);
+    // `tables` (read from this root) gives the tables and what their read
+    // found; `check` gets what the read did not take.
+    bool ReadScanState(const Json::Value& root, TablesRead* tables, ReadCheck& check);
     // Copies the file that was read only in part before it is replaced; false when that fails.
     bool KeepPartlyReadFile(const CString& path, const CString& name);
     void RestoreSelection(const CString& savedIp);

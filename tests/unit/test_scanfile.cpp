@@ -602,6 +602,68 @@ TEST_F(ScanFile, WhatTheReadLeftIsLoggedAndTheOriginalKeptByteForByte)
     EXPECT_EQ(ctx.m_arrEncoders[0]->MainIPAddress, u"010.000.000.005");
 }
 
+// The log names ten parts, first those the read left out in the order it
+// met them (the tables, then the devices), then those nothing read in the
+// order of their keys, and counts the rest.
+TEST_F(ScanFile, TheLogNamesTheFirstTenPartsLeftInTheOrderOfTheReadThenOfTheKeys)
+{
+    const std::string tables =
+        R"("nx2800tx_num":2,"nx2800tx_devs":[{"name":"B","ip_addr":"10.0.0.7","Zt":1},{"ip_addr":1},)"
+        R"({"name":"C","ip_addr":"10.0.0.8"},{"name":"Lost","ip_addr":"10.0.0.9"}],)"
+        R"("nx2800rx_num":3,"nx2800rx_devs":[7,{"name":"R","ip_addr":"10.0.0.40","Zr":1},{"ip_addr":"x"}],)"
+        R"("Devices":[)" + EncoderRecord("10.0.0.5", R"(,"SystemID":"12")") +
+        R"(,{"DeviceType":"ZV-NX470DEC","MainIPAddress":"abc"}])";
+    const std::vector<std::string> read = {
+        "nx2800tx_devs[1] has no address the program can read (\"ip_addr\"); it is left out.",
+        "1 entry of \"nx2800tx_devs\" from [3] on lies past its count (\"nx2800tx_num\": 2) and is not read.",
+        "nx2800rx_devs[0] is no unit record; it is left out.",
+        "nx2800rx_devs[2] has no address the program can read (\"ip_addr\"); it is left out.",
+        "Devices[1] has no address the program can read (\"MainIPAddress\"); it is left out.",
+        "Devices[0].SystemID is of the wrong kind; it is not read.",
+    };
+    const struct {
+        int extras;
+        std::vector<std::string> more;
+        const char* counted;
+    } cases[] = {
+        {0, {"nx2800rx_devs[1].Zr is not read.", "nx2800tx_devs[0].Zt is not read."}, nullptr},
+        {3, {"Extra0 is not read.", "Extra1 is not read.", "Extra2 is not read.", "nx2800rx_devs[1].Zr is not read."},
+         "1 more parts"},
+        {5, {"Extra0 is not read.", "Extra1 is not read.", "Extra2 is not read.", "Extra3 is not read."},
+         "3 more parts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extras);
+        std::string extras;
+        for (int i = 0; i < c.extras; ++i)
+            extras += ",\"Extra" + std::to_string(i) + "\":" + std::to_string(i);
+        Write("Scan_o.js", "{" + tables + extras + "}");
+        host.log.clear();
+        ASSERT_TRUE(file.LoadScanFile(u"Scan_o.js"));
+        const std::string prefix = "Scan file \"Scan_o.js\": ";
+        std::vector<std::string> named;
+        std::string counted;
+        for (const CString& entry : host.log) {
+            const std::string text = entry.ToUtf8();
+            const size_t at = text.find(prefix);
+            if (text.find("more parts of it are not read") != std::string::npos)
+                counted = text;
+            else if (at != std::string::npos)
+                named.push_back(text.substr(at + prefix.size(), text.size() - at - prefix.size() - 2));
+        }
+        std::vector<std::string> expected = read;
+        expected.insert(expected.end(), c.more.begin(), c.more.end());
+        EXPECT_EQ(named, expected);
+        if (c.counted)
+            EXPECT_NE(counted.find(std::string("\"Scan_o.js\": ") + c.counted + " of it are not read."), std::string::npos)
+                << counted;
+        else
+            EXPECT_EQ(counted, "");
+        EXPECT_EQ(ctx.m_nTxCount, 2);
+        EXPECT_EQ(ctx.m_nRxCount, 1);
+    }
+}
+
 TEST_F(ScanFile, ARecordLeftOutLeavesNoBlankInItsPlace)
 {
     Write("Scan_r.js", R"({"Devices":[{"DeviceType":"ZV-NX470DEC","MainIPAddress":"abc"},7,
