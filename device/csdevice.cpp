@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "common/linkvocab.h"
+#include "device/csdeviceconfigwrite.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmwareload.h"
 #include "device/devicetftplink.h"
@@ -12,11 +13,11 @@
 #include "device/switcherpresets.h"
 
 CSDevice::CSDevice(CDeviceCreator* creator)
-    : Creator(creator),
-      m_firmwareLoad(std::make_unique<CDeviceFirmwareLoad>(*this)),
+    : m_firmwareLoad(std::make_unique<CDeviceFirmwareLoad>(*this)),
       m_tftpLink(std::make_unique<CDeviceTftpLink>(*this)),
       m_configuration(std::make_unique<CUnitConfiguration>(*this))
 {
+    Creator = creator;
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         NewPortMode[row] = PortMode[row] = 2;
         NewAPIMode[row] = APIMode[row] = 2;
@@ -47,6 +48,16 @@ CSDevice::CSDevice(CDeviceCreator* creator)
     ModelTitleRole = std::make_unique<CModelTitle>(*this);
     SwitcherLinksRole = std::make_unique<CSwitcherLinks>(*this);
     SwitcherPresetsRole = std::make_unique<CSwitcherPresets>(*this);
+}
+
+void CSDevice::WriteConfigJson(Json::Value& target, int index) const
+{
+    WriteDeviceConfigJson(*this, target, index, false);
+}
+
+void CSDevice::WriteConfigJsonAvoip(Json::Value& target, int index) const
+{
+    WriteDeviceConfigJson(*this, target, index, true);
 }
 
 void CSDevice::SetModelTitleRole(std::unique_ptr<CModelTitle> title)

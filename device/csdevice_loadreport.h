@@ -3,7 +3,7 @@
 // shown, otherwise nowhere. Used by the download and its supervision.
 #pragma once
 
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/firmwareloading.h"
 
@@ -19,7 +19,7 @@ private:
 
 class LoadReport {
 public:
-    explicit LoadReport(CSDevice& device) : m_device(device) {}
+    explicit LoadReport(CSDeviceRecord& device) : m_device(device) {}
 
     bool Multi() const { return m_device.LoadingDialog != nullptr; }
     bool Single() const
@@ -64,5 +64,5 @@ public:
     }
 
 private:
-    CSDevice& m_device;
+    CSDeviceRecord& m_device;
 };

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 
 namespace configkeys {
 
@@ -21,7 +21,7 @@ struct RowKey {
     int IODeviceInfo::*rowInt = nullptr;
     CString IODeviceInfo::*rowText = nullptr;
     TextKind kind = TextKind::Plain;
-    int (CSDevice::*sw)[DEVICE_SWITCH_PORTS] = nullptr;
+    int (CSDeviceRecord::*sw)[DEVICE_SWITCH_PORTS] = nullptr;
 };
 
 constexpr RowKey RowInt(const char* key, int IODeviceInfo::*field)
@@ -32,13 +32,13 @@ constexpr RowKey RowText(const char* key, CString IODeviceInfo::*field, TextKind
 {
     return {key, nullptr, field, kind, nullptr};
 }
-constexpr RowKey SwInt(const char* key, int (CSDevice::*array)[DEVICE_SWITCH_PORTS])
+constexpr RowKey SwInt(const char* key, int (CSDeviceRecord::*array)[DEVICE_SWITCH_PORTS])
 {
     return {key, nullptr, nullptr, TextKind::Plain, array};
 }
 
 using R = IODeviceInfo;
-using D = CSDevice;
+using D = CSDeviceRecord;
 
 // Element of the AV-over-IP "Inputs" table; the volume keys stand in
 // AvoipInputVolume and go only with SpecControl 2.
@@ -329,11 +329,11 @@ inline constexpr RowKey ControllerInputs[] = {
 // reader also copies into the edited value, that copy.
 struct DeviceKey {
     const char* key;
-    int& (*field)(CSDevice&);
-    int& (*fresh)(CSDevice&) = nullptr;
+    int& (*field)(CSDeviceRecord&);
+    int& (*fresh)(CSDeviceRecord&) = nullptr;
 };
 
-#define ZV_FIELD(f) [](CSDevice& d) -> int& { return d.f; }
+#define ZV_FIELD(f) [](CSDeviceRecord& d) -> int& { return d.f; }
 #define ZV_INT(key, f) DeviceKey{key, ZV_FIELD(f)}
 #define ZV_PAIR(key, f, g) DeviceKey{key, ZV_FIELD(f), ZV_FIELD(g)}
 

@@ -9,7 +9,7 @@
 #include "common/devicemodels.h"
 #include "common/jsonstyled.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 #include "device/csdeviceconfigwrite.h"
 #include "device/csdeviceconfigkeys.h"
 
@@ -123,7 +123,7 @@ CString WriteForm(const CString& text, TextKind kind)
 // The keys of one row placed like any member (index -1: on target itself);
 // `element` is the row's place, which bounds the switcher array entries.
 template <class V>
-void WriteRowKeys(V& target, int index, int element, const CSDevice& d, const IODeviceInfo& r,
+void WriteRowKeys(V& target, int index, int element, const CSDeviceRecord& d, const IODeviceInfo& r,
                   std::span<const RowKey> keys)
 {
     // The row is looked up once: a plan's tables hold hundreds of rows in
@@ -146,7 +146,7 @@ void WriteRowKeys(V& target, int index, int element, const CSDevice& d, const IO
 template <class V>
 class ConfigWriter {
 public:
-    ConfigWriter(const CSDevice& device, V& target, int index, bool forAvoip)
+    ConfigWriter(const CSDeviceRecord& device, V& target, int index, bool forAvoip)
         : d(device), t(target), idx(index), avoip(forAvoip)
     {
     }
@@ -163,7 +163,7 @@ private:
     void Keys(std::span<const DeviceKey> keys)
     {
         // The accessors only hand out the field; nothing here writes to it.
-        CSDevice& fields = const_cast<CSDevice&>(d);
+        CSDeviceRecord& fields = const_cast<CSDeviceRecord&>(d);
         for (const DeviceKey& k : keys)
             Int(k.key, k.field(fields));
     }
@@ -229,7 +229,7 @@ private:
         return *obj;
     }
 
-    const CSDevice& d;
+    const CSDeviceRecord& d;
     V& t;
     int idx;
     bool avoip;
@@ -631,17 +631,12 @@ void ConfigWriter<V>::WriteControlBox()
 
 }  // namespace
 
-void CSDevice::WriteConfigJson(Json::Value& target, int index) const
+void WriteDeviceConfigJson(const CSDeviceRecord& device, Json::Value& target, int index, bool avoip)
 {
-    ConfigWriter<Json::Value>(*this, target, index, false).Write();
+    ConfigWriter<Json::Value>(device, target, index, avoip).Write();
 }
 
-void CSDevice::WriteConfigJsonAvoip(Json::Value& target, int index) const
-{
-    ConfigWriter<Json::Value>(*this, target, index, true).Write();
-}
-
-void WriteDeviceConfigDoc(const CSDevice& device, JsonDoc& target, int index, bool avoip)
+void WriteDeviceConfigDoc(const CSDeviceRecord& device, JsonDoc& target, int index, bool avoip)
 {
     ConfigWriter<JsonDoc>(device, target, index, avoip).Write();
 }

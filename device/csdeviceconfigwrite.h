@@ -1,9 +1,14 @@
-// The device configuration writers into a document tree (the configuration
-// files' writer); the same members as CSDevice::WriteConfigJson and
-// WriteConfigJsonAvoip (`avoip`) place in a Json::Value.
+// The device configuration writers: the members CSDevice::WriteConfigJson
+// and WriteConfigJsonAvoip (`avoip`) place in a Json::Value, and the same
+// into a document tree (the configuration files' writer).
 #pragma once
 
-class CSDevice;
+namespace Json {
+class Value;
+}
+
+struct CSDeviceRecord;
 class JsonDoc;
 
-void WriteDeviceConfigDoc(const CSDevice& device, JsonDoc& target, int index, bool avoip);
+void WriteDeviceConfigJson(const CSDeviceRecord& device, Json::Value& target, int index, bool avoip);
+void WriteDeviceConfigDoc(const CSDeviceRecord& device, JsonDoc& target, int index, bool avoip);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/configdocument.h"
 #include "platform/cstring.h"
 
 namespace Json {
@@ -16,22 +17,6 @@ class Value;
 }
 class CSDevice;
 class CDeviceSessionRoles;
-
-enum class ConfigDocumentStatus {
-    Ok,
-    CannotOpen,   // the file is missing or unreadable
-    NotJson,      // not JSON, or cut short
-    WrongFormat,  // JSON, but no "Devices" array of objects
-};
-
-struct ConfigDocumentResult {
-    ConfigDocumentStatus status = ConfigDocumentStatus::Ok;
-    CString error;  // what went wrong, for the log
-    bool ok() const { return status == ConfigDocumentStatus::Ok; }
-};
-
-// Parses the text into a JSON document; never throws.
-ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& root);
 
 // Makes one new device per element of "Devices" (null elements are skipped),
 // each given `roles` as its owner and then its element. On failure `devices`

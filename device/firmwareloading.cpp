@@ -3,16 +3,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 #include "device/firmwarerecord.h"
 
-CString SingleLoadingDeviceText(const CSDevice& unit)
+CString SingleLoadingDeviceText(const CSDeviceRecord& unit)
 {
     return unit.ModelName + u" (" + unit.DeviceName + u") IP Address: " + unit.MainIPAddress;
 }
 
 CSingleLoadingTarget* ReplaceSingleLoadingDialog(CSingleLoadingTarget*& slot, CSingleLoadingFactory& factory,
-                                                 const CSDevice& unit, const CString& firstStatus)
+                                                 const CSDeviceRecord& unit, const CString& firstStatus)
 {
     delete slot;
     slot = factory.CreateSingleLoadingDialog();
@@ -23,7 +23,7 @@ CSingleLoadingTarget* ReplaceSingleLoadingDialog(CSingleLoadingTarget*& slot, CS
     return slot;
 }
 
-int UnitHardwareVariant(const CSDevice& unit)
+int UnitHardwareVariant(const CSDeviceRecord& unit)
 {
     return unit.SpecControl;
 }

@@ -20,6 +20,7 @@
 #include "platform/types.h"
 
 class CSDevice;
+struct CSDeviceRecord;
 struct FirmwareRecord;
 
 // The unit result a unit's loading code writes.
@@ -80,13 +81,13 @@ public:
 
 // The device line of a unit's single-device loading dialog:
 // model + " (" + reported name + ") IP Address: " + reported address.
-CString SingleLoadingDeviceText(const CSDevice& unit);
+CString SingleLoadingDeviceText(const CSDeviceRecord& unit);
 
 // The start of a single-device load: deletes the dialog in `slot` (the unit's
 // previous one), makes a new one with the unit's device text and `firstStatus`
 // and keeps it in `slot`. Returns it (null when the factory made none).
 CSingleLoadingTarget* ReplaceSingleLoadingDialog(CSingleLoadingTarget*& slot, CSingleLoadingFactory& factory,
-                                                 const CSDevice& unit, const CString& firstStatus);
+                                                 const CSDeviceRecord& unit, const CString& firstStatus);
 
 class CFirmwareUnitLoader {
 public:
@@ -121,7 +122,7 @@ public:
 
 // The hardware variant of an AV-over-IP unit: 1 for the "-II" hardware, as
 // the identification stores it.
-int UnitHardwareVariant(const CSDevice& unit);
+int UnitHardwareVariant(const CSDeviceRecord& unit);
 
 // The model whose firmware a keypad takes, by its type code and model
 // variant: type 28 is "ZV-JB8", or "ZV-JB8-2" from variant 1 on; type 31 is

@@ -1,6 +1,6 @@
 #include "device/replyfields.h"
 
-ReplyFields::ReplyFields(CSDevice& d)
+ReplyFields::ReplyFields(CSDeviceRecord& d)
     : dev(d),
       ReportedDeviceName(d.NewDeviceName),
       ReportedMAC(d.NewMainMAC),

@@ -9,12 +9,12 @@
 // device's own report while the record keeps its layout.
 #pragma once
 
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 
 struct ReplyFields {
-    explicit ReplyFields(CSDevice& d);
+    explicit ReplyFields(CSDeviceRecord& d);
 
-    CSDevice& dev;
+    CSDeviceRecord& dev;
 
     // Identity and network, with their second copies.
     CString& ReportedDeviceName;  // NewDeviceName

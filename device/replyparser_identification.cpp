@@ -219,7 +219,7 @@ void BootVersionFromValue(CSDevice& d, const CString& value)
 
 // Shared with the A/V status reply: camera control over USB, as printed after
 // "ZIREDE Control Mode : " (allowOn false) or "ZIREDE Mode = " (allowOn true).
-void ApplyCameraControlText(CSDevice& d, const CString& value, bool allowOn)
+void ApplyCameraControlText(CSDeviceRecord& d, const CString& value, bool allowOn)
 {
     CString head = value.Left(3);
     if (head == u"OFF" || head == u"0  ") {

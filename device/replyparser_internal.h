@@ -2,13 +2,13 @@
 #pragma once
 
 #include "common/addresshelpers.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 #include "device/replyfields.h"
 #include "device/replytext.h"
 
 // Camera control over USB as printed after "ZIREDE Control Mode : " (allowOn
 // false) or "ZIREDE Mode = " (allowOn true, where "ON" means camera 1).
-void ApplyCameraControlText(CSDevice& d, const CString& value, bool allowOn);
+void ApplyCameraControlText(CSDeviceRecord& d, const CString& value, bool allowOn);
 
 // Largest row number of the AV-over-IP unit tables a dump lists, and of the
 // input/output information text's rows that are read.
@@ -46,7 +46,7 @@ inline void ReadInt(ReplyText& w, std::u16string_view label, int width, int& val
 // The amplifier and microphone lines of the presentation switchers: "ON" sets
 // bit 1 of CamAmpControl, another word ANDs it with 0xFD, so the bits above 7
 // go too (the control box's own section clears bit 1 alone).
-inline void ReadAmpAndMicModes(CSDevice& d, ReplyText& w)
+inline void ReadAmpAndMicModes(CSDeviceRecord& d, ReplyText& w)
 {
     if (w.SkipPastLabel(u"AMP350 Mode = ")) {
         if (w.MatchPrefix(u"ON"))

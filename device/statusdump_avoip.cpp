@@ -86,7 +86,7 @@ void ReadInputAudio(ReplyText& w, IODeviceInfo& e)
 // (the entry keeps what it got).
 bool ReadEncoderRow(ReplyFields& f, ReplyText& w, IODeviceInfo& e, int r)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     RowHead h;
     if (!ReadRowHead(w, e, h) || !w.TakeToLabel(u" , VA=", h.ip))
         return false;
@@ -118,7 +118,7 @@ bool ReadEncoderRow(ReplyFields& f, ReplyText& w, IODeviceInfo& e, int r)
 
 // The decoder fields after the IP text, shared by the rows and the unit's own
 // status. False when a label was missing.
-bool ReadDecoderBody(CSDevice& d, ReplyText& w, IODeviceInfo& e)
+bool ReadDecoderBody(CSDeviceRecord& d, ReplyText& w, IODeviceInfo& e)
 {
     CString four = w.TakeFixed(4);
     if (four == u"EXT.") {
@@ -198,7 +198,7 @@ struct WallTracking {
 
 // The row's window of its wall; a new wall when its ID differs from the
 // previous wall row's.
-void AddToWall(CSDevice& d, const IODeviceInfo& e, WallTracking& t)
+void AddToWall(CSDeviceRecord& d, const IODeviceInfo& e, WallTracking& t)
 {
     VideoWallInfo* wall = d.VideoWalls.empty() ? nullptr : d.VideoWalls.back().get();
     if (e.VW_ID != t.lastWallId) {
@@ -254,7 +254,7 @@ void AddToWall(CSDevice& d, const IODeviceInfo& e, WallTracking& t)
 
 void ReadEncoderTable(ReplyFields& f, ReplyText text)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     d.Inputs.clear();
     for (int r = 1; r <= kMaxUnitRows; ++r) {
         if (!text.SkipPastLabel(CString::Formatted(u"%04d: DN=", r).view()))
@@ -268,7 +268,7 @@ void ReadEncoderTable(ReplyFields& f, ReplyText text)
 
 void ReadDecoderTable(ReplyFields& f, ReplyText text)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     WallTracking walls;
     d.Outputs.clear();
     for (int r = 1; r <= kMaxUnitRows; ++r) {
@@ -296,7 +296,7 @@ void ReadDecoderTable(ReplyFields& f, ReplyText text)
 
 void ReadOwnStatus(ReplyFields& f, ReplyText text)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const bool decoder = IsDecoder(d.DeviceType);
     auto& table = decoder ? d.Outputs : d.Inputs;
     IODeviceInfo* target = RowAt(table, f.OwnRowIndex);
@@ -346,7 +346,7 @@ void ReadOwnStatus(ReplyFields& f, ReplyText text)
 
 void ReadUnitTablesSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const int type = d.DeviceType;
     const bool decoder = IsDecoder(type);
     const std::u16string_view ownHeader =

@@ -17,7 +17,7 @@ int ControlType(const ReplyText& w)
 // The text after ", SRC = ". The unit numbers every kind of port within its
 // count of inputs (the 6x6 model prints no port above 6, external ones
 // included), so a number above NumInputs is no port of the unit.
-void ControlSource(const CSDevice& d, const ReplyText& w, int& field)
+void ControlSource(const CSDeviceRecord& d, const ReplyText& w, int& field)
 {
     static constexpr struct {
         std::u16string_view prefix;
@@ -43,7 +43,7 @@ void ControlSource(const CSDevice& d, const ReplyText& w, int& field)
 // "DEFAULT" nn: built-in EDID nn; "HDMI:" nn: copy of HDMI output nn; another
 // text with a colon in its first ten characters: copy of CAT5 output nn. The
 // copies are numbered within the count of inputs, as the control sources are.
-void EdidCode(const CSDevice& d, const CString& e, int& field)
+void EdidCode(const CSDeviceRecord& d, const CString& e, int& field)
 {
     if (e.Left(7) == u"DEFAULT") {
         int n = static_cast<int>(TextToUInt(e.Mid(7, 2)));
@@ -82,7 +82,7 @@ void ReadExternalIo(ReplyFields& f, ReplyText w)
 
 void ReadInputs(ReplyFields& f, ReplyText w)
 {
-    const CSDevice& d = f.dev;
+    const CSDeviceRecord& d = f.dev;
     for (int i = 1; i <= PortLoopCount(d.NumInputs); ++i) {
         if (!w.SkipPastLabel(CString::Formatted(u"%02d: EDID = ", i).view()))
             continue;
@@ -103,7 +103,7 @@ void ReadInputs(ReplyFields& f, ReplyText w)
 
 void ReadOutputs(ReplyFields& f, ReplyText w)
 {
-    const CSDevice& d = f.dev;
+    const CSDeviceRecord& d = f.dev;
     static constexpr std::u16string_view kControlType = u"--     Control I/O TYPE = ";
     for (int o = 1; o <= PortLoopCount(d.NumOutputs); ++o) {
         const int k = o - 1;

@@ -14,7 +14,7 @@ int AutoSenseWord(const ReplyText& w)
 
 void ReadEdidGroup(ReplyFields& f, ReplyText& w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     CString e;
     if (!w.SkipPastLabel(u"EDID = ") || !w.TakeToLabel(u",  FORCED HPD = ", e))
         return;
@@ -107,7 +107,7 @@ void ReadLinks(ReplyFields& f, ReplyText& w)
 
 void ReadOutputPart(ReplyFields& f, ReplyText w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const bool oneHdbtOutput = d.DeviceType == 26 || d.DeviceType == 27;
 
     if (w.SkipPastLabel(u"HDMI Output : IN = ")) {
@@ -221,7 +221,7 @@ void ReadGmSection(ReplyFields& f, const ReplyText& dump)
 
 void ReadJ2x1Section(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const bool vga = d.DeviceType == 25;
     ReplyText w = dump;
     if (w.SkipPastLabel(u"Auto Sensing Mode  : "))

@@ -45,7 +45,7 @@ void DisplayMode(const ReplyText& text, int& field)
 
 void ReadQuadOutputs(ReplyFields& f, ReplyText w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     if (w.Contains(u"2K Multiview Mode"))
         return;
     d.SelectedMode = 0;
@@ -64,7 +64,7 @@ void ReadQuadOutputs(ReplyFields& f, ReplyText w)
 
 void ReadQuadMultiviewSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     ReplyText w = dump;
     w.SkipPastLabel(u"Video Input Status");
     ReplyText input, output, audio;
@@ -98,7 +98,7 @@ void ReadQuadMultiviewSection(ReplyFields& f, const ReplyText& dump)
 
 void ReadHv4x4Section(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     if (d.GuiOption <= 0)
         d.GuiOption = 1;
     ReplyText w = dump;

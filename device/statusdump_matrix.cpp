@@ -33,7 +33,7 @@ void CutAtComma(CString& text)
 
 void ReadDistributionSection(ReplyFields& f, const ReplyText& w)
 {
-    const CSDevice& d = f.dev;
+    const CSDeviceRecord& d = f.dev;
     const int outputs = PortCount(d.DeviceType);
     constexpr int kInputs = 2;  // a distribution amplifier has two inputs
     for (int i = 1; i <= kInputs; ++i) {
@@ -88,7 +88,7 @@ void ReadRwbSection(ReplyFields& f, const ReplyText& dump)
 
 void ReadFzSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const int c = PortCount(d.DeviceType);
     const bool second = d.SpecControl == 1;
 
@@ -202,7 +202,7 @@ void ReadFzSection(ReplyFields& f, const ReplyText& dump)
 
 void ReadVexCcSection(ReplyFields& f, const ReplyText& dump)
 {
-    const CSDevice& d = f.dev;
+    const CSDeviceRecord& d = f.dev;
     ReplyText w = dump;
     if (!w.SkipPastLabel(u"Video Input Status") || !w.SkipPastLabel(u"Video Output Status"))
         return;

@@ -6,7 +6,7 @@
 
 void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     ReplyText w = dump;
     for (int i = 1; i <= PortLoopCount(d.NumInputs); ++i) {
         if (w.SkipPastLabel(CString::Formatted(u"-- 0%d: Analog Input = ", i).view())) {
@@ -87,7 +87,7 @@ void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& dump)
 
 void ReadKeypadSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     ReplyText w = dump;
     for (int k = 1; k <= 8; ++k) {
         if (!w.SkipPastLabel(CString::Formatted(u"-- 0%d: Name = ", k).view()))
@@ -131,7 +131,7 @@ bool ReadLeadingDigits(ReplyText& w, std::u16string_view label, int width, int& 
 
 void ReadControlPortsSection(ReplyFields& f, ReplyText& w, int flag)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     if (flag != 0)
         d.VideoWalls.clear();
     const int ports = (d.DeviceType == 41 || d.DeviceType == 42) ? 2 : 3;

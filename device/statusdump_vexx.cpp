@@ -40,7 +40,7 @@ int SizeType(const ReplyText& w, int current)
 
 void ReadVexXSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     ReplyText input = dump;
     if (!input.IsEmpty()) {
         for (int i = 1; i <= PortLoopCount(d.NumInputs); ++i) {
@@ -69,7 +69,7 @@ void ReadVexXSection(ReplyFields& f, const ReplyText& dump)
 
 void ReadQmbSection(ReplyFields& f, const ReplyText& dump)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     ReplyText w = dump;
     if (!w.IsEmpty()) {
         CString e;

@@ -18,7 +18,7 @@
 #include "device/switcherrecords.h"
 #include "platform/cstring.h"
 
-class CSDevice;
+struct CSDeviceRecord;
 
 constexpr int PRESETS_FILE_MAX_BYTES = 16 * 1024 * 1024;
 constexpr int PRESETS_FILE_MAX_PRESETS = 1024;
@@ -61,7 +61,7 @@ bool IsPresetNameUsed(const PresetTable& presets, const CString& name);
 // for none). The device holds one, made with it (CSDevice::SwitcherPresets).
 class CSwitcherPresets {
 public:
-    explicit CSwitcherPresets(CSDevice& device) : m_device(device) {}
+    explicit CSwitcherPresets(CSDeviceRecord& device) : m_device(device) {}
 
     // The file is PresetsFilePath in the presets folder, named once from the
     // MAC of output 1 (type codes 43, 44) or MainMAC (any other); false when
@@ -97,5 +97,5 @@ public:
     CString NewPresetName = u"New Preset1";
 
 private:
-    CSDevice& m_device;
+    CSDeviceRecord& m_device;
 };

@@ -68,3 +68,24 @@ VideoWallInfo::VideoWallInfo()
     for (int i = 0; i < WINDOW_COUNT; ++i)
         Windows[i] = VideoWallWindow{i + 1, i, 1, 1, 0, 1, 255};
 }
+
+void VideoWallInfo::Assign(const VideoWallInfo& other)
+{
+    if (&other != this) {
+        Name = other.Name;
+        ID = other.ID;
+        MainHor = other.MainHor;
+        MainVer = other.MainVer;
+        MainFirst = other.MainFirst;
+        for (int i = 0; i < WINDOW_COUNT; ++i)
+            Windows[i] = other.Windows[i];
+        for (int i = 0; i < 6; ++i)
+            EnableFlags[i] = other.EnableFlags[i];
+        for (int i = 0; i < 4; ++i)
+            Values[i] = other.Values[i];
+        MosaicType = other.MosaicType;
+        Reserved = other.Reserved;
+    }
+    TreeItem = nullptr;
+    Expanded = 1;
+}

@@ -12,8 +12,8 @@
 #include "common/programfolders.h"
 #include "common/strictjson.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
-#include "device/deviceconfigfile.h"
+#include "device/configdocument.h"
+#include "device/csdevicerecord.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -204,7 +204,7 @@ void ParseRouteList(const CString& text, int count, int* routes)
     }
 }
 
-std::string MakeSwitchFileText(CSDevice& s)
+std::string MakeSwitchFileText(CSDeviceRecord& s)
 {
     const bool fourK = Is4k(s.DeviceType);
     Json::Value sw(Json::objectValue);
@@ -326,7 +326,7 @@ SwitchFileStatus ParseSwitchFileText(const std::string& text, int typeCode, Swit
     return SwitchFileStatus::Ok;
 }
 
-void ApplySwitchFileContent(CSDevice& s, const CString& fileName, SwitchFileContent&& c)
+void ApplySwitchFileContent(CSDeviceRecord& s, const CString& fileName, SwitchFileContent&& c)
 {
     s.SwitchFilePath = fileName;
     s.NewDeviceName = c.HasName ? c.Name : CString();
@@ -377,7 +377,7 @@ void LinkEntries(std::vector<std::unique_ptr<IODeviceInfo>>& rows, Table* table,
 
 }  // namespace
 
-void LinkSwitchFileEntries(CSDevice& s, ScannedTxTable* tx, int txCount, ScannedRxTable* rx, int rxCount)
+void LinkSwitchFileEntries(CSDeviceRecord& s, ScannedTxTable* tx, int txCount, ScannedRxTable* rx, int rxCount)
 {
     for (auto* rows : {&s.Inputs, &s.Outputs})
         for (auto& row : *rows)
@@ -389,7 +389,7 @@ void LinkSwitchFileEntries(CSDevice& s, ScannedTxTable* tx, int txCount, Scanned
     LinkEntries(s.Outputs, rx, rxCount, false, s.FirstRowNumber);
 }
 
-SwitchFileStatus ReadSwitchFileFrom(CSDevice& s, const CString& folder, const CString& fileName)
+SwitchFileStatus ReadSwitchFileFrom(CSDeviceRecord& s, const CString& folder, const CString& fileName)
 {
     std::string text;
     switch (ReadFolderFile(folder, fileName, static_cast<size_t>(SWITCH_FILE_MAX_BYTES), text)) {
@@ -409,7 +409,7 @@ SwitchFileStatus ReadSwitchFileFrom(CSDevice& s, const CString& folder, const CS
     return status;
 }
 
-bool WriteSwitchFileTo(CSDevice& s, const CString& folder, const CString& fileName)
+bool WriteSwitchFileTo(CSDeviceRecord& s, const CString& folder, const CString& fileName)
 {
     if (!IsPlainFileName(fileName) || folder.IsEmpty())
         return false;

@@ -22,7 +22,7 @@
 #include "device/switcherrecords.h"
 #include "platform/cstring.h"
 
-class CSDevice;
+struct CSDeviceRecord;
 
 // Bounds of what a switch file may hold; more is a damaged file.
 constexpr int SWITCH_FILE_MAX_BYTES = 8 * 1024 * 1024;
@@ -75,7 +75,7 @@ void ParseRouteList(const CString& text, int count, int* routes);
 
 // The file's text for the switcher. Sets bit 1 of the link state of every
 // written entry whose state is above 0, as the file records it.
-std::string MakeSwitchFileText(CSDevice& switcher);
+std::string MakeSwitchFileText(CSDeviceRecord& switcher);
 
 // Parses a file's text for a switcher of type code `typeCode` (it decides
 // whether "sysid" and "dtype" are read, and "type" 2 makes it 44). On any
@@ -85,30 +85,30 @@ SwitchFileStatus ParseSwitchFileText(const std::string& text, int typeCode, Swit
 // Replaces the switcher's name, counts, start ID, type, tables, walls and
 // presets with the content's (which is emptied) and stores `fileName` as its
 // switch-file name.
-void ApplySwitchFileContent(CSDevice& switcher, const CString& fileName, SwitchFileContent&& content);
+void ApplySwitchFileContent(CSDeviceRecord& switcher, const CString& fileName, SwitchFileContent&& content);
 
 // Binds the switcher's entries to the scanned units by exact MAC text: each
 // record's in-switcher bit (file_flag bit 0) is cleared, then set again on the
 // record that the first input (output) with its MAC takes; that entry gets
 // link state 2, the record's index, name and address, and an input its ID
 // from the start ID. Counts are clamped to the tables.
-void LinkSwitchFileEntries(CSDevice& switcher, ScannedTxTable* tx, int txCount, ScannedRxTable* rx, int rxCount);
+void LinkSwitchFileEntries(CSDeviceRecord& switcher, ScannedTxTable* tx, int txCount, ScannedRxTable* rx, int rxCount);
 
 // The whole read of `folder` + `fileName` into the switcher (no owner
 // needed, no message shown); on any status but Ok the switcher is unchanged.
 // Binding to the scan is left to the caller.
-SwitchFileStatus ReadSwitchFileFrom(CSDevice& switcher, const CString& folder, const CString& fileName);
+SwitchFileStatus ReadSwitchFileFrom(CSDeviceRecord& switcher, const CString& folder, const CString& fileName);
 
 // Writes the switcher to `folder` + `fileName` (the folder is made when
 // missing) through a temporary file, so a failed write keeps the old file.
-bool WriteSwitchFileTo(CSDevice& switcher, const CString& folder, const CString& fileName);
+bool WriteSwitchFileTo(CSDeviceRecord& switcher, const CString& folder, const CString& fileName);
 
 // The switcher's own switch file in the switchers folder; a name is one
 // plain file name there (no "/", "\\" or ".."), anything else is refused.
 // Callers make one on the spot for the switcher they work on.
 class CSwitchFile {
 public:
-    explicit CSwitchFile(CSDevice& switcher) : m_device(switcher) {}
+    explicit CSwitchFile(CSDeviceRecord& switcher) : m_device(switcher) {}
 
     // Writes the switcher (name, counts, entries, walls, presets) to its switch
     // file; a non-empty name becomes SwitchFilePath first. False without a
@@ -123,5 +123,5 @@ public:
     bool ReadSwitchFile(CString name);
 
 private:
-    CSDevice& m_device;
+    CSDeviceRecord& m_device;
 };

@@ -6,6 +6,7 @@
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "common/strutil.h"
+#include "device/csdevice.h"
 #include "device/replyparser_internal.h"
 
 namespace {
@@ -59,7 +60,7 @@ bool ReadByStatusReportAlone(int type)
 
 void StoreMainAddress(ReplyFields& f, const MainBlock& b)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     d.MainMAC = RemoveSpaces(b.mac);
     if (d.SwitchMAC.IsEmpty())
         d.SwitchMAC = d.MainMAC;
@@ -78,7 +79,7 @@ void StoreMaskAndGateway(ReplyFields& f, const MainBlock& b)
 
 void ReadGroup1(ReplyFields& f, ReplyText& w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const int type = d.DeviceType;
 
     if (type == 12 || type == 13) {
@@ -190,7 +191,7 @@ void ReadGroup1(ReplyFields& f, ReplyText& w)
 
 void ReadGroup2(ReplyFields& f, ReplyText& w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const int type = d.DeviceType;
 
     if (type == 46 && w.SkipPastLabel(u"Auto Sensing Mode : "))
@@ -251,7 +252,7 @@ void ReadGroup2(ReplyFields& f, ReplyText& w)
 
 void ReadGroup3(ReplyFields& f, const CString& reply)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     const bool vex8x8d = d.DeviceType == 10;
     const CString unitLabel = vex8x8d ? u"Unit Name : " : u"Unit Name :";
     const CString versionLabel = vex8x8d ? u"F/W Version : " : u"F/W Version :";

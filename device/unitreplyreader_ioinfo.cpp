@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/addresshelpers.h"
+#include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/replyparser_internal.h"
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/addresshelpers.h"
+#include "device/csdevice.h"
 #include "device/replyparser_internal.h"
 
 namespace {
@@ -30,7 +31,7 @@ int ControlledDeviceType(const CString& name)
 
 void ReadControlledDevice(ReplyFields& f, ReplyText& w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     CString value;
     if (w.SkipPastLabel(u"Device IP Address = ") && w.TakeToTerminator(u"--\r", value))
         f.CX_Dev_IPAddress = value;
@@ -111,7 +112,7 @@ void ReadControlledDevice(ReplyFields& f, ReplyText& w)
 
 void ReadControlBoxSection(ReplyFields& f, ReplyText w)
 {
-    CSDevice& d = f.dev;
+    CSDeviceRecord& d = f.dev;
     if (w.SkipPastLabel(u"Controled Device Status"))
         ReadControlledDevice(f, w);
 
@@ -173,7 +174,7 @@ namespace {
 
 // One table of AV-over-IP units as the controller lists them; `inputLabel`
 // is the label before the number the row's id comes from.
-void ReadUnitList(CSDevice& d, ReplyText text, std::u16string_view inputLabel, bool encoders)
+void ReadUnitList(CSDeviceRecord& d, ReplyText text, std::u16string_view inputLabel, bool encoders)
 {
     auto& table = encoders ? d.Inputs : d.Outputs;
     table.clear();
