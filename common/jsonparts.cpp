@@ -206,7 +206,7 @@ unsigned PartsForThisMachine()
     return std::clamp(cores, 2u, 5u) - 1;
 }
 
-bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts)
+bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts, Json::Value& emptied)
 {
     if (parts < 2 || text.size() < MIN_TEXT_BYTES)
         return false;
@@ -293,6 +293,9 @@ bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned par
         whole[text.substr(nameStart, nameEnd - nameStart)] = std::move(array);
     }
     root = std::move(whole);
+    emptied = Json::Value(Json::arrayValue);
+    for (Piece& piece : all)
+        emptied.append(std::move(piece.value));
     return true;
 }
 

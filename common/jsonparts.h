@@ -25,7 +25,11 @@ constexpr std::size_t MIN_TEXT_BYTES = 256u << 10;
 // untouched) when the caller must read it whole: it is small, written in a way
 // left to the whole read, not a JSON object, or one part of it is not JSON.
 // `parts` is the most threads to use (the caller's own among them).
-bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts);
+// `emptied` gets the arrays the parts were read into, emptied into the
+// document: their memory lies among the document's, and is best freed with
+// it (freed before, what is allocated next takes their places, and the
+// document's memory, cut up by it, is not given back when it is freed).
+bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts, Json::Value& emptied);
 
 // The threads ParseObjectInParts is worth giving here: one for each core the
 // process may run on but one, at most four (1: read it whole).

@@ -142,9 +142,9 @@ ReadResult ReadWhole(const CString& path, std::string& text)
 
 // The file's text parsed; false when it is no JSON object. A large file is
 // parsed on several threads where it is written plainly.
-bool ParseScanDocument(const std::string& text, Json::Value& root)
+bool ParseScanDocument(const std::string& text, Json::Value& root, Json::Value& emptied)
 {
-    if (jsonparts::ParseObjectInParts(text, root, jsonparts::PartsForThisMachine()))
+    if (jsonparts::ParseObjectInParts(text, root, jsonparts::PartsForThisMachine(), emptied))
         return true;
     return ParseConfigDocument(text, root).ok() && root.isObject();
 }
@@ -689,6 +689,7 @@ struct CScanFile::Prefetch {
         ReadResult read = ReadResult::CannotOpen;
         bool parsed = false;  // a JSON object
         Json::Value root;
+        Json::Value emptied;  // what the parse leaves to be freed with root
         std::unique_ptr<TablesRead> tables;  // read from root, when it could be
     };
     CString path;
@@ -697,7 +698,7 @@ struct CScanFile::Prefetch {
 
 CScanFile::~CScanFile() = default;  // waits for a prefetch or a disposal still running
 
-void CScanFile::DisposeDocument(Json::Value&& root)
+void CScanFile::DisposeDocument(Json::Value&& root, Json::Value&& emptied)
 {
     if (m_disposal.valid())
         m_disposal.wait();
@@ -705,8 +706,9 @@ void CScanFile::DisposeDocument(Json::Value&& root)
     // thread. Those a worker parsed sit in the worker's heap, where nothing
     // of the caller reuses them: their memory is given back.
     try {
-        m_disposal = std::async(std::launch::async, [document = std::move(root)]() mutable {
+        m_disposal = std::async(std::launch::async, [document = std::move(root), rest = std::move(emptied)]() mutable {
             document = Json::Value();
+            rest = Json::Value();
             malloc_trim(0);
         });
     } catch (const std::system_error&) {
@@ -724,7 +726,7 @@ void CScanFile::PrefetchScanFile(const CString& name)
             Prefetch::Found found;
             std::string text;
             found.read = ReadWhole(bytes, text);
-            found.parsed = found.read == ReadResult::Ok && ParseScanDocument(text, found.root);
+            found.parsed = found.read == ReadResult::Ok && ParseScanDocument(text, found.root, found.emptied);
             text = std::string();
             if (found.parsed) {
                 try {
@@ -748,6 +750,7 @@ bool CScanFile::LoadScanFile(const CString& name)
     CString used = name;
     std::string text;
     Json::Value root;
+    Json::Value emptied;
     bool parsed = false;
     ReadResult read = ReadResult::CannotOpen;
     std::unique_ptr<TablesRead> tables;
@@ -757,10 +760,11 @@ bool CScanFile::LoadScanFile(const CString& name)
         read = found.read;
         parsed = found.parsed;
         root = std::move(found.root);
+        emptied = std::move(found.emptied);
         tables = std::move(found.tables);
     } else {
         read = ReadWhole(m_strFolder + name, text);
-        parsed = read == ReadResult::Ok && ParseScanDocument(text, root);
+        parsed = read == ReadResult::Ok && ParseScanDocument(text, root, emptied);
     }
     if (read == ReadResult::CannotOpen) {
         m_log.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
@@ -770,7 +774,7 @@ bool CScanFile::LoadScanFile(const CString& name)
             const CString address = m_ctx.m_localAdapters[static_cast<size_t>(adapter)];
             used = ScanFileNameFor(address);
             read = ReadWhole(m_strFolder + used, text);
-            parsed = read == ReadResult::Ok && ParseScanDocument(text, root);
+            parsed = read == ReadResult::Ok && ParseScanDocument(text, root, emptied);
             if (read == ReadResult::CannotOpen)
                 m_log.LogTimed(u"Previous scan file \"" + used + u"\" not exist.\r\n");
             else
@@ -810,7 +814,7 @@ bool CScanFile::LoadScanFile(const CString& name)
     } catch (const std::exception&) {
         ok = false;
     }
-    DisposeDocument(std::move(root));
+    DisposeDocument(std::move(root), std::move(emptied));
     if (!ok) {
         // Never a half-read scan: back to the empty state.
         m_singleConn.ResetForScanFile();

@@ -121,8 +121,9 @@ private:
     CString m_strFolder;
     struct Prefetch;
     std::unique_ptr<Prefetch> m_pPrefetch;  // PrefetchScanFile's read, until LoadScanFile takes it
-    // Frees a document that was read on a worker thread.
-    void DisposeDocument(Json::Value&& root);
+    // Frees a document that was read on a worker thread, with what its
+    // parse left to be freed with it.
+    void DisposeDocument(Json::Value&& root, Json::Value&& emptied);
     std::future<void> m_disposal;
     CString m_strPartlyRead;  // path of the file last read not whole, until it is kept
     bool m_bReading = false;  // LoadScanFile is running: saves are left out

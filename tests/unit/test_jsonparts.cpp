@@ -72,16 +72,17 @@ TEST(JsonParts, APlainDocumentReadInPartsIsTheWholeReadsValue)
     ASSERT_GT(text.size(), jsonparts::MIN_TEXT_BYTES);
     const Read whole = Whole(text);
     ASSERT_TRUE(whole.ok);
+    Json::Value emptied;
     for (unsigned parts : {2u, 3u, 4u, 7u}) {
         Json::Value root;
-        ASSERT_TRUE(jsonparts::ParseObjectInParts(text, root, parts)) << parts;
+        ASSERT_TRUE(jsonparts::ParseObjectInParts(text, root, parts, emptied)) << parts;
         EXPECT_EQ(root, whole.root) << parts;
         EXPECT_EQ(root["rx"].size(), 1500u);
         EXPECT_EQ(root["tx"][1499]["id"].asInt(), 1499);
     }
     Json::Value untouched("kept");
-    EXPECT_FALSE(jsonparts::ParseObjectInParts(text, untouched, 1));
-    EXPECT_FALSE(jsonparts::ParseObjectInParts(Document(20), untouched, 4)) << "a small document";
+    EXPECT_FALSE(jsonparts::ParseObjectInParts(text, untouched, 1, emptied));
+    EXPECT_FALSE(jsonparts::ParseObjectInParts(Document(20), untouched, 4, emptied)) << "a small document";
     EXPECT_EQ(untouched, Json::Value("kept"));
 }
 
@@ -111,9 +112,10 @@ TEST(JsonParts, ADocumentWrittenOtherwiseIsLeftToTheWholeRead)
         {"no object", Table(1500)},
         {"an empty object", "{" + std::string(jsonparts::MIN_TEXT_BYTES, ' ') + "}"},
     };
+    Json::Value emptied;
     for (const auto& c : cases) {
         Json::Value root("kept");
-        EXPECT_FALSE(jsonparts::ParseObjectInParts(c.text, root, 4)) << c.what;
+        EXPECT_FALSE(jsonparts::ParseObjectInParts(c.text, root, 4, emptied)) << c.what;
         EXPECT_EQ(root, Json::Value("kept")) << c.what;
     }
 }
@@ -131,19 +133,20 @@ TEST(JsonParts, WhereverATableIsCutTheDocumentIsTheWholeReadsOrLeftToIt)
         [](const std::string& t) { return ReplacedOnce(t, "},\n", "}\n", t.size() / 2); },  // a comma missing
         [](const std::string& t) { return ReplacedAll(t, "},\n", "} ,\n"); },
     };
+    Json::Value emptied;
     for (size_t e = 0; e < std::size(edits); ++e) {
         const std::string edited = edits[e](text);
         const Read whole = Whole(edited);
         for (unsigned parts : {2u, 3u, 5u, 8u}) {
             Json::Value root;
-            if (jsonparts::ParseObjectInParts(edited, root, parts)) {
+            if (jsonparts::ParseObjectInParts(edited, root, parts, emptied)) {
                 ASSERT_TRUE(whole.ok) << e << " in " << parts;
                 EXPECT_EQ(root, whole.root) << e << " in " << parts;
             }
         }
     }
     Json::Value root;
-    EXPECT_TRUE(jsonparts::ParseObjectInParts(edits[1](text), root, 3)) << "line ends are spaces";
+    EXPECT_TRUE(jsonparts::ParseObjectInParts(edits[1](text), root, 3, emptied)) << "line ends are spaces";
 }
 
 }  // namespace
