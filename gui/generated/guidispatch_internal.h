@@ -1,5 +1,6 @@
-// The press dispatcher's shared pieces: the state of one press, the key
-// tables the sections are made of, and the sections themselves.
+// The press dispatcher's shared pieces: the state of one press
+// (guipress.cpp), the key tables the sections are made of, and the sections
+// themselves.
 #pragma once
 
 #include <functional>
