@@ -19,6 +19,7 @@
 #include "device/deviceguipages.h"
 #include "gui/deviceaction.h"
 #include "gui/esscene.h"
+#include "gui/guiinput.h"
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -155,6 +156,9 @@ public:
     CDeviceSessionRoles* GetOwner() const override { return m_pOwner; }
 
     // ---- emulation reports and render objects ----
+    // What acts on the elements' input (a device's controller GUI); without
+    // one the reports only log.
+    void SetGuiInput(std::unique_ptr<CGuiInput> input) { m_pInput = std::move(input); }
     void ReportButtonPressed(const CString& element);
     void ReportButtonReleased(const CString& element);
     void ReportSliderMoved(const CString& element, const CString& value);
@@ -215,6 +219,8 @@ protected:
     MissHook m_missHook;
 
 private:
+    std::unique_ptr<CGuiInput> m_pInput;
+
     // The element of that name on the page path, as named look-ups find it,
     // without reporting a miss (deviceproject_presets.cpp).
     CElement* FindElementQuietly(const CString& page, const CString& subPage, const CString& element) const;

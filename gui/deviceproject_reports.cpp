@@ -1,7 +1,6 @@
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
-#include "gui/generated/controllerguiinput.h"
 
 void LogPressedButtonLine(CDeviceSessionRoles* roles, const CString& element, bool release)
 {
@@ -26,44 +25,44 @@ void CDeviceProject::ReportButtonPressed(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
     LogPressedButtonLine(m_pOwner, element, false);
-    if (m_pOwnerDevice)
-        CControllerGuiInput(*m_pOwnerDevice).OnGuiPress(element, this);
+    if (m_pInput)
+        m_pInput->OnGuiPress(element, this);
 }
 
 void CDeviceProject::ReportButtonReleased(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
     LogPressedButtonLine(m_pOwner, element, true);
-    if (m_pOwnerDevice)
-        CControllerGuiInput(*m_pOwnerDevice).OnGuiRelease(element, this);
+    if (m_pInput)
+        m_pInput->OnGuiRelease(element, this);
 }
 
 void CDeviceProject::ReportSliderMoved(const CString& element, const CString& value)
 {
     ESScene::DispatchGuard guard(m_scene);
-    if (m_pOwnerDevice)
-        CControllerGuiInput(*m_pOwnerDevice).OnGuiSliderChanged(element, value, this);
+    if (m_pInput)
+        m_pInput->OnGuiSliderChanged(element, value, this);
 }
 
 void CDeviceProject::ReportImagePressed(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
-    if (m_pOwnerDevice)
-        CControllerGuiInput(*m_pOwnerDevice).OnGuiImagePress(element, x, y, this);
+    if (m_pInput)
+        m_pInput->OnGuiImagePress(element, x, y, this);
 }
 
 void CDeviceProject::ReportImageMoved(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
-    if (m_pOwnerDevice)
-        CControllerGuiInput(*m_pOwnerDevice).OnGuiImageDrag(element, x, y, this);
+    if (m_pInput)
+        m_pInput->OnGuiImageDrag(element, x, y, this);
 }
 
 void CDeviceProject::ReportImageReleased(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
-    if (m_pOwnerDevice)
-        CControllerGuiInput(*m_pOwnerDevice).OnGuiImageDragEnd(element, x, y, this);
+    if (m_pInput)
+        m_pInput->OnGuiImageDragEnd(element, x, y, this);
 }
 
 ESObject* CDeviceProject::CreateRenderObject(CElement* element)

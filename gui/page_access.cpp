@@ -8,13 +8,8 @@
 #include "common/strutil.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
-#include "gui/elementbody.h"
-#include "gui/graphicelement.h"
-#include "gui/groupelement.h"
-#include "gui/listelement.h"
 #include "gui/page.h"
 #include "gui/screen.h"
-#include "gui/sliderelement.h"
 
 namespace {
 
@@ -113,51 +108,6 @@ void CPage::NoteStructureChanged()
 void CPage::SetNameIndexEnabled(bool enabled)
 {
     g_nameIndexEnabled.store(enabled, std::memory_order_relaxed);
-}
-
-bool CElement::CollectSearchTargets(std::vector<CElement*>& out) const
-{
-    // A body that lists its own search order has the last word.
-    if (const CElementBody* body = Body()) {
-        const size_t before = out.size();
-        if (body->CollectSearchTargets(out))
-            return true;
-        out.resize(before);
-    }
-    // Otherwise the children in the order each container's SetChildProperty tries them.
-    auto nested = [&out](const std::vector<CElement*>& children) {
-        for (CElement* child : children) {
-            if (!child)
-                continue;
-            out.push_back(child);
-            if (!child->CollectSearchTargets(out))
-                return false;
-        }
-        return true;
-    };
-    switch (m_nKind) {
-    case GUI_KIND_GROUP:
-        return m_pGroupBody ? nested(m_pGroupBody->m_children) : true;
-    case GUI_KIND_LIST:
-        // Rows only: a list's fixed elements are not searched.
-        return m_pListBody ? nested(m_pListBody->m_rows) : true;
-    case GUI_KIND_SLIDER:
-        // The slider's own parts by name, without looking inside them.
-        if (m_pSliderBody)
-            for (CElement* part : {m_pSliderBody->m_pImageMin, m_pSliderBody->m_pTextMin, m_pSliderBody->m_pImageMax,
-                                   m_pSliderBody->m_pTextMax, m_pSliderBody->m_pButtonCur, m_pSliderBody->m_pTextCur})
-                if (part)
-                    out.push_back(part);
-        return true;
-    case GUI_KIND_GRAPHIC:
-        // The caption only.
-        if (m_pGraphicBody && m_pGraphicBody->m_pCaption)
-            out.push_back(m_pGraphicBody->m_pCaption);
-        return true;
-    default:
-        // The other kinds answer a child-property search with false.
-        return true;
-    }
 }
 
 bool CPage::RefreshNameIndex()

@@ -261,6 +261,19 @@ CSLibrary::~CSLibrary()
     ReleaseDefinitions();
 }
 
+void CSLibrary::SetChecked(bool check)
+{
+    checked = check ? 1 : 0;
+    if (brand)
+        brand->UpdateChecked();
+}
+
+void CSLibrary::ReleaseDefinitions()
+{
+    for (CSLibraryDefinition* d : m_definitions.list)
+        d->record = nullptr;
+}
+
 void CSLibrary::Reset()
 {
     model.Empty();

@@ -3,6 +3,9 @@
 // its command keys, with its JSON form, its tree view, key editing and the
 // hex form of infrared key data. The command templates read the trailer
 // fields (carriage, headLen, polynom), the data format (encrypt) and one key.
+// Beside it the brand and device-type nodes it is filed under, and the
+// definitions that name a record: a record points to its brand, whose check
+// follows its records, and forgets the definitions bound to it when it goes.
 //
 // Key ids are group * 1000 + code: group 0 holds the common keys, group n the
 // keys of output n; code 0 is a custom key, 1..100 the standard keys named by
@@ -109,7 +112,7 @@ public:
 
     bool AddMember(CSDevice* device);
     bool RemoveMember(CSDevice* device);
-    // Also updates the brand's check (library/cslibrarymanager.cpp, beside the brand).
+    // Also updates the brand's check.
     void SetChecked(bool check);
     void SetDate(int y, int m, int d)
     {
@@ -198,7 +201,115 @@ private:
     RecordSerial m_serial;
     uint32_t m_nextKeyUid = 0;
     Bindings m_definitions;  // bound to this record; cleared when it goes
-    // Unbinds every definition bound to the record (beside the binding, in
-    // library/cslibrarymanager.cpp).
+    // Unbinds every definition bound to the record.
     void ReleaseDefinitions();
+};
+
+// The nodes a record is filed under (library/cslibrarynodes.cpp). Brands and
+// device types are shared: a brand lists its device types, a type the brands
+// that carry it, and each pair keeps its records in two entries, one on each
+// side, listing the same records. Brands and types own their entries;
+// entries only point. A record points back to its brand and type.
+
+struct CSLibraryEntry {
+    CSLibraryEntry() = default;
+    CSLibraryEntry(const CSLibraryEntry&) = delete;
+    CSLibraryEntry& operator=(const CSLibraryEntry&) = delete;
+
+    int AddLibrary(CSLibrary* record);
+    // Empty libraryFile matches every record.
+    CSLibrary* FindLibrary(const CString& model, const CString& libraryFile) const;
+    void SetChecked(bool check);
+    // Takes the first slot holding the record out; false when it holds it nowhere.
+    bool RemoveLibrary(const CSLibrary* record);
+
+    HTREEITEM treeItem = nullptr;
+    std::vector<CSLibrary*> records;  // not owned
+    bool checked = false;
+};
+
+struct CSLibraryBrand {
+    explicit CSLibraryBrand(const CString& brandName);
+    ~CSLibraryBrand();
+    CSLibraryBrand(const CSLibraryBrand&) = delete;
+    CSLibraryBrand& operator=(const CSLibraryBrand&) = delete;
+
+    CSLibraryEntry* AddType(CSLibraryType* t);
+    CSLibraryEntry* GetEntry(CSLibraryType* t);
+    std::unique_ptr<CSLibraryBrand> Clone() const;
+    bool CopyFrom(const CSLibraryBrand* other);
+    bool UpdateChecked();
+    void SetChecked(bool check);
+    void SetExpand(bool e) { expand = e; }
+    int IndexOfType(const CSLibraryType* t) const;
+    // Unlinks type `index` and deletes its entry.
+    void RemoveTypeAt(size_t index);
+    uint32_t Serial() const { return m_serial; }
+
+    HTREEITEM treeItem = nullptr;
+    bool expand = true;
+    CString name;
+    std::vector<CSLibraryType*> types;     // not owned
+    std::vector<CSLibraryEntry*> entries;  // owned; entry i holds the records of types[i]
+    bool checked = false;
+
+private:
+    uint32_t m_serial;
+};
+
+struct CSLibraryType {
+    explicit CSLibraryType(int typeCode);
+    ~CSLibraryType();
+    CSLibraryType(const CSLibraryType&) = delete;
+    CSLibraryType& operator=(const CSLibraryType&) = delete;
+
+    void SetName(const CString& typeName);
+    CSLibraryEntry* GetEntry(CSLibraryBrand* b);
+    std::unique_ptr<CSLibraryType> Clone() const;
+    bool CopyFrom(const CSLibraryType* other);
+    void SetExpand(bool e) { expand = e; }
+    int IndexOfBrand(const CSLibraryBrand* b) const;
+    void RemoveBrandAt(size_t index);
+    uint32_t Serial() const { return m_serial; }
+
+    HTREEITEM treeItem = nullptr;
+    bool expand = true;
+    int code = 0;  // a DeviceModelTable row, 0..48
+    CString name;
+    std::vector<CSLibraryBrand*> brands;   // not owned
+    std::vector<CSLibraryEntry*> entries;  // owned; entry j holds the records of brands[j]
+
+private:
+    uint32_t m_serial;
+};
+
+// Names one record by library name, brand, device type and device. A bound
+// definition forgets its record when the record is deleted (bodies in
+// library/cslibrarydefinition.cpp).
+class CSLibraryDefinition {
+public:
+    explicit CSLibraryDefinition(int ownerValue = 0) : owner(ownerValue) {}
+    ~CSLibraryDefinition() { Bind(nullptr); }
+    CSLibraryDefinition(const CSLibraryDefinition& other);
+    CSLibraryDefinition& operator=(const CSLibraryDefinition& other);
+
+    void WriteJson(Json::Value& target, int index) const;
+    bool ReadJson(const Json::Value& source);
+    HTREEITEM FillTree(CLibraryTree& tree, HTREEITEM parent, bool expand, bool standardOrder);
+    void Reset();
+    HTREEITEM FindKeyItem(const CString& keyName) const;
+    void Bind(CSLibrary* target);
+    CSLibrary* Record() const { return record; }
+
+    CString name;
+    int type = 6;
+    int code = 0;
+    CString dtype;
+    CString brand;
+    CString device;
+    int owner;
+
+private:
+    friend class CSLibrary;
+    CSLibrary* record = nullptr;  // not owned
 };

@@ -1,12 +1,11 @@
 // The device-library catalogue: brands, device types and library records,
 // each record filed under one brand and one device type, with the catalogue's
 // JSON documents (one per library file), its editing operations, and its
-// trees and filter lists. Brands and device types are shared nodes: a brand
-// lists its device types, a type the brands that carry it, and each pair keeps
-// its records in two entries, one on each side, listing the same records.
+// trees and filter lists. Brands and device types are the shared nodes of
+// library/cslibrary.h.
 //
-// The catalogue owns its brands, types and records; brands and types own their
-// entries; entries only point. Nothing here shows a message: results only.
+// The catalogue owns its brands, types and records. Nothing here shows a
+// message: results only.
 #pragma once
 
 #include <cstdint>
@@ -26,110 +25,6 @@ class CLibraryComboBox;
 
 constexpr int LIBRARY_FORMAT_COUNT = 2;
 extern const char16_t* const LibraryFormatNames[LIBRARY_FORMAT_COUNT];  // "zv", "gc"
-
-struct CSLibraryEntry {
-    CSLibraryEntry() = default;
-    CSLibraryEntry(const CSLibraryEntry&) = delete;
-    CSLibraryEntry& operator=(const CSLibraryEntry&) = delete;
-
-    int AddLibrary(CSLibrary* record);
-    // Empty libraryFile matches every record.
-    CSLibrary* FindLibrary(const CString& model, const CString& libraryFile) const;
-    void SetChecked(bool check);
-    // Takes the first slot holding the record out; false when it holds it nowhere.
-    bool RemoveLibrary(const CSLibrary* record);
-
-    HTREEITEM treeItem = nullptr;
-    std::vector<CSLibrary*> records;  // not owned
-    bool checked = false;
-};
-
-struct CSLibraryType;
-
-struct CSLibraryBrand {
-    explicit CSLibraryBrand(const CString& brandName);
-    ~CSLibraryBrand();
-    CSLibraryBrand(const CSLibraryBrand&) = delete;
-    CSLibraryBrand& operator=(const CSLibraryBrand&) = delete;
-
-    CSLibraryEntry* AddType(CSLibraryType* t);
-    CSLibraryEntry* GetEntry(CSLibraryType* t);
-    std::unique_ptr<CSLibraryBrand> Clone() const;
-    bool CopyFrom(const CSLibraryBrand* other);
-    bool UpdateChecked();
-    void SetChecked(bool check);
-    void SetExpand(bool e) { expand = e; }
-    int IndexOfType(const CSLibraryType* t) const;
-    // Unlinks type `index` and deletes its entry.
-    void RemoveTypeAt(size_t index);
-    uint32_t Serial() const { return m_serial; }
-
-    HTREEITEM treeItem = nullptr;
-    bool expand = true;
-    CString name;
-    std::vector<CSLibraryType*> types;     // not owned
-    std::vector<CSLibraryEntry*> entries;  // owned; entry i holds the records of types[i]
-    bool checked = false;
-
-private:
-    uint32_t m_serial;
-};
-
-struct CSLibraryType {
-    explicit CSLibraryType(int typeCode);
-    ~CSLibraryType();
-    CSLibraryType(const CSLibraryType&) = delete;
-    CSLibraryType& operator=(const CSLibraryType&) = delete;
-
-    void SetName(const CString& typeName);
-    CSLibraryEntry* GetEntry(CSLibraryBrand* b);
-    std::unique_ptr<CSLibraryType> Clone() const;
-    bool CopyFrom(const CSLibraryType* other);
-    void SetExpand(bool e) { expand = e; }
-    int IndexOfBrand(const CSLibraryBrand* b) const;
-    void RemoveBrandAt(size_t index);
-    uint32_t Serial() const { return m_serial; }
-
-    HTREEITEM treeItem = nullptr;
-    bool expand = true;
-    int code = 0;  // a DeviceModelTable row, 0..48
-    CString name;
-    std::vector<CSLibraryBrand*> brands;   // not owned
-    std::vector<CSLibraryEntry*> entries;  // owned; entry j holds the records of brands[j]
-
-private:
-    uint32_t m_serial;
-};
-
-// Names one record by library name, brand, device type and device. A bound
-// definition forgets its record when the record is deleted.
-class CSLibraryDefinition {
-public:
-    explicit CSLibraryDefinition(int ownerValue = 0) : owner(ownerValue) {}
-    ~CSLibraryDefinition() { Bind(nullptr); }
-    CSLibraryDefinition(const CSLibraryDefinition& other);
-    CSLibraryDefinition& operator=(const CSLibraryDefinition& other);
-
-    void WriteJson(Json::Value& target, int index) const;
-    bool ReadJson(const Json::Value& source);
-    HTREEITEM FillTree(CLibraryTree& tree, HTREEITEM parent, bool expand, bool standardOrder);
-    void Reset();
-    HTREEITEM FindKeyItem(const CString& keyName) const;
-    void Bind(CSLibrary* target);
-    CSLibrary* Record() const { return record; }
-
-    CString name;
-    int type = 6;
-    int code = 0;
-    CString dtype;
-    CString brand;
-    CString device;
-    int owner;
-
-private:
-    friend class CSLibrary;
-    CSLibrary* record = nullptr;  // not owned
-};
 
 class CSLibraryManager {
 public:

@@ -10,7 +10,7 @@
 
 class CDeviceProject;
 class CSDevice;
-enum class RowCopies;  // gui/generated/guisetup_steps.h
+enum class RowCopies;  // gui/generated/guisetup.h
 
 class CControllerGui final : public CLinkUnitGui {
 public:
@@ -21,6 +21,9 @@ public:
     void SetupGuiTemplate(CDeviceProject* project);
     // The same with the list rows copied the given way.
     void SetupGuiTemplate(CDeviceProject* project, RowCopies copies);
+    // What follows the grown rows of a switcher: the device takes the
+    // project, then the list ranges, the title and the device-selection page.
+    void FinishRowSetup(CDeviceProject& project);
     // The GUI follows the device's state; nothing without a GUI project or
     // an owner (controllergui.cpp).
     void RefreshGui() override;

@@ -11,7 +11,7 @@
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guisetup4k.h"
-#include "gui/generated/guisetup_steps.h"
+#include "gui/generated/guisetup.h"
 
 namespace {
 
@@ -43,17 +43,6 @@ void AdoptProject(CSDevice& device, CDeviceProject& project)
         device.SetLinkGui(std::make_unique<CControllerGui>(device));
 }
 
-// What follows the rows of a switcher whose rows are grown.
-void FinishRowSetup(CSDevice& device, CDeviceProject& project)
-{
-    AdoptProject(device, project);
-    SetupListRanges(device, project);
-    project.SetElementProperty(0, u"Main_Page", CString(), CString(), u"Title_Text", u"value",
-                               ComposeSetupTitle(device));
-    SelectInDeviceList(device);
-    CControllerGui(device).RefreshDeviceSelectPage(&project);
-}
-
 }  // namespace
 
 bool GrowsInputOutputRows(const CSDevice& device)
@@ -62,30 +51,15 @@ bool GrowsInputOutputRows(const CSDevice& device)
            (device.DeviceType == 32 && !IsJackAndDeliverBox(device));
 }
 
-CGuiSetupSteps::CGuiSetupSteps(CSDevice& device, CDeviceProject& project, RowCopies copies)
-    : m_device(device), m_project(project), m_copies(copies)
+void CControllerGui::FinishRowSetup(CDeviceProject& project)
 {
-}
-
-CGuiSetupSteps::~CGuiSetupSteps() = default;
-
-bool CGuiSetupSteps::Step(int rows)
-{
-    if (m_bDone)
-        return true;
-    if (!GrowsInputOutputRows(m_device)) {
-        CControllerGui(m_device).SetupGuiTemplate(&m_project, m_copies);
-        m_bDone = true;
-        return true;
-    }
-    if (!m_rows)
-        m_rows = std::make_unique<CInputOutputRowGrowth>(m_device, m_project, m_copies);
-    if (!m_rows->Grow(rows))
-        return false;
-    m_rows.reset();
-    FinishRowSetup(m_device, m_project);
-    m_bDone = true;
-    return true;
+    CSDevice& device = m_device;
+    AdoptProject(device, project);
+    SetupListRanges(device, project);
+    project.SetElementProperty(0, u"Main_Page", CString(), CString(), u"Title_Text", u"value",
+                               ComposeSetupTitle(device));
+    SelectInDeviceList(device);
+    RefreshDeviceSelectPage(&project);
 }
 
 void CControllerGui::SetupGuiTemplate(CDeviceProject* project)
@@ -100,9 +74,12 @@ void CControllerGui::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
         return;
     if (GrowsInputOutputRows(d)) {
         // The loader refreshes these after the set-up.
-        CGuiSetupSteps steps(d, *project, copies);
-        while (!steps.Step(INT_MAX)) {
+        {
+            CInputOutputRowGrowth rows(d, *project, copies);
+            while (!rows.Grow(INT_MAX)) {
+            }
         }
+        FinishRowSetup(*project);
         return;
     }
     AdoptProject(d, *project);

@@ -11,6 +11,6 @@ void CControllerGuiInput::OnGuiPress(const CString& name, CDeviceProject* projec
     NoteGuiEvent(m_device, {CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
     if (!project)
         return;
-    GuiPress press(m_device, name, project);
+    GuiPress press(*this, m_device, name, project);
     DispatchGuiPress(press);
 }

@@ -1,28 +1,27 @@
 // What the emulated controller GUI reports to its device, acted on with the
-// device's data and link: a press, a release after a reported press, a
-// changed slider value (decimal text), and a touch on an image that starts,
-// moves and ends (x and y relative to the image's origin). Each call is
-// first told to the device's GUI event watcher. The press runs the GUI
-// dispatcher (guidispatch*.cpp); the release, slider and touch-pad handlers
-// are in controllerguiinput_*.cpp.
+// device's data and link; the project is handed one as its CGuiInput. Each
+// call is first told to the device's GUI event watcher. The press runs the
+// GUI dispatcher (guidispatch*.cpp); the release, slider and touch-pad
+// handlers are in controllerguiinput_*.cpp.
 #pragma once
 
+#include "gui/guiinput.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
 class CDeviceProject;
 class CSDevice;
 
-class CControllerGuiInput {
+class CControllerGuiInput final : public CGuiInput {
 public:
     explicit CControllerGuiInput(CSDevice& device) : m_device(device) {}
 
-    void OnGuiPress(const CString& name, CDeviceProject* project);
-    void OnGuiRelease(const CString& name, CDeviceProject* project);
-    void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
-    void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
-    void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
-    void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project);
+    void OnGuiPress(const CString& name, CDeviceProject* project) override;
+    void OnGuiRelease(const CString& name, CDeviceProject* project) override;
+    void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project) override;
+    void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project) override;
+    void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project) override;
+    void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project) override;
 
     // Routes input n to output m: type 45 sets the decoder's group ID over
     // the AV-over-IP command queue, the others send "SPO%02dSI%02d\r\n".

@@ -11,6 +11,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"

@@ -1,5 +1,6 @@
-// The press dispatcher's shared pieces: the state of one press, the key
-// tables the sections are made of, and the sections themselves.
+// The press dispatcher's shared pieces: the state of one press
+// (guipress.cpp), the key tables the sections are made of, and the sections
+// themselves.
 #pragma once
 
 #include <functional>
@@ -8,20 +9,21 @@
 
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guipresskeys.h"
 #include "platform/cstring.h"
 
+class CControllerGuiInput;
 class CDeviceProject;
 
 // One press: the device, its field names, the pressed name and project, and
 // the few values the sections share. Nothing outlives the call.
 struct GuiPress {
-    GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting);
+    GuiPress(CControllerGuiInput& sends, CSDevice& device, const CString& pressed, CDeviceProject* reporting);
 
     CSDevice& dev;
-    // The sends and key states the sections share with the other handlers.
-    CControllerGuiInput input;
+    // The sends and key states the sections share with the other handlers
+    // (the device's input that reports the press).
+    CControllerGuiInput& input;
     GuiFields f;
     CString name;
     CDeviceProject* project;

@@ -8,6 +8,7 @@
 #include "device/csdevice.h"
 #include "device/switcherpresets.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guidispatch_internal.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/controllergui.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guidispatch_internal.h"
 #include "platform/uiwait.h"
 

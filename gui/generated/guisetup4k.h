@@ -2,7 +2,7 @@
 // 44): the courthouse, monitoring and enterprise variants by SpecControl.
 #pragma once
 
-#include "gui/generated/guisetup_steps.h"
+#include "gui/generated/guisetup.h"
 #include "platform/cstring.h"
 
 class CSDevice;

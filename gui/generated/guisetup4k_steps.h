@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/generated/guisetup_steps.h"
+#include "gui/generated/guisetup.h"
 #include "platform/cstring.h"
 
 class CDeviceProject;

@@ -1,7 +1,7 @@
 // The list values and slider ranges of the scrolled input and output lists.
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
-#include "gui/generated/guisetup_steps.h"
+#include "gui/generated/guisetup.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
-#include "gui/generated/guisetup_steps.h"
+#include "gui/generated/guisetup.h"
 #include "gui/listelement.h"
 
 namespace {

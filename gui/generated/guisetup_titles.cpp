@@ -1,7 +1,7 @@
 // The titles of the generated GUIs that are no 4K switcher system.
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "gui/generated/guisetup_steps.h"
+#include "gui/generated/guisetup.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/controllergui.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guisetup_steps.h"
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
@@ -151,6 +152,7 @@ CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
         return nullptr;
     }
     auto* project = new CDeviceProject(&device, (m_pOwner ? m_pOwner->DeviceOwner() : nullptr));
+    project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     // A document the reader refuses leaves the project empty; it is shown all the same.
     project->ReadJson(root, 0, false);
     return project;

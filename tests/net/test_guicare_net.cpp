@@ -70,6 +70,7 @@ protected:
         waits = std::make_unique<RecordingWaits>();
         sw.SetOwner(frame->DeviceOwner());
         project = std::make_unique<CDeviceProject>(&sw, frame->DeviceOwner());
+        project->SetGuiInput(std::make_unique<CControllerGuiInput>(sw));
     }
     void TearDown() override
     {

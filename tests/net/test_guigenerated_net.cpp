@@ -450,6 +450,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     sw.Inputs.push_back(std::make_unique<IODeviceInfo>());
     sw.NumInputs = 2;
     auto sliderProject = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
+    sliderProject->SetGuiInput(std::make_unique<CControllerGuiInput>(sw));
     const struct {
         const char16_t* slider;
         const char16_t* value;
@@ -511,6 +512,7 @@ CDeviceProject* LoadTemplate(CSDevice& device)
     if (!reader->parse(text.data(), text.data() + text.size(), &doc, nullptr))
         return nullptr;
     auto* project = new CDeviceProject(&device, nullptr);  // the device frees it
+    project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     if (!project->ReadJson(doc, 0, false)) {
         delete project;
         return nullptr;
@@ -1077,6 +1079,7 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     sw.TcpClient = link;
     ASSERT_TRUE(sw.Link().ConnectTcp());
     auto project = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
+    project->SetGuiInput(std::make_unique<CControllerGuiInput>(sw));
 
     CControllerGuiInput(sw).OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
     CControllerGuiInput(sw).OnGuiSliderChanged(u"MicVolume_Slider", u"12", project.get());

@@ -86,6 +86,7 @@ protected:
         d->NumOutputs = 2;
         d->SetOwner(frame->DeviceOwner());
         d->Project = new CDeviceProject(d, frame->DeviceOwner());
+        d->Project->SetGuiInput(std::make_unique<CControllerGuiInput>(*d));
         frame->Session().m_scan.m_arrProducts.push_back(d);
         return d;
     }

@@ -123,6 +123,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     }
     sw->Outputs[1]->Local_In = 1;
     project = std::make_unique<CDeviceProject>(sw, frame->DeviceOwner());
+    project->SetGuiInput(std::make_unique<CControllerGuiInput>(*sw));
 
     // One output, then all outputs in one command.
     Press(u"ButtonOutput_2");

@@ -17,6 +17,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/controllergui.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/templatechoice.h"
 #include "gui/view/canvaswnd.h"
 #include "gui/view/childview.h"
@@ -71,6 +72,7 @@ inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceSessionRoles* fra
         return nullptr;
     }
     auto* project = new CDeviceProject(&device, frame);
+    project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     if (!project->ReadJson(doc, 0, false)) {
         ADD_FAILURE() << "the template " << file.ToUtf8() << " does not load";
         delete project;

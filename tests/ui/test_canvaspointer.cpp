@@ -19,6 +19,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/view/childview.h"
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
@@ -46,6 +47,7 @@ struct CanvasPointer : ::testing::Test {
         mainFrame = std::make_unique<CMainFrame>();
         device.DeviceName = u"X";
         project = std::make_unique<CDeviceProject>(&device, &guiFrame);
+        project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
         device.Project = project.get();
         ASSERT_TRUE(project->ReadJson(ParseGuiJson(kPointerDoc), 0, false));
         project->ActivatePages(0x0F);

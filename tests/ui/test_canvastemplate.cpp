@@ -32,6 +32,10 @@
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+// The GUI document's test helpers name a member "slots", Qt's keyword macro.
+#undef slots
+#include "tests/support/guitestsupport.h"
+#define slots Q_SLOTS
 
 namespace {
 
@@ -143,6 +147,20 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     // The device's panel is on show.
     EXPECT_EQ(frame->DeviceWindow().m_nCurObjectKind, 3);
     EXPECT_EQ(frame->DeviceWindow().m_pCurObject, d);
+}
+
+// The GUI the frame opened hands what its elements report to its device.
+TEST_F(CanvasTemplate, TheOpenedGuiReportsItsElementsInputToTheDevice)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->ControllerGui().OpenDeviceGui(d, 1);
+    ASSERT_NE(d->Project, nullptr);
+    ClearGuiEvents(*d);
+    d->Project->ReportButtonPressed(u"No_Such_Key");
+    d->Project->ReportButtonReleased(u"No_Such_Key");
+    d->Project->ReportSliderMoved(u"No_Such_Slider", u"4");
+    EXPECT_EQ(GuiEventLines(*d), (std::vector<std::string>{"press No_Such_Key", "release No_Such_Key",
+                                                           "slider No_Such_Slider 4"}));
 }
 
 TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)

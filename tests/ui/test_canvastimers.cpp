@@ -14,6 +14,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/view/childview.h"
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
@@ -207,6 +208,7 @@ TEST_F(FrameTimers, AnElementFreesItsSlotWhenDeleted)
 {
     CSDevice device;
     CDeviceProject project(&device, nullptr);
+    project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     auto* element = new CElement(nullptr, &project, nullptr);
     element->m_pCanvas = &Canvas();
     Canvas().StartElementTimer(element, 0.2, CGuiCanvas::ELEMENT_TIMER_KEY);

@@ -20,6 +20,7 @@
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/controllergui.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guipresskeys.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
@@ -498,6 +499,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             device->Owner = &frame;
             row.state(*device);
             auto* project = new ContractProject(device.get(), &frame);
+            project->SetGuiInput(std::make_unique<CControllerGuiInput>(*device));
             ASSERT_TRUE(project->ReadJson(TemplateDocument(file), 0, false)) << wanted;
             std::vector<GuiMiss> misses;
             std::string phase = "setup";

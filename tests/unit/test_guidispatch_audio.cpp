@@ -157,7 +157,8 @@ TEST(GuiDispatchCamera, GoldenViscaPackets)
         fields.SelectedCamera = 2;
         fields.CameraPresetMode = c.presetMode;
         fields.PrivacyOn = 1;
-        GuiPress press(f.device, c.name, &f.project);
+        CControllerGuiInput input(f.device);
+        GuiPress press(input, f.device, c.name, &f.project);
         CameraForm form;
         form.visca = true;
         form.arrowSpeed = u"03";
@@ -181,12 +182,13 @@ TEST(GuiDispatchCamera, GoldenViscaPackets)
     CameraForm form;
     form.visca = true;
     form.prefix = u"SC:";
-    GuiPress reverse(f.device, u"Cam_LRReverseOn", &f.project);
+    CControllerGuiInput input(f.device);
+    GuiPress reverse(input, f.device, u"Cam_LRReverseOn", &f.project);
     fields.SelectedCamera = 4;
     PressCameraKeys(reverse, form);
     EXPECT_EQ(f.Sends(), Lines{"SC:_ZV4CAMLF_\r"});
     fields.SelectedCamera = 8;
-    GuiPress power(f.device, u"Cam_PowerOn", &f.project);
+    GuiPress power(input, f.device, u"Cam_PowerOn", &f.project);
     PressCameraKeys(power, form);
     EXPECT_TRUE(f.frame.packets.empty());
 }

@@ -9,6 +9,7 @@
 #include "gui/element.h"
 #include "gui/esscene.h"
 #include "tests/support/guitestsupport.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/imageelement.h"
 
 namespace {
@@ -280,6 +281,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
     GuiFrame frame;
     CSDevice device;
     CDeviceProject project(&device, &frame);
+    project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     HandTickedCanvas canvas;
     CElement element(nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(R"({"name":"VideoWall_TouchPad","type":"image","x":10,"y":20,)"

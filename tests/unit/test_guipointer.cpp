@@ -12,6 +12,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/groupelement.h"
 #include "gui/imageelement.h"
 #include "gui/listelement.h"
@@ -27,6 +28,7 @@ using Events = std::vector<std::string>;
 struct Emulator : ::testing::Test {
     Emulator()
     {
+        project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
         canvas.onFire = [this](void* object, int key) {
             if (key == CGuiCanvas::ELEMENT_TIMER_KEY)
                 project.m_scene.RunElementTimer(static_cast<CElement*>(object));

@@ -13,6 +13,7 @@
 #include "gui/controlsystemproject.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/listelement.h"
 #include "gui/screen.h"
 #include "tests/support/guitestsupport.h"
@@ -384,6 +385,8 @@ TEST(GuiProjectReports, HandTheNameToTheDeviceAndLogButtonsInServiceMode)
         frame.serviceMode = r.serviceMode;
         frame.shownDevice = &shown.device;
         CDeviceProject project(r.withDevice ? &owner.device : nullptr, r.withFrame ? &frame : nullptr);
+        if (r.withDevice)
+            project.SetGuiInput(std::make_unique<CControllerGuiInput>(owner.device));
         project.ReportButtonPressed(u"Vol+");
         project.ReportButtonReleased(u"Vol+");
         project.ReportSliderMoved(u"Level", u"6");

@@ -15,6 +15,7 @@
 #include "gui/element.h"
 #include "gui/elementtimers.h"
 #include "gui/esscene.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/texturecache.h"
 #include "platform/files.h"
 #include "platform/timers.h"
@@ -635,6 +636,7 @@ struct GuiSceneRouting : ::testing::Test {
         frame.cache.FindOrCreate(u"a.bmp");
         device.DeviceName = u"X";
         project = std::make_unique<CDeviceProject>(&device, &frame);
+        project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
         device.Project = project.get();
         ASSERT_TRUE(project->ReadJson(ParseGuiJson(kRoutingDoc), 0, false));
         project->ActivatePages(0x0F);

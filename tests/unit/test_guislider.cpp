@@ -6,6 +6,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "tests/support/guitestsupport.h"
+#include "gui/generated/controllerguiinput.h"
 #include "gui/sliderelement.h"
 
 namespace {
@@ -317,6 +318,7 @@ TEST(GuiSlider, DraggedKnobReportsTheRoundedValue)
 {
     CSDevice device;
     CDeviceProject project(&device, nullptr);
+    project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     CElement element(nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(kSliderDoc), 0, false));
     element.Activate(reinterpret_cast<void*>(1));
