@@ -11,8 +11,8 @@
 #include "common/guivocab.h"
 #include "common/strutil.h"
 #include "platform/hexdigits.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
@@ -122,7 +122,7 @@ CString CaptionPropertyName(const CString& name)
 
 }  // namespace
 
-CGraphicElement::CGraphicElement(CElement* element, CPage* page, CDeviceProject* project)
+CGraphicElement::CGraphicElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -705,7 +705,7 @@ void CGraphicElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 // ---- owners, render objects, tree ----
 
-void CGraphicElement::SetOwners(CPage* page, CDeviceProject* project)
+void CGraphicElement::SetOwners(CPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     if (m_pCaption)

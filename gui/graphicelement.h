@@ -9,7 +9,7 @@ class ESObject;
 
 class CGraphicElement : public CElementBody {
 public:
-    CGraphicElement(CElement* element, CPage* page, CDeviceProject* project);
+    CGraphicElement(CElement* element, CPage* page, CElementHost* project);
     ~CGraphicElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -42,7 +42,7 @@ public:
     bool RestoreSavedPoints();
     CElement* CaptionElement() const { return m_pCaption; }
 
-    void SetOwners(CPage* page, CDeviceProject* project) override;
+    void SetOwners(CPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

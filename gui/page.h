@@ -14,8 +14,8 @@
 #include "platform/types.h"
 
 class CArchive;
-class CDeviceProject;
 class CElement;
+class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CScreen;
@@ -24,7 +24,7 @@ class ESTextureCache;
 
 class CPage {
 public:
-    CPage(CScreen* screen, CDeviceProject* project, CPage* parent);
+    CPage(CScreen* screen, CElementHost* project, CPage* parent);
     virtual ~CPage();
     CPage(const CPage&) = delete;
     CPage& operator=(const CPage&) = delete;
@@ -41,9 +41,9 @@ public:
     virtual void CollapseAll();
     void Reset();
     void SetFixType(int fixtype, bool recurse);
-    void SetOwners(CScreen* screen, CDeviceProject* project, CPage* parent);
+    void SetOwners(CScreen* screen, CElementHost* project, CPage* parent);
     void ClearOwners();
-    void ReattachModulePages(CDeviceProject* project, CScreen* screen, CPage* parent);
+    void ReattachModulePages(CElementHost* project, CScreen* screen, CPage* parent);
     void RemoveRenderObjects();
     void FinishReattach();
     void RememberPath();
@@ -144,7 +144,7 @@ public:
     void* m_pActivationOwner = nullptr;
     int m_nExternal = 0;
     CPage* m_pParent = nullptr;
-    CDeviceProject* m_pProject = nullptr;
+    CElementHost* m_pProject = nullptr;
     CScreen* m_pScreen = nullptr;
     CPage* m_pCurrentSubPage = nullptr;
     CString m_strOldPath[2];

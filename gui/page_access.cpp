@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/page.h"
 #include "gui/screen.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/guiservices.h"
 #include "gui/screen.h"
 
@@ -397,7 +397,7 @@ bool CPage::CollectImages(void* argument, ESTextureCache* cache) const
 
 ControlSystemProject* CPage::GetControlSystemProject() const
 {
-    return m_pProject ? m_pProject->m_pControlSystem : nullptr;
+    return m_pProject ? m_pProject->ControlSystem() : nullptr;
 }
 
 void CPage::ScaleToPreset(int width, int height, int left, int top, int right, int bottom)

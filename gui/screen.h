@@ -12,15 +12,15 @@
 #include "platform/types.h"
 
 class CArchive;
-class CDeviceProject;
 class CElement;
+class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CPage;
 
 class CScreen {
 public:
-    CScreen(CDeviceProject* project, int orientation);
+    CScreen(CElementHost* project, int orientation);
     virtual ~CScreen();
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
@@ -33,10 +33,10 @@ public:
     virtual void ExpandAll();
     virtual void CollapseAll();
     void Reset();
-    void SetProject(CDeviceProject* project) { m_pProject = project; }
+    void SetProject(CElementHost* project) { m_pProject = project; }
     void DetachPages();
     void DetachFromProject();
-    void ReattachModulePages(CDeviceProject* project);
+    void ReattachModulePages(CElementHost* project);
     void RemoveRenderObjects();
     void FinishReattach();
     void SetFixType(int fixtype, bool recurse);
@@ -81,7 +81,7 @@ public:
     std::vector<CPage*> m_mainPages;  // owned
     HTREEITEM m_hTreeItem = nullptr;
     int m_nExpand = 1;
-    CDeviceProject* m_pProject = nullptr;
+    CElementHost* m_pProject = nullptr;
     CPage* m_pCurrentPage = nullptr;
     CPage* m_pOverlayPages[8] = {};
 };
