@@ -4,6 +4,7 @@
 #include "gui/graphicelement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <cmath>
 #include <limits>
@@ -704,6 +705,27 @@ void CGraphicElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 }
 
 // ---- owners, render objects, tree ----
+
+CGraphicShapeData CGraphicElement::Shape() const
+{
+    CGraphicShapeData shape;
+    shape.flags = m_nFlags;
+    shape.hasCaption = m_nCaptionCorner != 0;
+    shape.backColour = m_strCurrentBgColor;
+    shape.strokeColour = m_strCurrentStrokeColor;
+    shape.fillColour = m_strCurrentFillColor;
+    shape.fill2Colour = m_strCurrentFill2Color;
+    shape.radius = m_nRadius;
+    shape.gradient = m_nGradient;
+    shape.strokeType = m_nStrokeType;
+    shape.strokeMask = m_nStrokeMask;
+    const size_t corners = m_nCornerCount > 0 ? static_cast<size_t>(m_nCornerCount) : 0;
+    const size_t count = std::min(m_points.size(), corners);
+    shape.points.assign(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(count));
+    if (m_pCaption)
+        shape.captionRect = m_pCaption->GetScreenRect();
+    return shape;
+}
 
 void CGraphicElement::SetOwners(CPage* page, CElementHost* project)
 {

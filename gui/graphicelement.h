@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/elementbody.h"
+#include "gui/graphicshapedata.h"
 
 class ESObject;
 
@@ -41,6 +42,8 @@ public:
     // The points at the start of the drag come back; true when there were some.
     bool RestoreSavedPoints();
     CElement* CaptionElement() const { return m_pCaption; }
+    // What the shape renderer draws of the graphic as it stands.
+    CGraphicShapeData Shape() const;
 
     void SetOwners(CPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
