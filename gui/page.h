@@ -18,13 +18,13 @@ class CElement;
 class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
-class CScreen;
+class CMainPageHolder;
 class ControlSystemProject;
 class ESTextureCache;
 
 class CPage {
 public:
-    CPage(CScreen* screen, CElementHost* project, CPage* parent);
+    CPage(CMainPageHolder* screen, CElementHost* project, CPage* parent);
     virtual ~CPage();
     CPage(const CPage&) = delete;
     CPage& operator=(const CPage&) = delete;
@@ -41,9 +41,9 @@ public:
     virtual void CollapseAll();
     void Reset();
     void SetFixType(int fixtype, bool recurse);
-    void SetOwners(CScreen* screen, CElementHost* project, CPage* parent);
+    void SetOwners(CMainPageHolder* screen, CElementHost* project, CPage* parent);
     void ClearOwners();
-    void ReattachModulePages(CElementHost* project, CScreen* screen, CPage* parent);
+    void ReattachModulePages(CElementHost* project, CMainPageHolder* screen, CPage* parent);
     void RemoveRenderObjects();
     void FinishReattach();
     void RememberPath();
@@ -145,7 +145,7 @@ public:
     int m_nExternal = 0;
     CPage* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
-    CScreen* m_pScreen = nullptr;
+    CMainPageHolder* m_pScreen = nullptr;
     CPage* m_pCurrentSubPage = nullptr;
     CString m_strOldPath[2];
     BYTE m_bOldPathSet = 0;

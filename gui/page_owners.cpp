@@ -3,12 +3,12 @@
 // elsewhere. Apart from the page's elements, which know neither.
 #include "gui/element.h"
 #include "gui/elementhost.h"
+#include "gui/mainpageholder.h"
 #include "gui/page.h"
-#include "gui/screen.h"
 
 CGuiRect CPage::ScreenRect() const
 {
-    return m_pScreen ? m_pScreen->m_rect : CGuiRect{};
+    return m_pScreen ? m_pScreen->ScreenRect() : CGuiRect{};
 }
 
 void CPage::FinishReattach()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/guitypes.h"
+#include "gui/mainpageholder.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -18,7 +19,7 @@ class CGuiComboBox;
 class CGuiTreeCtrl;
 class CPage;
 
-class CScreen {
+class CScreen : public CMainPageHolder {
 public:
     CScreen(CElementHost* project, int orientation);
     virtual ~CScreen();
@@ -43,14 +44,16 @@ public:
     bool CopySettingsFrom(const CScreen* other);
     CScreen* CloneWithoutPages() const;
     CScreen* CloneViaJson() const;
-    int IndexOfPage(const CPage* page) const;
+    int IndexOfPage(const CPage* page) const override;
     CPage* FirstMainPage() const;
     CPage* FindMainPage() const;
     CPage* FindRemotePage() const;
     CPage* FindPage(const CString& mainPage, const CString& subPage, const CString& lastPage) const;
-    bool InsertPage(CPage* page, int index);
-    int RemovePage(CPage* page);
-    CString MakeUniquePageName(const CString& name) const;
+    bool InsertPage(CPage* page, int index) override;
+    int RemovePage(CPage* page) override;
+    CString MakeUniquePageName(const CString& name) const override;
+    const std::vector<CPage*>& MainPages() const override { return m_mainPages; }
+    CGuiRect ScreenRect() const override { return m_rect; }
     void GoToPage(const CString& mainPage, const CString& subPage, const CString& lastPage);
     void CloseAll();
     bool SetElementProperty(int mode, const CString& mainPage, const CString& subPage, const CString& lastPage,
