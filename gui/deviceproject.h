@@ -18,6 +18,7 @@
 
 #include "device/deviceguipages.h"
 #include "gui/deviceaction.h"
+#include "gui/editcopiesmaker.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guiinput.h"
@@ -197,6 +198,7 @@ public:
     int m_nPortrait = 0;
     HTREEITEM m_hTreeItem = nullptr;
     int m_nActivePageFlags = 0;
+    CEditCopiesMaker m_copiesMaker;  // the scene's
     ESScene m_scene;
     ESTextureCache* m_pTextureCache = nullptr;
     // The one-line entry dialog of the "edit" property; null: nothing is asked.
