@@ -63,7 +63,7 @@ void BM_RenderersShape(benchmark::State& state)
     const CGuiRect dest{10, 10, 310, 210}, src{0, 0, 300, 200};
     double first = 0, cached = 0, bare = 0;
     for (auto _ : state) {
-        ESGraphic g(body);
+        ESGraphic g(body.Shape());
         g.SetSize(300, 200);
         auto start = Clock::now();
         g.Draw(p, dest, src, kZoom, 0);

@@ -7,8 +7,8 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/guiservices.h"
 
 namespace {
@@ -103,7 +103,7 @@ void ListPlaceholderVariables(CGuiComboBox* combo, uint16_t flags)
 
 }  // namespace
 
-CAnimationElement::CAnimationElement(CElement* element, CPage* page, CDeviceProject* project)
+CAnimationElement::CAnimationElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -166,7 +166,7 @@ bool CAnimationElement::AssignFrom(const CElementBody& other)
     return AssignPlaceholder(*this, other);
 }
 
-CSpecialElement::CSpecialElement(CElement* element, CPage* page, CDeviceProject* project)
+CSpecialElement::CSpecialElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/copiesentry.h"
 #include "gui/edithistory.h"
 #include "gui/guitypes.h"
 
@@ -117,15 +118,15 @@ int MatrixColumn(int mode, int row, int index, int count, int rows, int columns)
 // apply themselves here. A copy leaves its page and project before it is
 // deleted (render objects it holds leave the scene first), so a copy that
 // outlives its project touches nothing as long as it holds no render object.
-class EditCopiesEntry : public EditHistoryEntry {
+class EditCopiesEntry : public CCopiesEntry {
 public:
-    explicit EditCopiesEntry(bool holdsChange = true) : EditHistoryEntry(holdsChange) {}
+    explicit EditCopiesEntry(bool holdsChange = true) : CCopiesEntry(holdsChange) {}
     ~EditCopiesEntry() override;
     // Appends the element and its copy (taken over; may be null).
     void Add(CElement* element, CElement* copy);
     // The same, the copy first taken out of its page and project (and its
     // render objects out of the scene): it belongs to the entry alone.
-    void AddDetached(CElement* element, CElement* copy);
+    void AddDetached(CElement* element, CElement* copy) override;
 };
 
 // An entry (action 4, target 15) whose copies sit at the moves' positions,

@@ -8,8 +8,8 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
@@ -46,7 +46,7 @@ int TruncToInt(double v)
 
 }  // namespace
 
-CButtonElement::CButtonElement(CElement* element, CPage* page, CDeviceProject* project)
+CButtonElement::CButtonElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -319,7 +319,7 @@ bool CButtonElement::SetProperty(const CString& name, const CString& value)
         return false;
     }
     if (name == u"edit") {
-        CGuiTextPrompt* prompt = m_pProject ? m_pProject->m_pTextPrompt : nullptr;
+        CGuiTextPrompt* prompt = m_pProject ? m_pProject->TextPrompt() : nullptr;
         if (!prompt)
             return false;
         CString text = GetProperty(u"text");
@@ -374,7 +374,7 @@ void CButtonElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 // ---- owners, render objects, tree ----
 
-void CButtonElement::SetOwners(CPage* page, CDeviceProject* project)
+void CButtonElement::SetOwners(CPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     for (int n = 0; n < CHILD_COUNT; ++n)

@@ -10,7 +10,7 @@ public:
     static constexpr int STATE_COUNT = 4;
     static constexpr int CHILD_COUNT = 8;
 
-    CButtonElement(CElement* element, CPage* page, CDeviceProject* project);
+    CButtonElement(CElement* element, CPage* page, CElementHost* project);
     ~CButtonElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -38,7 +38,7 @@ public:
     // The render object was hidden: back to the document state, refreshed.
     void ShowValueState();
 
-    void SetOwners(CPage* page, CDeviceProject* project) override;
+    void SetOwners(CPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

@@ -32,6 +32,7 @@ CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles)
     if (roles)
         m_pTextureCache = roles->Canvas().GetTextureCache();
     m_scene.m_pTextureCache = m_pTextureCache;
+    m_scene.m_pCopiesMaker = &m_copiesMaker;
 }
 
 CDeviceGuiPages* GuiPagesOf(CDeviceProject* project)

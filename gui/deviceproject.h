@@ -18,9 +18,12 @@
 
 #include "device/deviceguipages.h"
 #include "gui/deviceaction.h"
+#include "gui/editcopiesmaker.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guiinput.h"
 #include "gui/guitypes.h"
+#include "gui/texttemplate.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -37,16 +40,12 @@ class CSDeviceManager;
 class ControlSystemProject;
 class ESTextureCache;
 
-// Fills a text template ("CH%02d:%3s") with up to four values.
-CString FormatTemplateText(const CString& format, const CString& value1, const CString& value2,
-                           const CString& value3, const CString& value4);
-
 // The status-log line of a reported button press (release: "Pressed
 // Button2:"): written only while the frame shows a device's GUI and is in
 // service mode, with that shown device's name.
 void LogPressedButtonLine(CDeviceSessionRoles* roles, const CString& element, bool release);
 
-class CDeviceProject : public CDeviceGuiPages {
+class CDeviceProject : public CDeviceGuiPages, public CElementHost {
 public:
     static constexpr int MAX_QUEUED_ACTIONS = 64;
 
@@ -65,8 +64,8 @@ public:
     virtual void ExpandAll();
     virtual void CollapseAll();
     void Clear();
-    CPage* GetCurrentPage() const { return m_pCurrentPage; }
-    bool DetachScreen(CScreen* screen);
+    CPage* GetCurrentPage() const override { return m_pCurrentPage; }
+    bool DetachScreen(CScreen* screen) override;
     bool SetScreen(CScreen* screen);
     int GetOwnerDeviceType() const;
     int GetCtrlProjType() const { return 2051; }
@@ -81,7 +80,7 @@ public:
     void StopActionWorker();
 
     // ---- page set and named access ----
-    void SetCurrentPage(CPage* page, bool force);
+    void SetCurrentPage(CPage* page, bool force) override;
     void ActivatePages(int flags);
     int DeactivatePages(int flags);
     void SetAuxiliaryPages(CPage* page);
@@ -96,11 +95,11 @@ public:
     virtual CElement* FindElement(const CString& element, const CString& mainPage, const CString& controlPage,
                                   const CString& lastPage);
     void NotifyPageMoved(const CString& newMain, const CString& newControl, const CString& newLast,
-                         const CString& oldMain, const CString& oldControl, const CString& oldLast);
+                         const CString& oldMain, const CString& oldControl, const CString& oldLast) override;
     void RenameElement(const CString& newName, const CString& oldName, const CString& mainPage,
-                       const CString& controlPage, const CString& lastPage);
+                       const CString& controlPage, const CString& lastPage) override;
     void RenamePage(const CString& newName, const CString& oldMain, const CString& oldControl,
-                    const CString& oldLast);
+                    const CString& oldLast) override;
     void ListElementNames(CGuiComboBox* combo, const CString& mainPage, const CString& controlPage,
                           const CString& lastPage, uint16_t filter) const;
     void ListPageNames(CGuiComboBox* combo, const CString& mainPage, const CString& controlPage) const;
@@ -109,7 +108,7 @@ public:
     bool ShowPage(const CString& mainPage, const CString& controlPage, const CString& lastPage);
     void ReleasePointer();
     void ResetScreen();
-    bool IsPreviewMode() const;
+    bool IsPreviewMode() const override;
     // Hooks of the canvas and the elements; none of them does anything.
     void OnCanvasDraw(int a, int b, int c, int d, int e, int f, int g)
     {
@@ -137,7 +136,7 @@ public:
         return 0;
     }
     void OnPageShown() {}
-    void OnElementChanged(CElement* element, int value) { (void)element, (void)value; }
+    void OnElementChanged(CElement* element, int value) override { (void)element, (void)value; }
 
     // Where a named write, find or page change that meets nothing is reported
     // (operation "write", "find" or "page", then the path and names).
@@ -159,20 +158,19 @@ public:
     // What acts on the elements' input (a device's controller GUI); without
     // one the reports only log.
     void SetGuiInput(std::unique_ptr<CGuiInput> input) { m_pInput = std::move(input); }
-    void ReportButtonPressed(const CString& element);
-    void ReportButtonReleased(const CString& element);
-    void ReportSliderMoved(const CString& element, const CString& value);
-    void ReportImagePressed(const CString& element, int x, int y);
-    void ReportImageMoved(const CString& element, int x, int y);
-    void ReportImageReleased(const CString& element, int x, int y);
-    ESObject* CreateRenderObject(CElement* element);
-    ESObject* CreateImageObject(CElement* element, const CString& imageName);
-    void RemoveRenderObject(ESObject* object);
-    CString FormatValueText(const CString& format, const CString& value1, const CString& value2,
-                            const CString& value3, const CString& value4) const
-    {
-        return FormatTemplateText(format, value1, value2, value3, value4);
-    }
+    void ReportButtonPressed(const CString& element) override;
+    void ReportButtonReleased(const CString& element) override;
+    void ReportSliderMoved(const CString& element, const CString& value) override;
+    void ReportImagePressed(const CString& element, int x, int y) override;
+    void ReportImageMoved(const CString& element, int x, int y) override;
+    void ReportImageReleased(const CString& element, int x, int y) override;
+    ESScene& Scene() override { return m_scene; }
+    ESObject* CreateRenderObject(CElement* element) override;
+    ESObject* CreateImageObject(CElement* element, const CString& imageName) override;
+    void RemoveRenderObject(ESObject* object) override;
+    CGuiTextPrompt* TextPrompt() const override { return m_pTextPrompt; }
+    ControlSystemProject* ControlSystem() const override { return m_pControlSystem; }
+    CSDeviceManager* DeviceManager() const override { return m_pDeviceManager; }
 
     // ---- data ----
     int m_nFixType = 0;
@@ -200,6 +198,7 @@ public:
     int m_nPortrait = 0;
     HTREEITEM m_hTreeItem = nullptr;
     int m_nActivePageFlags = 0;
+    CEditCopiesMaker m_copiesMaker;  // the scene's
     ESScene m_scene;
     ESTextureCache* m_pTextureCache = nullptr;
     // The one-line entry dialog of the "edit" property; null: nothing is asked.

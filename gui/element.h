@@ -15,8 +15,8 @@
 
 class CAnimationElement;
 class CButtonElement;
-class CDeviceProject;
 class CElementBody;
+class CElementHost;
 class CGraphicElement;
 class CGroupElement;
 class CGuiCanvas;
@@ -34,7 +34,7 @@ class ESTextureCache;
 
 class CElement {
 public:
-    CElement(CPage* page, CDeviceProject* project, CElement* parent);
+    CElement(CPage* page, CElementHost* project, CElement* parent);
     virtual ~CElement();
     CElement& operator=(const CElement&) = delete;
 
@@ -44,7 +44,7 @@ public:
     virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int image);
     virtual void Expand() { m_nExpand = 1; }
     virtual void Collapse() { m_nExpand = 0; }
-    void SetOwners(CPage* page, CDeviceProject* project, CElement* parent, bool refresh);
+    void SetOwners(CPage* page, CElementHost* project, CElement* parent, bool refresh);
     void ClearOwners() { SetOwners(nullptr, nullptr, nullptr, false); }
     void SetFixType(int fixtype, bool recurse);
     void Reset();
@@ -259,7 +259,7 @@ public:
     int m_nAppearanceChanged = 0;
     CPage* m_pPage = nullptr;
     CElement* m_pParent = nullptr;
-    CDeviceProject* m_pProject = nullptr;
+    CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
     int m_nSubIndex = -1;
     int m_nIndex = -1;

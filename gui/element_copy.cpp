@@ -7,8 +7,8 @@
 #include "common/strutil.h"
 #include "gui/animationelement.h"
 #include "gui/buttonelement.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/groupelement.h"
@@ -600,7 +600,7 @@ CSDeviceManager* CElement::GetDeviceManager() const
 {
     if (!m_pPage || !m_pPage->m_pProject)
         return nullptr;
-    return m_pPage->m_pProject->m_pDeviceManager;
+    return m_pPage->m_pProject->DeviceManager();
 }
 
 // ---- the designer's "New Element" set-ups: each leaves the new element as it is ----

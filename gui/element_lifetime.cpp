@@ -10,7 +10,7 @@
 #include "gui/animationelement.h"
 #include "gui/bodyjson.h"
 #include "gui/buttonelement.h"
-#include "gui/deviceproject.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/groupelement.h"
@@ -32,7 +32,7 @@ constexpr unsigned kBodyChangeMask[10] = {0, 0xB0, 0xB0, 0x70, 0x130, 0x330, 0x7
 
 }  // namespace
 
-CElement::CElement(CPage* page, CDeviceProject* project, CElement* parent)
+CElement::CElement(CPage* page, CElementHost* project, CElement* parent)
     : m_pPage(page), m_pParent(parent), m_pProject(project)
 {
     if (parent) {
@@ -51,7 +51,7 @@ CElement::~CElement()
     // Nothing in the scene may keep pointing at this element: the pointer
     // routing's collection and a render object its body did not drop.
     if (m_pProject) {
-        m_pProject->m_scene.ForgetElement(this);
+        m_pProject->Scene().ForgetElement(this);
         if (m_pRenderObject) {
             ESObject* object = m_pRenderObject;
             m_pRenderObject = nullptr;
@@ -141,7 +141,7 @@ CElementBody* CElement::CreateBody()
     }
 }
 
-void CElement::SetOwners(CPage* page, CDeviceProject* project, CElement* parent, bool refresh)
+void CElement::SetOwners(CPage* page, CElementHost* project, CElement* parent, bool refresh)
 {
     const bool changed = project != m_pProject || page != m_pPage || parent != nullptr;
     // Leaving a project: the render objects go while the body still knows

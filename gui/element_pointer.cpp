@@ -7,8 +7,8 @@
 #include "common/guivocab.h"
 #include "common/strutil.h"
 #include "gui/buttonelement.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/guiservices.h"
@@ -349,7 +349,7 @@ void CElement::OnTimer()
         }
         m_bPressPending = false;
         const CString name(m_strName);
-        CDeviceProject* project = m_pButtonBody ? m_pProject : nullptr;
+        CElementHost* project = m_pButtonBody ? m_pProject : nullptr;
         if (project)
             project->ReportButtonPressed(name);
         if (m_bReleasePending) {

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/elementbody.h"
+#include "gui/elementhost.h"
+#include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/groupelement.h"
 #include "gui/listelement.h"

@@ -15,8 +15,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CDeviceProject;
 class CElement;
+class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CPage;
@@ -25,7 +25,7 @@ class ESTextureCache;
 
 class CElementBody {
 public:
-    CElementBody(CElement* element, CPage* page, CDeviceProject* project)
+    CElementBody(CElement* element, CPage* page, CElementHost* project)
         : m_pElement(element), m_pPage(page), m_pProject(project)
     {
     }
@@ -38,7 +38,7 @@ public:
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) = 0;
 
     // Owners and render objects.
-    virtual void SetOwners(CPage* page, CDeviceProject* project)
+    virtual void SetOwners(CPage* page, CElementHost* project)
     {
         m_pPage = page;
         m_pProject = project;
@@ -193,7 +193,7 @@ protected:
 public:
     CElement* m_pElement = nullptr;  // the owning element
     CPage* m_pPage = nullptr;
-    CDeviceProject* m_pProject = nullptr;
+    CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // the element's render object, owned by the project's scene
 
     // Takes the render object out of the scene and unlinks it from the element;

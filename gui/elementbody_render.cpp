@@ -3,8 +3,8 @@
 // sees without the project and the scene behind it.
 #include "gui/elementbody.h"
 
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 
 void CElementBody::DropRenderObject()
 {

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "gui/graphicshapedata.h"
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
 
 class QPainter;
-
-class CGraphicElement;
 
 struct ESPointF {
     float x = 0;
@@ -42,8 +41,9 @@ struct ESGraphicShape {
     float QtSweep() const { return -sweep; }
 };
 
-// Shape renderer of a graphic object, built from the graphic body: what it
-// draws is copied at construction (the drawing itself is the canvas's).
+// Shape renderer of a graphic object, built from the shape its graphic body
+// gives: what it draws is copied at construction (the drawing itself is the
+// canvas's).
 class ESGraphic {
 public:
     static constexpr int MAX_CORNERS = 32;
@@ -68,9 +68,7 @@ public:
     };
     enum { IMAGE_SHAPE = 0, IMAGE_CAPTION = 1 };
 
-    // A null body gives an empty renderer.
-    explicit ESGraphic(const CGraphicElement* body);
-    explicit ESGraphic(const CGraphicElement& body) : ESGraphic(&body) {}
+    explicit ESGraphic(CGraphicShapeData shape);
     virtual ~ESGraphic();
     ESGraphic(const ESGraphic&) = delete;
     ESGraphic& operator=(const ESGraphic&) = delete;

@@ -1,35 +1,26 @@
 // A graphic body's render shape: its flags, colours, corners and caption
-// frame taken over from the body. Apart from the shape's geometry, which
-// knows no element.
-#include <algorithm>
-#include <cstddef>
-
-#include "gui/element.h"
+// frame taken over from the shape the body gives. Apart from the shape's
+// geometry, which knows no element.
 #include "gui/esgraphic.h"
-#include "gui/graphicelement.h"
 
-ESGraphic::ESGraphic(const CGraphicElement* body)
+#include <utility>
+
+ESGraphic::ESGraphic(CGraphicShapeData shape)
 {
-    if (!body)
-        return;
-    m_bOutline = (body->m_nFlags & 0x01) != 0;
-    m_bFill = (body->m_nFlags & 0x02) != 0;
-    m_bCaptionFrame = (body->m_nFlags & 0x08) != 0;
-    m_bCaptionBack = (body->m_nFlags & 0x10) != 0;
-    m_bHasCaption = body->m_nCaptionCorner != 0;
-    m_captionBack = ParseColour(body->m_strCurrentBgColor);
-    m_stroke = ParseColour(body->m_strCurrentStrokeColor);
-    m_fill = ParseColour(body->m_strCurrentFillColor);
-    m_fill2 = ParseColour(body->m_strCurrentFill2Color);
-    m_nRadius = body->m_nRadius;
-    m_nGradient = body->m_nGradient;
-    m_nStrokeType = body->m_nStrokeType;
-    m_nStrokeMask = body->m_nStrokeMask;
-
-    const size_t corners = body->m_nCornerCount > 0 ? static_cast<size_t>(body->m_nCornerCount) : 0;
-    const size_t count = std::min(body->m_points.size(), corners);
-    m_points.assign(body->m_points.begin(), body->m_points.begin() + static_cast<std::ptrdiff_t>(count));
-    if (body->m_pCaption)
-        m_rectCaption = body->m_pCaption->GetScreenRect();
+    m_bOutline = (shape.flags & 0x01) != 0;
+    m_bFill = (shape.flags & 0x02) != 0;
+    m_bCaptionFrame = (shape.flags & 0x08) != 0;
+    m_bCaptionBack = (shape.flags & 0x10) != 0;
+    m_bHasCaption = shape.hasCaption;
+    m_captionBack = ParseColour(shape.backColour);
+    m_stroke = ParseColour(shape.strokeColour);
+    m_fill = ParseColour(shape.fillColour);
+    m_fill2 = ParseColour(shape.fill2Colour);
+    m_nRadius = shape.radius;
+    m_nGradient = shape.gradient;
+    m_nStrokeType = shape.strokeType;
+    m_nStrokeMask = shape.strokeMask;
+    m_points = std::move(shape.points);
+    m_rectCaption = shape.captionRect;
     BuildGeometry();
 }

@@ -18,6 +18,7 @@
 #include "gui/virtualtree.h"
 #include "platform/cstring.h"
 
+class CCopiesEntryMaker;
 class CElement;
 class CDeviceSessionRoles;
 class CGuiCanvas;
@@ -207,6 +208,9 @@ public:
     int m_nFreeEdit = 0;
     ESTextureCache* m_pTextureCache = nullptr;  // not owned
     ESTextMeasurer* m_pMeasurer = nullptr;      // not owned
+    // Makes the history entries of a released drag; without one a drag is
+    // kept but not recorded. Not owned.
+    CCopiesEntryMaker* m_pCopiesMaker = nullptr;
     // Emulation: the objects of the depth order, topmost first, as taken at
     // the last press. A removed object's entry becomes null.
     std::vector<ESObject*> m_pointerList;

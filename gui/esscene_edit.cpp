@@ -1,10 +1,9 @@
 // Edit mode of the render scene: the designer's press and hover tracking,
 // the grabbed object's handles, resize and commit into the edit history.
 #include <memory>
-#include <new>
 
 #include "device/neighbours/devicesessionroles.h"
-#include "gui/arrange.h"
+#include "gui/copiesentrymaker.h"
 #include "gui/edithistory.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
@@ -185,7 +184,7 @@ int ESScene::EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int 
     if (!m_pGrabbed || !m_pGrabbed->m_pElement || !roles)
         return 0;
     CElement* element = m_pGrabbed->m_pElement;
-    std::unique_ptr<arrange::EditCopiesEntry> entry(new (std::nothrow) arrange::EditCopiesEntry());
+    std::unique_ptr<CCopiesEntry> entry = m_pCopiesMaker ? m_pCopiesMaker->NewCopiesEntry() : nullptr;
     if (!entry)
         return element->OffsetEdgesScaled(deltas[0], deltas[1], deltas[2], deltas[3], flag != 0, 0) ? 1 : 0;
     CElement* copy = nullptr;

@@ -4,6 +4,7 @@
 #include "gui/graphicelement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <cmath>
 #include <limits>
@@ -11,8 +12,8 @@
 #include "common/guivocab.h"
 #include "common/strutil.h"
 #include "platform/hexdigits.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
@@ -122,7 +123,7 @@ CString CaptionPropertyName(const CString& name)
 
 }  // namespace
 
-CGraphicElement::CGraphicElement(CElement* element, CPage* page, CDeviceProject* project)
+CGraphicElement::CGraphicElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -705,7 +706,28 @@ void CGraphicElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 // ---- owners, render objects, tree ----
 
-void CGraphicElement::SetOwners(CPage* page, CDeviceProject* project)
+CGraphicShapeData CGraphicElement::Shape() const
+{
+    CGraphicShapeData shape;
+    shape.flags = m_nFlags;
+    shape.hasCaption = m_nCaptionCorner != 0;
+    shape.backColour = m_strCurrentBgColor;
+    shape.strokeColour = m_strCurrentStrokeColor;
+    shape.fillColour = m_strCurrentFillColor;
+    shape.fill2Colour = m_strCurrentFill2Color;
+    shape.radius = m_nRadius;
+    shape.gradient = m_nGradient;
+    shape.strokeType = m_nStrokeType;
+    shape.strokeMask = m_nStrokeMask;
+    const size_t corners = m_nCornerCount > 0 ? static_cast<size_t>(m_nCornerCount) : 0;
+    const size_t count = std::min(m_points.size(), corners);
+    shape.points.assign(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(count));
+    if (m_pCaption)
+        shape.captionRect = m_pCaption->GetScreenRect();
+    return shape;
+}
+
+void CGraphicElement::SetOwners(CPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     if (m_pCaption)

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "gui/elementbody.h"
+#include "gui/graphicshapedata.h"
 
 class ESObject;
 
 class CGraphicElement : public CElementBody {
 public:
-    CGraphicElement(CElement* element, CPage* page, CDeviceProject* project);
+    CGraphicElement(CElement* element, CPage* page, CElementHost* project);
     ~CGraphicElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -41,8 +42,10 @@ public:
     // The points at the start of the drag come back; true when there were some.
     bool RestoreSavedPoints();
     CElement* CaptionElement() const { return m_pCaption; }
+    // What the shape renderer draws of the graphic as it stands.
+    CGraphicShapeData Shape() const;
 
-    void SetOwners(CPage* page, CDeviceProject* project) override;
+    void SetOwners(CPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

@@ -9,8 +9,9 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
+#include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
@@ -20,17 +21,17 @@ namespace {
 // Frees an element the group no longer holds. While the scene dispatches a
 // report, the handler (or the press that led to it) may still use the
 // element: it is freed once the dispatch is over.
-void DisposeElement(CElement* element, CDeviceProject* project)
+void DisposeElement(CElement* element, CElementHost* project)
 {
-    if (project && project->m_scene.IsDispatching())
-        project->m_scene.DeferDelete(element);
+    if (project && project->Scene().IsDispatching())
+        project->Scene().DeferDelete(element);
     else
         delete element;
 }
 
 }  // namespace
 
-CGroupElement::CGroupElement(CElement* element, CPage* page, CDeviceProject* project)
+CGroupElement::CGroupElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -123,7 +124,7 @@ bool CGroupElement::InsertElement(CElement* element, int index)
 
 // ---- owners, render link and layout ----
 
-void CGroupElement::SetOwners(CPage* page, CDeviceProject* project)
+void CGroupElement::SetOwners(CPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;

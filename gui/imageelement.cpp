@@ -7,12 +7,12 @@
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
 #include "gui/guijson.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guiservices.h"
 
-CImageElement::CImageElement(CElement* element, CPage* page, CDeviceProject* project)
+CImageElement::CImageElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }

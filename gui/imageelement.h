@@ -7,7 +7,7 @@ class ESObject;
 
 class CImageElement : public CElementBody {
 public:
-    CImageElement(CElement* element, CPage* page, CDeviceProject* project);
+    CImageElement(CElement* element, CPage* page, CElementHost* project);
     ~CImageElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;

@@ -5,8 +5,8 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
@@ -35,7 +35,7 @@ bool IsShown(const CElement* row) { return row && row->m_fRunVisible > 0.0; }
 
 }  // namespace
 
-CListElement::CListElement(CElement* element, CPage* page, CDeviceProject* project)
+CListElement::CListElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -203,7 +203,7 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 
 // ---- owners and render objects ----
 
-void CListElement::SetOwners(CPage* page, CDeviceProject* project)
+void CListElement::SetOwners(CPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;

@@ -16,7 +16,7 @@ class ESObject;
 
 class CListElement : public CElementBody {
 public:
-    CListElement(CElement* element, CPage* page, CDeviceProject* project);
+    CListElement(CElement* element, CPage* page, CElementHost* project);
     ~CListElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -53,7 +53,7 @@ public:
     // ---- list body ----
     // Every field back to its new-body value; fixed elements and rows are deleted.
     void Reset();
-    void SetOwners(CPage* page, CDeviceProject* project) override;
+    void SetOwners(CPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

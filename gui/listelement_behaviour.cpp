@@ -7,8 +7,8 @@
 #include "common/strutil.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/guiservices.h"
 #include "gui/listelement.h"
 
@@ -237,7 +237,7 @@ void CListElement::StartRefresh()
 {
     if (!m_pProject || !m_pElement || !m_pProject->IsPreviewMode())
         return;
-    ControlSystemProject* system = m_pProject->m_pControlSystem;
+    ControlSystemProject* system = m_pProject->ControlSystem();
     CDeviceSessionRoles* roles = system ? system->m_pOwner : nullptr;
     if (!roles)
         return;

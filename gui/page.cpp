@@ -26,7 +26,7 @@ const char16_t* WordOrEmpty(const char16_t* const* words, int lastRow, int row)
 
 }  // namespace
 
-CPage::CPage(CScreen* screen, CDeviceProject* project, CPage* parent)
+CPage::CPage(CMainPageHolder* screen, CElementHost* project, CPage* parent)
     : m_strCategory(DeviceCategoryNames[0]), m_pParent(parent), m_pProject(project), m_pScreen(screen)
 {
     if (screen)
@@ -244,7 +244,7 @@ bool CPage::IsPortraitShaped(const CPage* page)
 
 // ---- owners ----
 
-void CPage::SetOwners(CScreen* screen, CDeviceProject* project, CPage* parent)
+void CPage::SetOwners(CMainPageHolder* screen, CElementHost* project, CPage* parent)
 {
     if (!project)
         RemoveRenderObjects();
@@ -275,7 +275,7 @@ void CPage::RemoveRenderObjects()
         element->RemoveRenderObjects();
 }
 
-void CPage::ReattachModulePages(CDeviceProject* project, CScreen* screen, CPage* parent)
+void CPage::ReattachModulePages(CElementHost* project, CMainPageHolder* screen, CPage* parent)
 {
     if (parent && m_nModule) {
         RemoveRenderObjects();

@@ -14,17 +14,17 @@
 #include "platform/types.h"
 
 class CArchive;
-class CDeviceProject;
 class CElement;
+class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
-class CScreen;
+class CMainPageHolder;
 class ControlSystemProject;
 class ESTextureCache;
 
 class CPage {
 public:
-    CPage(CScreen* screen, CDeviceProject* project, CPage* parent);
+    CPage(CMainPageHolder* screen, CElementHost* project, CPage* parent);
     virtual ~CPage();
     CPage(const CPage&) = delete;
     CPage& operator=(const CPage&) = delete;
@@ -41,9 +41,9 @@ public:
     virtual void CollapseAll();
     void Reset();
     void SetFixType(int fixtype, bool recurse);
-    void SetOwners(CScreen* screen, CDeviceProject* project, CPage* parent);
+    void SetOwners(CMainPageHolder* screen, CElementHost* project, CPage* parent);
     void ClearOwners();
-    void ReattachModulePages(CDeviceProject* project, CScreen* screen, CPage* parent);
+    void ReattachModulePages(CElementHost* project, CMainPageHolder* screen, CPage* parent);
     void RemoveRenderObjects();
     void FinishReattach();
     void RememberPath();
@@ -144,8 +144,8 @@ public:
     void* m_pActivationOwner = nullptr;
     int m_nExternal = 0;
     CPage* m_pParent = nullptr;
-    CDeviceProject* m_pProject = nullptr;
-    CScreen* m_pScreen = nullptr;
+    CElementHost* m_pProject = nullptr;
+    CMainPageHolder* m_pScreen = nullptr;
     CPage* m_pCurrentSubPage = nullptr;
     CString m_strOldPath[2];
     BYTE m_bOldPathSet = 0;

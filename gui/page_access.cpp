@@ -6,10 +6,10 @@
 #include <atomic>
 
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
+#include "gui/mainpageholder.h"
 #include "gui/page.h"
-#include "gui/screen.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ CPage* CPage::NextSibling() const
     if (m_pParent)
         list = &m_pParent->m_subPages;
     else if (m_pScreen)
-        list = &m_pScreen->m_mainPages;
+        list = &m_pScreen->MainPages();
     if (!list)
         return nullptr;
     const auto it = std::find(list->begin(), list->end(), this);

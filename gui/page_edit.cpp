@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/guiservices.h"
-#include "gui/screen.h"
+#include "gui/mainpageholder.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool CPage::InsertSubPage(CPage* page, int index)
         page->m_strName = m_pScreen->MakeUniquePageName(page->m_strName);
     m_subPages.insert(m_subPages.begin() + index, page);
     page->SetOwners(m_pScreen, m_pProject, this);
-    page->m_rect = m_pScreen ? m_pScreen->m_rect : m_rect;
+    page->m_rect = m_pScreen ? m_pScreen->ScreenRect() : m_rect;
     NoteStructureChanged();
     return true;
 }
@@ -397,7 +397,7 @@ bool CPage::CollectImages(void* argument, ESTextureCache* cache) const
 
 ControlSystemProject* CPage::GetControlSystemProject() const
 {
-    return m_pProject ? m_pProject->m_pControlSystem : nullptr;
+    return m_pProject ? m_pProject->ControlSystem() : nullptr;
 }
 
 void CPage::ScaleToPreset(int width, int height, int left, int top, int right, int bottom)

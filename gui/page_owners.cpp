@@ -1,14 +1,14 @@
 // What a page takes from its screen and tells its project: the screen's
 // rectangle, and after a reattach the move of a page that came from
 // elsewhere. Apart from the page's elements, which know neither.
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
+#include "gui/mainpageholder.h"
 #include "gui/page.h"
-#include "gui/screen.h"
 
 CGuiRect CPage::ScreenRect() const
 {
-    return m_pScreen ? m_pScreen->m_rect : CGuiRect{};
+    return m_pScreen ? m_pScreen->ScreenRect() : CGuiRect{};
 }
 
 void CPage::FinishReattach()

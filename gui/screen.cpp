@@ -41,7 +41,7 @@ CGuiRect ConstructionRect(int orientation)
 
 }  // namespace
 
-CScreen::CScreen(CDeviceProject* project, int orientation)
+CScreen::CScreen(CElementHost* project, int orientation)
     : m_strName(ConstructionName(orientation)),
       m_nOrientation(orientation),
       m_rect(ConstructionRect(orientation)),
@@ -167,7 +167,7 @@ void CScreen::DetachPages()
         page->ClearOwners();
 }
 
-void CScreen::ReattachModulePages(CDeviceProject* project)
+void CScreen::ReattachModulePages(CElementHost* project)
 {
     for (CPage* page : m_mainPages)
         page->ReattachModulePages(project, this, nullptr);

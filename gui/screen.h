@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "gui/guitypes.h"
+#include "gui/mainpageholder.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
 class CArchive;
-class CDeviceProject;
 class CElement;
+class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CPage;
 
-class CScreen {
+class CScreen : public CMainPageHolder {
 public:
-    CScreen(CDeviceProject* project, int orientation);
+    CScreen(CElementHost* project, int orientation);
     virtual ~CScreen();
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
@@ -33,24 +34,26 @@ public:
     virtual void ExpandAll();
     virtual void CollapseAll();
     void Reset();
-    void SetProject(CDeviceProject* project) { m_pProject = project; }
+    void SetProject(CElementHost* project) { m_pProject = project; }
     void DetachPages();
     void DetachFromProject();
-    void ReattachModulePages(CDeviceProject* project);
+    void ReattachModulePages(CElementHost* project);
     void RemoveRenderObjects();
     void FinishReattach();
     void SetFixType(int fixtype, bool recurse);
     bool CopySettingsFrom(const CScreen* other);
     CScreen* CloneWithoutPages() const;
     CScreen* CloneViaJson() const;
-    int IndexOfPage(const CPage* page) const;
+    int IndexOfPage(const CPage* page) const override;
     CPage* FirstMainPage() const;
     CPage* FindMainPage() const;
     CPage* FindRemotePage() const;
     CPage* FindPage(const CString& mainPage, const CString& subPage, const CString& lastPage) const;
-    bool InsertPage(CPage* page, int index);
-    int RemovePage(CPage* page);
-    CString MakeUniquePageName(const CString& name) const;
+    bool InsertPage(CPage* page, int index) override;
+    int RemovePage(CPage* page) override;
+    CString MakeUniquePageName(const CString& name) const override;
+    const std::vector<CPage*>& MainPages() const override { return m_mainPages; }
+    CGuiRect ScreenRect() const override { return m_rect; }
     void GoToPage(const CString& mainPage, const CString& subPage, const CString& lastPage);
     void CloseAll();
     bool SetElementProperty(int mode, const CString& mainPage, const CString& subPage, const CString& lastPage,
@@ -81,7 +84,7 @@ public:
     std::vector<CPage*> m_mainPages;  // owned
     HTREEITEM m_hTreeItem = nullptr;
     int m_nExpand = 1;
-    CDeviceProject* m_pProject = nullptr;
+    CElementHost* m_pProject = nullptr;
     CPage* m_pCurrentPage = nullptr;
     CPage* m_pOverlayPages[8] = {};
 };

@@ -1,7 +1,7 @@
 // A screen's calls into its project: leaving it, and the removal of a main
 // page, which moves the project's current page off the page first. Apart
 // from the screen's pages, which know no project.
-#include "gui/deviceproject.h"
+#include "gui/elementhost.h"
 #include "gui/page.h"
 #include "gui/screen.h"
 

@@ -14,8 +14,8 @@
 #include "gui/bodyjson.h"
 #include "gui/guijson.h"
 #include "gui/buttonelement.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
 #include "gui/page.h"
@@ -106,7 +106,7 @@ bool Intersect(const CGuiRect& a, const CGuiRect& b, CGuiRect& out)
 
 }  // namespace
 
-CSliderElement::CSliderElement(CElement* element, CPage* page, CDeviceProject* project)
+CSliderElement::CSliderElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -313,7 +313,7 @@ bool CSliderElement::AssignFrom(const CElementBody& other)
 
 // ---- owners and children ----
 
-void CSliderElement::SetOwners(CPage* page, CDeviceProject* project)
+void CSliderElement::SetOwners(CPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;

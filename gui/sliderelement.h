@@ -9,7 +9,7 @@ class ESObject;
 
 class CSliderElement : public CElementBody {
 public:
-    CSliderElement(CElement* element, CPage* page, CDeviceProject* project);
+    CSliderElement(CElement* element, CPage* page, CElementHost* project);
     ~CSliderElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -33,7 +33,7 @@ public:
 
     // ---- owners, children and render link ----
     void Reset();
-    void SetOwners(CPage* page, CDeviceProject* project) override;
+    void SetOwners(CPage* page, CElementHost* project) override;
     void SetFixType(int fixtype, bool recurse) override;
     void NumberChildren(int argument) override;
     bool DetachChild(int index, int subIndex) override;

@@ -11,10 +11,11 @@
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
 #include "gui/guijson.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guiservices.h"
+#include "gui/texttemplate.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool ReadDecimalInt(const CString& text, int& out)
 
 }  // namespace
 
-CTextElement::CTextElement(CElement* element, CPage* page, CDeviceProject* project)
+CTextElement::CTextElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, page, project)
 {
 }
@@ -318,7 +319,7 @@ CString CTextElement::FormatShown(const CString& value) const
         return CString::Formatted(u"%d", static_cast<int>(percent));
     }
     if (m_pProject)
-        return m_pProject->FormatValueText(m_strFormat, value, CString(), CString(), CString());
+        return FormatTemplateText(m_strFormat, value, CString(), CString(), CString());
     return CString();
 }
 
@@ -335,7 +336,7 @@ bool CTextElement::SetProperty(const CString& name, const CString& value)
             changed = true;
         }
     } else if (name == u"edit") {
-        CGuiTextPrompt* prompt = m_pProject ? m_pProject->m_pTextPrompt : nullptr;
+        CGuiTextPrompt* prompt = m_pProject ? m_pProject->TextPrompt() : nullptr;
         CString text = m_strShownText;
         // The entry dialog never accepts an empty entry.
         if (prompt && prompt->AskText(value, text, (m_nFlags & FLAG_PASSWORD) != 0) && !text.IsEmpty())

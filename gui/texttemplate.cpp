@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/strutil.h"
-#include "gui/deviceproject.h"
+#include "gui/texttemplate.h"
 
 namespace {
 

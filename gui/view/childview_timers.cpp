@@ -154,7 +154,7 @@ void CChildView::OnSlotExpiry(void* object, int key)
         // until the tick returns.
         auto* element = static_cast<CElement*>(object);
         if (element->m_pProject)
-            element->m_pProject->m_scene.RunElementTimer(element);
+            element->m_pProject->Scene().RunElementTimer(element);
         else
             element->OnTimer();
         Invalidate(false);

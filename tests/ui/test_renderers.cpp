@@ -68,7 +68,7 @@ struct Shape {
     // A renderer of the body at the given drawing size.
     std::unique_ptr<ESGraphic> Build(int w, int h)
     {
-        auto g = std::make_unique<ESGraphic>(body);
+        auto g = std::make_unique<ESGraphic>(body.Shape());
         g->SetSize(w, h);
         return g;
     }

@@ -20,7 +20,7 @@ struct ShapeFixture {
         body.m_nCornerCount = static_cast<int>(body.m_points.size());
         body.m_nRadius = radius;
     }
-    ESGraphic Build() const { return ESGraphic(body); }
+    ESGraphic Build() const { return ESGraphic(body.Shape()); }
     CGraphicElement body{nullptr, nullptr, nullptr};
 };
 
@@ -88,7 +88,7 @@ TEST(ESGraphicPlain, BuiltFromTheBodyAndEmptyWithoutOne)
     EXPECT_EQ(g.m_nWidth, 0);
     EXPECT_EQ(g.m_shapeImage, nullptr);
 
-    const ESGraphic empty(nullptr);
+    const ESGraphic empty{CGraphicShapeData{}};
     EXPECT_FALSE(empty.m_bOutline || empty.m_bFill || empty.m_bHasCaption);
     EXPECT_TRUE(empty.m_points.empty());
     EXPECT_EQ(empty.m_fill, ESGraphic::Colour{});
@@ -320,7 +320,7 @@ TEST(ESGraphicPlain, PlanDrawCutsTheShapeAroundABackedCaption)
     caption->m_rectRun = {20, 0, 60, 10};                     // relative to the graphic
     caption->SetOrigin(100, 200);                             // placed at the graphic
     body.m_pCaption = caption;
-    ESGraphic g(body);
+    ESGraphic g(body.Shape());
     g.SetSize(100, 100);
     EXPECT_EQ(g.CaptionInShape(), (CGuiRect{20, 0, 60, 10}));
 
@@ -346,7 +346,7 @@ TEST(ESGraphicPlain, PlanDrawCutsTheShapeAroundABackedCaption)
     EXPECT_EQ(plan.back(), (B{1, {20, 5, 40, 10}, {140, 205, 20, 5}}));
 
     body.m_nFlags = 0x03;
-    EXPECT_EQ(ESGraphic(body).PlanDraw(dest, whole, 1.0f, true).size(), 0u);  // no drawing size yet
+    EXPECT_EQ(ESGraphic(body.Shape()).PlanDraw(dest, whole, 1.0f, true).size(), 0u);  // no drawing size yet
 }
 
 TEST(ESGraphicPlain, SetSizeDropsOnlyTheShapeImage)

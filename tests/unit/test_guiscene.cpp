@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/deviceproject.h"
+#include "gui/editcopiesmaker.h"
 #include "gui/edithistory.h"
 #include "gui/element.h"
 #include "gui/elementtimers.h"
@@ -132,6 +133,7 @@ TEST(GuiTimerSlots, HandTickedCanvasRecordsAndFires)
 // ---- render objects ----------------------------------------------------------
 
 struct GuiSceneObjects : ::testing::Test {
+    GuiSceneObjects() { scene.m_pCopiesMaker = &copiesMaker; }
     ESObject* Add(CElement& e, int depth = 1)
     {
         e.m_nDepth = depth;
@@ -147,6 +149,7 @@ struct GuiSceneObjects : ::testing::Test {
         o->SetBounds(r, GUI_FULL_AREA, {0, 0});
         return o;
     }
+    CEditCopiesMaker copiesMaker;
     ESScene scene;
     CElement e1{nullptr, nullptr, nullptr};
     CElement e2{nullptr, nullptr, nullptr};
