@@ -62,6 +62,14 @@ int FindDeviceModelCode(const CString& name, int fallback)
     return fallback;
 }
 
+int FirstDeviceModelRow(const CString& name)
+{
+    for (int i = 0; i < DEVICE_MODEL_COUNT; ++i)
+        if (name == DeviceModelTable[i].modelName)
+            return i;
+    return -1;
+}
+
 const char16_t* DeviceModelName(int typeCode)
 {
     if (typeCode < 0 || typeCode >= DEVICE_MODEL_COUNT)

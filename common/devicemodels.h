@@ -37,6 +37,9 @@ enum DeviceTypeCode {
 // Code of a model name by exact, case-sensitive comparison, first row wins;
 // `fallback` when no row matches.
 int FindDeviceModelCode(const CString& name, int fallback);
+// The row of the model table the first model of that name stands in, or -1
+// (the name compared whole, as CString's == does).
+int FirstDeviceModelRow(const CString& name);
 
 // Model name of a code; codes outside 0..48 give "unknown".
 const char16_t* DeviceModelName(int typeCode);

@@ -8,14 +8,6 @@
 
 namespace {
 
-int FirstModelRow(const CString& n)
-{
-    for (int i = 0; i < DEVICE_MODEL_COUNT; ++i)
-        if (n == DeviceModelTable[i].modelName)
-            return i;
-    return -1;
-}
-
 template <class T>
 void EraseFirst(std::vector<T*>& list, const T* item)
 {
@@ -82,7 +74,7 @@ bool CSLibraryDefinition::ReadJson(const Json::Value& source)
     if (libjson::GetText(source, "type", kind))
         type = FindConnectionType(kind.GetString(), 6);
     if (libjson::GetText(source, "dtype", dtype))
-        code = std::max(FirstModelRow(dtype), 0);
+        code = std::max(FirstDeviceModelRow(dtype), 0);
     return true;
 }
 

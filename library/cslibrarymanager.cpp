@@ -37,14 +37,6 @@ CString RewriteLegacyTypeName(const CString& n)
 // A code outside the table is no row: it is read as "unknown".
 int ValidCode(int code) { return code >= 0 && code < DEVICE_MODEL_COUNT ? code : 0; }
 
-int FirstModelRow(const CString& n)
-{
-    for (int i = 0; i < DEVICE_MODEL_COUNT; ++i)
-        if (n == DeviceModelTable[i].modelName)
-            return i;
-    return -1;
-}
-
 }  // namespace
 
 // ---- catalogue ----
@@ -186,11 +178,11 @@ bool CSLibraryManager::ReadJson(const Json::Value& source, const CString& libNam
             if (libjson::GetText(to, "dtn", hint))
                 hint = RewriteLegacyTypeName(hint);
             if (hint != DeviceModelTable[code].modelName) {
-                if (const int row = FirstModelRow(hint); row >= 0)
+                if (const int row = FirstDeviceModelRow(hint); row >= 0)
                     code = row;
             }
             if (code == 0) {
-                if (const int row = FirstModelRow(typeName); row >= 0)
+                if (const int row = FirstDeviceModelRow(typeName); row >= 0)
                     code = row;
             }
             CSLibraryType* t = nullptr;
