@@ -104,7 +104,7 @@ void ListPlaceholderVariables(CGuiComboBox* combo, uint16_t flags)
 }  // namespace
 
 CAnimationElement::CAnimationElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -126,7 +126,7 @@ bool CAnimationElement::ReadJson(const Json::Value& value, int, bool noRenderObj
 CElementBody* CAnimationElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CAnimationElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     return copy;
 }
 
@@ -167,7 +167,7 @@ bool CAnimationElement::AssignFrom(const CElementBody& other)
 }
 
 CSpecialElement::CSpecialElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -189,7 +189,7 @@ bool CSpecialElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
 CElementBody* CSpecialElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CSpecialElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     return copy;
 }
 

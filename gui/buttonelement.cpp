@@ -47,7 +47,7 @@ int TruncToInt(double v)
 }  // namespace
 
 CButtonElement::CButtonElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -150,7 +150,7 @@ bool CButtonElement::ReadJson(const Json::Value& value, int, bool noRenderObject
 CElementBody* CButtonElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CButtonElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     copy->m_hTreeItem = nullptr;
     for (int s = 0; s < STATE_COUNT; ++s) {
         copy->m_pImages[s] = m_pImages[s] ? m_pImages[s]->CopyTree(owner) : nullptr;

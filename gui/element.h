@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/guitypes.h"
+#include "gui/renderobjectlink.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -32,7 +33,7 @@ class CTextElement;
 class ESObject;
 class ESTextureCache;
 
-class CElement {
+class CElement : public CRenderObjectLink {
 public:
     CElement(CPage* page, CElementHost* project, CElement* parent);
     virtual ~CElement();
@@ -170,7 +171,8 @@ public:
     void Mark();
     void Unmark();
     void SetRenderState(int state);
-    void SetRenderObject(ESObject* object) { m_pRenderObject = object; }
+    ESObject* LinkedRenderObject() const override { return m_pRenderObject; }
+    void SetRenderObject(ESObject* object) override { m_pRenderObject = object; }
     bool HasEditableText() const;
     CString GetDisplayText() const;
     void SetButtonTexts(const CString& text);

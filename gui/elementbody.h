@@ -20,13 +20,15 @@ class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CPage;
+class CRenderObjectLink;
 class ESObject;
 class ESTextureCache;
 
 class CElementBody {
 public:
-    CElementBody(CElement* element, CPage* page, CElementHost* project)
-        : m_pElement(element), m_pPage(page), m_pProject(project)
+    // `link` is the owning element's link to its render object.
+    CElementBody(CElement* element, CRenderObjectLink* link, CPage* page, CElementHost* project)
+        : m_pElement(element), m_pLink(link), m_pPage(page), m_pProject(project)
     {
     }
     // The destructor of a body drops its render objects and deletes its children.
@@ -184,14 +186,16 @@ protected:
     // Every value as it stands, for CopyTree; the kind's copy then takes its
     // owner (TakeOwner) and replaces the children it shares with copies.
     CElementBody(const CElementBody&) = default;
-    void TakeOwner(CElement* owner)
+    void TakeOwner(CElement* owner, CRenderObjectLink* link)
     {
         m_pElement = owner;
+        m_pLink = link;
         m_pRenderObject = nullptr;
     }
 
 public:
     CElement* m_pElement = nullptr;  // the owning element
+    CRenderObjectLink* m_pLink = nullptr;  // the owning element's render-object link
     CPage* m_pPage = nullptr;
     CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // the element's render object, owned by the project's scene

@@ -3,16 +3,16 @@
 // sees without the project and the scene behind it.
 #include "gui/elementbody.h"
 
-#include "gui/element.h"
 #include "gui/elementhost.h"
+#include "gui/renderobjectlink.h"
 
 void CElementBody::DropRenderObject()
 {
     if (!m_pProject)
         return;
     if (m_pRenderObject) {
-        if (m_pElement && m_pElement->m_pRenderObject == m_pRenderObject)
-            m_pElement->SetRenderObject(nullptr);
+        if (m_pLink && m_pLink->LinkedRenderObject() == m_pRenderObject)
+            m_pLink->SetRenderObject(nullptr);
         m_pProject->RemoveRenderObject(m_pRenderObject);
     }
     m_pRenderObject = nullptr;
@@ -25,6 +25,6 @@ void CElementBody::RenewRenderObject(const CString* imageName)
     DropRenderObject();
     m_pRenderObject = imageName ? m_pProject->CreateImageObject(m_pElement, *imageName)
                                 : m_pProject->CreateRenderObject(m_pElement);
-    if (m_pElement)
-        m_pElement->SetRenderObject(m_pRenderObject);
+    if (m_pLink)
+        m_pLink->SetRenderObject(m_pRenderObject);
 }

@@ -124,7 +124,7 @@ CString CaptionPropertyName(const CString& name)
 }  // namespace
 
 CGraphicElement::CGraphicElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -304,7 +304,7 @@ void CGraphicElement::ShowDesignValues()
 CElementBody* CGraphicElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CGraphicElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     copy->m_hTreeItem = nullptr;
     copy->m_pCaption = m_pCaption ? m_pCaption->CopyTree(owner) : nullptr;
     return copy;

@@ -32,7 +32,7 @@ void DisposeElement(CElement* element, CElementHost* project)
 }  // namespace
 
 CGroupElement::CGroupElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -99,7 +99,7 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
 CElementBody* CGroupElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CGroupElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     for (CElement*& child : copy->m_children)
         child = child->CopyTree(owner);
     return copy;

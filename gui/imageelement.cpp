@@ -13,7 +13,7 @@
 #include "gui/guiservices.h"
 
 CImageElement::CImageElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -91,7 +91,7 @@ bool CImageElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
 CElementBody* CImageElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CImageElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     return copy;
 }
 

@@ -36,7 +36,7 @@ bool IsShown(const CElement* row) { return row && row->m_fRunVisible > 0.0; }
 }  // namespace
 
 CListElement::CListElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -797,7 +797,7 @@ bool CListElement::CollectImages(void* argument, ESTextureCache* cache) const
 CElementBody* CListElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CListElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     for (CElement*& element : copy->m_fixedElements)
         element = element ? element->CopyTree(owner) : nullptr;
     for (CElement*& row : copy->m_rows)

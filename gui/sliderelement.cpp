@@ -107,7 +107,7 @@ bool Intersect(const CGuiRect& a, const CGuiRect& b, CGuiRect& out)
 }  // namespace
 
 CSliderElement::CSliderElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -280,7 +280,7 @@ void CSliderElement::CopyValuesFrom(const CSliderElement& from)
 CElementBody* CSliderElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CSliderElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     copy->m_hTreeItem = nullptr;
     for (CElement* CSliderElement::*slot : {&CSliderElement::m_pImageMin, &CSliderElement::m_pTextMin,
                                            &CSliderElement::m_pImageMax, &CSliderElement::m_pTextMax,

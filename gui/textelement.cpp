@@ -83,7 +83,7 @@ bool ReadDecimalInt(const CString& text, int& out)
 }  // namespace
 
 CTextElement::CTextElement(CElement* element, CPage* page, CElementHost* project)
-    : CElementBody(element, page, project)
+    : CElementBody(element, element, page, project)
 {
 }
 
@@ -198,7 +198,7 @@ bool CTextElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 CElementBody* CTextElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CTextElement(*this);
-    copy->TakeOwner(owner);
+    copy->TakeOwner(owner, owner);
     return copy;
 }
 
