@@ -453,15 +453,10 @@ std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadTables(const Json::Value& 
         return nullptr;
     auto tables = std::make_unique<TablesRead>(name);
     // The receivers' table beside the transmitters'; their findings follow.
-    struct Rx {
-        explicit Rx(const CString& n) : check(n) {}
-        ReadCheck check;
-        std::vector<ScannedRxRecord> taken;
-        bool failed = false;
-    } rx(name);
+    TablesRead rx(name);
     auto readRx = [&root, &rx] {
         try {
-            ReadRxTable(root, rx.check, rx.taken);
+            ReadRxTable(root, rx.check, rx.rx);
         } catch (const std::exception&) {
             rx.failed = true;
         }
@@ -482,7 +477,7 @@ std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadTables(const Json::Value& 
     tables->failed = tables->failed || rx.failed;
     tables->check.Append(std::move(rx.check));
     tables->check.marks.Settle();
-    tables->rx = std::move(rx.taken);
+    tables->rx = std::move(rx.rx);
     return tables;
 }
 
