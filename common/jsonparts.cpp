@@ -206,6 +206,20 @@ unsigned PartsForThisMachine()
     return std::clamp(cores, 2u, 5u) - 1;
 }
 
+bool FindMembers(const std::string& text, std::vector<MemberText>& found)
+{
+    std::vector<Member> members;
+    if (!Scanner(text).Members(members))
+        return false;
+    found.clear();
+    found.reserve(members.size());
+    for (const Member& m : members) {
+        const std::size_t nameEnd = text.find('"', m.nameBegin + 1);
+        found.push_back({text.substr(m.nameBegin + 1, nameEnd - m.nameBegin - 1), m.nameBegin, m.valueBegin, m.valueEnd});
+    }
+    return true;
+}
+
 bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts, Json::Value& emptied)
 {
     if (parts < 2 || text.size() < MIN_TEXT_BYTES)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Json {
 class Value;
@@ -30,6 +31,19 @@ constexpr std::size_t MIN_TEXT_BYTES = 256u << 10;
 // it (freed before, what is allocated next takes their places, and the
 // document's memory, cut up by it, is not given back when it is freed).
 bool ParseObjectInParts(const std::string& text, Json::Value& root, unsigned parts, Json::Value& emptied);
+
+// One member of the document's object as the text writes it.
+struct MemberText {
+    std::string name;
+    std::size_t begin = 0;       // the opening quote of its name
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;    // past the value
+};
+
+// The members of a plainly written document (as above), in the order of the
+// text; false when the whole read must decide. Their values are not checked:
+// the member values are the reader's affair.
+bool FindMembers(const std::string& text, std::vector<MemberText>& members);
 
 // The threads ParseObjectInParts is worth giving here: one for each core the
 // process may run on but one, at most four (1: read it whole).

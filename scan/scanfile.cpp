@@ -20,6 +20,7 @@
 #include "common/addresshelpers.h"
 #include "common/busyscope.h"
 #include "common/devicemodels.h"
+#include "common/flatrecords.h"
 #include "common/jsonparts.h"
 #include "common/strictjson.h"
 #include "common/strutil.h"
@@ -38,7 +39,32 @@ using strictjson::GetInt;
 using strictjson::GetText;
 using strictjson::Member;
 
-bool GetAddress(const Json::Value& object, const char* key, CString& out)
+using flatrecords::FlatRecord;
+
+// The getters above for a record read straight from a table's text: a member
+// of the kind asked for is taken, one of another kind is left untaken.
+bool GetInt(const FlatRecord& record, const char* key, int& out)
+{
+    const flatrecords::FlatMember* m = record.Find(key);
+    if (!m || m->text)
+        return false;
+    out = m->number;
+    record.MarkTaken(*m);
+    return true;
+}
+
+bool GetText(const FlatRecord& record, const char* key, CString& out)
+{
+    const flatrecords::FlatMember* m = record.Find(key);
+    if (!m || !m->text)
+        return false;
+    out = UnescapeUnicode(std::string(m->bytes));
+    record.MarkTaken(*m);
+    return true;
+}
+
+template <class Source>
+bool GetAddress(const Source& object, const char* key, CString& out)
 {
     if (!GetText(object, key, out))
         return false;
@@ -46,7 +72,9 @@ bool GetAddress(const Json::Value& object, const char* key, CString& out)
     return true;
 }
 
-void ReadCommon(const Json::Value& o, ScannedUnitCommon& r, int& fileFlag, int& connFlag, ScannedUnitReported& rep)
+// `o`: a record of a parsed document or one read straight from its table.
+template <class Source>
+void ReadCommon(const Source& o, ScannedUnitCommon& r, int& fileFlag, int& connFlag, ScannedUnitReported& rep)
 {
     if (GetText(o, "name", r.Name))
         rep.RepName = r.Name;
@@ -201,6 +229,12 @@ bool HasUnreadableAddress(const Json::Value& record, const char* key)
 {
     const Json::Value* v = Member(record, key);
     return v && (!v->isString() || !IsIpAddressText(CString::FromUtf8(v->asString())));
+}
+
+bool HasUnreadableAddress(const FlatRecord& record, const char* key)
+{
+    const flatrecords::FlatMember* m = record.Find(key);
+    return m && (!m->text || !IsIpAddressText(CString::FromUtf8(m->bytes)));
 }
 
 }  // namespace
@@ -422,30 +456,117 @@ void ReadTable(const Json::Value& root, Check& check, const char* countKey, cons
     check.FindUntakenBelow(*list, CString::FromUtf8(listKey));
 }
 
+// Reads a table straight from its text (flatrecords), where that read is
+// the whole story: every record's members taken, an address in each, no more
+// records than its count and the table take. False where ReadTable would
+// tell of something: the caller reads the document as JSON then.
+// `list`: the table's place in the document, holding no records.
+template <class Check, class Record, class Extra>
+bool ReadFlatTable(const Json::Value& root, Check& check, const char* countKey, const char* listKey,
+                   const Json::Value& list, std::string_view text, int limit, std::vector<Record>& taken,
+                   Extra&& extra)
+{
+    strictjson::MarkReads marking(check.marks);
+    int wanted = 0;
+    GetInt(root, countKey, wanted);
+    const size_t most = static_cast<size_t>(std::min(limit, std::max(wanted, 0)));
+    taken.reserve(most);
+    const bool read = flatrecords::ReadFlatRecords(text, [&](const FlatRecord& o) {
+        if (taken.size() == most || HasUnreadableAddress(o, "ip_addr"))
+            return false;
+        Record& r = taken.emplace_back();
+        ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
+        extra(o, r);
+        return o.AllTaken();
+    });
+    if (!read)
+        return false;
+    strictjson::Took(list);
+    check.FindUntakenBelow(list, CString::FromUtf8(listKey));
+    return true;
+}
+
+constexpr const char* TX_COUNT = "nx2800tx_num";
+constexpr const char* TX_LIST = "nx2800tx_devs";
+constexpr const char* RX_COUNT = "nx2800rx_num";
+constexpr const char* RX_LIST = "nx2800rx_devs";
+
+// What each table's record holds beyond the members all units share.
+constexpr auto READ_TX_EXTRA = [](const auto& o, ScannedTxRecord& r) {
+    GetInt(o, "fhd_bitrate", r.FhdBitrate);
+    GetInt(o, "hd_bitrate", r.HdBitrate);
+    GetInt(o, "sd_bitrate", r.SdBitrate);
+    GetInt(o, "vid_out_md", r.VidOutMd);
+    GetInt(o, "scale_fhd", r.ScaleFhd);
+    GetInt(o, "scale_hd", r.ScaleHd);
+};
+constexpr auto READ_RX_EXTRA = [](const auto& o, ScannedRxRecord& r) {
+    GetInt(o, "screen_mode", r.ScreenMode);
+    GetInt(o, "display_mode", r.DisplayMode);
+    GetText(o, "tx_device_id", r.TxDeviceId);
+};
+
 void ReadTxTable(const Json::Value& root, auto& check, std::vector<ScannedTxRecord>& taken)
 {
-    ReadTable(root, check, "nx2800tx_num", "nx2800tx_devs", MAX_SCANNED_TX, taken,
-              [](const Json::Value& o, ScannedTxRecord& r) {
-                  GetInt(o, "fhd_bitrate", r.FhdBitrate);
-                  GetInt(o, "hd_bitrate", r.HdBitrate);
-                  GetInt(o, "sd_bitrate", r.SdBitrate);
-                  GetInt(o, "vid_out_md", r.VidOutMd);
-                  GetInt(o, "scale_fhd", r.ScaleFhd);
-                  GetInt(o, "scale_hd", r.ScaleHd);
-              });
+    ReadTable(root, check, TX_COUNT, TX_LIST, MAX_SCANNED_TX, taken, READ_TX_EXTRA);
 }
 
 void ReadRxTable(const Json::Value& root, auto& check, std::vector<ScannedRxRecord>& taken)
 {
-    ReadTable(root, check, "nx2800rx_num", "nx2800rx_devs", MAX_SCANNED_RX, taken,
-              [](const Json::Value& o, ScannedRxRecord& r) {
-                  GetInt(o, "screen_mode", r.ScreenMode);
-                  GetInt(o, "display_mode", r.DisplayMode);
-                  GetText(o, "tx_device_id", r.TxDeviceId);
-              });
+    ReadTable(root, check, RX_COUNT, RX_LIST, MAX_SCANNED_RX, taken, READ_RX_EXTRA);
 }
 
 }  // namespace
+
+std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadPlainTables(const std::string& text, const CString& name,
+                                                                  Json::Value& root)
+{
+    try {
+        std::vector<jsonparts::MemberText> members;
+        if (!jsonparts::FindMembers(text, members))
+            return nullptr;
+        // The document without its tables is parsed as JSON; the tables are
+        // read from their text.
+        std::string rest = "{";
+        std::string_view txText, rxText;
+        bool txFound = false, rxFound = false;
+        for (const jsonparts::MemberText& m : members) {
+            const std::string_view value(text.data() + m.valueBegin, m.valueEnd - m.valueBegin);
+            if (m.name == TX_LIST) {
+                txText = value;
+                txFound = true;
+            } else if (m.name == RX_LIST) {
+                rxText = value;
+                rxFound = true;
+            } else {
+                if (rest.size() > 1)
+                    rest += ',';
+                rest.append(text, m.begin, m.valueEnd - m.begin);
+            }
+        }
+        rest += '}';
+        if (!txFound || !rxFound)
+            return nullptr;
+        Json::Value document;
+        if (!ParseConfigDocument(rest, document).ok() || !document.isObject() || !Member(document, "Devices"))
+            return nullptr;
+        Json::Value& txList = document[TX_LIST];
+        txList = Json::Value(Json::arrayValue);
+        Json::Value& rxList = document[RX_LIST];
+        rxList = Json::Value(Json::arrayValue);
+        auto tables = std::make_unique<TablesRead>(name);
+        if (!ReadFlatTable(document, tables->check, TX_COUNT, TX_LIST, txList, txText, MAX_SCANNED_TX, tables->tx,
+                           READ_TX_EXTRA) ||
+            !ReadFlatTable(document, tables->check, RX_COUNT, RX_LIST, rxList, rxText, MAX_SCANNED_RX, tables->rx,
+                           READ_RX_EXTRA))
+            return nullptr;
+        tables->check.marks.Settle();
+        root = std::move(document);
+        return tables;
+    } catch (const std::exception&) {
+        return nullptr;  // the JSON read takes it
+    }
+}
 
 std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadTables(const Json::Value& root, const CString& name)
 {
@@ -721,9 +842,12 @@ void CScanFile::PrefetchScanFile(const CString& name)
             Prefetch::Found found;
             std::string text;
             found.read = ReadWhole(bytes, text);
-            found.parsed = found.read == ReadResult::Ok && ParseScanDocument(text, found.root, found.emptied);
+            if (found.read == ReadResult::Ok)
+                found.tables = ReadPlainTables(text, name, found.root);
+            found.parsed = found.tables ||
+                           (found.read == ReadResult::Ok && ParseScanDocument(text, found.root, found.emptied));
             text = std::string();
-            if (found.parsed) {
+            if (found.parsed && !found.tables) {
                 try {
                     found.tables = ReadTables(found.root, name);
                 } catch (const std::exception&) {
@@ -750,6 +874,13 @@ bool CScanFile::LoadScanFile(const CString& name)
     ReadResult read = ReadResult::CannotOpen;
     std::unique_ptr<TablesRead> tables;
     const std::unique_ptr<Prefetch> prefetch = std::move(m_pPrefetch);
+    // A file read here: its tables straight from their text where they can be.
+    auto parseRead = [&](const CString& file) {
+        if (read != ReadResult::Ok)
+            return false;
+        tables = ReadPlainTables(text, file, root);
+        return tables || ParseScanDocument(text, root, emptied);
+    };
     if (prefetch && prefetch->path == m_strFolder + name) {
         Prefetch::Found found = prefetch->found.get();
         read = found.read;
@@ -759,7 +890,7 @@ bool CScanFile::LoadScanFile(const CString& name)
         tables = std::move(found.tables);
     } else {
         read = ReadWhole(m_strFolder + name, text);
-        parsed = read == ReadResult::Ok && ParseScanDocument(text, root, emptied);
+        parsed = parseRead(name);
     }
     if (read == ReadResult::CannotOpen) {
         m_log.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
@@ -769,7 +900,7 @@ bool CScanFile::LoadScanFile(const CString& name)
             const CString address = m_ctx.m_localAdapters[static_cast<size_t>(adapter)];
             used = ScanFileNameFor(address);
             read = ReadWhole(m_strFolder + used, text);
-            parsed = read == ReadResult::Ok && ParseScanDocument(text, root, emptied);
+            parsed = parseRead(used);
             if (read == ReadResult::CannotOpen)
                 m_log.LogTimed(u"Previous scan file \"" + used + u"\" not exist.\r\n");
             else

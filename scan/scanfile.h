@@ -98,6 +98,13 @@ private:
     // (on the thread that parsed it, when read ahead); none when the document
     // holds no "Devices", which is no scan state.
     static std::unique_ptr<TablesRead> ReadTables(const Json::Value& root, const CString& name);
+    // The document and its tables read at once where the file is written
+    // as the program writes it: the tables straight from their text, the
+    // rest parsed, so that their thousands of records are never a parsed
+    // document (`root` gets the rest, with the tables' places empty). Null,
+    // root untouched, for any other file, which the JSON read takes whole.
+    static std::unique_ptr<TablesRead> ReadPlainTables(const std::string& text, const CString& name,
+                                                       Json::Value& root);
     // `tables` (read from this root) gives the tables and what their read
     // found; `check` gets what the read did not take.
     bool ReadScanState(const Json::Value& root, TablesRead* tables, ReadCheck& check);

@@ -664,6 +664,79 @@ TEST_F(ScanFile, TheLogNamesTheFirstTenPartsLeftInTheOrderOfTheReadThenOfTheKeys
     }
 }
 
+// The tables of a file written plainly are read straight from their text;
+// whatever is written so, the tables, the counts, the log and the document a
+// save writes are those of the JSON read, which takes the same file when its
+// tables' name is written with an escape.
+TEST_F(ScanFile, TablesReadFromTheirTextAreTheJsonReadOfThem)
+{
+    const std::string tx = R"({"fhd_bitrate":-7,"id":3,"ip_addr":"10.0.0.1","mac_addr":"3A:C4:01:00:00:01","name":"A"})";
+    const std::string rx = R"({"ip_addr":"10.0.0.40","name":"R","screen_mode":1,"tx_device_id":"10.0.0.1"})";
+    std::string overfull = tx;
+    for (int i = 0; i < MAX_SCANNED_TX; ++i)
+        overfull += R"(,{"ip_addr":"10.1.0.1"})";
+    const struct {
+        const char* what;
+        std::string txRecords;
+        std::string rxRecords;
+        std::string txCount;
+        std::string rxCount;
+    } cases[] = {
+        {"plain", tx + "," + R"({"ip_addr":"10.0.0.2"})", rx, "2", "1"},
+        {"every member of both kinds",
+         R"({"conn_flag":-2147483648,"dhcp":1,"error":2,"fhd_bitrate":15000,"file_flag":1,"hd_bitrate":12000,)"
+         R"("hdcp":0,"id":1,"index":-1,"ip_addr":"010.077.000.001","ip_gateway":"010.077.000.254",)"
+         R"("ip_mask":"255.255.000.000","ip_port":9001,"ip_scan":"000.000.000.000","ip_set":"010.077.000.009",)"
+         R"("lan_st":1,"mac_addr":"3A:C4:01:00:00:00","name":"Enc1","rd_flag":2,"scale_fhd":0,"scale_hd":1,)"
+         R"("sd_bitrate":4000,"uart_br":115200,"v_lock":1,"version_ec":"E7","version_fw":"1.2.3","vid_out_md":2147483647})",
+         R"({"conn_flag":0,"dhcp":0,"display_mode":2,"ip_addr":"10.78.0.1","screen_mode":0,"tx_device_id":""})", "1",
+         "1"},
+        {"written over lines", "\r\n\t\t" + tx + "\r\n\t", "\n" + rx + "\n", "1", "1"},
+        {"escapes and bytes", R"({"ip_addr":"10.0.0.1","name":"A \"b\" \\ \/ \n\t \\u00E9"})",
+         "{\"ip_addr\":\"10.0.0.40\",\"name\":\"Caf\xC3\xA9\"}", "1", "1"},
+        {"a JSON escape", tx, R"({"ip_addr":"10.0.0.40","name":"Caf\u00e9"})", "1", "1"},
+        {"a control character", tx, "{\"ip_addr\":\"10.0.0.40\",\"name\":\"a\tb\"}", "1", "1"},
+        {"numbers", R"({"ip_addr":"10.0.0.1","id":-0,"hdcp":007,"dhcp":4.0,"error":1e1,"index":2147483648})", rx, "1",
+         "1"},
+        {"a text for a number, a number for a text", R"({"id":"4","ip_addr":"10.0.0.1","name":5})", rx, "1", "1"},
+        {"other kinds", R"({"dhcp":null,"error":{},"hdcp":true,"index":[1],"ip_addr":"10.0.0.1"})", rx, "1", "1"},
+        {"an unknown member", tx, R"({"Zr":1,"ip_addr":"10.0.0.40"})", "1", "1"},
+        {"repeated and unordered members", R"({"id":1,"id":2,"ip_addr":"10.0.0.1"},{"name":"B","ip_addr":"10.0.0.2"})",
+         rx, "2", "1"},
+        {"no record, none or an unreadable address", R"(7,{},{"ip_addr":"x"},{"ip_addr":5},{"name":"N"})",
+         R"([],{"ip_addr":"10.0.0.41"})", "5", "2"},
+        {"fewer counted", tx + "," + R"({"ip_addr":"10.0.0.2"})", rx + "," + rx, "1", "0"},
+        {"more counted", tx, rx, "3", "2147483647"},
+        {"counts of no use", tx, rx, "-1", R"("1")"},
+        {"empty tables", "", "", "0", "0"},
+        {"more records than a table takes", overfull, rx, std::to_string(MAX_SCANNED_TX + 1), "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = [&](const char* txName) {
+            return std::string(R"({"Devices":[],"ScanTypeNum":1,"nx2800tx_num":)") + c.txCount + ",\"" + txName +
+                   "\":[" + c.txRecords + R"(],"nx2800rx_num":)" + c.rxCount + R"(,"nx2800rx_devs":[)" + c.rxRecords +
+                   "]}";
+        };
+        std::vector<CString> logs[2];
+        std::string saved[2];
+        int counts[2][2];
+        for (int escaped = 0; escaped < 2; ++escaped) {
+            Write("Scan_t.js", document(escaped ? "nx2800tx\\u005fdevs" : "nx2800tx_devs"));
+            host.log.clear();
+            ASSERT_TRUE(file.LoadScanFile(u"Scan_t.js"));
+            logs[escaped] = host.log;
+            saved[escaped] = file.BuildScanDocument(false);
+            counts[escaped][0] = ctx.m_nTxCount;
+            counts[escaped][1] = ctx.m_nRxCount;
+        }
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(saved[0], saved[1]);
+        EXPECT_EQ(counts[0][0], counts[1][0]);
+        EXPECT_EQ(counts[0][1], counts[1][1]);
+    }
+}
+
 TEST_F(ScanFile, ARecordLeftOutLeavesNoBlankInItsPlace)
 {
     Write("Scan_r.js", R"({"Devices":[{"DeviceType":"ZV-NX470DEC","MainIPAddress":"abc"},7,
