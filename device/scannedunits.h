@@ -98,6 +98,15 @@ public:
     const Record* end() const { return Slots() + N; }
     // Whether the slots were made (for tests of the start-up path).
     bool IsMade() const { return m_slots != nullptr; }
+    // Takes over N slots made elsewhere (a read on another thread fills
+    // them), when its own were not made yet; false, `made` kept, otherwise.
+    bool TakeSlots(std::unique_ptr<Record[]>& made)
+    {
+        if (m_slots || !made)
+            return false;
+        m_slots = std::move(made);
+        return true;
+    }
 
 private:
     Record* Slots() const

@@ -394,13 +394,23 @@ struct CScanFile::ReadCheck {
     size_t untold = 0;
 };
 
+// The records a read took for a table, in order: the first `count` of the
+// table's N slots, made by the read (on whichever thread it runs) so that a
+// table not made yet takes them over as they are.
+template <class Record, size_t N>
+struct CScanFile::TakenRecords {
+    std::unique_ptr<Record[]> records = std::make_unique<Record[]>(N);
+    size_t count = 0;
+    Record& Add() { return records[count++]; }
+};
+
 // The two tables of a document: the records each took, in order, and what
 // their reads found.
 struct CScanFile::TablesRead {
     explicit TablesRead(const CString& name) : check(name) {}
     ReadCheck check;
-    std::vector<ScannedTxRecord> tx;
-    std::vector<ScannedRxRecord> rx;
+    TakenRecords<ScannedTxRecord, MAX_SCANNED_TX> tx;
+    TakenRecords<ScannedRxRecord, MAX_SCANNED_RX> rx;
     bool failed = false;  // a read threw: the document is no scan state
 };
 
@@ -408,9 +418,9 @@ namespace {
 
 // Reads one table's records into `taken`, bounded by the count key and the
 // table's size. Elements that are no record are left out, never kept blank.
-template <class Check, class Record, class Extra>
+template <class Check, class Taken, class Extra>
 void ReadTable(const Json::Value& root, Check& check, const char* countKey, const char* listKey, int limit,
-               std::vector<Record>& taken, Extra&& extra)
+               Taken& taken, Extra&& extra)
 {
     strictjson::MarkReads marking(check.marks);
     int wanted = 0;
@@ -425,10 +435,9 @@ void ReadTable(const Json::Value& root, Check& check, const char* countKey, cons
     strictjson::Took(*list);
     check.NoteCut(listKey, *list, static_cast<unsigned>(limit));
     const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit));
-    taken.reserve(size);
     for (Json::ArrayIndex i = 0; i < size; ++i) {
         const Json::Value& o = (*list)[i];
-        if (static_cast<int>(taken.size()) >= wanted) {
+        if (static_cast<int>(taken.count) >= wanted) {
             const unsigned rest = unsigned(size - i);
             check.Note(CString::Formatted(rest == 1 ? u"%u entry of \"%s\" from [%u] on lies past its count "
                                                       u"(\"%s\": %d) and is not read."
@@ -448,7 +457,7 @@ void ReadTable(const Json::Value& root, Check& check, const char* countKey, cons
             continue;
         }
         strictjson::Took(o);
-        Record& r = taken.emplace_back();
+        auto& r = taken.Add();
         ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
         extra(o, r);
     }
@@ -461,20 +470,18 @@ void ReadTable(const Json::Value& root, Check& check, const char* countKey, cons
 // records than its count and the table take. False where ReadTable would
 // tell of something: the caller reads the document as JSON then.
 // `list`: the table's place in the document, holding no records.
-template <class Check, class Record, class Extra>
+template <class Check, class Taken, class Extra>
 bool ReadFlatTable(const Json::Value& root, Check& check, const char* countKey, const char* listKey,
-                   const Json::Value& list, std::string_view text, int limit, std::vector<Record>& taken,
-                   Extra&& extra)
+                   const Json::Value& list, std::string_view text, int limit, Taken& taken, Extra&& extra)
 {
     strictjson::MarkReads marking(check.marks);
     int wanted = 0;
     GetInt(root, countKey, wanted);
     const size_t most = static_cast<size_t>(std::min(limit, std::max(wanted, 0)));
-    taken.reserve(most);
     const bool read = flatrecords::ReadFlatRecords(text, [&](const FlatRecord& o) {
-        if (taken.size() == most || HasUnreadableAddress(o, "ip_addr"))
+        if (taken.count == most || HasUnreadableAddress(o, "ip_addr"))
             return false;
-        Record& r = taken.emplace_back();
+        auto& r = taken.Add();
         ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
         extra(o, r);
         return o.AllTaken();
@@ -506,12 +513,12 @@ constexpr auto READ_RX_EXTRA = [](const auto& o, ScannedRxRecord& r) {
     GetText(o, "tx_device_id", r.TxDeviceId);
 };
 
-void ReadTxTable(const Json::Value& root, auto& check, std::vector<ScannedTxRecord>& taken)
+void ReadTxTable(const Json::Value& root, auto& check, auto& taken)
 {
     ReadTable(root, check, TX_COUNT, TX_LIST, MAX_SCANNED_TX, taken, READ_TX_EXTRA);
 }
 
-void ReadRxTable(const Json::Value& root, auto& check, std::vector<ScannedRxRecord>& taken)
+void ReadRxTable(const Json::Value& root, auto& check, auto& taken)
 {
     ReadTable(root, check, RX_COUNT, RX_LIST, MAX_SCANNED_RX, taken, READ_RX_EXTRA);
 }
@@ -984,9 +991,11 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
         return false;
     check.Append(std::move(tables->check));
     auto fill = [](auto& table, int& count, auto& taken) {
-        for (size_t i = 0; i < taken.size(); ++i)
-            table[i] = std::move(taken[i]);
-        count = static_cast<int>(taken.size());
+        // At start the tables were never made: they take the read's slots.
+        if (!table.TakeSlots(taken.records))
+            for (size_t i = 0; i < taken.count; ++i)
+                table[i] = std::move(taken.records[i]);
+        count = static_cast<int>(taken.count);
     };
     fill(m_ctx.m_txRecords, m_ctx.m_nTxCount, tables->tx);
     fill(m_ctx.m_rxRecords, m_ctx.m_nRxCount, tables->rx);

@@ -93,6 +93,8 @@ public:
 private:
     void CopyVideoWallMarks();
     struct ReadCheck;
+    template <class Record, size_t N>
+    struct TakenRecords;
     struct TablesRead;
     // The scanned-unit tables of a parsed document, read apart from the rest
     // (on the thread that parsed it, when read ahead); none when the document
