@@ -150,6 +150,9 @@ bool IsIpAddressText(const CString& text)
 
 bool IsSameIp(const CString& a, const CString& b)
 {
+    // Texts written alike are one address (the common case: a copy of it).
+    if (a == b)
+        return true;
     int x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
     ParseIpParts(a, x);
     ParseIpParts(b, y);
