@@ -18,6 +18,7 @@
 #include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
 #include "device/unitconfiguration.h"
+#include "device/unit.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -50,7 +51,7 @@ struct CDeviceCreator {
 // the device is the CLinkUnit its session runs for
 // (device/csdevice_linkunit.cpp), and its link (device/devicelink.h) is the
 // session's port.
-class CSDevice : public CSDeviceRecord, public CLinkUnit {
+class CSDevice : public CSDeviceRecord, public CLinkUnit, public CUnit {
 public:
     explicit CSDevice(CDeviceCreator* creator = nullptr);
     virtual ~CSDevice();
@@ -66,6 +67,10 @@ public:
     virtual int InsertTreeItem(int a, int b);
 
     // ---- record -------------------------------------------------------------
+    // The unit as other units' roles reach it (device/unit.h).
+    CSDeviceRecord& Record() override { return *this; }
+    const CSDeviceRecord& Record() const override { return *this; }
+    CSDevice& Device() override { return *this; }
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
     void SetOwner(CDeviceSessionRoles* owner);
@@ -89,7 +94,7 @@ public:
 
     // ---- link ----------------------------------------------------------------
     // The device's link to its unit, made with the device.
-    CDeviceLink& Link() { return *m_link; }
+    CDeviceLink& Link() override { return *m_link; }
     const CDeviceLink& Link() const { return *m_link; }
     // A link made for this device takes the place of the one it has (a seam
     // for tests).

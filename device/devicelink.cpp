@@ -86,7 +86,7 @@ void CDeviceLink::DisconnectTcp()
 bool CDeviceLink::IsConnected()
 {
     CSDevice& d = m_device;
-    if (d.HostDevice && d.Owner && d.HostDevice->DeviceType >= 37 && d.HostDevice->DeviceType <= 42)
+    if (d.HostDevice && d.Owner && d.HostDevice->Record().DeviceType >= 37 && d.HostDevice->Record().DeviceType <= 42)
         return d.HostDevice->Link().IsConnected();
     if (d.SerialThread) {
         if (PortOpenFlag && d.ConnectionKind == 0 && d.SerialThread->IsPortLost())

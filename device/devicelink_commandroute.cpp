@@ -14,7 +14,7 @@
 
 bool CDeviceLink::HasAvoipHost() const
 {
-    return m_device.HostDevice && m_device.Owner && IsAvoipType(m_device.HostDevice->DeviceType);
+    return m_device.HostDevice && m_device.Owner && IsAvoipType(m_device.HostDevice->Record().DeviceType);
 }
 
 bool CDeviceLink::IsSharedLinkOnThisUnit() const
@@ -69,7 +69,7 @@ int CDeviceLink::SendBytes(const BYTE* data, int length)
 {
     CSDevice& d = m_device;
     if (HasAvoipHost()) {
-        d.Owner->Selection().SelectDevice(d.HostDevice, 0);
+        d.Owner->Selection().SelectDevice(&d.HostDevice->Device(), 0);
         return d.HostDevice->Link().SendBytes(data, length);
     }
     if (!data || length <= 0)

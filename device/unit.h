@@ -1,0 +1,21 @@
+// CUnit: a unit as the roles of its own and of other units reach it, its
+// record and the roles it offers. The record's pointers to other units hold
+// a CUnit, so that a role works on another unit without the device's class.
+#pragma once
+
+class CSDevice;
+class CDeviceLink;
+class CLinkUnitGui;
+struct CSDeviceRecord;
+
+class CUnit {
+public:
+    virtual ~CUnit() = default;
+    virtual CSDeviceRecord& Record() = 0;
+    virtual const CSDeviceRecord& Record() const = 0;
+    virtual CDeviceLink& Link() = 0;
+    // The unit's controller GUI (null: none set up).
+    virtual CLinkUnitGui* LinkGui() = 0;
+    // The device the unit's owner knows it by (its selection, panels, timers).
+    virtual CSDevice& Device() = 0;
+};
