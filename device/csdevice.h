@@ -14,6 +14,7 @@
 #include "comm/linkunitgui.h"
 #include "comm/mc_linkunit.h"
 #include "device/csdevicerecord.h"
+#include "device/devicefirmwareload.h"
 #include "device/devicelink.h"
 #include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
@@ -35,7 +36,6 @@ class CModelTitle;
 class CSwitcherLinks;
 class CSwitcherPresets;
 class SrpReplySource;
-class CDeviceFirmwareLoad;
 class CDeviceTftpLink;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
@@ -70,6 +70,7 @@ public:
     // The unit as other units' roles reach it (device/unit.h).
     CSDeviceRecord& Record() override { return *this; }
     const CSDeviceRecord& Record() const override { return *this; }
+    CLinkUnit& LinkUnit() override { return *this; }
     CSDevice& Device() override { return *this; }
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
@@ -202,7 +203,7 @@ public:
     // The unit's firmware load (device/devicefirmwareload.h): its bootloader
     // session, the download and the return into the application. A test puts
     // its own load in.
-    CDeviceFirmwareLoad& FirmwareLoad() { return *m_firmwareLoad; }
+    CDeviceFirmwareLoad& FirmwareLoad() override { return *m_firmwareLoad; }
     void SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load);
     // Closes the device's own TCP link and deletes its client.
     void ForgetTcpClient();
@@ -213,7 +214,7 @@ public:
     // The title of the device's generated GUI and the matching of a
     // switcher's entries against the units the frame knows (made with the
     // device; a test may put its own title in).
-    CModelTitle& ModelTitle() { return *ModelTitleRole; }
+    CModelTitle& ModelTitle() override { return *ModelTitleRole; }
     void SetModelTitleRole(std::unique_ptr<CModelTitle> title);
     CSwitcherLinks& SwitcherLinks() { return *SwitcherLinksRole; }
 

@@ -11,13 +11,13 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnit;
 class CConfigToolTarget;
 class DeviceController;
 
 class CDeviceLink : public CLinkUnitPort {
 public:
-    explicit CDeviceLink(CSDevice& device) : m_device(device) {}
+    explicit CDeviceLink(CUnit& unit) : m_unit(unit) {}
     ~CDeviceLink() override = default;
 
     CDeviceLink(const CDeviceLink&) = delete;
@@ -166,6 +166,10 @@ public:
     // download sets it).
     int TextCaptureFlag = 0;
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
+    // Set while the device's TFTP link (device/devicetftplink.h) exchanges
+    // packets over the serial/USB port: the UI thread leaves the port and its
+    // queue to it.
+    bool TftpOverSerialActive = false;
     // Where this device last had the frame's shared TCP link connect it
     // (its as-read address and port then): the link stays the unit's own when
     // a planned address is applied to the unit while the link is open.
@@ -201,5 +205,5 @@ private:
     void AppendReceivedText(const CString& text);
     void ApplyBaudFallback(bool updateScanDialog);
 
-    CSDevice& m_device;
+    CUnit& m_unit;
 };
