@@ -205,8 +205,6 @@ public:
     // its own load in.
     CDeviceFirmwareLoad& FirmwareLoad() override { return *m_firmwareLoad; }
     void SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load);
-    // Closes the device's own TCP link and deletes its client.
-    void ForgetTcpClient();
     // TFTP packets over the device's serial/USB link (device/devicetftplink.h).
     CDeviceTftpLink& TftpLink() { return *m_tftpLink; }
 

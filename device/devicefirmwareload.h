@@ -18,13 +18,14 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnit;
+struct CSDeviceRecord;
 class CMultiLoadingTarget;
 struct CDeviceBootDownload;
 
 class CDeviceFirmwareLoad : public CLinkFirmwareSteps {
 public:
-    explicit CDeviceFirmwareLoad(CSDevice& device) : m_device(device) {}
+    explicit CDeviceFirmwareLoad(CUnit& unit);
     ~CDeviceFirmwareLoad() override = default;
 
     CDeviceFirmwareLoad(const CDeviceFirmwareLoad&) = delete;
@@ -74,5 +75,6 @@ public:
     void EndBootSessionByTimeout();
 
 protected:
-    CSDevice& m_device;
+    CUnit& m_unit;
+    CSDeviceRecord& m_device;
 };

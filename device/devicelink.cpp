@@ -134,6 +134,17 @@ void CDeviceLink::CloseSerialNow()
         m_unit.Record().SerialThread->ClosePort();
 }
 
+void CDeviceLink::ForgetTcpClient()
+{
+    CSDeviceRecord& d = m_unit.Record();
+    if (!d.TcpClient)
+        return;
+    if (d.TcpClient->IsConnected())
+        d.TcpClient->Disconnect();
+    delete d.TcpClient;
+    d.TcpClient = nullptr;
+}
+
 bool CDeviceLink::IsOnSerialPort() const
 {
     return m_unit.Record().SerialThread && m_unit.Record().ConnectionKind == 0;

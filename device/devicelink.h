@@ -28,6 +28,8 @@ public:
     void DisconnectTcp() override;
     void ConnectToAddress(const CString& address, const CString& port);
     void CloseSerialNow();
+    // Closes the device's own TCP link and deletes its client.
+    void ForgetTcpClient();
     bool IsOnSerialPort() const;
 
     // Each acts only on a controller link with an empty queue.

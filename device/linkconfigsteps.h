@@ -1,9 +1,12 @@
-// CLinkConfigSteps: what a unit's link asks of the unit's configuration
-// procedures (device/unitconfiguration.h): the poll tick of a configuration
-// session, the session's start once the controller link opened, the connect
-// steps a port search that found nothing starts again, and whether a block
-// exchange holds the serial/USB queue.
+// CLinkConfigSteps: what a unit's link and firmware load ask of the unit's
+// configuration procedures (device/unitconfiguration.h): the poll tick of a
+// configuration session, the session's start once the controller link
+// opened, the connect steps a port search that found nothing starts again,
+// whether a block exchange holds the serial/USB queue, and the time-out
+// prompt.
 #pragma once
+
+#include "platform/cstring.h"
 
 class CConfigToolTarget;
 class CConfigEditorTarget;
@@ -21,4 +24,6 @@ public:
     virtual int EditorLinkChoice() const = 0;
     // True while a block exchange reads the serial/USB queue itself.
     virtual bool IsBlockExchangeActive() const = 0;
+    // The unit timed out (`cause` is the prompt's first line).
+    virtual void RunConfigTimeoutPrompt(const CString& cause) = 0;
 };

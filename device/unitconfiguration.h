@@ -100,7 +100,7 @@ public:
     void OnConfigTimeoutTick() override;
     // The unit timed out (`cause` is the prompt's first line): its link is
     // closed and the user retries the unit, skips it or cancels the run.
-    void RunConfigTimeoutPrompt(const CString& cause);
+    void RunConfigTimeoutPrompt(const CString& cause) override;
     // Poll ticks left before a configuration session times out.
     int ConfigTimeoutTicks = 0;
 
