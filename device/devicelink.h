@@ -172,6 +172,10 @@ public:
     // packets over the serial/USB port: the UI thread leaves the port and its
     // queue to it.
     bool TftpOverSerialActive = false;
+    // Set while a block exchange of the configuration (device/srpexchange.h)
+    // reads the serial/USB queue itself: the queue's data message leaves the
+    // bytes where they are.
+    bool BlockExchangeActive = false;
     // Where this device last had the frame's shared TCP link connect it
     // (its as-read address and port then): the link stays the unit's own when
     // a planned address is applied to the unit while the link is open.

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "device/csdevicerecord.h"
-#include "device/linkconfigsteps.h"
 #include "device/unit.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
@@ -60,7 +59,7 @@ void CDeviceLink::OnUsbDataMessage(WPARAM, LPARAM)
     // The port id is not needed: the device drains its own queue. A TFTP
     // upload over the link and a block exchange take their answers from the
     // queue themselves.
-    if (!d.SerialThread || TftpOverSerialActive || m_unit.Configuration().IsBlockExchangeActive())
+    if (!d.SerialThread || TftpOverSerialActive || BlockExchangeActive)
         return;
     const bool downloading = IsBootDownloadRunning();
     const int n = d.SerialThread->m_QueueRead.GetCount();

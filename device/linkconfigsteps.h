@@ -2,8 +2,7 @@
 // configuration procedures (device/unitconfiguration.h): the poll tick of a
 // configuration session, the session's start once the controller link
 // opened, the connect steps a port search that found nothing starts again,
-// whether a block exchange holds the serial/USB queue, and the time-out
-// prompt.
+// and the time-out prompt.
 #pragma once
 
 #include "platform/cstring.h"
@@ -22,8 +21,6 @@ public:
     virtual void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag) = 0;
     // The editor's link choice for the unit: above 0 USB, else IP.
     virtual int EditorLinkChoice() const = 0;
-    // True while a block exchange reads the serial/USB queue itself.
-    virtual bool IsBlockExchangeActive() const = 0;
     // The unit timed out (`cause` is the prompt's first line).
     virtual void RunConfigTimeoutPrompt(const CString& cause) = 0;
 };

@@ -141,10 +141,6 @@ public:
     // 1 when the last write ended in failure (differences after the last
     // pass, or records the unit never sent back), 0 when it verified.
     int ConfigWriteFailed = 0;
-    // Set while a block exchange reads the serial/USB queue itself: the
-    // queue's data message leaves the bytes where they are.
-    bool BlockExchangeActive = false;
-    bool IsBlockExchangeActive() const override { return BlockExchangeActive; }
     // A block: the three-letter tag, the payload, then 0x10000 minus the
     // payload's byte sum, low byte first.
     static std::vector<BYTE> MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload);
