@@ -14,10 +14,12 @@
 #include "comm/linkunitgui.h"
 #include "comm/mc_linkunit.h"
 #include "device/csdevicerecord.h"
+#include "device/devicefirmwareload.h"
 #include "device/devicelink.h"
 #include "device/statusdataexchange.h"
 #include "device/switcherrecords.h"
 #include "device/unitconfiguration.h"
+#include "device/unit.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -34,7 +36,6 @@ class CModelTitle;
 class CSwitcherLinks;
 class CSwitcherPresets;
 class SrpReplySource;
-class CDeviceFirmwareLoad;
 class CDeviceTftpLink;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
@@ -50,7 +51,7 @@ struct CDeviceCreator {
 // the device is the CLinkUnit its session runs for
 // (device/csdevice_linkunit.cpp), and its link (device/devicelink.h) is the
 // session's port.
-class CSDevice : public CSDeviceRecord, public CLinkUnit {
+class CSDevice : public CSDeviceRecord, public CLinkUnit, public CUnit {
 public:
     explicit CSDevice(CDeviceCreator* creator = nullptr);
     virtual ~CSDevice();
@@ -66,6 +67,11 @@ public:
     virtual int InsertTreeItem(int a, int b);
 
     // ---- record -------------------------------------------------------------
+    // The unit as other units' roles reach it (device/unit.h).
+    CSDeviceRecord& Record() override { return *this; }
+    const CSDeviceRecord& Record() const override { return *this; }
+    CLinkUnit& LinkUnit() override { return *this; }
+    CSDevice& Device() override { return *this; }
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
     void SetOwner(CDeviceSessionRoles* owner);
@@ -89,7 +95,7 @@ public:
 
     // ---- link ----------------------------------------------------------------
     // The device's link to its unit, made with the device.
-    CDeviceLink& Link() { return *m_link; }
+    CDeviceLink& Link() override { return *m_link; }
     const CDeviceLink& Link() const { return *m_link; }
     // A link made for this device takes the place of the one it has (a seam
     // for tests).
@@ -197,10 +203,8 @@ public:
     // The unit's firmware load (device/devicefirmwareload.h): its bootloader
     // session, the download and the return into the application. A test puts
     // its own load in.
-    CDeviceFirmwareLoad& FirmwareLoad() { return *m_firmwareLoad; }
+    CDeviceFirmwareLoad& FirmwareLoad() override { return *m_firmwareLoad; }
     void SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load);
-    // Closes the device's own TCP link and deletes its client.
-    void ForgetTcpClient();
     // TFTP packets over the device's serial/USB link (device/devicetftplink.h).
     CDeviceTftpLink& TftpLink() { return *m_tftpLink; }
 
@@ -208,7 +212,7 @@ public:
     // The title of the device's generated GUI and the matching of a
     // switcher's entries against the units the frame knows (made with the
     // device; a test may put its own title in).
-    CModelTitle& ModelTitle() { return *ModelTitleRole; }
+    CModelTitle& ModelTitle() override { return *ModelTitleRole; }
     void SetModelTitleRole(std::unique_ptr<CModelTitle> title);
     CSwitcherLinks& SwitcherLinks() { return *SwitcherLinksRole; }
 

@@ -1,7 +1,6 @@
-// The device's side of its firmware load: the load it holds, the controller
-// link's report of a load that failed (its session in the bootloader ran
-// out), and the close of the device's own TCP client that the ends of a load
-// use.
+// The device's side of its firmware load: the load it holds and the
+// controller link's report of a load that failed (its session in the
+// bootloader ran out).
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
@@ -9,16 +8,6 @@
 #include "device/firmwareloading.h"
 
 void CSDevice::SetFirmwareLoad(std::unique_ptr<CDeviceFirmwareLoad> load) { m_firmwareLoad = std::move(load); }
-
-void CSDevice::ForgetTcpClient()
-{
-    if (!TcpClient)
-        return;
-    if (TcpClient->IsConnected())
-        TcpClient->Disconnect();
-    delete TcpClient;
-    TcpClient = nullptr;
-}
 
 void CSDevice::OnFirmwareLoadFailed()
 {
@@ -33,7 +22,7 @@ void CSDevice::OnFirmwareLoadFailed()
     if (CMultiLoadingTarget* multi = LoadingDialog) {
         failUnlessLoaded(*multi);
         Link().DisconnectTcp();
-        ForgetTcpClient();
+        Link().ForgetTcpClient();
         multi->OnUnitLoadingFinished();
         SingleLoadingModal = 0;
         return;
@@ -41,7 +30,7 @@ void CSDevice::OnFirmwareLoadFailed()
     if (SingleLoadingDialog) {
         failUnlessLoaded(*SingleLoadingDialog);
         Link().DisconnectTcp();
-        ForgetTcpClient();
+        Link().ForgetTcpClient();
         SingleLoadingDialog->OnLoadingFinished();
         SingleLoadingModal = 0;
     }

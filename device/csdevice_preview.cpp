@@ -102,8 +102,8 @@ int CSDevice::RequestPreviewImage()
             return 0;
         PreviewSource = AdvanceCursor(PreviewSource, std::max(NumInputs, 0));
         const IODeviceInfo* entry = PreviewEntry();
-        const int kind = IsNx370Unit(HostDevice->DeviceType) ? KIND_NX370_PREVIEW : KIND_PREVIEW;
-        return HostDevice->QueuePreview(kind, entry ? entry->SysID : 0);
+        const int kind = IsNx370Unit(HostDevice->Record().DeviceType) ? KIND_NX370_PREVIEW : KIND_PREVIEW;
+        return HostDevice->Device().QueuePreview(kind, entry ? entry->SysID : 0);
     }
 
     if (g_directRequestBusy)

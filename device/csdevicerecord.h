@@ -24,6 +24,7 @@
 #include "platform/types.h"
 
 class CSDevice;
+class CUnit;
 class CDeviceSessionRoles;
 class DeviceController;
 class CCommThread;
@@ -213,7 +214,7 @@ struct CSDeviceRecord : McLinkUnitState {
     int ScanLinked = 0;  // > 0: rows are linked to scanned units
     unsigned Reserved1 = 0;
     int64_t LastReplyTime = 0;       // seconds since 1970
-    CSDevice* HostDevice = nullptr;  // not owned
+    CUnit* HostDevice = nullptr;  // not owned
     int ConnectionWork = 0;
     // Owned rows; a slot may be empty (null).
     std::vector<std::unique_ptr<IODeviceInfo>> Outputs;

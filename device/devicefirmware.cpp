@@ -8,7 +8,9 @@
 #include "device/devicefirmware.h"
 
 #include "common/devicemodels.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 
 #include <cstdint>
 
@@ -28,7 +30,7 @@ bool IsAvoipDecoder(int typeCode)
 
 // The hardware variant a model's main firmware is kept under: only 37 to 40
 // have "-II" records.
-int MainFirmwareVariant(const CSDevice& d)
+int MainFirmwareVariant(const CSDeviceRecord& d)
 {
     return d.DeviceType >= 37 && d.DeviceType <= 40 ? UnitHardwareVariant(d) : 0;
 }
@@ -107,7 +109,7 @@ void TakeImage(const FirmwareRecord& r, const BYTE*& image, int& length)
                                                                                 : 0;
 }
 
-void TakeMainTexts(CSDevice& d, const FirmwareRecord& r, bool includeSecondHardware)
+void TakeMainTexts(CSDeviceRecord& d, const FirmwareRecord& r, bool includeSecondHardware)
 {
     const FirmwareHeader& h = r.Header;
     d.FirmwareDevice = MainFirmwareModel(FirmwareHeaderText(h.Model, sizeof h.Model), includeSecondHardware);
@@ -115,7 +117,7 @@ void TakeMainTexts(CSDevice& d, const FirmwareRecord& r, bool includeSecondHardw
     d.FirmwareRelease = FirmwareHeaderText(h.Release, sizeof h.Release);
 }
 
-void TakeVideoTexts(CSDevice& d, const FirmwareRecord& r)
+void TakeVideoTexts(CSDeviceRecord& d, const FirmwareRecord& r)
 {
     const FirmwareDescriptor info = ParseFirmwareDescriptor(r);
     d.VideoFirmwareDevice = info.Device;
@@ -151,6 +153,8 @@ constexpr int VIDEO_OVER_USB_MIN_VERSION = 10200;
 
 }  // namespace
 
+CDeviceFirmware::CDeviceFirmware(CUnit& unit) : m_unit(unit), m_device(unit.Record()) {}
+
 void CDeviceFirmware::SelectFirmwareFile(const CString& path)
 {
     if (!m_device.Owner)
@@ -164,7 +168,7 @@ void CDeviceFirmware::SelectFirmwareFile(const CString& path)
     TakeImage(*r, m_device.FirmwareImage, m_device.FirmwareImageLength);
     m_device.FirmwareFile = r->Path;
     TakeMainTexts(m_device, *r, true);
-    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
     m_device.Owner->Log().LogTimed(FIRMWARE_SELECTED_TEXT);
 }
 
@@ -184,7 +188,7 @@ void CDeviceFirmware::DownloadFirmwareDescriptor(int fileVariant)
     m_device.FirmwareFile = MainFirmwareAddress(m_device.DeviceType, variant, fileVariant);
     r->Path = m_device.FirmwareFile;
     TakeMainTexts(m_device, *r, false);
-    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
     // A download that brought no image has been reported by the frame as
     // failed; it selected nothing.
     if (m_device.FirmwareImage && m_device.FirmwareImageLength > 0)
@@ -201,7 +205,7 @@ void CDeviceFirmware::SelectVideoFirmwareFile(const CString& path)
     TakeImage(*r, m_device.VideoFirmwareImage, m_device.VideoFirmwareImageLength);
     m_device.VideoFirmwareFile = r->Path;
     TakeVideoTexts(m_device, *r);
-    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
     m_device.Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
 }
 
@@ -218,7 +222,7 @@ void CDeviceFirmware::DownloadVideoFirmwareFiles()
     // firmware file, as the main download's record does.
     r->Path = MainFirmwareAddress(m_device.DeviceType, 0, 1);
     TakeVideoTexts(m_device, *r);
-    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_device);
+    m_device.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
     m_device.Owner->Log().LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
 }
 
@@ -290,7 +294,7 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
     const CString unitText = UnitPromptText(m_device.DeviceName, m_device.MainIPAddress);
     if (m_device.Owner->Prompts().ConfirmFirmwareUpdate(1, &multiDevice, unitText) != IDOK)
         return;
-    m_device.Link().SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
+    m_unit.Link().SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);
 
     m_device.SingleLoadingModal = 0;
@@ -301,9 +305,9 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
 
     // Over TCP the console link is closed; the image goes by TFTP.
     if (!serialLink)
-        m_device.Link().DisconnectTcp();
+        m_unit.Link().DisconnectTcp();
     const CString remoteName = IsAvoipDecoder(m_device.DeviceType) ? u"allc.bin" : u"all.bin";
     // The upload reports its progress and end into the loading dialog itself.
     m_device.Owner->Firmware().SendFirmwareByTftp(m_device.MainIPAddress, remoteName, m_device.VideoFirmwareImage,
-                                                  m_device.VideoFirmwareImageLength, serialLink ? &m_device : nullptr);
+                                                  m_device.VideoFirmwareImageLength, serialLink ? &m_unit.Device() : nullptr);
 }

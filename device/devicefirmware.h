@@ -7,11 +7,12 @@
 
 #include "platform/cstring.h"
 
-class CSDevice;
+class CUnit;
+struct CSDeviceRecord;
 
 class CDeviceFirmware {
 public:
-    explicit CDeviceFirmware(CSDevice& device) : m_device(device) {}
+    explicit CDeviceFirmware(CUnit& unit);
 
     // The panel's "..." with a chosen main firmware file (".zvf").
     void SelectFirmwareFile(const CString& path);
@@ -30,5 +31,6 @@ public:
     void StartVideoFirmwareUpdate();
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
+    CSDeviceRecord& m_device;
 };

@@ -7,9 +7,13 @@
 //
 // Waits are counted in calls of OnLoadingTick, one per poll-timer tick;
 // the pauses on the UI thread go through DeviceUi().Wait.
+#include "comm/mc_linkunit.h"
 #include "common/linkvocab.h"
 #include "common/devicemodels.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/linkconfigsteps.h"
+#include "device/unit.h"
 #include "device/devicefirmwareload.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
@@ -44,6 +48,8 @@ void RefuseMultiLoad(CMultiLoadingTarget& dialog, const CString& status)
 
 }  // namespace
 
+CDeviceFirmwareLoad::CDeviceFirmwareLoad(CUnit& unit) : m_unit(unit), m_device(unit.Record()) {}
+
 // ---- starts ---------------------------------------------------------------------------
 
 void CDeviceFirmwareLoad::StartFirmwareLoading(CMultiLoadingTarget* dialog)
@@ -60,20 +66,20 @@ void CDeviceFirmwareLoad::StartFirmwareLoading(CMultiLoadingTarget* dialog)
         RefuseMultiLoad(*dialog, NO_IMAGE_TEXT);
         return;
     }
-    m_device.Owner->Selection().SelectDevice(&m_device, 0);
+    m_device.Owner->Selection().SelectDevice(&m_unit.Device(), 0);
     // A unit that cannot be reached would never answer the jump to its
     // bootloader, and the dialog would wait for it for ever.
-    if (!m_device.Link().ConnectTcp()) {
+    if (!m_unit.Link().ConnectTcp()) {
         m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         RefuseMultiLoad(*dialog, u"IP connection Failed.");
         return;
     }
     DeviceUi().Wait(MULTI_START_PAUSE_MS);
-    m_device.Link().StartPollTimer(MULTI_POLL_SECONDS);
+    m_unit.Link().StartPollTimer(MULTI_POLL_SECONDS);
     if (!m_device.Controller) {
-        m_device.Controller = new DeviceController(&m_device, m_device.DeviceType);
-        m_device.Controller->LogOwner = m_device.LinkLog();
-        m_device.Controller->LogSwitches = m_device.LinkLogSwitches();
+        m_device.Controller = new DeviceController(&m_unit.LinkUnit(), m_device.DeviceType);
+        m_device.Controller->LogOwner = m_unit.LinkUnit().LinkLog();
+        m_device.Controller->LogSwitches = m_unit.LinkUnit().LinkLogSwitches();
     }
     m_device.Controller->ClearTickCount();
     m_device.Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
@@ -82,9 +88,9 @@ void CDeviceFirmwareLoad::StartFirmwareLoading(CMultiLoadingTarget* dialog)
 void CDeviceFirmwareLoad::ResetFirmwareLoading()
 {
     m_device.FirmwareLoadingActive = 0;
-    m_device.Link().StopPollTimer();
-    m_device.Link().DisconnectTcp();
-    m_device.ForgetTcpClient();
+    m_unit.Link().StopPollTimer();
+    m_unit.Link().DisconnectTcp();
+    m_unit.Link().ForgetTcpClient();
     m_device.SingleLoadingModal = 0;
     m_device.LoadingDialog = nullptr;
     BootDownload.reset();
@@ -110,7 +116,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
         platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
     }
     const bool serial = m_device.SerialThread != nullptr;
-    m_device.Link().ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
+    m_unit.Link().ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
     const int variant = UnitHardwareVariant(m_device);
     int ticks = RESTART_TICKS;
     if (serial) {
@@ -132,7 +138,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
     } else {
         if (IsAvoipType(m_device.DeviceType) && variant == 1)
             ticks /= 2;
-        m_device.Link().DisconnectTcp();
+        m_unit.Link().DisconnectTcp();
     }
     DownloadTimeoutTicks = ticks;
     DownloadStep = 8;
@@ -161,8 +167,8 @@ void CDeviceFirmwareLoad::OnLoadingTick()
                 break;
             }
             const CString what = rs232 ? u"RS232" : u"USB";
-            if (m_device.Link().ReconnectTries > 0) {
-                --m_device.Link().ReconnectTries;
+            if (m_unit.Link().ReconnectTries > 0) {
+                --m_unit.Link().ReconnectTries;
                 if (m_device.Owner)
                     m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Retry to Open " +
                                                     what +
@@ -191,7 +197,7 @@ void CDeviceFirmwareLoad::OnLoadingTick()
             }
             m_device.FirmwareLoadingActive = 0;
             m_device.SerialThread->ClosePort();
-            m_device.Link().StopPollTimer();
+            m_unit.Link().StopPollTimer();
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
             const CString failed = what + u" connection was not  DETECTED.";
             if (m_device.Owner)
@@ -203,21 +209,21 @@ void CDeviceFirmwareLoad::OnLoadingTick()
                 m_device.Owner->Canvas().OpenDeviceGui(nullptr, 0);
             return;
         }
-        if (m_device.Link().ConnectTcp())
+        if (m_unit.Link().ConnectTcp())
             break;
-        if (m_device.Link().ReconnectTries > 0) {
-            --m_device.Link().ReconnectTries;
+        if (m_unit.Link().ReconnectTries > 0) {
+            --m_unit.Link().ReconnectTries;
             if (m_device.Owner)
                 m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() +
                                                 u"Retry to Open TCPIP connection.\r\n");
             DownloadTimeoutTicks = RESTART_TICKS;
-            m_device.Link().DisconnectTcp();
+            m_unit.Link().DisconnectTcp();
             return;
         }
         m_device.FirmwareLoadingActive = 0;
-        m_device.Link().DisconnectTcp();
-        m_device.ForgetTcpClient();
-        m_device.Link().StopPollTimer();
+        m_unit.Link().DisconnectTcp();
+        m_unit.Link().ForgetTcpClient();
+        m_unit.Link().StopPollTimer();
         if (m_device.Owner)
             m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"IP connection Failed.\r\n");
         LoadReport(m_device).Finish(u"IP connection Failed.", UNIT_RESULT_FAILED);
@@ -286,8 +292,8 @@ void CDeviceFirmwareLoad::EndLoadByTimeout()
         return;
     if (m_device.Owner)
         m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Timeout Error2.\r\n");
-    m_device.Link().DisconnectTcp();
-    m_device.ForgetTcpClient();
+    m_unit.Link().DisconnectTcp();
+    m_unit.Link().ForgetTcpClient();
     report.Finish(u"Timeout Error2.", UNIT_RESULT_FAILED);
     m_device.SingleLoadingModal = 0;
 }
@@ -299,12 +305,12 @@ void CDeviceFirmwareLoad::EndBootSessionByTimeout()
     BootDownload.reset();
     if (m_device.Owner)
         m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Timeout Error.\r\n");
-    m_device.ForgetTcpClient();
+    m_unit.Link().ForgetTcpClient();
     LoadReport(m_device).Finish(u"Timeout Error.", UNIT_RESULT_FAILED);
     m_device.SingleLoadingModal = 0;
     // Inside a configuration procedure: the link closes and the user decides.
     if (m_device.SessionMode == 6)
-        m_device.Configuration().RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
+        m_unit.Configuration().RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
 }
 
 // ---- JumpAP done: the unit leaves its bootloader after a good download ---------------------
@@ -321,7 +327,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         }
     } else {
-        m_device.Link().DisconnectTcp();
+        m_unit.Link().DisconnectTcp();
     }
     if (m_device.Owner) {
         int seconds = 5;
@@ -335,7 +341,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
             m_device.SingleLoadingDialog->OnCloseButton();
         if (m_device.Owner)
             m_device.Owner->Panes().EndWaitCursor();
-        m_device.Link().CloseConnection();
+        m_unit.Link().CloseConnection();
         m_device.DeviceType = 0;
         if (m_device.Controller)
             m_device.Controller->TypeCode = 0;
@@ -344,7 +350,7 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
 
     // A unit that does not come back is a failed load, on either link.
     const auto notBack = [this](const CString& failed) {
-        m_device.Link().StopPollTimer();
+        m_unit.Link().StopPollTimer();
         DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         if (m_device.Owner) {
             m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + failed + u"\r\n");
@@ -385,11 +391,11 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
             DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
         }
     } else {
-        m_device.ForgetTcpClient();
+        m_unit.Link().ForgetTcpClient();
         // As many retries as the wait for the bootloader's link allows.
         int tries = TCP_TRIES;
-        while (!m_device.Link().ConnectTcp()) {
-            m_device.Link().DisconnectTcp();
+        while (!m_unit.Link().ConnectTcp()) {
+            m_unit.Link().DisconnectTcp();
             if (tries <= 0) {
                 notBack(u"IP connection Failed.");
                 return;

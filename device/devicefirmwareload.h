@@ -14,17 +14,19 @@
 
 #include <memory>
 
+#include "device/linkfirmwaresteps.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnit;
+struct CSDeviceRecord;
 class CMultiLoadingTarget;
 struct CDeviceBootDownload;
 
-class CDeviceFirmwareLoad {
+class CDeviceFirmwareLoad : public CLinkFirmwareSteps {
 public:
-    explicit CDeviceFirmwareLoad(CSDevice& device) : m_device(device) {}
-    virtual ~CDeviceFirmwareLoad() = default;
+    explicit CDeviceFirmwareLoad(CUnit& unit);
+    ~CDeviceFirmwareLoad() override = default;
 
     CDeviceFirmwareLoad(const CDeviceFirmwareLoad&) = delete;
     CDeviceFirmwareLoad& operator=(const CDeviceFirmwareLoad&) = delete;
@@ -37,10 +39,10 @@ public:
     // 10 to OnBootloaderCharChecksum, any other to OnBootloaderChar (timeout:
     // the current wait ran out, the byte is 0). Step 9 hands them to the
     // controller link, 10..18 to the download.
-    virtual void OnBootloaderChar(BYTE c, bool timeout);
-    virtual void OnBootloaderCharChecksum(int c);
+    void OnBootloaderChar(BYTE c, bool timeout) override;
+    void OnBootloaderCharChecksum(int c) override;
     // DownFW acknowledged: the download starts (or ends at once without an image).
-    virtual void StartBootloaderDownload();
+    void StartBootloaderDownload() override;
     // 2 x count upper-case hex digits, high nibble first, no terminator.
     static void EncodeHex(const BYTE* data, char* text, int count);
     // 8 restart wait, 9 bootloader session, 10..17 block protocol, 18 page protocol.
@@ -60,9 +62,9 @@ public:
     void EndDownloadFailed(const CString& status, bool jumpToApplication);
 
     // ---- firmware loading supervision ----
-    virtual void OnJumpToBootloaderDone();
-    virtual void OnJumpToApplicationDone();
-    void OnLoadingTick();
+    void OnJumpToBootloaderDone() override;
+    void OnJumpToApplicationDone() override;
+    void OnLoadingTick() override;
     // The multi-unit loading dialog's start and reset of one unit.
     void StartFirmwareLoading(CMultiLoadingTarget* dialog);
     void ResetFirmwareLoading();
@@ -73,5 +75,6 @@ public:
     void EndBootSessionByTimeout();
 
 protected:
-    CSDevice& m_device;
+    CUnit& m_unit;
+    CSDeviceRecord& m_device;
 };

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "common/devicemodels.h"
 #include "device/devicefirmwareload.h"
 #include "device/csdevice_loadreport.h"
@@ -31,16 +33,16 @@ constexpr UINT PAUSE_BEFORE_PAGES_OVER_TCP_MS = 6000;
 // What the download sends, shows and logs, on the device's behalf.
 class CDeviceBootSink : public CBootloaderDownloadSink {
 public:
-    CDeviceBootSink(CSDevice& device, bool pageProtocol) : m_device(device), m_pageProtocol(pageProtocol) {}
+    CDeviceBootSink(CUnit& unit, bool pageProtocol) : m_unit(unit), m_device(unit.Record()), m_pageProtocol(pageProtocol) {}
 
     void SendBootText(const std::string& text) override
     {
         // The start byte and the page messages go as text, the block
         // protocol's blocks and commands as bytes.
         if (m_pageProtocol || text == "S")
-            m_device.Link().SendCommand(CString::FromUtf8(text));
+            m_unit.Link().SendCommand(CString::FromUtf8(text));
         else
-            m_device.Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+            m_unit.Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
     }
     void SetDownloadStatus(const CString& text) override { LoadReport(m_device).Status(text); }
     void SetDownloadProgress(int percent) override { LoadReport(m_device).Progress(percent); }
@@ -52,13 +54,15 @@ public:
     void PauseDownload(UINT ms) override { DeviceUi().Wait(static_cast<int>(ms)); }
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
+    CSDeviceRecord& m_device;
     const bool m_pageProtocol;
 };
 
 struct CDeviceBootDownload {
-    CDeviceBootDownload(CSDevice& device, std::vector<BYTE> image, bool page, bool serial)
-        : sink(device, page), engine(sink, std::move(image), page, device.DeviceType, UnitHardwareVariant(device), serial)
+    CDeviceBootDownload(CUnit& unit, std::vector<BYTE> image, bool page, bool serial)
+        : sink(unit, page),
+          engine(sink, std::move(image), page, unit.Record().DeviceType, UnitHardwareVariant(unit.Record()), serial)
     {
     }
 
@@ -85,7 +89,7 @@ void CDeviceFirmwareLoad::StartBootloaderDownload()
     // The page addresses must stay below the command addresses.
     if (page && BootPageCount(image.size()) + BOOT_FIRST_PAGE > BOOT_END_ADDRESS)
         image.clear();
-    BootDownload = std::make_shared<CDeviceBootDownload>(m_device, std::move(image), page, serial);
+    BootDownload = std::make_shared<CDeviceBootDownload>(m_unit, std::move(image), page, serial);
     const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
     if (page) {
         if (m_device.Owner)

@@ -11,7 +11,8 @@
 #include "comm/mc_operations.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
 
@@ -42,7 +43,7 @@ int PortNumber(const CString& text)
 
 bool CDeviceLink::ConnectTcp()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return false;
     if (d.SerialThread)
@@ -74,19 +75,19 @@ bool CDeviceLink::ConnectTcp()
 
 void CDeviceLink::DisconnectTcp()
 {
-    if (m_device.TcpClient) {
+    if (m_unit.Record().TcpClient) {
         DeviceUi().Wait(300);
-        m_device.TcpClient->Disconnect();
+        m_unit.Record().TcpClient->Disconnect();
         DeviceUi().Wait(100);
-    } else if (m_device.Owner) {
-        m_device.Owner->Link().DisconnectTcp();
+    } else if (m_unit.Record().Owner) {
+        m_unit.Record().Owner->Link().DisconnectTcp();
     }
 }
 
 bool CDeviceLink::IsConnected()
 {
-    CSDevice& d = m_device;
-    if (d.HostDevice && d.Owner && d.HostDevice->DeviceType >= 37 && d.HostDevice->DeviceType <= 42)
+    CSDeviceRecord& d = m_unit.Record();
+    if (d.HostDevice && d.Owner && d.HostDevice->Record().DeviceType >= 37 && d.HostDevice->Record().DeviceType <= 42)
         return d.HostDevice->Link().IsConnected();
     if (d.SerialThread) {
         if (PortOpenFlag && d.ConnectionKind == 0 && d.SerialThread->IsPortLost())
@@ -101,9 +102,9 @@ bool CDeviceLink::IsConnected()
 
 int CDeviceLink::SendSessionOpen()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     // A control processor that is not answering is woken first, once.
-    if (d.DeviceType == 34 && d.GetLinkState() != 1 && !d.WakeOpen) {
+    if (d.DeviceType == 34 && d.LinkState != 1 && !d.WakeOpen) {
         SendCommand(ReadConsoleWords().WakeText);
         d.WakeOpen = 1;
         DeviceUi().Wait(100);
@@ -116,7 +117,7 @@ int CDeviceLink::SendSessionOpen()
 
 void CDeviceLink::ConnectToAddress(const CString& address, const CString& port)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return;
     d.MainIPAddress = d.NewMainIPAddress = address;
@@ -129,19 +130,30 @@ void CDeviceLink::ConnectToAddress(const CString& address, const CString& port)
 
 void CDeviceLink::CloseSerialNow()
 {
-    if (m_device.SerialThread)
-        m_device.SerialThread->ClosePort();
+    if (m_unit.Record().SerialThread)
+        m_unit.Record().SerialThread->ClosePort();
+}
+
+void CDeviceLink::ForgetTcpClient()
+{
+    CSDeviceRecord& d = m_unit.Record();
+    if (!d.TcpClient)
+        return;
+    if (d.TcpClient->IsConnected())
+        d.TcpClient->Disconnect();
+    delete d.TcpClient;
+    d.TcpClient = nullptr;
 }
 
 bool CDeviceLink::IsOnSerialPort() const
 {
-    return m_device.SerialThread && m_device.ConnectionKind == 0;
+    return m_unit.Record().SerialThread && m_unit.Record().ConnectionKind == 0;
 }
 
 // Every queueing request acts only on a controller link with an empty queue.
 DeviceController* CDeviceLink::ReadyController() const
 {
-    return m_device.Controller && m_device.Controller->IsQueueEmpty() ? m_device.Controller : nullptr;
+    return m_unit.Record().Controller && m_unit.Record().Controller->IsQueueEmpty() ? m_unit.Record().Controller : nullptr;
 }
 
 void CDeviceLink::OpenLinkSession()
@@ -290,13 +302,13 @@ void CDeviceLink::QueueSetClock()
 
 void CDeviceLink::ClearLinkTicks()
 {
-    if (m_device.Controller)
-        m_device.Controller->ClearTickCount();
+    if (m_unit.Record().Controller)
+        m_unit.Record().Controller->ClearTickCount();
 }
 
 bool CDeviceLink::CheckNewAddresses(const McChangeList& sent)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     // A main address the write leaves alone (not edited, so not listed)
     // does not block the others. The video addresses are always checked: a
     // unit's write can send its video address along with another setting.
@@ -335,9 +347,9 @@ bool CDeviceLink::CheckNewAddresses(const McChangeList& sent)
 // A request the user asked for and confirmed is not dropped in silence.
 bool CDeviceLink::IsLinkReadyOrTell()
 {
-    if (!m_device.Controller)
+    if (!m_unit.Record().Controller)
         return false;
-    if (!m_device.Controller->IsQueueEmpty()) {
+    if (!m_unit.Record().Controller->IsQueueEmpty()) {
         DeviceUi().MessageBox(LinkBusyMessage, MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -346,17 +358,17 @@ bool CDeviceLink::IsLinkReadyOrTell()
 
 bool CDeviceLink::SettingsWriteReadyOrTell(bool all)
 {
-    if (m_device.Controller)
+    if (m_unit.Record().Controller)
         return IsLinkReadyOrTell();
     // No link yet (the device has not been connected): nothing can go out,
     // and the edited values stay as they are.
-    const CString unit = UnitPromptText(m_device.DeviceName, m_device.MainIPAddress);
+    const CString unit = UnitPromptText(m_unit.Record().DeviceName, m_unit.Record().MainIPAddress);
     DeviceUi().MessageBox((all ? u"No setting was sent to " + unit : u"The changed settings were not sent to " + unit) +
                               u": the device is not connected (it has no controller link yet). " +
                               (all ? u"Choose Re-write All again once it is connected."
                                    : u"They stay as edited; choose Update Changed again once it is connected."),
                           MB_OK | MB_ICONWARNING);
-    if (CDeviceSessionRoles* owner = m_device.Owner)
+    if (CDeviceSessionRoles* owner = m_unit.Record().Owner)
         owner->Log().LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
                               u": no controller link.\r\n");
     return false;
@@ -366,43 +378,43 @@ bool CDeviceLink::ApplySettings()
 {
     if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
         return false;
-    m_device.Controller->QueueWriteSettings();
-    return !m_device.Controller->IsQueueEmpty();
+    m_unit.Record().Controller->QueueWriteSettings();
+    return !m_unit.Record().Controller->IsQueueEmpty();
 }
 
 bool CDeviceLink::ApplySettings(const McChangeList& changed)
 {
     if (!CheckNewAddresses(changed) || !SettingsWriteReadyOrTell(false))
         return false;
-    m_device.Controller->QueueWriteListed(changed);
-    return !m_device.Controller->IsQueueEmpty();
+    m_unit.Record().Controller->QueueWriteListed(changed);
+    return !m_unit.Record().Controller->IsQueueEmpty();
 }
 
 bool CDeviceLink::ApplySettingsAlt()
 {
     if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
         return false;
-    m_device.Controller->QueueWriteSettingsAlt();
-    return !m_device.Controller->IsQueueEmpty();
+    m_unit.Record().Controller->QueueWriteSettingsAlt();
+    return !m_unit.Record().Controller->IsQueueEmpty();
 }
 
 void CDeviceLink::ResetToFactoryDefault()
 {
-    if (DeviceUi().ConfirmFactoryDefault(UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != 1)
+    if (DeviceUi().ConfirmFactoryDefault(UnitPromptText(m_unit.Record().DeviceName, m_unit.Record().MainIPAddress)) != 1)
         return;
     if (IsLinkReadyOrTell())
-        m_device.Controller->QueueFactoryDefault();
+        m_unit.Record().Controller->QueueFactoryDefault();
 }
 
 void CDeviceLink::RebootDevice()
 {
-    if (DeviceUi().ConfirmReboot(UnitPromptText(m_device.DeviceName, m_device.MainIPAddress)) != 1)
+    if (DeviceUi().ConfirmReboot(UnitPromptText(m_unit.Record().DeviceName, m_unit.Record().MainIPAddress)) != 1)
         return;
     if (IsLinkReadyOrTell())
-        m_device.Controller->QueueReboot();
+        m_unit.Record().Controller->QueueReboot();
 }
 
 bool CDeviceLink::IsSerialIdle() const
 {
-    return m_device.SerialThread != nullptr && m_device.PortSearchStepFlag == 0;
+    return m_unit.Record().SerialThread != nullptr && m_unit.Record().PortSearchStepFlag == 0;
 }

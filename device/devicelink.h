@@ -11,13 +11,13 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnit;
 class CConfigToolTarget;
 class DeviceController;
 
 class CDeviceLink : public CLinkUnitPort {
 public:
-    explicit CDeviceLink(CSDevice& device) : m_device(device) {}
+    explicit CDeviceLink(CUnit& unit) : m_unit(unit) {}
     ~CDeviceLink() override = default;
 
     CDeviceLink(const CDeviceLink&) = delete;
@@ -28,6 +28,8 @@ public:
     void DisconnectTcp() override;
     void ConnectToAddress(const CString& address, const CString& port);
     void CloseSerialNow();
+    // Closes the device's own TCP link and deletes its client.
+    void ForgetTcpClient();
     bool IsOnSerialPort() const;
 
     // Each acts only on a controller link with an empty queue.
@@ -166,6 +168,14 @@ public:
     // download sets it).
     int TextCaptureFlag = 0;
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
+    // Set while the device's TFTP link (device/devicetftplink.h) exchanges
+    // packets over the serial/USB port: the UI thread leaves the port and its
+    // queue to it.
+    bool TftpOverSerialActive = false;
+    // Set while a block exchange of the configuration (device/srpexchange.h)
+    // reads the serial/USB queue itself: the queue's data message leaves the
+    // bytes where they are.
+    bool BlockExchangeActive = false;
     // Where this device last had the frame's shared TCP link connect it
     // (its as-read address and port then): the link stays the unit's own when
     // a planned address is applied to the unit while the link is open.
@@ -201,5 +211,5 @@ private:
     void AppendReceivedText(const CString& text);
     void ApplyBaudFallback(bool updateScanDialog);
 
-    CSDevice& m_device;
+    CUnit& m_unit;
 };

@@ -8,29 +8,30 @@
 
 #include "common/strutil.h"
 #include "common/devicemodels.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 
 bool CDeviceLink::HasAvoipHost() const
 {
-    return m_device.HostDevice && m_device.Owner && IsAvoipType(m_device.HostDevice->DeviceType);
+    return m_unit.Record().HostDevice && m_unit.Record().Owner && IsAvoipType(m_unit.Record().HostDevice->Record().DeviceType);
 }
 
 bool CDeviceLink::IsSharedLinkOnThisUnit() const
 {
-    if (!m_device.Owner)
+    if (!m_unit.Record().Owner)
         return false;
-    if (m_device.Owner->Link().IsTcpConnectedTo(m_device.MainIPAddress, m_device.MainIPPort))
+    if (m_unit.Record().Owner->Link().IsTcpConnectedTo(m_unit.Record().MainIPAddress, m_unit.Record().MainIPPort))
         return true;
     // A unit given its planned address while its link is open (a
     // configuration written over IP) is still the unit at the other end.
-    return !SharedLinkAddress.IsEmpty() && m_device.Owner->Link().IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
+    return !SharedLinkAddress.IsEmpty() && m_unit.Record().Owner->Link().IsTcpConnectedTo(SharedLinkAddress, SharedLinkPort);
 }
 
 int CDeviceLink::SendCommand(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (HasAvoipHost())
         return d.HostDevice->Link().SendCommand(text);
     if (d.SerialThread) {
@@ -67,9 +68,9 @@ int CDeviceLink::SendCommand(CString text)
 
 int CDeviceLink::SendBytes(const BYTE* data, int length)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (HasAvoipHost()) {
-        d.Owner->Selection().SelectDevice(d.HostDevice, 0);
+        d.Owner->Selection().SelectDevice(&d.HostDevice->Device(), 0);
         return d.HostDevice->Link().SendBytes(data, length);
     }
     if (!data || length <= 0)
@@ -91,14 +92,14 @@ int CDeviceLink::SendBytes(const BYTE* data, int length)
 
 int CDeviceLink::SendCommandIfOnline(CString text)
 {
-    if (m_device.ConnectionWork >= 1 || IsAvoipType(m_device.DeviceType))
+    if (m_unit.Record().ConnectionWork >= 1 || IsAvoipType(m_unit.Record().DeviceType))
         return SendCommand(text);
     return 0;
 }
 
 int CDeviceLink::SendBytesIfOnline(const BYTE* data, int length)
 {
-    if (m_device.ConnectionWork >= 1 || IsAvoipType(m_device.DeviceType))
+    if (m_unit.Record().ConnectionWork >= 1 || IsAvoipType(m_unit.Record().DeviceType))
         return SendBytes(data, length);
     return 0;
 }

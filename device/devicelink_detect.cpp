@@ -6,11 +6,13 @@
 
 #include "comm/configchecktargets.h"
 #include "common/devicemodels.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/linkconfigsteps.h"
+#include "device/unit.h"
+#include "device/usbunitprompt.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
-#include "device/devicefirmwareload.h"
-#include "device/devicetftplink.h"
+#include "device/linkfirmwaresteps.h"
 #include "comm/scanprogress.h"
 
 namespace {
@@ -45,21 +47,21 @@ bool ProcedureUnitLine(const CConfigToolTarget& target, CString& line)
 
 StepPromptRequest DetectionPrompt(const CString& unitLine, bool withSkip)
 {
-    return CUnitConfiguration::UsbUnitPrompt(u"USB connection not DETECTED!", unitLine, withSkip);
+    return UsbUnitPrompt(u"USB connection not DETECTED!", unitLine, withSkip);
 }
 
 }  // namespace
 
 void CDeviceLink::OnDetectTimer()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return;
     if ((d.DeviceType == 0 || IsAvoipType(d.DeviceType)) && d.SessionMode > 0 && d.SessionMode != 6 &&
         (d.ConfigWizard || d.ConfigEditor))
-        d.Configuration().OnConfigTimeoutTick();
+        m_unit.Configuration().OnConfigTimeoutTick();
     if (d.FirmwareLoadingActive && d.FirmwareImageLength > 0) {
-        d.FirmwareLoad().OnLoadingTick();
+        m_unit.FirmwareLoad().OnLoadingTick();
         return;
     }
     if (d.SingleLoadingModal)
@@ -70,7 +72,7 @@ void CDeviceLink::OnDetectTimer()
     }
     // A link reopening after a restart, or a TFTP upload over it, holds the
     // serial/USB controller link.
-    if (d.SerialThread && (RetryWaitFlag || d.TftpLink().TftpOverSerialActive))
+    if (d.SerialThread && (RetryWaitFlag || TftpOverSerialActive))
         return;
     if (d.Controller)
         d.Controller->OnTick();
@@ -78,7 +80,7 @@ void CDeviceLink::OnDetectTimer()
 
 void CDeviceLink::RunDetectionStep()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     CScanProgressView* dialog = d.Owner->UsbPorts().GetUsbScanDialog();
     const int count = d.SearchPortCount > 0 ? d.SearchPortCount : 1;
     const bool listSearch = d.RetryNextPortFlag != 0;
@@ -126,7 +128,7 @@ void CDeviceLink::RunDetectionStep()
 
 void CDeviceLink::ReportNotDetected(const CString& currentPort)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     StopPollTimer();
     d.ComPortIndex = 0;
     d.Owner->Log().LogTimed(u"USB connection not DETECTED.\r\n");
@@ -142,7 +144,7 @@ void CDeviceLink::ReportNotDetected(const CString& currentPort)
         return;
     if (d.ConfigWizard) {
         if (RunProcedureDetectionPrompt(*d.ConfigWizard))
-            d.Configuration().ConnectUsbForConfig(d.ConfigWizard, 0);
+            m_unit.Configuration().ConnectUsbForConfig(d.ConfigWizard, 0);
         return;
     }
     CConfigEditorTarget* editor = d.ConfigEditor;
@@ -160,19 +162,19 @@ void CDeviceLink::ReportNotDetected(const CString& currentPort)
             else
                 editor->OnUnitRemoved(d.DeviceType, 0);
         } else if (purpose == USB_SESSION_ADD_UNIT) {
-            d.Configuration().ConnectUsbToAddUnit(editor);
+            m_unit.Configuration().ConnectUsbToAddUnit(editor);
         } else {
-            d.Configuration().ConnectUsbToRemoveUnit(editor);
+            m_unit.Configuration().ConnectUsbToRemoveUnit(editor);
         }
         return;
     }
     if (RunProcedureDetectionPrompt(*editor))
-        d.Configuration().ConnectForConfigEdit(editor, d.Configuration().EditorConnectionChoice, 0);
+        m_unit.Configuration().ConnectForConfigEdit(editor, m_unit.Configuration().EditorLinkChoice(), 0);
 }
 
 bool CDeviceLink::RunProcedureDetectionPrompt(CConfigToolTarget& target)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     target.SetUnitResult(0);
     target.SetStatusText(u"Warning: USB connection not DETECTED.");
     CString line;
@@ -199,9 +201,9 @@ bool CDeviceLink::RunProcedureDetectionPrompt(CConfigToolTarget& target)
 
 void CDeviceLink::EndSilentNamedPort()
 {
-    if (!m_device.Owner)
+    if (!m_unit.Record().Owner)
         return;
     CloseSerialPort();
-    m_device.BaudRate = FIRST_BAUD_RATE;
-    ReportNotDetected(m_device.ComPortPath.Mid(DEVICE_PATH_PREFIX));
+    m_unit.Record().BaudRate = FIRST_BAUD_RATE;
+    ReportNotDetected(m_unit.Record().ComPortPath.Mid(DEVICE_PATH_PREFIX));
 }

@@ -8,11 +8,11 @@
 #include <new>
 #include <string_view>
 
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
-#include "device/devicefirmwareload.h"
-#include "device/devicetftplink.h"
+#include "device/linkfirmwaresteps.h"
 #include "comm/scanprogress.h"
 
 namespace {
@@ -28,19 +28,19 @@ CString BufferText(const BYTE* buffer)
 
 bool CDeviceLink::IsBootDownloadRunning() const
 {
-    return m_device.FirmwareLoadingActive && m_device.FirmwareImageLength > 0;
+    return m_unit.Record().FirmwareLoadingActive && m_unit.Record().FirmwareImageLength > 0;
 }
 
 void CDeviceLink::RouteReceivedBytes(const BYTE* data, int count, bool downloading)
 {
     for (int i = 0; i < count; ++i) {
         if (downloading) {
-            if (m_device.DeviceType == 10)
-                m_device.FirmwareLoad().OnBootloaderCharChecksum(data[i]);
+            if (m_unit.Record().DeviceType == 10)
+                m_unit.FirmwareLoad().OnBootloaderCharChecksum(data[i]);
             else
-                m_device.FirmwareLoad().OnBootloaderChar(data[i], false);
-        } else if (m_device.Controller) {
-            m_device.Controller->OnReceivedChar(data[i]);
+                m_unit.FirmwareLoad().OnBootloaderChar(data[i], false);
+        } else if (m_unit.Record().Controller) {
+            m_unit.Record().Controller->OnReceivedChar(data[i]);
         }
     }
 }
@@ -49,17 +49,17 @@ void CDeviceLink::AppendReceivedText(const CString& text)
 {
     // Every user of the guard runs on the UI thread, so it is always free here.
     ReceiveTextBusy = 1;
-    m_device.ReceivedText += text;
+    m_unit.Record().ReceivedText += text;
     ReceiveTextBusy = 0;
 }
 
 void CDeviceLink::OnUsbDataMessage(WPARAM, LPARAM)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     // The port id is not needed: the device drains its own queue. A TFTP
     // upload over the link and a block exchange take their answers from the
     // queue themselves.
-    if (!d.SerialThread || d.TftpLink().TftpOverSerialActive || d.Configuration().BlockExchangeActive)
+    if (!d.SerialThread || TftpOverSerialActive || BlockExchangeActive)
         return;
     const bool downloading = IsBootDownloadRunning();
     const int n = d.SerialThread->m_QueueRead.GetCount();
@@ -111,7 +111,7 @@ void CDeviceLink::OnSerialDataReceived(const BYTE* data, int count)
 
 void CDeviceLink::ApplyBaudFallback(bool updateScanDialog)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (d.ConnectionKind != 0 || d.BaudFallbackState != 3 || d.BaudRate != 115200)
         return;
     d.BaudFallbackState = 0;
@@ -133,7 +133,7 @@ void CDeviceLink::ApplyBaudFallback(bool updateScanDialog)
 
 CString CDeviceLink::TakeReceivedTextUntil(const CString& delimiter)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     ReceiveTextBusy = 2;
     CString result;
     if (delimiter.IsEmpty()) {

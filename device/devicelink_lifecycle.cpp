@@ -7,7 +7,9 @@
 
 #include "comm/mc_consolewords.h"
 #include "common/devicemodels.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/linkconfigsteps.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
@@ -29,7 +31,7 @@ constexpr int LINK_KIND_TCP = 3;
 
 bool CDeviceLink::OpenSerialPort(const CString& port)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return false;
     d.ReceivedText.Empty();
@@ -61,9 +63,9 @@ bool CDeviceLink::OpenSerialPort(const CString& port)
 
 bool CDeviceLink::RepliedWithinAMinute() const
 {
-    if (m_device.LastReplyTime == 0)
+    if (m_unit.Record().LastReplyTime == 0)
         return false;
-    const int64_t age = static_cast<int64_t>(std::time(nullptr)) - m_device.LastReplyTime;
+    const int64_t age = static_cast<int64_t>(std::time(nullptr)) - m_unit.Record().LastReplyTime;
     return age <= RECENT_REPLY_SECONDS;  // a reply "from the future" counts as recent
 }
 
@@ -73,14 +75,14 @@ int CDeviceLink::SerialOpenAction(int request, int status) const
         return SESSION_CLOSE;
     if (request == 0 && status == 0)
         return SESSION_CLOSE;
-    if (IsAvoipType(m_device.DeviceType))
-        return m_device.Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
+    if (IsAvoipType(m_unit.Record().DeviceType))
+        return m_unit.Record().Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
     return SESSION_READ_CONFIGURATION;
 }
 
 int CDeviceLink::TcpOpenAction(int request, int status) const
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     const bool statusRead = d.Owner->Waits().IsStatusReadOn();
     if (RepliedWithinAMinute())
         return SESSION_CLOSE;
@@ -96,13 +98,13 @@ int CDeviceLink::TcpOpenAction(int request, int status) const
 
 int CDeviceLink::Connect(int request, int status)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return 0;
     if (d.SerialThread) {
         // The poll timer already runs from OpenSerialPort.
         if (d.SessionMode > 0) {
-            d.Configuration().StartConfigSession();
+            m_unit.Configuration().StartConfigSession();
         } else if (d.Controller) {
             d.Controller->TypeCode = d.DeviceType;
             int action = SESSION_READ_CONFIGURATION;
@@ -110,7 +112,7 @@ int CDeviceLink::Connect(int request, int status)
                 action = d.Owner->Waits().IsStatusReadOn() ? SESSION_CLOSE_READ_STATUS_ALL : SESSION_CLOSE;
             d.Controller->OpenSession(action);
         } else {
-            d.Controller = new DeviceController(&d, d.DeviceType);
+            d.Controller = new DeviceController(&m_unit.LinkUnit(), d.DeviceType);
             d.Controller->OpenSession(SerialOpenAction(request, status));
         }
         return 1;
@@ -122,18 +124,18 @@ int CDeviceLink::Connect(int request, int status)
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
     StartPollTimer(TCP_POLL_SECONDS);
     if (d.SessionMode > 0) {
-        d.Configuration().StartConfigSession();
+        m_unit.Configuration().StartConfigSession();
         return 1;
     }
     const int t = d.DeviceType;
     if (t == 34 || t == 32 || t == 11 || t == 28 || t == 31 || IsAvoipType(t)) {
         if (!d.Controller)
-            d.Controller = new DeviceController(&d, d.DeviceType);
+            d.Controller = new DeviceController(&m_unit.LinkUnit(), d.DeviceType);
         d.Controller->OpenSession(TcpOpenAction(request, status));
         SessionOpenedFlag = 1;
     } else {
         if (!d.Controller)
-            d.Controller = new DeviceController(&d, d.DeviceType);
+            d.Controller = new DeviceController(&m_unit.LinkUnit(), d.DeviceType);
         d.Controller->OpenSession(SESSION_POLL);
     }
     return 1;
@@ -141,14 +143,14 @@ int CDeviceLink::Connect(int request, int status)
 
 void CDeviceLink::CloseConnection()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return;
     if (IsAvoipType(d.DeviceType))
         d.LastReplyTime = 0;
     if (d.SerialThread) {
         StopPollTimer();
-        if (d.GetLinkState() != 1 && d.DeviceType == 34 && d.WakeOpen) {
+        if (d.LinkState != 1 && d.DeviceType == 34 && d.WakeOpen) {
             SendCommand(ReadConsoleWords().SleepText);
             d.WakeOpen = 0;
         }
@@ -160,7 +162,7 @@ void CDeviceLink::CloseConnection()
         return;
     }
     StopPollTimer();
-    if (d.DeviceType == 34 && d.GetLinkState() != 1) {
+    if (d.DeviceType == 34 && d.LinkState != 1) {
         if (d.WakeOpen)
             d.Owner->Link().SendToDevice(ReadConsoleWords().SleepText);
         DeviceUi().Wait(CLOSE_LINK_PAUSE_MS);
@@ -171,29 +173,29 @@ void CDeviceLink::CloseConnection()
 
 void CDeviceLink::CloseSerialPort()
 {
-    if (!m_device.SerialThread)
+    if (!m_unit.Record().SerialThread)
         return;
-    m_device.SerialThread->ClosePort();
+    m_unit.Record().SerialThread->ClosePort();
     DeviceUi().Wait(SERIAL_CLOSE_PAUSE_MS);
 }
 
 void CDeviceLink::StartPollTimer(double seconds)
 {
-    if (m_device.Owner && m_device.Owner->Canvas().StartDeviceTimer(&m_device, seconds))
+    if (m_unit.Record().Owner && m_unit.Record().Owner->Canvas().StartDeviceTimer(&m_unit.Device(), seconds))
         PollTimerRunning = true;
 }
 
 void CDeviceLink::StopPollTimer()
 {
-    if (!m_device.Owner)
+    if (!m_unit.Record().Owner)
         return;
-    m_device.Owner->Canvas().StopDeviceTimer(&m_device);
+    m_unit.Record().Owner->Canvas().StopDeviceTimer(&m_unit.Device());
     PollTimerRunning = false;
 }
 
 void CDeviceLink::RestartLostUsbPort()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     // The adapter went away: a new thread searches the same path again, and
     // the unit keeps the identity it had.
     d.SerialThread->ClosePort();
@@ -206,7 +208,7 @@ void CDeviceLink::RestartLostUsbPort()
 
 bool CDeviceLink::IsSharedTcpConnected()
 {
-    return m_device.Owner && m_device.Owner->Link().IsTcpConnected();
+    return m_unit.Record().Owner && m_unit.Record().Owner->Link().IsTcpConnected();
 }
 
 void CDeviceLink::WaitWithEvents(int ms)
@@ -216,5 +218,5 @@ void CDeviceLink::WaitWithEvents(int ms)
 
 DeviceController* CDeviceLink::SessionController()
 {
-    return m_device.Controller;
+    return m_unit.Record().Controller;
 }

@@ -10,10 +10,11 @@
 #include "common/devicemodels.h"
 #include "common/linkvocab.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
-#include "device/devicefirmwareload.h"
+#include "device/linkfirmwaresteps.h"
 #include "device/modeltitle.h"
 #include "device/replytext.h"
 
@@ -76,7 +77,7 @@ const char16_t* FactoryAddress(int typeCode, int mainVersionNumber)
 
 void CDeviceLink::OnResetCommandDone(int operation, int parameter)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     const int p = parameter;
     const bool port = IsPortRow(p);
     bool copied = false;
@@ -84,9 +85,9 @@ void CDeviceLink::OnResetCommandDone(int operation, int parameter)
     bool refreshAsked = false;
 
     switch (operation) {
-    case MC_OP_DOWN_FW: d.FirmwareLoad().StartBootloaderDownload(); return;
-    case MC_OP_JUMP_AP: d.FirmwareLoad().OnJumpToApplicationDone(); return;
-    case MC_OP_JUMP_BP: d.FirmwareLoad().OnJumpToBootloaderDone(); return;
+    case MC_OP_DOWN_FW: m_unit.FirmwareLoad().StartBootloaderDownload(); return;
+    case MC_OP_JUMP_AP: m_unit.FirmwareLoad().OnJumpToApplicationDone(); return;
+    case MC_OP_JUMP_BP: m_unit.FirmwareLoad().OnJumpToBootloaderDone(); return;
     case MC_OP_SAVE_AV:
         d.MainVersion = d.FirmwareVersion;
         d.MainVersionNumber = VersionNumber3(d.FirmwareVersion);
@@ -245,18 +246,19 @@ void CDeviceLink::OnResetCommandDone(int operation, int parameter)
     if (changed)
         d.Owner->Selection().RefreshIpSystemSwitcher();
     if (refreshAsked)
-        d.ModelTitle().SetModelTitle();
+        m_unit.ModelTitle().SetModelTitle();
     d.Owner->Canvas().InvalidateCanvas();
-    d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+    d.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
 }
 
 // Closes the link before the unit restarts: the serial/USB thread is closed
 // and dropped (it is made again to reconnect), a TCP link disconnected.
-static void CloseLinkForRestart(CSDevice& d)
+static void CloseLinkForRestart(CUnit& unit)
 {
-    d.Link().StopPollTimer();
+    CSDeviceRecord& d = unit.Record();
+    unit.Link().StopPollTimer();
     if (!d.SerialThread) {
-        d.Link().DisconnectTcp();
+        unit.Link().DisconnectTcp();
     } else if (d.SerialThread->IsConnected()) {
         d.SerialThread->ClosePort();
         DeviceUi().Wait(100);
@@ -268,7 +270,7 @@ static void CloseLinkForRestart(CSDevice& d)
 // Opens the serial/USB port again after a restart; false (logged) when it does not open.
 bool CDeviceLink::ReopenLinkAfterRestart()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.SerialThread)
         d.SerialThread = new CCommThread();
     StartPollTimer(0.02);
@@ -292,8 +294,8 @@ bool CDeviceLink::ReopenLinkAfterRestart()
 
 void CDeviceLink::RestartAndReconnect(int operation)
 {
-    CSDevice& d = m_device;
-    CloseLinkForRestart(d);
+    CSDeviceRecord& d = m_unit.Record();
+    CloseLinkForRestart(m_unit);
 
     bool sameSubnet = true;
     if (operation == MC_OP_APP_NET || operation == MC_OP_SPCETIPB) {
@@ -306,7 +308,7 @@ void CDeviceLink::RestartAndReconnect(int operation)
     }
 
     if (d.Owner) {
-        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         if (operation == MC_OP_SPCDF && d.DeviceType != 34) {
             if (const char16_t* address = FactoryAddress(d.DeviceType, d.MainVersionNumber))
@@ -332,21 +334,21 @@ void CDeviceLink::RestartAndReconnect(int operation)
         } else {
             d.Controller->OpenSession(4);
             if (d.Owner)
-                d.Owner->Selection().RefreshDeviceTree(&d);
+                d.Owner->Selection().RefreshDeviceTree(&m_unit.Device());
         }
     }
 }
 
 void CDeviceLink::ChangeVideoNetworkAndReconnect()
 {
-    CSDevice& d = m_device;
-    CloseLinkForRestart(d);
+    CSDeviceRecord& d = m_unit.Record();
+    CloseLinkForRestart(m_unit);
     d.VideoValid = d.NewVideoValid;
     d.VideoIPAddress = d.NewVideoIPAddress;
     d.VideoIPMask = d.NewVideoIPMask;
     d.VideoIPGateway = d.NewVideoIPGateway;
     if (d.Owner) {
-        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         d.Owner->Waits().RunWaitCountdown(1, 50, false);
     } else {

@@ -5,7 +5,8 @@
 
 #include "common/addresshelpers.h"
 #include "common/linkvocab.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
 
@@ -18,7 +19,7 @@ constexpr int REOPEN_TRIES = 5;
 constexpr int RETRY_WAIT_MS = 4000;
 constexpr int RESTART_COUNTDOWN_SECONDS = 80;
 
-bool IsRs232(const CSDevice& d)
+bool IsRs232(const CSDeviceRecord& d)
 {
     return d.ConnectionKind == 2;
 }
@@ -26,7 +27,7 @@ bool IsRs232(const CSDevice& d)
 // One attempt on the device's serial/USB thread: the RS-232 port by its index
 // at 57600 baud, any other link by the port path and baud rate it was last
 // opened with. An index outside the port table cannot open.
-bool OpenDevicePort(CSDevice& d)
+bool OpenDevicePort(CSDeviceRecord& d)
 {
     if (IsRs232(d)) {
         if (d.ComPortIndex < 0 || d.ComPortIndex >= COM_PORT_COUNT)
@@ -36,16 +37,17 @@ bool OpenDevicePort(CSDevice& d)
     return d.SerialThread->OpenPort(d.ComPortPath, static_cast<DWORD>(d.BaudRate), REOPEN_PORT_ID);
 }
 
-CString NotDetectedText(const CSDevice& d)
+CString NotDetectedText(const CSDeviceRecord& d)
 {
     return IsRs232(d) ? u"RS232 connection was not  DETECTED.\r\n" : u"USB connection was not  DETECTED.\r\n";
 }
 
 // A port that did not open: closed again, no more polling, and the log says so.
-void GiveUpPort(CSDevice& d)
+void GiveUpPort(CUnit& unit)
 {
+    CSDeviceRecord& d = unit.Record();
     d.SerialThread->ClosePort();
-    d.Link().StopPollTimer();
+    unit.Link().StopPollTimer();
     DeviceUi().Wait(100);
     if (d.Owner)
         d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + NotDetectedText(d));
@@ -55,7 +57,7 @@ void GiveUpPort(CSDevice& d)
 
 void CDeviceLink::RebootVideoProcessor()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner || d.Owner->Prompts().ConfirmVideoProcessorReboot(UnitPromptText(d.DeviceName, d.MainIPAddress)) != 1)
         return;
     if (d.Controller)
@@ -64,7 +66,7 @@ void CDeviceLink::RebootVideoProcessor()
 
 void CDeviceLink::RetryOpenLink()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     ClearLinkTicks();
     if (!d.Owner)
         return;
@@ -88,7 +90,7 @@ void CDeviceLink::RetryOpenLink()
             IsRs232(d) ? u"Retry to Open RS232 connection.\r\n" : u"Retry to Open USB connection.\r\n";
         while (!OpenDevicePort(d)) {
             if (ReconnectTries <= 0) {
-                GiveUpPort(d);
+                GiveUpPort(m_unit);
                 d.Owner->Canvas().OpenDeviceGui(nullptr, 0);
                 d.Owner->Panes().EndWaitCursor();
                 return;
@@ -108,12 +110,12 @@ void CDeviceLink::RetryOpenLink()
 void CDeviceLink::CloseSerialLink()
 {
     StopPollTimer();
-    if (m_device.SerialThread) {
-        if (m_device.SerialThread->IsConnected()) {
-            m_device.SerialThread->ClosePort();
+    if (m_unit.Record().SerialThread) {
+        if (m_unit.Record().SerialThread->IsConnected()) {
+            m_unit.Record().SerialThread->ClosePort();
             DeviceUi().Wait(100);
-            delete m_device.SerialThread;
-            m_device.SerialThread = nullptr;
+            delete m_unit.Record().SerialThread;
+            m_unit.Record().SerialThread = nullptr;
         }
     } else {
         DisconnectTcp();
@@ -122,7 +124,7 @@ void CDeviceLink::CloseSerialLink()
 
 void CDeviceLink::OpenLinkForSettings()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (d.ConnectionKind != 2 && d.ConnectionKind != 0) {
         StartPollTimer(0.01);
         ConnectTcp();
@@ -134,5 +136,5 @@ void CDeviceLink::OpenLinkForSettings()
     if (!IsRs232(d))
         ReconnectTries = REOPEN_TRIES;
     if (!OpenDevicePort(d))
-        GiveUpPort(d);
+        GiveUpPort(m_unit);
 }

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "comm/commthread.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
 #include "device/devicetftplink.h"
+#include "device/unit.h"
 #include "shell/logtimestamp.h"
 
 namespace {
@@ -33,15 +35,15 @@ void TftpTrace(const CString& line)
 
 bool CDeviceTftpLink::SendTftpPacket(const BYTE* packet, int length)
 {
-    if (!m_device.SerialThread)
+    if (!m_unit.Record().SerialThread)
         return false;
-    m_device.SerialThread->m_QueueRead.Discard();
-    return m_device.Link().SendBytes(packet, length) != 0;
+    m_unit.Record().SerialThread->m_QueueRead.Discard();
+    return m_unit.Link().SendBytes(packet, length) != 0;
 }
 
 int CDeviceTftpLink::TakeTftpReply(BYTE* reply, int capacity)
 {
-    CCommThread* port = m_device.SerialThread;
+    CCommThread* port = m_unit.Record().SerialThread;
     if (!port || !reply || capacity <= 0 || port->m_QueueRead.GetCount() < MIN_REPLY_BYTES)
         return 0;
     const int room = capacity < MAX_REPLY_BYTES ? capacity : MAX_REPLY_BYTES;
@@ -51,11 +53,15 @@ int CDeviceTftpLink::TakeTftpReply(BYTE* reply, int capacity)
     return taken;
 }
 
-void CDeviceTftpLink::CloseSerialNow() { m_device.Link().CloseSerialNow(); }
+void CDeviceTftpLink::BeginTftpOverSerial() { m_unit.Link().TftpOverSerialActive = true; }
+
+void CDeviceTftpLink::EndTftpOverSerial() { m_unit.Link().TftpOverSerialActive = false; }
+
+void CDeviceTftpLink::CloseSerialNow() { m_unit.Link().CloseSerialNow(); }
 
 int CDeviceTftpLink::ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply)
 {
-    if (!m_device.SerialThread || !reply)
+    if (!m_unit.Record().SerialThread || !reply)
         return -1;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -70,7 +76,7 @@ int CDeviceTftpLink::ExchangeTftpPacket(const BYTE* packet, int length, int wait
     };
     for (int countdown = waitMs; countdown >= 0 && elapsedMs() < waitMs; --countdown) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const int waiting = m_device.SerialThread->m_QueueRead.GetCount();
+        const int waiting = m_unit.Record().SerialThread->m_QueueRead.GetCount();
         if (waiting < MIN_REPLY_BYTES)
             continue;
         TftpTrace(CString::Formatted(u"TFTP receive Packet (%d) in %d (%d) msec\n", waiting,

@@ -10,11 +10,11 @@
 #include "comm/tftptransport.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnit;
 
 class CDeviceTftpLink : public TftpRouteDevice {
 public:
-    explicit CDeviceTftpLink(CSDevice& device) : m_device(device) {}
+    explicit CDeviceTftpLink(CUnit& unit) : m_unit(unit) {}
 
     CDeviceTftpLink(const CDeviceTftpLink&) = delete;
     CDeviceTftpLink& operator=(const CDeviceTftpLink&) = delete;
@@ -24,17 +24,15 @@ public:
     void CloseSerialNow() override;
 
     // Around a TFTP upload over the device's serial/USB link: meanwhile the
-    // upload's worker alone writes to the port and reads its queue.
-    void BeginTftpOverSerial() { TftpOverSerialActive = true; }
-    void EndTftpOverSerial() { TftpOverSerialActive = false; }
+    // upload's worker alone writes to the port and reads its queue (the
+    // link's TftpOverSerialActive is set between the two).
+    void BeginTftpOverSerial();
+    void EndTftpOverSerial();
     // One TFTP packet over the serial/USB link and its answer (at least 4
     // bytes, at most 32 kept in `reply`): 0, -1 without a link or reply buffer
     // or when the send fails, -3 when no answer came within waitMs. Blocks
     // the calling thread up to waitMs.
     int ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply);
-    // Set between BeginTftpOverSerial and EndTftpOverSerial.
-    bool TftpOverSerialActive = false;
-
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
 };

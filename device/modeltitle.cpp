@@ -4,8 +4,10 @@
 #include "common/addresshelpers.h"
 #include "common/busyscope.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "comm/linkunitgui.h"
+#include "device/csdevicerecord.h"
 #include "device/deviceguipages.h"
+#include "device/unit.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ CString NamedSystemTitle(const CString& prefix, const CString& size, const CStri
     return prefix + size + u" \"" + TrimTrailingSpaces(name) + u"\" (" + FormatIp3Digit(address) + u")";
 }
 
-void StoreTitle(CSDevice& d, const CString& title)
+void StoreTitle(const CSDeviceRecord& d, const CString& title)
 {
     if (d.Project && !title.IsEmpty())
         GuiPagesOf(d.Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", title);
@@ -78,13 +80,13 @@ void CModelTitle::SetModelTitle()
     if (TitleBusy)
         return;
     BusyScope busy(TitleBusy);
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     CString title;
     const CString size = SizeText(d.NumInputs, d.NumOutputs);
     if (const TitleRow* row = QuotedTitleRow(d.DeviceType)) {
         title = d.ModelName + row->middle + TrimTrailingSpaces(d.DeviceName) + u"\" (" + FormatIp3Digit(d.MainIPAddress) +
                 u")";
-        CLinkUnitGui* gui = d.LinkGui();
+        CLinkUnitGui* gui = m_unit.LinkGui();
         if (gui && row->matrix)
             gui->RefreshGui();
     } else if (d.DeviceType == 46) {
@@ -96,7 +98,7 @@ void CModelTitle::SetModelTitle()
             d.GuiSelectedOutput = 1;
         } else {
             title = NamedSystemTitle(FourKTitlePrefix(d.DeviceType), size, d.NewDeviceName,
-                                     d.HostDevice ? d.HostDevice->MainIPAddress : d.NewMainIPAddress);
+                                     d.HostDevice ? d.HostDevice->Record().MainIPAddress : d.NewMainIPAddress);
         }
     } else if (d.DeviceType == 34 || (d.DeviceType == 32 && d.MainVersionNumber < NEW_PRESENTATION_VERSION)) {
         title = NamedSystemTitle(u"Devezavuzi AV ", size, d.NewDeviceName, d.MainIPAddress);
@@ -108,8 +110,8 @@ void CModelTitle::SetModelTitle()
 
 void CModelTitle::StoreHostTitle(const CString& hostAddress)
 {
-    const CSDevice& d = m_device;
-    StoreTitle(m_device, NamedSystemTitle(FourKTitlePrefix(d.DeviceType),
+    const CSDeviceRecord& d = m_unit.Record();
+    StoreTitle(d, NamedSystemTitle(FourKTitlePrefix(d.DeviceType),
                                           SizeText(static_cast<long long>(d.Inputs.size()),
                                                    static_cast<long long>(d.Outputs.size())),
                                           d.NewDeviceName, hostAddress));

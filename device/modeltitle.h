@@ -5,11 +5,11 @@
 
 #include "platform/cstring.h"
 
-class CSDevice;
+class CUnit;
 
 class CModelTitle {
 public:
-    explicit CModelTitle(CSDevice& device) : m_device(device) {}
+    explicit CModelTitle(CUnit& unit) : m_unit(unit) {}
     virtual ~CModelTitle() = default;
 
     CModelTitle(const CModelTitle&) = delete;
@@ -25,5 +25,5 @@ public:
     bool TitleBusy = false;
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
 };

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 
 class CSDevice;
+class CUnit;
 class CConfigToolTarget;
 struct StepPromptRequest;
 
@@ -41,7 +42,7 @@ bool IsSrpDecoder(int typeCode);
 class SrpReplySource {
 public:
     enum Rule { TCP_FOR_KIND_3, SERIAL_FOR_KIND_0 };
-    SrpReplySource(CSDevice& unit, Rule rule);
+    SrpReplySource(CUnit& unit, Rule rule);
     ~SrpReplySource();
     SrpReplySource(const SrpReplySource&) = delete;
     SrpReplySource& operator=(const SrpReplySource&) = delete;
@@ -52,7 +53,7 @@ public:
 
 private:
     bool UsesTcp() const;
-    CSDevice& m_unit;
+    CUnit& m_unit;
     Rule m_rule;
     bool m_wasExchanging;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comm/mc_linkunit.h"
+#include "device/linkconfigsteps.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -22,9 +23,8 @@ class CConfigEditorTarget;
 class CAllSwReadingTarget;
 class SrpReplySource;
 struct IODeviceInfo;
-struct StepPromptRequest;
 
-class CUnitConfiguration : public CLinkUnitConfiguration {
+class CUnitConfiguration : public CLinkUnitConfiguration, public CLinkConfigSteps {
 public:
     explicit CUnitConfiguration(CSDevice& device) : m_device(device) {}
     ~CUnitConfiguration() override = default;
@@ -68,13 +68,14 @@ public:
     // A non-zero `flag` keeps the firmware question off, else it follows the
     // owner's " Always ask for a Firmware Update". The editor's `connection`
     // above 0 is USB, else IP to the as-read main IP address.
-    virtual void ConnectUsbForConfig(CConfigToolTarget* tool, int flag);
-    virtual void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag);
+    void ConnectUsbForConfig(CConfigToolTarget* tool, int flag) override;
+    void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag) override;
     // Session start of a configuration session (SessionMode above 0), once the
     // controller link opened.
-    void StartConfigSession();
+    void StartConfigSession() override;
     // The editor's link choice for the unit: above 0 USB, else IP.
     int EditorConnectionChoice = 0;
+    int EditorLinkChoice() const override { return EditorConnectionChoice; }
 
     // ---- editor USB add and remove sessions ----
     // The unit of an editor's add or remove session has told who it is: it
@@ -94,15 +95,12 @@ public:
     // run, each refusal with its prompt; a unit that passes gets a firmware
     // update or its planned settings and the configuration write (SPM).
     void CheckConfigUnitIdentity();
-    // The "connect the USB cable to" unit prompt titled `caption`: with Skip
-    // (Continue, Skip, Cancel), or else "Retry" and Cancel.
-    static StepPromptRequest UsbUnitPrompt(const CString& caption, const CString& unitLine, bool withSkip);
     // One poll tick of a configuration session: the time-out count, paused
     // while a prompt about the unit is open; at its end the time-out prompt.
-    virtual void OnConfigTimeoutTick();
+    void OnConfigTimeoutTick() override;
     // The unit timed out (`cause` is the prompt's first line): its link is
     // closed and the user retries the unit, skips it or cancels the run.
-    void RunConfigTimeoutPrompt(const CString& cause);
+    void RunConfigTimeoutPrompt(const CString& cause) override;
     // Poll ticks left before a configuration session times out.
     int ConfigTimeoutTicks = 0;
 
@@ -143,9 +141,6 @@ public:
     // 1 when the last write ended in failure (differences after the last
     // pass, or records the unit never sent back), 0 when it verified.
     int ConfigWriteFailed = 0;
-    // Set while a block exchange reads the serial/USB queue itself: the
-    // queue's data message leaves the bytes where they are.
-    bool BlockExchangeActive = false;
     // A block: the three-letter tag, the payload, then 0x10000 minus the
     // payload's byte sum, low byte first.
     static std::vector<BYTE> MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload);

@@ -199,49 +199,6 @@ void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int
 
 bool IsSrpDecoder(int typeCode) { return typeCode == 38 || typeCode == 40 || typeCode == 42; }
 
-SrpReplySource::SrpReplySource(CSDevice& unit, Rule rule)
-    : m_unit(unit), m_rule(rule), m_wasExchanging(unit.Configuration().BlockExchangeActive)
-{
-    // The waits between polls run the event loop: the unit's data handler
-    // must leave the serial queue to this reader meanwhile.
-    m_unit.Configuration().BlockExchangeActive = true;
-    if (m_unit.Owner)
-        m_unit.Owner->Link().HoldTcpRxRing(true);
-}
-
-SrpReplySource::~SrpReplySource()
-{
-    m_unit.Configuration().BlockExchangeActive = m_wasExchanging;
-    if (m_unit.Owner)
-        m_unit.Owner->Link().HoldTcpRxRing(false);
-}
-
-bool SrpReplySource::UsesTcp() const
-{
-    return m_rule == TCP_FOR_KIND_3 ? m_unit.ConnectionKind == 3 : m_unit.ConnectionKind != 0;
-}
-
-int SrpReplySource::Pending() const
-{
-    if (UsesTcp())
-        return m_unit.Owner ? m_unit.Owner->Link().GetTcpRxCount() : 0;
-    return m_unit.SerialThread ? m_unit.SerialThread->m_QueueRead.GetCount() : 0;
-}
-
-bool SrpReplySource::Read(BYTE& out)
-{
-    if (UsesTcp())
-        return m_unit.Owner && m_unit.Owner->Link().ReadTcpRxByte(out) != 0;
-    return m_unit.SerialThread && m_unit.SerialThread->m_QueueRead.GetByte(out);
-}
-
-void SrpReplySource::DropPending()
-{
-    BYTE b = 0;
-    for (int n = Pending(); n > 0 && Read(b); --n) {
-    }
-}
-
 SrpRecord ReadSrpRecord(SrpReplySource& source, const char* tag, int length, int polls, BYTE* buffer)
 {
     int pending = 0;

@@ -6,6 +6,7 @@
 #include "device/csdevice.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
+#include "device/usbunitprompt.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int ERASE_PAUSE_MS = 20;
 // removes, titled `caption`, with Retry and Cancel.
 StepPromptRequest RetryUnitPrompt(const CConfigEditorTarget& editor, const CString& caption)
 {
-    return CUnitConfiguration::UsbUnitPrompt(caption,
+    return UsbUnitPrompt(caption,
                                              UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(),
                                                                editor.GetInputCount(), editor.GetCurrentOutputRow()),
                                              false);

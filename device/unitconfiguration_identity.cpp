@@ -16,6 +16,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmware.h"
 #include "device/firmwareloading.h"
+#include "device/usbunitprompt.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ public:
         Fail(u"Connected with Wrong Device.");
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
-        const int answer = roles.Prompts().RunStepPrompt(CUnitConfiguration::UsbUnitPrompt(u"Wrong Device recognized!", line, true));
+        const int answer = roles.Prompts().RunStepPrompt(UsbUnitPrompt(u"Wrong Device recognized!", line, true));
         Terminate(answer);
         d.UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CONTINUE)
@@ -109,7 +110,7 @@ private:
     {
         const CString line = UsbPromptUnitLine(target.GetFamily(), target.GetProcedureInputRow(),
                                                target.GetInputCount(), target.GetProcedureOutputRow());
-        return roles.Prompts().RunStepPrompt(CUnitConfiguration::UsbUnitPrompt(caption, line, true));
+        return roles.Prompts().RunStepPrompt(UsbUnitPrompt(caption, line, true));
     }
 
     // Skip ends the unit, Cancel the whole run.
@@ -298,23 +299,6 @@ private:
 };
 
 }  // namespace
-
-StepPromptRequest CUnitConfiguration::UsbUnitPrompt(const CString& caption, const CString& unitLine, bool withSkip)
-{
-    StepPromptRequest r;
-    r.caption = caption;
-    r.lines[0] = u"Please connect the USB cable to";
-    r.lines[1] = unitLine;
-    r.lines[2] = u"and make sure it is turned on.";
-    r.lines[3] = u"Please allow 60 seconds for unit bootup.";
-    if (withSkip) {
-        r.buttons = StepPromptRequest::SHOW_CANCEL | StepPromptRequest::SHOW_SKIP;
-    } else {
-        r.continueCaption = u"Retry";
-        r.buttons = StepPromptRequest::SHOW_CANCEL;
-    }
-    return r;
-}
 
 void CUnitConfiguration::CheckConfigUnitIdentity()
 {

@@ -8,6 +8,7 @@
 #include "device/csdevice.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
+#include "device/usbunitprompt.h"
 
 namespace {
 

@@ -268,8 +268,8 @@ std::vector<const VideoWallInfo*> OrderedVideoWalls(const CSDevice& device, bool
 
 CString Setup4kEnterprise(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
-    const CSDevice* host = device.HostDevice;
-    const CString address = FormatIp3Digit(host ? host->MainIPAddress : device.MainIPAddress);
+    const CUnit* host = device.HostDevice;
+    const CString address = FormatIp3Digit(host ? host->Record().MainIPAddress : device.MainIPAddress);
     const CString title = CString(device.DeviceType == 44 ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ") +
                           Switcher4kCounts(device) + u" \"" + TrimTrailingSpaces(device.DeviceName) + u"\" (" + address + u")";
     GrowSwitcherInputs(device, project, copies);

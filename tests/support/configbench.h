@@ -104,7 +104,7 @@ public:
         if (alsoWait)
             alsoWait(ms);
         CSDevice* device = current ? current() : nullptr;
-        if (!device || !device->SerialThread || !device->Configuration().BlockExchangeActive || Silent())
+        if (!device || !device->SerialThread || !device->Link().BlockExchangeActive || Silent())
             return;
         const int queued = device->SerialThread->m_QueueRead.GetCount();
         // Until what the wait is for happened, or the line fell quiet (the

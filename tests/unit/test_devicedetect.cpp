@@ -278,7 +278,7 @@ TEST_F(Detection, HeldSerialLinkGetsNoControllerTick)
         frame.connectResult = false;
         AttachController(d);
         d.Link().RetryWaitFlag = c.retryWait;
-        d.TftpLink().TftpOverSerialActive = c.tftp;
+        d.Link().TftpOverSerialActive = c.tftp;
         d.Link().OnDetectTimer();
         d.Link().OnDetectTimer();
         EXPECT_EQ(d.Controller->LinkLostTicks, c.ticked);
