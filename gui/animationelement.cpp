@@ -127,7 +127,7 @@ CElementBody* CAnimationElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CAnimationElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pAnimationBody, copy);
 }
 
 CElementBody* CAnimationElement::CopyInto(CElement* owner) const
@@ -190,7 +190,7 @@ CElementBody* CSpecialElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CSpecialElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pSpecialBody, copy);
 }
 
 CElementBody* CSpecialElement::CopyInto(CElement* owner) const

@@ -17,6 +17,7 @@
 class CAnimationElement;
 class CButtonElement;
 class CElementBody;
+class CElementBodyMaker;
 class CElementHost;
 class CGraphicElement;
 class CGroupElement;
@@ -35,7 +36,8 @@ class ESTextureCache;
 
 class CElement : public CRenderObjectLink {
 public:
-    CElement(CPage* page, CElementHost* project, CElement* parent);
+    // `kinds` makes the bodies of the element and of the elements made from it.
+    CElement(const CElementBodyMaker& kinds, CPage* page, CElementHost* project, CElement* parent);
     virtual ~CElement();
     CElement& operator=(const CElement&) = delete;
 
@@ -57,7 +59,7 @@ public:
     CElementBody* Body() const;
     // Makes a body of the element's kind (deleting any other), or null for kind 0.
     CElementBody* CreateBody();
-    // Makes `body` the element's body in `slot`, deleting the one held there;
+    // Makes `body` the element's body in `slot`, deleting the one held before;
     // a body that copies itself into its own element (`copying`) is kept.
     template <class Body>
     Body* AdoptBody(Body* CElement::*slot, Body* body, const Body* copying = nullptr)
@@ -65,12 +67,14 @@ public:
         Body*& held = this->*slot;
         if (held == copying && copying)
             return body;
-        if (held != body)
-            delete held;
-        held = body;
+        if (held != body) {
+            DeleteBodies();
+            held = body;
+            m_pBody = body;
+        }
         return body;
     }
-    // Deletes every body and clears the nine body pointers.
+    // Deletes the body and clears the nine body pointers.
     void DeleteBodies();
 
     // ---- named properties ----
@@ -242,7 +246,10 @@ public:
     int m_nRunDepth = 1;
     double m_fRunVisible = 1.0;
 
-    // Owned bodies; only the one of the element's kind is ever set.
+    const CElementBodyMaker* m_pKinds;
+    // The body, owned, and the same body as its kind (the one pointer of the
+    // nine that is set).
+    CElementBody* m_pBody = nullptr;
     CImageElement* m_pImageBody = nullptr;
     CTextElement* m_pTextBody = nullptr;
     CButtonElement* m_pButtonBody = nullptr;

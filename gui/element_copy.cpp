@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "common/strutil.h"
-#include "gui/animationelement.h"
 #include "gui/buttonelement.h"
 #include "gui/element.h"
 #include "gui/elementhost.h"
@@ -43,31 +42,6 @@ int ClampInt(int64_t value, int low, int high)
     return static_cast<int>(std::clamp<int64_t>(value, low, high));
 }
 
-// Puts a copied body into the element's pointer of its kind.
-template <class Body>
-void Install(CElement& element, Body* CElement::*slot, CElementBody* body)
-{
-    element.AdoptBody(slot, static_cast<Body*>(body));
-}
-
-void InstallBody(CElement& element, CElementBody* body)
-{
-    if (!body)
-        return;
-    switch (element.m_nKind) {
-    case GUI_KIND_IMAGE: Install(element, &CElement::m_pImageBody, body); break;
-    case GUI_KIND_TEXT: Install(element, &CElement::m_pTextBody, body); break;
-    case GUI_KIND_BUTTON: Install(element, &CElement::m_pButtonBody, body); break;
-    case GUI_KIND_GROUP: Install(element, &CElement::m_pGroupBody, body); break;
-    case GUI_KIND_LIST: Install(element, &CElement::m_pListBody, body); break;
-    case GUI_KIND_SLIDER: Install(element, &CElement::m_pSliderBody, body); break;
-    case GUI_KIND_ANIMATION: Install(element, &CElement::m_pAnimationBody, body); break;
-    case GUI_KIND_SPECIAL: Install(element, &CElement::m_pSpecialBody, body); break;
-    case GUI_KIND_GRAPHIC: Install(element, &CElement::m_pGraphicBody, body); break;
-    default: delete body; break;
-    }
-}
-
 // The fields a copy shares with its original, fixtype and fixed mark aside.
 void CopyCommonFields(const CElement& from, CElement& to)
 {
@@ -94,7 +68,7 @@ CElement* CloneThroughJson(const CElement& element, bool noChildren)
 {
     Json::Value value(Json::objectValue);
     element.WriteJson(value, -1, noChildren);
-    auto* copy = new CElement(element.m_pPage, element.m_pProject, element.m_pParent);
+    auto* copy = new CElement(*element.m_pKinds, element.m_pPage, element.m_pProject, element.m_pParent);
     copy->ReadJson(value, 0, true);
     return copy;
 }
@@ -105,7 +79,7 @@ CElement* CloneThroughJson(const CElement& element, bool noChildren)
 
 CElement* CElement::CreateSibling() const
 {
-    auto* copy = new CElement(m_pPage, m_pProject, m_pParent);
+    auto* copy = new CElement(*m_pKinds, m_pPage, m_pProject, m_pParent);
     CopyCommonFields(*this, *copy);
     copy->m_nFixType = m_nFixType;
     copy->m_nFixedMark = m_nFixedMark;
@@ -122,7 +96,7 @@ CElement* CElement::Duplicate() const
 {
     CElement* copy = CreateSibling();
     if (const CElementBody* body = Body())
-        InstallBody(*copy, body->CopyInto(copy));
+        body->CopyInto(copy);
     return copy;
 }
 
@@ -138,6 +112,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pRenderObject = nullptr;
     copy->m_hTreeItem = nullptr;
     copy->m_pCanvas = nullptr;
+    copy->m_pBody = nullptr;
     copy->m_pImageBody = nullptr;
     copy->m_pTextBody = nullptr;
     copy->m_pButtonBody = nullptr;
@@ -149,7 +124,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pGraphicBody = nullptr;
     CPage::NoteStructureChanged();
     if (const CElementBody* body = Body())
-        InstallBody(*copy, body->CopyTree(copy));
+        body->CopyTree(copy);
     return copy;
 }
 
@@ -162,14 +137,14 @@ CElement* CRowCopier::CopyOf(const CElement& row)
         m_written = std::move(written);
         m_bHaveWritten = true;
         if (settled) {
-            m_settled = std::make_unique<CElement>(row.m_pPage, row.m_pProject, row.m_pParent);
+            m_settled = std::make_unique<CElement>(*row.m_pKinds, row.m_pPage, row.m_pProject, row.m_pParent);
             m_settled->ReadJson(m_written, 0, true);
             m_written = Json::Value();
         }
     }
     if (m_settled)
         return m_settled->CopyTree(row.m_pParent);
-    auto* copy = new CElement(row.m_pPage, row.m_pProject, row.m_pParent);
+    auto* copy = new CElement(*row.m_pKinds, row.m_pPage, row.m_pProject, row.m_pParent);
     copy->ReadJson(m_written, 0, true);
     return copy;
 }

@@ -102,11 +102,12 @@ public:
         return true;
     }
 
-    // Copies: a new body of the same kind with this body's values for `owner`.
+    // Copies: a new body of the same kind with this body's values, made the
+    // body of `owner`.
     virtual CElementBody* CopyInto(CElement* owner) const = 0;
-    // A new body for `owner` with every value of this one and a copy of each
-    // child (CElement::CopyTree): of a body read without render objects and
-    // not changed since, what reading its document again gives.
+    // A new body, made the body of `owner`, with every value of this one and
+    // a copy of each child (CElement::CopyTree): of a body read without render
+    // objects and not changed since, what reading its document again gives.
     virtual CElementBody* CopyTree(CElement* owner) const = 0;
     // Takes another body's values (same kind), raising change flags; false when nothing changed.
     virtual bool AssignFrom(const CElementBody& other)

@@ -274,7 +274,7 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
         }
     }
     if (value.isMember("caption") && !value["caption"].isNull()) {
-        m_pCaption = new CElement(m_pPage, m_pProject, m_pElement);
+        m_pCaption = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         if (value["caption"].isObject())
             m_pCaption->ReadJson(value["caption"], 0, noRenderObjects);
     }
@@ -307,7 +307,7 @@ CElementBody* CGraphicElement::CopyTree(CElement* owner) const
     copy->TakeOwner(owner, owner);
     copy->m_hTreeItem = nullptr;
     copy->m_pCaption = m_pCaption ? m_pCaption->CopyTree(owner) : nullptr;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pGraphicBody, copy);
 }
 
 CElementBody* CGraphicElement::CopyInto(CElement* owner) const
@@ -376,7 +376,7 @@ void CGraphicElement::CreateCaption()
 {
     if (!m_pElement || m_nCaptionCorner == 0 || m_pCaption)
         return;
-    auto* caption = new CElement(m_pPage, m_pProject, m_pElement);
+    auto* caption = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
     caption->m_strName = u"Caption";
     caption->m_strPrevName = caption->m_strName;
     caption->m_nKind = GUI_KIND_TEXT;
@@ -385,7 +385,7 @@ void CGraphicElement::CreateCaption()
     caption->m_rect = {20, -10, 50, 10};
     caption->m_rectRun = caption->m_rect;
     auto* body = new CTextElement(caption, m_pPage, m_pProject);
-    caption->m_pTextBody = body;
+    caption->AdoptBody(&CElement::m_pTextBody, body);
     int rgba[4] = {};
     ReadColour(m_strCurrentStrokeColor, rgba);
     body->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);

@@ -83,7 +83,7 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     const Json::Value& elements = value["elements"];
     if (elements.isArray()) {
         for (Json::ArrayIndex i = 0; i < elements.size(); ++i) {
-            auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+            auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
             child->ReadJson(elements[i], 0, noRenderObjects);
             m_children.push_back(child);
         }
@@ -102,7 +102,7 @@ CElementBody* CGroupElement::CopyTree(CElement* owner) const
     copy->TakeOwner(owner, owner);
     for (CElement*& child : copy->m_children)
         child = child->CopyTree(owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pGroupBody, copy);
 }
 
 CElementBody* CGroupElement::CopyInto(CElement* owner) const

@@ -92,7 +92,7 @@ CElementBody* CImageElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CImageElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pImageBody, copy);
 }
 
 CElementBody* CImageElement::CopyInto(CElement* owner) const

@@ -170,7 +170,7 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
         if (!list.isArray())
             return;
         for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-            auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+            auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
             child->ReadJson(list[i], 0, noRenderObjects);
             into.push_back(child);
         }
@@ -802,7 +802,7 @@ CElementBody* CListElement::CopyTree(CElement* owner) const
         element = element ? element->CopyTree(owner) : nullptr;
     for (CElement*& row : copy->m_rows)
         row = row ? row->CopyTree(owner) : nullptr;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pListBody, copy);
 }
 
 CElementBody* CListElement::CopyInto(CElement* owner) const

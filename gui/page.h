@@ -15,6 +15,7 @@
 
 class CArchive;
 class CElement;
+class CElementBodyMaker;
 class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
@@ -24,7 +25,8 @@ class ESTextureCache;
 
 class CPage {
 public:
-    CPage(CMainPageHolder* screen, CElementHost* project, CPage* parent);
+    // `kinds` makes the bodies of the page's elements.
+    CPage(const CElementBodyMaker& kinds, CMainPageHolder* screen, CElementHost* project, CPage* parent);
     virtual ~CPage();
     CPage(const CPage&) = delete;
     CPage& operator=(const CPage&) = delete;
@@ -145,6 +147,7 @@ public:
     int m_nExternal = 0;
     CPage* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
+    const CElementBodyMaker* m_pKinds;
     CMainPageHolder* m_pScreen = nullptr;
     CPage* m_pCurrentSubPage = nullptr;
     CString m_strOldPath[2];

@@ -41,11 +41,12 @@ CGuiRect ConstructionRect(int orientation)
 
 }  // namespace
 
-CScreen::CScreen(CElementHost* project, int orientation)
+CScreen::CScreen(const CElementBodyMaker& kinds, CElementHost* project, int orientation)
     : m_strName(ConstructionName(orientation)),
       m_nOrientation(orientation),
       m_rect(ConstructionRect(orientation)),
-      m_pProject(project)
+      m_pProject(project),
+      m_pKinds(&kinds)
 {
 }
 
@@ -114,7 +115,7 @@ bool CScreen::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     if (!pages.isArray())
         return true;
     for (Json::ArrayIndex i = 0; i < pages.size(); ++i) {
-        CPage* page = new CPage(this, m_pProject, nullptr);
+        CPage* page = new CPage(*m_pKinds, this, m_pProject, nullptr);
         page->ReadJson(pages[i], 0, noRenderObjects);
         m_mainPages.push_back(page);
     }
@@ -206,7 +207,7 @@ bool CScreen::CopySettingsFrom(const CScreen* other)
 
 CScreen* CScreen::CloneWithoutPages() const
 {
-    CScreen* copy = new CScreen(m_pProject, m_nOrientation);
+    CScreen* copy = new CScreen(*m_pKinds, m_pProject, m_nOrientation);
     copy->CopySettingsFrom(this);
     return copy;
 }
@@ -215,7 +216,7 @@ CScreen* CScreen::CloneViaJson() const
 {
     Json::Value object(Json::objectValue);
     WriteJson(object, -1);
-    CScreen* copy = new CScreen(m_pProject, m_nOrientation);
+    CScreen* copy = new CScreen(*m_pKinds, m_pProject, m_nOrientation);
     copy->ReadJson(object, 0, true);
     return copy;
 }

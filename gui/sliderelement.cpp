@@ -232,7 +232,7 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         const Json::Value& childValue = value[kSlots[slot].key];
         if (childValue.isNull())
             continue;
-        auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+        auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         child->ReadJson(childValue, 0, noRenderObjects);
         *SlotPointer(slot) = child;
         m_nFlags |= kSlots[slot].bit;
@@ -286,7 +286,7 @@ CElementBody* CSliderElement::CopyTree(CElement* owner) const
                                            &CSliderElement::m_pImageMax, &CSliderElement::m_pTextMax,
                                            &CSliderElement::m_pButtonCur, &CSliderElement::m_pTextCur})
         copy->*slot = this->*slot ? (this->*slot)->CopyTree(owner) : nullptr;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pSliderBody, copy);
 }
 
 CElementBody* CSliderElement::CopyInto(CElement* owner) const
@@ -374,7 +374,7 @@ void CSliderElement::CreateMissingChildren()
         CElement** p = SlotPointer(slot);
         if ((m_nFlags & kSlots[slot].bit) == 0 || *p)
             continue;
-        auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+        auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         child->m_strName = u"Empty";
         child->m_nKind = kSlots[slot].kind;
         child->CreateBody();

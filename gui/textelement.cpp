@@ -199,7 +199,7 @@ CElementBody* CTextElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CTextElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pTextBody, copy);
 }
 
 CElementBody* CTextElement::CopyInto(CElement* owner) const
