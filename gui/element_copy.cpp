@@ -10,7 +10,6 @@
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
-#include "gui/groupelement.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
 #include "gui/listelement.h"
@@ -377,11 +376,9 @@ void CElement::RenameModule(const CString& newName, const CString& oldName)
 
 void CElement::ListChildNames(CGuiComboBox* combo, uint16_t filter) const
 {
-    // The bodies decide here, not the kind: a list body first, else a group body.
-    if (m_pListBody)
-        m_pListBody->ListChildNames(combo, filter);
-    else if (m_pGroupBody)
-        m_pGroupBody->ListChildNames(combo, filter);
+    // The bodies decide here, not the kind: a list body or a group body.
+    if (m_pListBody || m_pGroupBody)
+        m_pBody->ListChildNames(combo, filter);
 }
 
 CElement* CElement::ChildByName(const CString& name) const

@@ -175,8 +175,8 @@ public:
 
     // ---- Page name index ----
     // Appends, in the order this body's SetChildProperty (row 0) tries them,
-    // every element that search can reach. False (the default): the element
-    // lists the container's children itself (CElement::CollectSearchTargets).
+    // every element that search can reach. False: a child could not list its
+    // own, or (the default) the body has no children to search.
     virtual bool CollectSearchTargets(std::vector<CElement*>& out) const
     {
         (void)out;
