@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "gui/guitypes.h"
@@ -16,6 +17,7 @@
 
 class CAnimationElement;
 class CButtonElement;
+class CButtonNode;
 class CElementBody;
 class CElementBodyMaker;
 class CElementHost;
@@ -26,9 +28,11 @@ class CGuiComboBox;
 class CGuiTreeCtrl;
 class CImageElement;
 class CListElement;
+class CListNode;
 class CPage;
 class CSDeviceManager;
 class CSliderElement;
+class CSliderNode;
 class CSpecialElement;
 class CTextElement;
 class ESObject;
@@ -59,8 +63,9 @@ public:
     CElementBody* Body() const;
     // Makes a body of the element's kind (deleting any other), or null for kind 0.
     CElementBody* CreateBody();
-    // Makes `body` the element's body in `slot`, deleting the one held before;
-    // a body that copies itself into its own element (`copying`) is kept.
+    // Makes `body` the element's body in `slot`, and the role of the element's
+    // node it implements, deleting the one held before; a body that copies
+    // itself into its own element (`copying`) is kept.
     template <class Body>
     Body* AdoptBody(Body* CElement::*slot, Body* body, const Body* copying = nullptr)
     {
@@ -71,6 +76,12 @@ public:
             DeleteBodies();
             held = body;
             m_pBody = body;
+            if constexpr (std::is_convertible_v<Body*, CButtonNode*>)
+                m_pButtonNode = body;
+            if constexpr (std::is_convertible_v<Body*, CListNode*>)
+                m_pListNode = body;
+            if constexpr (std::is_convertible_v<Body*, CSliderNode*>)
+                m_pSliderNode = body;
         }
         return body;
     }
@@ -250,6 +261,11 @@ public:
     // The body, owned, and the same body as its kind (the one pointer of the
     // nine that is set).
     CElementBody* m_pBody = nullptr;
+    // The same body in the role the element's node asks of its kind, when
+    // it is a button, list or slider.
+    CButtonNode* m_pButtonNode = nullptr;
+    CListNode* m_pListNode = nullptr;
+    CSliderNode* m_pSliderNode = nullptr;
     CImageElement* m_pImageBody = nullptr;
     CTextElement* m_pTextBody = nullptr;
     CButtonElement* m_pButtonBody = nullptr;

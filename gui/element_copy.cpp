@@ -5,16 +5,14 @@
 #include <cstdint>
 
 #include "common/strutil.h"
-#include "gui/buttonelement.h"
 #include "gui/element.h"
+#include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
-#include "gui/listelement.h"
 #include "gui/page.h"
-#include "gui/sliderelement.h"
 #include "gui/textelement.h"
 #include "gui/texturecache.h"
 
@@ -121,6 +119,9 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pSpecialBody = nullptr;
     copy->m_pGroupBody = nullptr;
     copy->m_pGraphicBody = nullptr;
+    copy->m_pButtonNode = nullptr;
+    copy->m_pListNode = nullptr;
+    copy->m_pSliderNode = nullptr;
     CPage::NoteStructureChanged();
     if (const CElementBody* body = Body())
         body->CopyTree(copy);
@@ -449,7 +450,7 @@ void CElement::RestoreBodies()
         break;
     case GUI_KIND_LIST:
         if (m_pListBody)
-            m_pListBody->RestoreBodies();
+            m_pBody->RestoreBodies();
         break;
     default: break;
     }
@@ -535,7 +536,7 @@ CString CElement::GetDisplayText() const
 void CElement::SetButtonTexts(const CString& text)
 {
     if (m_nKind == GUI_KIND_BUTTON && m_pButtonBody)
-        m_pButtonBody->SetButtonTexts(text);
+        m_pBody->SetButtonTexts(text);
 }
 
 void CElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
@@ -558,8 +559,9 @@ void CElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 void CElement::SetListSelection(int row)
 {
-    if (m_nKind == GUI_KIND_LIST && m_pListBody && row > 0 && m_pListBody->SelectEntry(row, 1))
-        return;
+    // A list takes the row and still passes the request on.
+    if (m_nKind == GUI_KIND_LIST && m_pListBody && row > 0)
+        m_pBody->SetListSelection(row);
     // The request climbs to the top element, a group handing up its own place.
     int up = row;
     if (m_nKind == GUI_KIND_GROUP)

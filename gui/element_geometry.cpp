@@ -6,13 +6,13 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "gui/buttonelement.h"
+#include "gui/buttonnode.h"
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
-#include "gui/listelement.h"
+#include "gui/listnode.h"
 #include "gui/page.h"
 #include "gui/textelement.h"
 
@@ -146,16 +146,11 @@ void CElement::SyncParentButtonState(bool select)
     if (m_pParent->m_pButtonBody) {
         // A button numbers the image and text of state i as 2i and 2i + 1.
         const int row = m_nIndex / 2;
-        CButtonElement* button = m_pParent->m_pButtonBody;
-        if (row >= 0 && row < 4 && !CompareExact(button->m_strState, ButtonStateNames[row])) {
-            button->m_strState = ButtonStateNames[row];
-            button->Update(GUI_CHANGE_VALUE);
-        }
+        if (row >= 0 && row < 4)
+            m_pParent->m_pButtonNode->ShowStateName(ButtonStateNames[row]);
     }
-    if (m_pParent->m_pListBody && m_nIndex >= 0 && m_pParent->m_pListBody->m_nCurrentValue != m_nIndex + 1) {
-        m_pParent->m_pListBody->m_nCurrentValue = m_nIndex + 1;
-        m_pParent->m_pListBody->Update(GUI_CHANGE_VALUE);
-    }
+    if (m_pParent->m_pListBody && m_nIndex >= 0)
+        m_pParent->m_pListNode->ShowRow(m_nIndex + 1);
     m_pParent->SyncParentButtonState(false);
     if (select)
         m_pParent->SelectRenderObject();
@@ -208,10 +203,8 @@ void CElement::OnRenderReleased()
 {
     if (m_pRenderObject && m_pRenderObject->IsActive())
         m_pRenderObject->Unselect();
-    if (m_pButtonBody) {
-        m_pButtonBody->m_strState = m_pButtonBody->m_strValue;
-        m_pButtonBody->Update(GUI_CHANGE_VALUE);
-    }
+    if (m_pButtonBody)
+        m_pButtonNode->ShowValueState();
 }
 
 // ---- structure ----
@@ -343,7 +336,7 @@ bool CElement::OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab)
     m_rect = moved;
     m_rectRun = m_rect;
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
-        m_pButtonBody->OffsetChildren(dl, dt, dr, db, scale);
+        m_pButtonNode->OffsetChildren(dl, dt, dr, db, scale);
     UpdateRenderObject();
     return true;
 }
@@ -370,7 +363,7 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
     m_rect = moved;
     m_rectRun = m_rect;
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
-        m_pButtonBody->ScaleChildren(dl, dt, dr, db, scale);
+        m_pButtonNode->ScaleChildren(dl, dt, dr, db, scale);
     m_rectGesture = {};
     UpdateRenderObject();
     if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
@@ -412,7 +405,7 @@ bool CElement::RevertResize(bool plain)
     m_rect = m_rectGesture;
     m_rectRun = m_rect;
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
-        m_pButtonBody->CommitChildren();
+        m_pButtonNode->CommitChildren();
     UpdateRenderObject();
     if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
         m_pTextBody->m_fShownSize = m_pTextBody->m_fSize;

@@ -8,7 +8,7 @@
 #include "common/guivocab.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
-#include "gui/buttonelement.h"
+#include "gui/buttonnode.h"
 #include "gui/elementbody.h"
 #include "gui/elementbodymaker.h"
 #include "gui/elementhost.h"
@@ -16,7 +16,7 @@
 #include "gui/graphicelement.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/listelement.h"
+#include "gui/listnode.h"
 #include "gui/page.h"
 
 namespace {
@@ -114,6 +114,9 @@ void CElement::DeleteBodies()
     m_pSpecialBody = nullptr;
     m_pGroupBody = nullptr;
     m_pGraphicBody = nullptr;
+    m_pButtonNode = nullptr;
+    m_pListNode = nullptr;
+    m_pSliderNode = nullptr;
 }
 
 CElementBody* CElement::CreateBody()
@@ -238,8 +241,8 @@ void CElement::Update(unsigned flags, bool scale)
     }
     if (pending & GUI_CHANGE_VISIBILITY) {
         if (m_pParent && m_pParent->m_pListBody) {
-            m_pParent->m_pListBody->Layout();
-            m_pParent->m_pListBody->ScrollToValue();
+            m_pParent->m_pListNode->Layout();
+            m_pParent->m_pListNode->ScrollToValue();
         }
         if (wasActive)
             Activate(owner);
@@ -253,7 +256,7 @@ void CElement::Update(unsigned flags, bool scale)
     if (pending & GUI_CHANGE_GEOMETRY) {
         if (m_rectSaved != m_rect && m_pButtonBody && m_nKind == GUI_KIND_BUTTON) {
             m_rectGesture = m_rectSaved;
-            m_pButtonBody->ScaleChildren(m_rect.left - m_rectSaved.left, m_rect.top - m_rectSaved.top,
+            m_pButtonNode->ScaleChildren(m_rect.left - m_rectSaved.left, m_rect.top - m_rectSaved.top,
                                          m_rect.right - m_rectSaved.right, m_rect.bottom - m_rectSaved.bottom,
                                          scale);
         }
@@ -269,8 +272,8 @@ void CElement::Update(unsigned flags, bool scale)
             if (m_pParent->m_nKind == GUI_KIND_SLIDER) {
                 m_pParent->Update(GUI_CHANGE_VALUE, false);
             } else if (m_pParent->m_nKind == GUI_KIND_LIST && m_pParent->m_pListBody) {
-                m_pParent->m_pListBody->Layout();
-                m_pParent->m_pListBody->ScrollToValue();
+                m_pParent->m_pListNode->Layout();
+                m_pParent->m_pListNode->ScrollToValue();
             }
         }
     }

@@ -6,15 +6,16 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "gui/buttonelement.h"
+#include "gui/buttonnode.h"
 #include "gui/element.h"
+#include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
-#include "gui/listelement.h"
-#include "gui/sliderelement.h"
+#include "gui/listnode.h"
+#include "gui/slidernode.h"
 #include "gui/textelement.h"
 
 namespace {
@@ -109,7 +110,7 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
             m_bHeld = hit;
         return false;
     case GUI_KIND_SLIDER: {
-        CElement* knob = m_pSliderBody ? m_pSliderBody->KnobElement() : nullptr;
+        CElement* knob = m_pSliderBody ? m_pSliderNode->KnobElement() : nullptr;
         if (!knob)
             return false;
         // The knob refuses the press by the button rule, but its own test marks it touched.
@@ -132,7 +133,7 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
         if (m_pSliderBody) {
             m_bPressPending = true;
             m_bHeld = true;
-            result = m_pSliderBody->PointerInput(x, y);
+            result = m_pSliderNode->PointerInput(x, y);
         }
         return result;
     }
@@ -141,7 +142,7 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
     m_bPressPending = true;
     m_bHeld = true;
     if (m_pButtonBody) {
-        m_pButtonBody->PreviewPress();
+        m_pButtonNode->PreviewPress();
         result = true;
     }
     if (IsTouchImage(*this) && hit) {
@@ -191,7 +192,7 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
         return true;
     }
     if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld) {
-        const int row = m_pListBody->LayoutRow();
+        const int row = m_pListNode->LayoutRow();
         if (!m_bScrolling && row >= 0 && row < kFirstFixedLayoutRow) {
             const ListLayout layout = ListLayoutOf(row);
             if (layout.direction == 0)
@@ -200,13 +201,13 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
                 m_bScrolling = std::abs(y - m_ptPress.y) > kScrollThreshold;
         }
         if (m_bScrolling) {
-            m_pListBody->PreviewDrag(x, y);
+            m_pListNode->PreviewDrag(x, y);
             return true;
         }
         return false;
     }
     if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
-        m_pSliderBody->PointerInput(x, y);
+        m_pSliderNode->PointerInput(x, y);
         return true;
     }
     // A pressed button does not follow the pointer; only the release decides.
@@ -241,7 +242,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
         if (!hit) {
             // Released outside: the press is withdrawn and no release is reported.
             if (m_pButtonBody) {
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
                 result = true;
             }
             if (IsTouchImage(*this)) {
@@ -261,7 +262,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             }
         } else {
             if (m_pButtonBody) {
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
                 result = true;
             }
             if (IsTouchImage(*this)) {
@@ -273,7 +274,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             reportRelease = m_pButtonBody && m_pProject;
         }
     } else if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld && m_bScrolling) {
-        const bool keepsMoving = m_pListBody->PreviewEndDrag(x, y);
+        const bool keepsMoving = m_pListNode->PreviewEndDrag(x, y);
         m_bScrolling = keepsMoving;
         if (m_pCanvas && keepsMoving) {
             m_pCanvas->StartElementTimer(this, kGlideSeconds, CGuiCanvas::ELEMENT_TIMER_KEY);
@@ -284,7 +285,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             m_bScrolling = false;
         }
     } else if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
-        result = m_pSliderBody->DragKnob(x, y);
+        result = m_pSliderNode->DragKnob(x, y);
         m_bHeld = false;
         m_bReleasePending = false;
         m_bPressPending = false;
@@ -303,7 +304,7 @@ bool CElement::PreviewCancel()
     if (IsTapKind(m_nKind) && HasTapBody(*this)) {
         if (m_bHeld || m_bPressPending) {
             if (m_pButtonBody)
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
             if (IsTouchImage(*this)) {
                 m_ptRelease = m_ptDrag;
                 m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
@@ -318,9 +319,9 @@ bool CElement::PreviewCancel()
         m_bReleasePending = false;
         m_bHeld = false;
     } else if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld && m_bScrolling) {
-        m_bScrolling = m_pListBody->PreviewEndDrag(GUI_NO_COORD, GUI_NO_COORD);
+        m_bScrolling = m_pListNode->PreviewEndDrag(GUI_NO_COORD, GUI_NO_COORD);
     } else if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
-        m_pSliderBody->DragKnob(GUI_NO_COORD, GUI_NO_COORD);
+        m_pSliderNode->DragKnob(GUI_NO_COORD, GUI_NO_COORD);
         m_bHeld = false;
         m_bReleasePending = false;
         m_bPressPending = false;
@@ -354,7 +355,7 @@ void CElement::OnTimer()
             project->ReportButtonPressed(name);
         if (m_bReleasePending) {
             if (m_pButtonBody)
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
             m_bReleasePending = false;
             m_bHeld = false;
             if (project)
@@ -365,8 +366,8 @@ void CElement::OnTimer()
     if (m_pListBody) {
         bool keepsMoving = false;
         if (m_bTouched) {
-            if (!m_pListBody->TakeRefreshMark() && m_bScrolling) {
-                keepsMoving = m_pListBody->OnTimer();
+            if (!m_pListNode->TakeRefreshMark() && m_bScrolling) {
+                keepsMoving = m_pListNode->OnTimer();
                 m_bScrolling = keepsMoving;
             }
         }

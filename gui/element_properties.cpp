@@ -10,7 +10,7 @@
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/listelement.h"
+#include "gui/listnode.h"
 #include "gui/page.h"
 
 namespace {
@@ -148,8 +148,8 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
         if (!preview)
             m_fVisible = v;
         if (m_pParent && m_pParent->m_pListBody) {
-            m_pParent->m_pListBody->Layout();
-            m_pParent->m_pListBody->ScrollToValue();
+            m_pParent->m_pListNode->Layout();
+            m_pParent->m_pListNode->ScrollToValue();
         }
         // An element without render object (a container that draws nothing
         // itself) still passes the change on to its children.

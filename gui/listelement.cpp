@@ -707,6 +707,14 @@ void CListElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 bool CListElement::SelectEntry(int, int) { return false; }
 
+void CListElement::ShowRow(int value)
+{
+    if (m_nCurrentValue == value)
+        return;
+    m_nCurrentValue = value;
+    Update(GUI_CHANGE_VALUE);
+}
+
 int CListElement::LayoutRow() const
 {
     return m_nLayoutType >= 0 && m_nLayoutType < LIST_LAYOUT_COUNT ? m_nLayoutType : -1;
