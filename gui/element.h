@@ -27,6 +27,7 @@ class CGuiCanvas;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CImageElement;
+class CImageNode;
 class CListElement;
 class CListNode;
 class CPage;
@@ -78,6 +79,8 @@ public:
             m_pBody = body;
             if constexpr (std::is_convertible_v<Body*, CButtonNode*>)
                 m_pButtonNode = body;
+            if constexpr (std::is_convertible_v<Body*, CImageNode*>)
+                m_pImageNode = body;
             if constexpr (std::is_convertible_v<Body*, CListNode*>)
                 m_pListNode = body;
             if constexpr (std::is_convertible_v<Body*, CSliderNode*>)
@@ -262,8 +265,9 @@ public:
     // nine that is set).
     CElementBody* m_pBody = nullptr;
     // The same body in the role the element's node asks of its kind, when
-    // it is a button, list or slider.
+    // it is a button, image, list or slider.
     CButtonNode* m_pButtonNode = nullptr;
+    CImageNode* m_pImageNode = nullptr;
     CListNode* m_pListNode = nullptr;
     CSliderNode* m_pSliderNode = nullptr;
     CImageElement* m_pImageBody = nullptr;

@@ -11,7 +11,6 @@
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/guiservices.h"
-#include "gui/imageelement.h"
 #include "gui/page.h"
 #include "gui/textelement.h"
 #include "gui/texturecache.h"
@@ -120,6 +119,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pGroupBody = nullptr;
     copy->m_pGraphicBody = nullptr;
     copy->m_pButtonNode = nullptr;
+    copy->m_pImageNode = nullptr;
     copy->m_pListNode = nullptr;
     copy->m_pSliderNode = nullptr;
     CPage::NoteStructureChanged();
@@ -473,7 +473,7 @@ bool CElement::CollectImages(void* argument, ESTextureCache* cache) const
         return false;
     switch (m_nKind) {
     case GUI_KIND_IMAGE:
-        return m_pImageBody ? cache->AcquireByName(argument, m_pImageBody->m_strValue, 0) : true;
+        return m_pImageBody ? m_pBody->CollectImages(argument, cache) : true;
     case GUI_KIND_GRAPHIC:
         return m_pGraphicBody ? cache->AcquireByName(argument, m_pGraphicBody->m_strMask, 0) : true;
     case GUI_KIND_BUTTON:

@@ -115,6 +115,7 @@ void CElement::DeleteBodies()
     m_pGroupBody = nullptr;
     m_pGraphicBody = nullptr;
     m_pButtonNode = nullptr;
+    m_pImageNode = nullptr;
     m_pListNode = nullptr;
     m_pSliderNode = nullptr;
 }

@@ -13,7 +13,7 @@
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/guiservices.h"
-#include "gui/imageelement.h"
+#include "gui/imagenode.h"
 #include "gui/listnode.h"
 #include "gui/slidernode.h"
 #include "gui/textelement.h"
@@ -68,7 +68,7 @@ bool HasTapBody(const CElement& e)
 
 bool IsTouchImage(const CElement& e)
 {
-    return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageBody->TakesTouch();
+    return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageNode->TakesTouch();
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
         // An image that is part of a button or slider never takes the press itself.
         if (m_pParent && (m_pParent->m_pSliderBody || m_pParent->m_pButtonBody))
             return false;
-        if (!m_pImageBody->TakesTouch())
+        if (!m_pImageNode->TakesTouch())
             return false;
         return hit;
     case GUI_KIND_BUTTON:
@@ -147,7 +147,7 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
     }
     if (IsTouchImage(*this) && hit) {
         m_ptDrag = m_ptPress;
-        m_pImageBody->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
+        m_pImageNode->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
         result = true;
     }
     if (m_pTextBody)
@@ -179,12 +179,12 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
     m_ptDrag = {x, y};
     if (IsTouchImage(*this) && m_bHeld) {
         if (hit) {
-            m_pImageBody->PreviewMove(x - m_ptOrigin.x, y - m_ptOrigin.y);
+            m_pImageNode->PreviewMove(x - m_ptOrigin.x, y - m_ptOrigin.y);
             return true;
         }
         // The pointer left the image: the touch ends where it was last inside.
         m_ptRelease = previous;
-        m_pImageBody->PreviewRelease(previous.x - m_ptOrigin.x, previous.y - m_ptOrigin.y);
+        m_pImageNode->PreviewRelease(previous.x - m_ptOrigin.x, previous.y - m_ptOrigin.y);
         m_bHeld = false;
         m_bReleasePending = false;
         m_bPressPending = false;
@@ -247,7 +247,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             }
             if (IsTouchImage(*this)) {
                 m_ptRelease = m_ptDrag;
-                m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
                 result = true;
             }
             m_bHeld = false;
@@ -257,7 +257,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             // Released before the tick: the tick reports the press and then the release.
             m_bReleasePending = true;
             if (IsTouchImage(*this)) {
-                m_pImageBody->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
                 result = true;
             }
         } else {
@@ -266,7 +266,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
                 result = true;
             }
             if (IsTouchImage(*this)) {
-                m_pImageBody->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
                 result = true;
             }
             m_bHeld = false;
@@ -307,7 +307,7 @@ bool CElement::PreviewCancel()
                 m_pButtonNode->ResetState();
             if (IsTouchImage(*this)) {
                 m_ptRelease = m_ptDrag;
-                m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
                 m_bHeld = false;
                 m_bReleasePending = false;
                 m_bPressPending = false;

@@ -8,7 +8,7 @@
 #include "gui/element.h"
 #include "gui/esscene.h"
 #include "gui/esstring.h"
-#include "gui/imageelement.h"
+#include "gui/imagenode.h"
 #include "gui/textelement.h"
 
 namespace {
@@ -107,7 +107,7 @@ bool ESScene::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
             continue;
         // A touch image beneath the first hit takes the press: the lowest
         // such image wins.
-        const CImageElement* image = o->m_pElement->m_pImageBody;
+        const CImageNode* image = o->m_pElement->m_pImageNode;
         if (!chosen || (image && image->TakesTouch()))
             chosen = o;
     }

@@ -11,6 +11,7 @@
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guiservices.h"
+#include "gui/texturecache.h"
 
 CImageElement::CImageElement(CElement* element, CPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
@@ -150,6 +151,11 @@ void CImageElement::RestoreState()
 bool CImageElement::TakesTouch() const
 {
     return m_nTouch != 0;
+}
+
+bool CImageElement::CollectImages(void* argument, ESTextureCache* cache) const
+{
+    return cache->AcquireByName(argument, m_strValue, 0);
 }
 
 void CImageElement::PreviewPress(int x, int y)
