@@ -260,7 +260,7 @@ public:
     int m_nRunDepth = 1;
     double m_fRunVisible = 1.0;
 
-    const CElementBodyMaker* m_pKinds;
+    const CElementBodyMaker* m_pKinds;  // makes the bodies, handed in at construction
     // The body, owned, and the same body as its kind (the one pointer of the
     // nine that is set).
     CElementBody* m_pBody = nullptr;

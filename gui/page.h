@@ -147,7 +147,7 @@ public:
     int m_nExternal = 0;
     CPage* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
-    const CElementBodyMaker* m_pKinds;
+    const CElementBodyMaker* m_pKinds;  // makes the bodies of the page's elements
     CMainPageHolder* m_pScreen = nullptr;
     CPage* m_pCurrentSubPage = nullptr;
     CString m_strOldPath[2];

@@ -87,7 +87,7 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
     int m_nExpand = 1;
     CElementHost* m_pProject = nullptr;
-    const CElementBodyMaker* m_pKinds;
+    const CElementBodyMaker* m_pKinds;  // handed to the screen's pages
     CPage* m_pCurrentPage = nullptr;
     CPage* m_pOverlayPages[8] = {};
 };

@@ -12,6 +12,8 @@
 #include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementbodymaker.h"
+#include "gui/elementkinds.h"
 #include "gui/groupelement.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
@@ -776,6 +778,60 @@ TEST(GuiElementLifetime, DestroyedElementStopsItsTimerAndLeavesTheScene)
     ASSERT_EQ(canvas.stopped.size(), 1u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(canvas.stopped[0]), address);
     EXPECT_EQ(project.m_scene.m_pointerList, (std::vector<ESObject*>{nullptr, nullptr}));
+}
+
+// Has the kinds make each body, noting the element it was made for.
+class NotingKinds final : public CElementBodyMaker {
+public:
+    CElementBody* MakeBody(CElement& element) const override
+    {
+        made.push_back(Utf8(element.m_strName));
+        return kinds.MakeBody(element);
+    }
+    mutable std::vector<std::string> made;
+    CElementKinds kinds;
+};
+
+// Every element under the one handed a maker gets its body from that maker:
+// the children a body reads, and the copies made of them.
+TEST(GuiElementLifetime, BodiesComeFromTheMakerTheElementIsHanded)
+{
+    const std::string doc =
+        R"({"body":{"elements":[{"body":{"value":"a"},"name":"img","type":"image"},)"
+        R"({"body":{"elements":[],"value":3},"name":"inner","type":"group"}],"value":2},)"
+        R"("name":"G","type":"group"})";
+    NotingKinds kinds;
+    CElement group(kinds, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(group.ReadJson(ParseGuiJson(doc), 0, true));
+    EXPECT_EQ(kinds.made, (std::vector<std::string>{"G", "img", "inner"}));
+    ASSERT_NE(group.m_pGroupBody, nullptr);
+    EXPECT_EQ(group.Body(), group.m_pBody);
+
+    auto keepsMaker = [&](const CElement& copy) {
+        EXPECT_EQ(copy.m_pKinds, &kinds);
+        ASSERT_NE(copy.m_pGroupBody, nullptr);
+        ASSERT_EQ(copy.m_pGroupBody->m_children.size(), 2u);
+        for (const CElement* child : copy.m_pGroupBody->m_children)
+            EXPECT_EQ(child->m_pKinds, &kinds);
+        EXPECT_NE(copy.m_pGroupBody->m_children[0]->m_pImageBody, nullptr);
+        EXPECT_NE(copy.m_pGroupBody->m_children[1]->m_pGroupBody, nullptr);
+    };
+    kinds.made.clear();
+    // A duplicate copies the body alone.
+    std::unique_ptr<CElement> duplicate(group.Duplicate());
+    EXPECT_EQ(duplicate->m_pKinds, &kinds);
+    ASSERT_NE(duplicate->m_pGroupBody, nullptr);
+    EXPECT_EQ(duplicate->Body(), duplicate->m_pBody);
+    std::unique_ptr<CElement> tree(group.CopyTree(nullptr));
+    keepsMaker(*tree);
+    EXPECT_TRUE(kinds.made.empty());  // copied bodies, none made anew
+    std::unique_ptr<CElement> clone(group.CloneViaJson());
+    keepsMaker(*clone);
+    EXPECT_EQ(kinds.made, (std::vector<std::string>{"G", "img", "inner"}));
+
+    // A kind without body gets none from the maker either.
+    CElement plain(kinds, nullptr, nullptr, nullptr);
+    EXPECT_EQ(plain.CreateBody(), nullptr);
 }
 
 TEST(GuiElementLifetime, OwnersReachTheBody)
