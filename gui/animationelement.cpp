@@ -103,7 +103,7 @@ void ListPlaceholderVariables(CGuiComboBox* combo, uint16_t flags)
 
 }  // namespace
 
-CAnimationElement::CAnimationElement(CElement* element, CPage* page, CElementHost* project)
+CAnimationElement::CAnimationElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -166,7 +166,7 @@ bool CAnimationElement::AssignFrom(const CElementBody& other)
     return AssignPlaceholder(*this, other);
 }
 
-CSpecialElement::CSpecialElement(CElement* element, CPage* page, CElementHost* project)
+CSpecialElement::CSpecialElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }

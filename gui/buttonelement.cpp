@@ -46,7 +46,7 @@ int TruncToInt(double v)
 
 }  // namespace
 
-CButtonElement::CButtonElement(CElement* element, CPage* page, CElementHost* project)
+CButtonElement::CButtonElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -374,7 +374,7 @@ void CButtonElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 // ---- owners, render objects, tree ----
 
-void CButtonElement::SetOwners(CPage* page, CElementHost* project)
+void CButtonElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     for (int n = 0; n < CHILD_COUNT; ++n)

@@ -11,7 +11,7 @@ public:
     static constexpr int STATE_COUNT = 4;
     static constexpr int CHILD_COUNT = 8;
 
-    CButtonElement(CElement* element, CPage* page, CElementHost* project);
+    CButtonElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CButtonElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -39,7 +39,7 @@ public:
     // The render object was hidden: back to the document state, refreshed.
     void ShowValueState() override;
 
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

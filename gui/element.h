@@ -30,7 +30,7 @@ class CImageElement;
 class CImageNode;
 class CListElement;
 class CListNode;
-class CPage;
+class CElementPage;
 class CSDeviceManager;
 class CSliderElement;
 class CSliderNode;
@@ -42,7 +42,7 @@ class ESTextureCache;
 class CElement : public CRenderObjectLink {
 public:
     // `kinds` makes the bodies of the element and of the elements made from it.
-    CElement(const CElementBodyMaker& kinds, CPage* page, CElementHost* project, CElement* parent);
+    CElement(const CElementBodyMaker& kinds, CElementPage* page, CElementHost* project, CElement* parent);
     virtual ~CElement();
     CElement& operator=(const CElement&) = delete;
 
@@ -52,7 +52,7 @@ public:
     virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int image);
     virtual void Expand() { m_nExpand = 1; }
     virtual void Collapse() { m_nExpand = 0; }
-    void SetOwners(CPage* page, CElementHost* project, CElement* parent, bool refresh);
+    void SetOwners(CElementPage* page, CElementHost* project, CElement* parent, bool refresh);
     void ClearOwners() { SetOwners(nullptr, nullptr, nullptr, false); }
     void SetFixType(int fixtype, bool recurse);
     void Reset();
@@ -286,7 +286,7 @@ public:
     int m_nActive = 0;
     uint16_t m_nChangeFlags = 0;
     int m_nAppearanceChanged = 0;
-    CPage* m_pPage = nullptr;
+    CElementPage* m_pPage = nullptr;
     CElement* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // owned by the project's scene

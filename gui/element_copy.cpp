@@ -11,7 +11,8 @@
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/guiservices.h"
-#include "gui/page.h"
+#include "gui/elementpage.h"
+#include "gui/structuregeneration.h"
 #include "gui/textelement.h"
 #include "gui/texturecache.h"
 
@@ -122,7 +123,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pImageNode = nullptr;
     copy->m_pListNode = nullptr;
     copy->m_pSliderNode = nullptr;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     if (const CElementBody* body = Body())
         body->CopyTree(copy);
     return copy;
@@ -174,7 +175,7 @@ bool CElement::CompareCommon(const CElement* other)
         m_nChangeFlags |= GUI_CHANGE_NAME;
         m_strPrevName = m_strName;
         m_strName = other->m_strName;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     m_nKind = other->m_nKind;
     m_rect = other->m_rect;
@@ -352,7 +353,7 @@ void CElement::SetName(const CString& newName, const CString& oldName, const CSt
 {
     if (CompareExact(oldName, m_strName)) {
         if (!CompareExact(newName, m_strName))
-            CPage::NoteStructureChanged();
+            NoteStructureChanged();
         m_strName = newName;
         return;
     }
@@ -572,9 +573,8 @@ void CElement::SetListSelection(int row)
 
 CSDeviceManager* CElement::GetDeviceManager() const
 {
-    if (!m_pPage || !m_pPage->m_pProject)
-        return nullptr;
-    return m_pPage->m_pProject->DeviceManager();
+    CElementHost* project = m_pPage ? m_pPage->Project() : nullptr;
+    return project ? project->DeviceManager() : nullptr;
 }
 
 // ---- the designer's "New Element" set-ups: each leaves the new element as it is ----

@@ -13,7 +13,7 @@
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/listnode.h"
-#include "gui/page.h"
+#include "gui/elementpage.h"
 #include "gui/textelement.h"
 
 namespace {
@@ -76,7 +76,7 @@ void CElement::StoreState()
         m_pActivationOwner = m_pParent->m_pActivationOwner;
     } else if (m_pPage) {
         m_nActive = m_pPage->IsActive() ? 1 : 0;
-        m_pActivationOwner = m_pPage->m_pActivationOwner;
+        m_pActivationOwner = m_pPage->ActivationOwner();
     }
     if (m_pRenderObject && m_nActive)
         m_pRenderObject->Activate(RenderState(m_pActivationOwner));
@@ -304,10 +304,7 @@ CElement* CElement::NextSibling() const
     if (!m_pPage)
         return nullptr;
     m_pPage->NumberElements();
-    const int next = m_nIndex + 1;
-    if (m_nIndex < 0 || next >= static_cast<int>(m_pPage->m_elements.size()))
-        return nullptr;
-    return m_pPage->m_elements[next];
+    return m_nIndex >= 0 ? m_pPage->ElementAt(m_nIndex + 1) : nullptr;
 }
 
 int CElement::NextSiblingIndex() const

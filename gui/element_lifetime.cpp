@@ -17,7 +17,8 @@
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/listnode.h"
-#include "gui/page.h"
+#include "gui/elementpage.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -29,14 +30,14 @@ constexpr unsigned kBodyChangeMask[10] = {0, 0xB0, 0xB0, 0x70, 0x130, 0x330, 0x7
 
 }  // namespace
 
-CElement::CElement(const CElementBodyMaker& kinds, CPage* page, CElementHost* project, CElement* parent)
+CElement::CElement(const CElementBodyMaker& kinds, CElementPage* page, CElementHost* project, CElement* parent)
     : m_pKinds(&kinds), m_pPage(page), m_pParent(parent), m_pProject(project)
 {
     if (parent) {
         m_nDepth = parent->m_nDepth;
         m_nRunDepth = m_nDepth;
     }
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 }
 
 CElement::~CElement()
@@ -55,7 +56,7 @@ CElement::~CElement()
             m_pProject->RemoveRenderObject(object);
         }
     }
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 }
 
 void CElement::Reset()
@@ -126,7 +127,7 @@ CElementBody* CElement::CreateBody()
     return m_pKinds->MakeBody(*this);
 }
 
-void CElement::SetOwners(CPage* page, CElementHost* project, CElement* parent, bool refresh)
+void CElement::SetOwners(CElementPage* page, CElementHost* project, CElement* parent, bool refresh)
 {
     const bool changed = project != m_pProject || page != m_pPage || parent != nullptr;
     // Leaving a project: the render objects go while the body still knows
@@ -162,7 +163,7 @@ bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObje
     Reset();
     m_strName = name;
     m_strPrevName = name;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 
     CString type;
     int row = 0;
@@ -227,17 +228,7 @@ void CElement::Update(unsigned flags, bool scale)
         m_pRenderObject->SetDepth(m_nDepth);
     if ((pending & GUI_CHANGE_NAME) && m_pProject && m_pPage) {
         CString main, control, last;
-        const CPage* page = m_pPage;
-        if (!page->m_pParent) {
-            main = page->m_strName;
-        } else if (!page->m_pParent->m_pParent) {
-            main = page->m_pParent->m_strName;
-            control = page->m_strName;
-        } else {
-            main = page->m_pParent->m_pParent->m_strName;
-            control = page->m_pParent->m_strName;
-            last = page->m_strName;
-        }
+        m_pPage->PathNames(main, control, last);
         m_pProject->RenameElement(m_strName, m_strPrevName, main, control, last);
     }
     if (pending & GUI_CHANGE_VISIBILITY) {

@@ -11,7 +11,7 @@
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/listnode.h"
-#include "gui/page.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
 
     if (n == u"name") {
         m_strName = value;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
         return true;
     }
     if (n == u"depth") {

@@ -19,7 +19,7 @@ class CElement;
 class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
-class CPage;
+class CElementPage;
 class CRenderObjectLink;
 class ESObject;
 class ESTextureCache;
@@ -27,7 +27,7 @@ class ESTextureCache;
 class CElementBody {
 public:
     // `link` is the owning element's link to its render object.
-    CElementBody(CElement* element, CRenderObjectLink* link, CPage* page, CElementHost* project)
+    CElementBody(CElement* element, CRenderObjectLink* link, CElementPage* page, CElementHost* project)
         : m_pElement(element), m_pLink(link), m_pPage(page), m_pProject(project)
     {
     }
@@ -40,7 +40,7 @@ public:
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) = 0;
 
     // Owners and render objects.
-    virtual void SetOwners(CPage* page, CElementHost* project)
+    virtual void SetOwners(CElementPage* page, CElementHost* project)
     {
         m_pPage = page;
         m_pProject = project;
@@ -197,7 +197,7 @@ protected:
 public:
     CElement* m_pElement = nullptr;  // the owning element
     CRenderObjectLink* m_pLink = nullptr;  // the owning element's render-object link
-    CPage* m_pPage = nullptr;
+    CElementPage* m_pPage = nullptr;
     CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // the element's render object, owned by the project's scene
 

@@ -11,13 +11,13 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
+#include "gui/structuregeneration.h"
 #include "platform/hexdigits.h"
 #include "gui/element.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/page.h"
 #include "gui/textelement.h"
 
 namespace {
@@ -123,7 +123,7 @@ CString CaptionPropertyName(const CString& name)
 
 }  // namespace
 
-CGraphicElement::CGraphicElement(CElement* element, CPage* page, CElementHost* project)
+CGraphicElement::CGraphicElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -390,7 +390,7 @@ void CGraphicElement::CreateCaption()
     ReadColour(m_strCurrentStrokeColor, rgba);
     body->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
     m_pCaption = caption;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     caption->RefreshRenderObjects();
 }
 
@@ -727,7 +727,7 @@ CGraphicShapeData CGraphicElement::Shape() const
     return shape;
 }
 
-void CGraphicElement::SetOwners(CPage* page, CElementHost* project)
+void CGraphicElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     if (m_pCaption)
@@ -808,7 +808,7 @@ bool CGraphicElement::DetachChild(int index, int)
     if (index != 0 || !m_pCaption)
         return false;
     m_pCaption = nullptr;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 
@@ -817,7 +817,7 @@ bool CGraphicElement::AttachChild(CElement* child, int index, int)
     if (!m_pElement || !child || index != 0 || m_pCaption || !child->m_pTextBody)
         return false;
     m_pCaption = child;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     child->SetOwners(m_pPage, m_pProject, m_pElement, true);
     LayoutChildren();
     child->Deactivate();

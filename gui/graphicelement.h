@@ -10,7 +10,7 @@ class ESObject;
 
 class CGraphicElement : public CElementBody {
 public:
-    CGraphicElement(CElement* element, CPage* page, CElementHost* project);
+    CGraphicElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CGraphicElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -45,7 +45,7 @@ public:
     // What the shape renderer draws of the graphic as it stands.
     CGraphicShapeData Shape() const;
 
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

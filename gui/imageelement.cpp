@@ -13,7 +13,7 @@
 #include "gui/guiservices.h"
 #include "gui/texturecache.h"
 
-CImageElement::CImageElement(CElement* element, CPage* page, CElementHost* project)
+CImageElement::CImageElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }

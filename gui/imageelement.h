@@ -8,7 +8,7 @@ class ESObject;
 
 class CImageElement : public CElementBody, public CImageNode {
 public:
-    CImageElement(CElement* element, CPage* page, CElementHost* project);
+    CImageElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CImageElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;

@@ -17,7 +17,7 @@ class ESObject;
 
 class CListElement : public CElementBody, public CListNode {
 public:
-    CListElement(CElement* element, CPage* page, CElementHost* project);
+    CListElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CListElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -57,7 +57,7 @@ public:
     // ---- list body ----
     // Every field back to its new-body value; fixed elements and rows are deleted.
     void Reset();
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

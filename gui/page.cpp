@@ -12,6 +12,7 @@
 #include "gui/element.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 

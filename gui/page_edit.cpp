@@ -10,6 +10,7 @@
 #include "gui/elementhost.h"
 #include "gui/guiservices.h"
 #include "gui/mainpageholder.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -364,7 +365,7 @@ void DetachFirstNamed(CPage& page, const CString& name, bool deep)
             if (page.m_pCurrentSubPage == *it)
                 page.m_pCurrentSubPage = nullptr;
             page.m_subPages.erase(it);
-            CPage::NoteStructureChanged();
+            NoteStructureChanged();
             return;
         }
         if (deep)

@@ -10,6 +10,7 @@
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void CScreen::Reset()
     for (CPage*& overlay : m_pOverlayPages)
         overlay = nullptr;
     m_nFixType = 0;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 }
 
 // ---- JSON ----
@@ -272,7 +273,7 @@ bool CScreen::InsertPage(CPage* page, int index)
     m_mainPages.insert(m_mainPages.begin() + index, page);
     page->SetOwners(this, m_pProject, nullptr);
     page->m_rect = m_rect;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 

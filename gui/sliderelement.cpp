@@ -19,6 +19,7 @@
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 #include "gui/textelement.h"
 
 namespace {
@@ -106,7 +107,7 @@ bool Intersect(const CGuiRect& a, const CGuiRect& b, CGuiRect& out)
 
 }  // namespace
 
-CSliderElement::CSliderElement(CElement* element, CPage* page, CElementHost* project)
+CSliderElement::CSliderElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -152,7 +153,7 @@ void CSliderElement::DeleteChildren()
         delete child;
     }
     if (any)
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
 }
 
 bool CSliderElement::IsPreview() const
@@ -236,7 +237,7 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         child->ReadJson(childValue, 0, noRenderObjects);
         *SlotPointer(slot) = child;
         m_nFlags |= kSlots[slot].bit;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     int flags = 0;
     if (GuiJsonInt(value, "flags", flags))
@@ -313,7 +314,7 @@ bool CSliderElement::AssignFrom(const CElementBody& other)
 
 // ---- owners and children ----
 
-void CSliderElement::SetOwners(CPage* page, CElementHost* project)
+void CSliderElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;
@@ -347,7 +348,7 @@ bool CSliderElement::DetachChild(int index, int)
     if (!p || !*p)
         return false;
     *p = nullptr;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 
@@ -358,7 +359,7 @@ bool CSliderElement::AttachChild(CElement* child, int index, int)
         return false;
     *p = child;
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     LayoutChildren();
     child->Deactivate();
     if (m_pElement->IsActive())
@@ -394,7 +395,7 @@ void CSliderElement::CreateMissingChildren()
             child->SetRenderObject(object);
         }
         *p = child;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
 }
 

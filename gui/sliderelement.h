@@ -10,7 +10,7 @@ class ESObject;
 
 class CSliderElement : public CElementBody, public CSliderNode {
 public:
-    CSliderElement(CElement* element, CPage* page, CElementHost* project);
+    CSliderElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CSliderElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -34,7 +34,7 @@ public:
 
     // ---- owners, children and render link ----
     void Reset();
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void SetFixType(int fixtype, bool recurse) override;
     void NumberChildren(int argument) override;
     bool DetachChild(int index, int subIndex) override;

@@ -82,7 +82,7 @@ bool ReadDecimalInt(const CString& text, int& out)
 
 }  // namespace
 
-CTextElement::CTextElement(CElement* element, CPage* page, CElementHost* project)
+CTextElement::CTextElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }

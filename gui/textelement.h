@@ -13,7 +13,7 @@ public:
     static constexpr uint16_t FLAG_MULTILINE = 0x4;  // otherwise only the first line is shown
     static constexpr uint16_t FLAG_WORDWRAP = 0x10;
 
-    CTextElement(CElement* element, CPage* page, CElementHost* project);
+    CTextElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CTextElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;

@@ -14,6 +14,7 @@
 #include "gui/element.h"
 #include "gui/page.h"
 #include "gui/screen.h"
+#include "gui/structuregeneration.h"
 #include "tests/support/devicetestsupport.h"
 #include "tests/support/guitestsupport.h"
 #include "tests/support/testkinds.h"
@@ -71,7 +72,7 @@ CElement* AddElement(CPage* page, const char16_t* name)
     CElement* element = new CElement(TestKinds(), page, page->m_pProject, nullptr);
     element->m_strName = name;
     page->m_elements.push_back(element);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return element;
 }
 
@@ -796,7 +797,7 @@ TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
 
     // A rename noted by its owner is seen; one that was not noted is found by the write's own check.
     b->m_strName = u"A";
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     EXPECT_EQ(page.FindPropertyTarget(u"A"), b);
     b->m_strName = u"C";
     EXPECT_TRUE(page.SetElementProperty(0, u"", u"", u"A", u"text", u"x", 0));
@@ -812,7 +813,7 @@ TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
     // Names with an embedded NUL compare only up to it, but the lengths count.
     CElement* nul = AddElement(&page, u"");
     nul->m_strName = CString(std::u16string(u"N\0x", 3));
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     EXPECT_EQ(page.FindPropertyTarget(CString(std::u16string(u"N\0y", 3))), nul);
     EXPECT_EQ(page.FindPropertyTarget(CString(std::u16string(u"N\0", 2))), nullptr);
 }
@@ -850,7 +851,7 @@ CElement* WalkTarget(CPage* page, const CString& name)
     EXPECT_LE(hits, 1);
     if (hit) {
         hit->m_strName = name;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     return hit;
 }
