@@ -36,6 +36,7 @@ class CSliderElement;
 class CSliderNode;
 class CSpecialElement;
 class CTextElement;
+class CTextNode;
 class ESObject;
 class ESTextureCache;
 
@@ -85,6 +86,8 @@ public:
                 m_pListNode = body;
             if constexpr (std::is_convertible_v<Body*, CSliderNode*>)
                 m_pSliderNode = body;
+            if constexpr (std::is_convertible_v<Body*, CTextNode*>)
+                m_pTextNode = body;
         }
         return body;
     }
@@ -265,11 +268,12 @@ public:
     // nine that is set).
     CElementBody* m_pBody = nullptr;
     // The same body in the role the element's node asks of its kind, when
-    // it is a button, image, list or slider.
+    // it is a button, image, list, slider or text.
     CButtonNode* m_pButtonNode = nullptr;
     CImageNode* m_pImageNode = nullptr;
     CListNode* m_pListNode = nullptr;
     CSliderNode* m_pSliderNode = nullptr;
+    CTextNode* m_pTextNode = nullptr;
     CImageElement* m_pImageBody = nullptr;
     CTextElement* m_pTextBody = nullptr;
     CButtonElement* m_pButtonBody = nullptr;

@@ -13,7 +13,6 @@
 #include "gui/guiservices.h"
 #include "gui/elementpage.h"
 #include "gui/structuregeneration.h"
-#include "gui/textelement.h"
 #include "gui/texturecache.h"
 
 namespace {
@@ -123,6 +122,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pImageNode = nullptr;
     copy->m_pListNode = nullptr;
     copy->m_pSliderNode = nullptr;
+    copy->m_pTextNode = nullptr;
     NoteStructureChanged();
     if (const CElementBody* body = Body())
         body->CopyTree(copy);

@@ -14,7 +14,7 @@
 #include "gui/graphicelement.h"
 #include "gui/listnode.h"
 #include "gui/elementpage.h"
-#include "gui/textelement.h"
+#include "gui/textnode.h"
 
 namespace {
 
@@ -363,8 +363,7 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
         m_pButtonNode->ScaleChildren(dl, dt, dr, db, scale);
     m_rectGesture = {};
     UpdateRenderObject();
-    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
-        m_pTextBody->m_fSize = m_pTextBody->m_fShownSize;
+    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextNode->KeepShownSize()) {
         if (m_pRenderObject)
             m_pRenderObject->BuildString();
     }
@@ -404,8 +403,7 @@ bool CElement::RevertResize(bool plain)
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
         m_pButtonNode->CommitChildren();
     UpdateRenderObject();
-    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
-        m_pTextBody->m_fShownSize = m_pTextBody->m_fSize;
+    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextNode->RevertShownSize()) {
         if (m_pRenderObject)
             m_pRenderObject->BuildString();
     }

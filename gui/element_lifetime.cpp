@@ -119,6 +119,7 @@ void CElement::DeleteBodies()
     m_pImageNode = nullptr;
     m_pListNode = nullptr;
     m_pSliderNode = nullptr;
+    m_pTextNode = nullptr;
 }
 
 CElementBody* CElement::CreateBody()

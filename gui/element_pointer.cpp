@@ -16,7 +16,6 @@
 #include "gui/imagenode.h"
 #include "gui/listnode.h"
 #include "gui/slidernode.h"
-#include "gui/textelement.h"
 
 namespace {
 
@@ -150,8 +149,6 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
         m_pImageNode->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
         result = true;
     }
-    if (m_pTextBody)
-        m_pTextBody->PreviewPress();
     if (m_pGraphicBody)
         m_pGraphicBody->PreviewPress();
     if (!m_pCanvas)

@@ -18,7 +18,7 @@
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/textelement.h"
+#include "gui/textnode.h"
 
 namespace {
 
@@ -384,11 +384,10 @@ void CGraphicElement::CreateCaption()
     caption->m_nRunDepth = caption->m_nDepth;
     caption->m_rect = {20, -10, 50, 10};
     caption->m_rectRun = caption->m_rect;
-    auto* body = new CTextElement(caption, m_pPage, m_pProject);
-    caption->AdoptBody(&CElement::m_pTextBody, body);
+    caption->CreateBody();
     int rgba[4] = {};
     ReadColour(m_strCurrentStrokeColor, rgba);
-    body->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
+    caption->m_pTextNode->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
     m_pCaption = caption;
     NoteStructureChanged();
     caption->RefreshRenderObjects();
