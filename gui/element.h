@@ -22,6 +22,7 @@ class CElementBody;
 class CElementBodyMaker;
 class CElementHost;
 class CGraphicElement;
+class CGraphicNode;
 class CGroupElement;
 class CGuiCanvas;
 class CGuiComboBox;
@@ -80,6 +81,8 @@ public:
             m_pBody = body;
             if constexpr (std::is_convertible_v<Body*, CButtonNode*>)
                 m_pButtonNode = body;
+            if constexpr (std::is_convertible_v<Body*, CGraphicNode*>)
+                m_pGraphicNode = body;
             if constexpr (std::is_convertible_v<Body*, CImageNode*>)
                 m_pImageNode = body;
             if constexpr (std::is_convertible_v<Body*, CListNode*>)
@@ -268,8 +271,9 @@ public:
     // nine that is set).
     CElementBody* m_pBody = nullptr;
     // The same body in the role the element's node asks of its kind, when
-    // it is a button, image, list, slider or text.
+    // it is a button, graphic, image, list, slider or text.
     CButtonNode* m_pButtonNode = nullptr;
+    CGraphicNode* m_pGraphicNode = nullptr;
     CImageNode* m_pImageNode = nullptr;
     CListNode* m_pListNode = nullptr;
     CSliderNode* m_pSliderNode = nullptr;

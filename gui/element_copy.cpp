@@ -9,7 +9,6 @@
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
 #include "gui/guiservices.h"
 #include "gui/elementpage.h"
 #include "gui/structuregeneration.h"
@@ -119,6 +118,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pGroupBody = nullptr;
     copy->m_pGraphicBody = nullptr;
     copy->m_pButtonNode = nullptr;
+    copy->m_pGraphicNode = nullptr;
     copy->m_pImageNode = nullptr;
     copy->m_pListNode = nullptr;
     copy->m_pSliderNode = nullptr;
@@ -407,7 +407,7 @@ void CElement::ResetChildren()
 {
     if (m_nKind == GUI_KIND_GRAPHIC) {
         if (m_pGraphicBody)
-            m_pGraphicBody->SaveShape();
+            m_pBody->ResetChildren();
         return;
     }
     if (CElementBody* body = HoldsNamedChildren(m_nKind) ? Body() : nullptr)
@@ -476,7 +476,7 @@ bool CElement::CollectImages(void* argument, ESTextureCache* cache) const
     case GUI_KIND_IMAGE:
         return m_pImageBody ? m_pBody->CollectImages(argument, cache) : true;
     case GUI_KIND_GRAPHIC:
-        return m_pGraphicBody ? cache->AcquireByName(argument, m_pGraphicBody->m_strMask, 0) : true;
+        return m_pGraphicBody ? m_pBody->CollectImages(argument, cache) : true;
     case GUI_KIND_BUTTON:
     case GUI_KIND_GROUP:
     case GUI_KIND_LIST:

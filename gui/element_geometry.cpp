@@ -11,7 +11,7 @@
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
+#include "gui/graphicnode.h"
 #include "gui/listnode.h"
 #include "gui/elementpage.h"
 #include "gui/textnode.h"
@@ -322,7 +322,7 @@ bool CElement::OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab)
     if (m_rectGesture.IsEmpty())
         m_rectGesture = m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
-        m_pGraphicBody->MovePoint(dl, dt, dr, db, grab);
+        m_pGraphicNode->MovePoint(dl, dt, dr, db, grab);
         if (m_pRenderObject)
             m_pRenderObject->BuildGraphic();
         return true;
@@ -343,12 +343,12 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
     if (m_rectGesture.IsEmpty())
         m_rectGesture = m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
-        m_pGraphicBody->MovePoint(dl, dt, dr, db, grab);
-        m_pGraphicBody->m_savedPoints.clear();
+        m_pGraphicNode->MovePoint(dl, dt, dr, db, grab);
+        m_pGraphicNode->ClearSavedPoints();
         if (m_pRenderObject)
             m_pRenderObject->BuildGraphic();
         m_rectGesture = {};
-        if (CElement* caption = m_pGraphicBody->m_pCaption)
+        if (CElement* caption = m_pGraphicNode->CaptionElement())
             caption->m_rectGesture = {};
         return true;
     }
@@ -374,15 +374,12 @@ bool CElement::RevertResize(bool plain)
 {
     const bool gestureMoved = !m_rectGesture.IsEmpty() && m_rectGesture != m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && !plain) {
-        if (!m_pGraphicBody->m_savedPoints.empty()) {
-            m_pGraphicBody->m_points = m_pGraphicBody->m_savedPoints;
-            m_pGraphicBody->m_savedPoints.clear();
-        }
+        m_pGraphicNode->RestoreSavedPoints();
         if (gestureMoved) {
             m_rect = m_rectGesture;
             m_rectRun = m_rect;
         }
-        if (CElement* caption = m_pGraphicBody->m_pCaption) {
+        if (CElement* caption = m_pGraphicNode->CaptionElement()) {
             if (!caption->m_rectGesture.IsEmpty()) {
                 caption->m_rect = caption->m_rectGesture;
                 caption->m_rectRun = caption->m_rect;

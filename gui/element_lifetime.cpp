@@ -13,7 +13,7 @@
 #include "gui/elementbodymaker.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
+#include "gui/graphicnode.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/listnode.h"
@@ -116,6 +116,7 @@ void CElement::DeleteBodies()
     m_pGroupBody = nullptr;
     m_pGraphicBody = nullptr;
     m_pButtonNode = nullptr;
+    m_pGraphicNode = nullptr;
     m_pImageNode = nullptr;
     m_pListNode = nullptr;
     m_pSliderNode = nullptr;
@@ -257,7 +258,7 @@ void CElement::Update(unsigned flags, bool scale)
         UpdateRenderObject();
         if (m_pParent) {
             if (m_pParent->m_pGraphicBody && m_pParent->m_nKind == GUI_KIND_GRAPHIC) {
-                m_pParent->m_pGraphicBody->FitToPoints();
+                m_pParent->m_pGraphicNode->FitToPoints();
                 m_pParent->UpdateRenderObject();
                 if (m_pParent->m_pRenderObject)
                     m_pParent->m_pRenderObject->BuildGraphic();

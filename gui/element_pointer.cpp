@@ -11,7 +11,6 @@
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
 #include "gui/guiservices.h"
 #include "gui/imagenode.h"
 #include "gui/listnode.h"
@@ -149,8 +148,6 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
         m_pImageNode->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
         result = true;
     }
-    if (m_pGraphicBody)
-        m_pGraphicBody->PreviewPress();
     if (!m_pCanvas)
         return result;  // nothing to defer with: the press stays pending unreported
     if (m_pButtonBody && ReportsPressAtOnce(m_strName)) {

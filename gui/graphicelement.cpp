@@ -18,6 +18,7 @@
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
+#include "gui/texturecache.h"
 #include "gui/textnode.h"
 
 namespace {
@@ -503,6 +504,11 @@ void CGraphicElement::Revert()
         if (m_pElement)
             m_pElement->UpdateRenderObject();
     }
+}
+
+bool CGraphicElement::CollectImages(void* argument, ESTextureCache* cache) const
+{
+    return cache->AcquireByName(argument, m_strMask, 0);
 }
 
 bool CGraphicElement::RestoreSavedPoints()
