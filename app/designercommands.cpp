@@ -348,7 +348,7 @@ void CDesignerCommands::OnNewElement(UINT id)
         return;
     const NewElementKind& made = kNewElementKinds[id - ID_NEW_ELEMENT_FIRST];
     CPage* page = m_pDesignerPage;
-    auto* element = new CElement(page, page->m_pProject, nullptr);
+    auto* element = new CElement(*page->m_pKinds, page, page->m_pProject, nullptr);
     element->m_nKind = made.kind;
     element->CreateBody();
     if (!(element->*made.setup)()) {

@@ -22,6 +22,7 @@
 #include "gui/page.h"
 #include "gui/screen.h"
 #include "platform/cstring.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ struct Gui {
 
     Gui()
     {
-        project.m_pLandscape = new CScreen(&project, 1);
+        project.m_pLandscape = new CScreen(TestKinds(), &project, 1);
         project.m_pLandscape->ReadJson(ScreenJson(), 0, false);
         project.m_nPortrait = 0;
         for (const CElement* e : project.m_pLandscape->m_mainPages[0]->m_elements)

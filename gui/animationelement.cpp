@@ -103,7 +103,7 @@ void ListPlaceholderVariables(CGuiComboBox* combo, uint16_t flags)
 
 }  // namespace
 
-CAnimationElement::CAnimationElement(CElement* element, CPage* page, CElementHost* project)
+CAnimationElement::CAnimationElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -127,7 +127,7 @@ CElementBody* CAnimationElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CAnimationElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pAnimationBody, copy);
 }
 
 CElementBody* CAnimationElement::CopyInto(CElement* owner) const
@@ -166,7 +166,7 @@ bool CAnimationElement::AssignFrom(const CElementBody& other)
     return AssignPlaceholder(*this, other);
 }
 
-CSpecialElement::CSpecialElement(CElement* element, CPage* page, CElementHost* project)
+CSpecialElement::CSpecialElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -190,7 +190,7 @@ CElementBody* CSpecialElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CSpecialElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pSpecialBody, copy);
 }
 
 CElementBody* CSpecialElement::CopyInto(CElement* owner) const

@@ -8,7 +8,7 @@ class ESObject;
 
 class CAnimationElement : public CElementBody {
 public:
-    CAnimationElement(CElement* element, CPage* page, CElementHost* project);
+    CAnimationElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CAnimationElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -34,7 +34,7 @@ private:
 
 class CSpecialElement : public CElementBody {
 public:
-    CSpecialElement(CElement* element, CPage* page, CElementHost* project);
+    CSpecialElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CSpecialElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;

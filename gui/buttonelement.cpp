@@ -46,7 +46,7 @@ int TruncToInt(double v)
 
 }  // namespace
 
-CButtonElement::CButtonElement(CElement* element, CPage* page, CElementHost* project)
+CButtonElement::CButtonElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -127,7 +127,7 @@ bool CButtonElement::ReadJson(const Json::Value& value, int, bool noRenderObject
     auto readChild = [&](const char* key, CElement*& slot, int bit) {
         if (!value.isMember(key) || value[key].isNull())
             return;
-        slot = new CElement(m_pPage, m_pProject, m_pElement);
+        slot = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         slot->ReadJson(value[key], 0, noRenderObjects);
         m_nFlags |= static_cast<uint16_t>(1u << bit);
     };
@@ -156,7 +156,7 @@ CElementBody* CButtonElement::CopyTree(CElement* owner) const
         copy->m_pImages[s] = m_pImages[s] ? m_pImages[s]->CopyTree(owner) : nullptr;
         copy->m_pTexts[s] = m_pTexts[s] ? m_pTexts[s]->CopyTree(owner) : nullptr;
     }
-    return copy;
+    return owner->AdoptBody(&CElement::m_pButtonBody, copy);
 }
 
 CElementBody* CButtonElement::CopyInto(CElement* owner) const
@@ -374,7 +374,7 @@ void CButtonElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 // ---- owners, render objects, tree ----
 
-void CButtonElement::SetOwners(CPage* page, CElementHost* project)
+void CButtonElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     for (int n = 0; n < CHILD_COUNT; ++n)
@@ -515,27 +515,27 @@ void CButtonElement::CreateMissingChildren()
     const CGuiRect full{0, 0, own.Width(), own.Height()};
     for (int s = 0; s < STATE_COUNT; ++s) {
         if ((m_nFlags & (1u << (2 * s))) && !m_pImages[s]) {
-            auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+            auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
             child->m_strName = ImageNames[s];
             child->m_strPrevName = child->m_strName;
             child->m_nKind = GUI_KIND_IMAGE;
             child->m_nDepth = m_pElement->m_nDepth;
             child->m_rect = full;
             child->m_rectRun = full;
-            child->m_pImageBody = new CImageElement(child, m_pPage, m_pProject);
+            child->AdoptBody(&CElement::m_pImageBody, new CImageElement(child, m_pPage, m_pProject));
             m_pImages[s] = child;
             // A new image body's render object is an image object with an empty name.
             child->RefreshRenderObjects();
         }
         if ((m_nFlags & (1u << (2 * s + 1))) && !m_pTexts[s]) {
-            auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+            auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
             child->m_strName = TextNames[s];
             child->m_strPrevName = child->m_strName;
             child->m_nKind = GUI_KIND_TEXT;
             child->m_nDepth = m_pElement->m_nDepth + 1;
             child->m_nRunDepth = child->m_nDepth;
             auto* body = new CTextElement(child, m_pPage, m_pProject);
-            child->m_pTextBody = body;
+            child->AdoptBody(&CElement::m_pTextBody, body);
             CElement* up = m_pTexts[0];
             if (s > 0 && up && up->m_pTextBody) {
                 child->m_rect = up->m_rect;

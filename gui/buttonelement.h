@@ -1,16 +1,17 @@
 // Button body (kind 3): states (up, down, over, disable) with their child elements.
 #pragma once
 
+#include "gui/buttonnode.h"
 #include "gui/elementbody.h"
 
 class ESObject;
 
-class CButtonElement : public CElementBody {
+class CButtonElement : public CElementBody, public CButtonNode {
 public:
     static constexpr int STATE_COUNT = 4;
     static constexpr int CHILD_COUNT = 8;
 
-    CButtonElement(CElement* element, CPage* page, CElementHost* project);
+    CButtonElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CButtonElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -20,25 +21,25 @@ public:
 
     // ---- called by the element node ----
     // Shows "down" and remembers the state it had.
-    void PreviewPress();
+    void PreviewPress() override;
     // Back to the remembered state ("up" when none).
-    void ResetState();
+    void ResetState() override;
     bool IsIndicator() const;
-    void ScaleChildren(int dl, int dt, int dr, int db, bool scale);
-    void OffsetChildren(int dl, int dt, int dr, int db, bool scale);
+    void ScaleChildren(int dl, int dt, int dr, int db, bool scale) override;
+    void OffsetChildren(int dl, int dt, int dr, int db, bool scale) override;
 
     // ---- button body ----
     // The held state during a press, else the shown state.
     CString LogicalState() const;
     // Every state child back to the start of the gesture.
-    void CommitChildren();
+    void CommitChildren() override;
     // A state child was shown or changed: the button shows that state (and
     // refreshes) when it differs; true when it changed.
-    bool ShowStateName(const CString& state);
+    bool ShowStateName(const CString& state) override;
     // The render object was hidden: back to the document state, refreshed.
-    void ShowValueState();
+    void ShowValueState() override;
 
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

@@ -151,7 +151,7 @@ bool CDeviceProject::ReadJson(const Json::Value& value, int ignored, bool noRend
     // A screen value that is not an object counts as no screen.
     const Json::Value* portrait = JsonMember(value, "portraitView");
     if (portrait && portrait->isObject()) {
-        m_pPortrait = new CScreen(this, 0);
+        m_pPortrait = new CScreen(s_kinds, this, 0);
         m_pPortrait->ReadJson(*portrait, 0, noRenderObjects);
         m_nPortrait = 1;
     } else {
@@ -159,7 +159,7 @@ bool CDeviceProject::ReadJson(const Json::Value& value, int ignored, bool noRend
     }
     const Json::Value* landscape = JsonMember(value, "landscapeView");
     if (landscape && landscape->isObject()) {
-        m_pLandscape = new CScreen(this, 1);
+        m_pLandscape = new CScreen(s_kinds, this, 1);
         m_pLandscape->ReadJson(*landscape, 0, noRenderObjects);
     }
     if (!m_pDeviceManager)

@@ -20,6 +20,7 @@
 #include "gui/deviceaction.h"
 #include "gui/editcopiesmaker.h"
 #include "gui/elementhost.h"
+#include "gui/elementkinds.h"
 #include "gui/esscene.h"
 #include "gui/guiinput.h"
 #include "gui/guitypes.h"
@@ -199,6 +200,10 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
     int m_nActivePageFlags = 0;
     CEditCopiesMaker m_copiesMaker;  // the scene's
+    // The bodies of the elements on the project's pages. It holds nothing, and
+    // one for all projects outlives every element made with it, a copy moved
+    // to another project included.
+    inline static const CElementKinds s_kinds{};
     ESScene m_scene;
     ESTextureCache* m_pTextureCache = nullptr;
     // The one-line entry dialog of the "edit" property; null: nothing is asked.

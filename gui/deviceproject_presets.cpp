@@ -4,6 +4,7 @@
 #include "gui/listelement.h"
 #include "gui/page.h"
 #include "gui/screen.h"
+#include "gui/structuregeneration.h"
 
 // The presets page asks for elements that may well be missing (its delete
 // loop ends on the first missing group): these look-ups go to the screen
@@ -26,7 +27,7 @@ bool CDeviceProject::DeleteElement(const CString& page, const CString& subPage, 
     CElement* found = FindElementQuietly(page, subPage, element);
     if (!found || !found->DetachFromParent())
         return false;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     // A device handler deleting during its own report: the element and its
     // children are still on the callers' stack, so the delete waits until
     // the dispatch returns.
@@ -57,6 +58,6 @@ bool CDeviceProject::AppendTemplateCopy(const CString& page, const CString& subP
         delete copy;
         return false;
     }
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "gui/guitypes.h"
@@ -16,26 +17,34 @@
 
 class CAnimationElement;
 class CButtonElement;
+class CButtonNode;
 class CElementBody;
+class CElementBodyMaker;
 class CElementHost;
 class CGraphicElement;
+class CGraphicNode;
 class CGroupElement;
 class CGuiCanvas;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CImageElement;
+class CImageNode;
 class CListElement;
-class CPage;
+class CListNode;
+class CElementPage;
 class CSDeviceManager;
 class CSliderElement;
+class CSliderNode;
 class CSpecialElement;
 class CTextElement;
+class CTextNode;
 class ESObject;
 class ESTextureCache;
 
 class CElement : public CRenderObjectLink {
 public:
-    CElement(CPage* page, CElementHost* project, CElement* parent);
+    // `kinds` makes the bodies of the element and of the elements made from it.
+    CElement(const CElementBodyMaker& kinds, CElementPage* page, CElementHost* project, CElement* parent);
     virtual ~CElement();
     CElement& operator=(const CElement&) = delete;
 
@@ -45,7 +54,7 @@ public:
     virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int image);
     virtual void Expand() { m_nExpand = 1; }
     virtual void Collapse() { m_nExpand = 0; }
-    void SetOwners(CPage* page, CElementHost* project, CElement* parent, bool refresh);
+    void SetOwners(CElementPage* page, CElementHost* project, CElement* parent, bool refresh);
     void ClearOwners() { SetOwners(nullptr, nullptr, nullptr, false); }
     void SetFixType(int fixtype, bool recurse);
     void Reset();
@@ -57,20 +66,35 @@ public:
     CElementBody* Body() const;
     // Makes a body of the element's kind (deleting any other), or null for kind 0.
     CElementBody* CreateBody();
-    // Makes `body` the element's body in `slot`, deleting the one held there;
-    // a body that copies itself into its own element (`copying`) is kept.
+    // Makes `body` the element's body in `slot`, and the role of the element's
+    // node it implements, deleting the one held before; a body that copies
+    // itself into its own element (`copying`) is kept.
     template <class Body>
     Body* AdoptBody(Body* CElement::*slot, Body* body, const Body* copying = nullptr)
     {
         Body*& held = this->*slot;
         if (held == copying && copying)
             return body;
-        if (held != body)
-            delete held;
-        held = body;
+        if (held != body) {
+            DeleteBodies();
+            held = body;
+            m_pBody = body;
+            if constexpr (std::is_convertible_v<Body*, CButtonNode*>)
+                m_pButtonNode = body;
+            if constexpr (std::is_convertible_v<Body*, CGraphicNode*>)
+                m_pGraphicNode = body;
+            if constexpr (std::is_convertible_v<Body*, CImageNode*>)
+                m_pImageNode = body;
+            if constexpr (std::is_convertible_v<Body*, CListNode*>)
+                m_pListNode = body;
+            if constexpr (std::is_convertible_v<Body*, CSliderNode*>)
+                m_pSliderNode = body;
+            if constexpr (std::is_convertible_v<Body*, CTextNode*>)
+                m_pTextNode = body;
+        }
         return body;
     }
-    // Deletes every body and clears the nine body pointers.
+    // Deletes the body and clears the nine body pointers.
     void DeleteBodies();
 
     // ---- named properties ----
@@ -242,7 +266,18 @@ public:
     int m_nRunDepth = 1;
     double m_fRunVisible = 1.0;
 
-    // Owned bodies; only the one of the element's kind is ever set.
+    const CElementBodyMaker* m_pKinds;  // makes the bodies, handed in at construction
+    // The body, owned, and the same body as its kind (the one pointer of the
+    // nine that is set).
+    CElementBody* m_pBody = nullptr;
+    // The same body in the role the element's node asks of its kind, when
+    // it is a button, graphic, image, list, slider or text.
+    CButtonNode* m_pButtonNode = nullptr;
+    CGraphicNode* m_pGraphicNode = nullptr;
+    CImageNode* m_pImageNode = nullptr;
+    CListNode* m_pListNode = nullptr;
+    CSliderNode* m_pSliderNode = nullptr;
+    CTextNode* m_pTextNode = nullptr;
     CImageElement* m_pImageBody = nullptr;
     CTextElement* m_pTextBody = nullptr;
     CButtonElement* m_pButtonBody = nullptr;
@@ -259,7 +294,7 @@ public:
     int m_nActive = 0;
     uint16_t m_nChangeFlags = 0;
     int m_nAppearanceChanged = 0;
-    CPage* m_pPage = nullptr;
+    CElementPage* m_pPage = nullptr;
     CElement* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // owned by the project's scene

@@ -5,19 +5,13 @@
 #include <cstdint>
 
 #include "common/strutil.h"
-#include "gui/animationelement.h"
-#include "gui/buttonelement.h"
 #include "gui/element.h"
+#include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
-#include "gui/groupelement.h"
 #include "gui/guiservices.h"
-#include "gui/imageelement.h"
-#include "gui/listelement.h"
-#include "gui/page.h"
-#include "gui/sliderelement.h"
-#include "gui/textelement.h"
+#include "gui/elementpage.h"
+#include "gui/structuregeneration.h"
 #include "gui/texturecache.h"
 
 namespace {
@@ -41,31 +35,6 @@ bool HoldsNamedChildren(int kind)
 int ClampInt(int64_t value, int low, int high)
 {
     return static_cast<int>(std::clamp<int64_t>(value, low, high));
-}
-
-// Puts a copied body into the element's pointer of its kind.
-template <class Body>
-void Install(CElement& element, Body* CElement::*slot, CElementBody* body)
-{
-    element.AdoptBody(slot, static_cast<Body*>(body));
-}
-
-void InstallBody(CElement& element, CElementBody* body)
-{
-    if (!body)
-        return;
-    switch (element.m_nKind) {
-    case GUI_KIND_IMAGE: Install(element, &CElement::m_pImageBody, body); break;
-    case GUI_KIND_TEXT: Install(element, &CElement::m_pTextBody, body); break;
-    case GUI_KIND_BUTTON: Install(element, &CElement::m_pButtonBody, body); break;
-    case GUI_KIND_GROUP: Install(element, &CElement::m_pGroupBody, body); break;
-    case GUI_KIND_LIST: Install(element, &CElement::m_pListBody, body); break;
-    case GUI_KIND_SLIDER: Install(element, &CElement::m_pSliderBody, body); break;
-    case GUI_KIND_ANIMATION: Install(element, &CElement::m_pAnimationBody, body); break;
-    case GUI_KIND_SPECIAL: Install(element, &CElement::m_pSpecialBody, body); break;
-    case GUI_KIND_GRAPHIC: Install(element, &CElement::m_pGraphicBody, body); break;
-    default: delete body; break;
-    }
 }
 
 // The fields a copy shares with its original, fixtype and fixed mark aside.
@@ -94,7 +63,7 @@ CElement* CloneThroughJson(const CElement& element, bool noChildren)
 {
     Json::Value value(Json::objectValue);
     element.WriteJson(value, -1, noChildren);
-    auto* copy = new CElement(element.m_pPage, element.m_pProject, element.m_pParent);
+    auto* copy = new CElement(*element.m_pKinds, element.m_pPage, element.m_pProject, element.m_pParent);
     copy->ReadJson(value, 0, true);
     return copy;
 }
@@ -105,7 +74,7 @@ CElement* CloneThroughJson(const CElement& element, bool noChildren)
 
 CElement* CElement::CreateSibling() const
 {
-    auto* copy = new CElement(m_pPage, m_pProject, m_pParent);
+    auto* copy = new CElement(*m_pKinds, m_pPage, m_pProject, m_pParent);
     CopyCommonFields(*this, *copy);
     copy->m_nFixType = m_nFixType;
     copy->m_nFixedMark = m_nFixedMark;
@@ -122,7 +91,7 @@ CElement* CElement::Duplicate() const
 {
     CElement* copy = CreateSibling();
     if (const CElementBody* body = Body())
-        InstallBody(*copy, body->CopyInto(copy));
+        body->CopyInto(copy);
     return copy;
 }
 
@@ -138,6 +107,7 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pRenderObject = nullptr;
     copy->m_hTreeItem = nullptr;
     copy->m_pCanvas = nullptr;
+    copy->m_pBody = nullptr;
     copy->m_pImageBody = nullptr;
     copy->m_pTextBody = nullptr;
     copy->m_pButtonBody = nullptr;
@@ -147,9 +117,15 @@ CElement* CElement::CopyTree(CElement* parent) const
     copy->m_pSpecialBody = nullptr;
     copy->m_pGroupBody = nullptr;
     copy->m_pGraphicBody = nullptr;
-    CPage::NoteStructureChanged();
+    copy->m_pButtonNode = nullptr;
+    copy->m_pGraphicNode = nullptr;
+    copy->m_pImageNode = nullptr;
+    copy->m_pListNode = nullptr;
+    copy->m_pSliderNode = nullptr;
+    copy->m_pTextNode = nullptr;
+    NoteStructureChanged();
     if (const CElementBody* body = Body())
-        InstallBody(*copy, body->CopyTree(copy));
+        body->CopyTree(copy);
     return copy;
 }
 
@@ -162,14 +138,14 @@ CElement* CRowCopier::CopyOf(const CElement& row)
         m_written = std::move(written);
         m_bHaveWritten = true;
         if (settled) {
-            m_settled = std::make_unique<CElement>(row.m_pPage, row.m_pProject, row.m_pParent);
+            m_settled = std::make_unique<CElement>(*row.m_pKinds, row.m_pPage, row.m_pProject, row.m_pParent);
             m_settled->ReadJson(m_written, 0, true);
             m_written = Json::Value();
         }
     }
     if (m_settled)
         return m_settled->CopyTree(row.m_pParent);
-    auto* copy = new CElement(row.m_pPage, row.m_pProject, row.m_pParent);
+    auto* copy = new CElement(*row.m_pKinds, row.m_pPage, row.m_pProject, row.m_pParent);
     copy->ReadJson(m_written, 0, true);
     return copy;
 }
@@ -199,7 +175,7 @@ bool CElement::CompareCommon(const CElement* other)
         m_nChangeFlags |= GUI_CHANGE_NAME;
         m_strPrevName = m_strName;
         m_strName = other->m_strName;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     m_nKind = other->m_nKind;
     m_rect = other->m_rect;
@@ -377,7 +353,7 @@ void CElement::SetName(const CString& newName, const CString& oldName, const CSt
 {
     if (CompareExact(oldName, m_strName)) {
         if (!CompareExact(newName, m_strName))
-            CPage::NoteStructureChanged();
+            NoteStructureChanged();
         m_strName = newName;
         return;
     }
@@ -402,11 +378,9 @@ void CElement::RenameModule(const CString& newName, const CString& oldName)
 
 void CElement::ListChildNames(CGuiComboBox* combo, uint16_t filter) const
 {
-    // The bodies decide here, not the kind: a list body first, else a group body.
-    if (m_pListBody)
-        m_pListBody->ListChildNames(combo, filter);
-    else if (m_pGroupBody)
-        m_pGroupBody->ListChildNames(combo, filter);
+    // The bodies decide here, not the kind: a list body or a group body.
+    if (m_pListBody || m_pGroupBody)
+        m_pBody->ListChildNames(combo, filter);
 }
 
 CElement* CElement::ChildByName(const CString& name) const
@@ -433,7 +407,7 @@ void CElement::ResetChildren()
 {
     if (m_nKind == GUI_KIND_GRAPHIC) {
         if (m_pGraphicBody)
-            m_pGraphicBody->SaveShape();
+            m_pBody->ResetChildren();
         return;
     }
     if (CElementBody* body = HoldsNamedChildren(m_nKind) ? Body() : nullptr)
@@ -477,7 +451,7 @@ void CElement::RestoreBodies()
         break;
     case GUI_KIND_LIST:
         if (m_pListBody)
-            m_pListBody->RestoreBodies();
+            m_pBody->RestoreBodies();
         break;
     default: break;
     }
@@ -500,9 +474,9 @@ bool CElement::CollectImages(void* argument, ESTextureCache* cache) const
         return false;
     switch (m_nKind) {
     case GUI_KIND_IMAGE:
-        return m_pImageBody ? cache->AcquireByName(argument, m_pImageBody->m_strValue, 0) : true;
+        return m_pImageBody ? m_pBody->CollectImages(argument, cache) : true;
     case GUI_KIND_GRAPHIC:
-        return m_pGraphicBody ? cache->AcquireByName(argument, m_pGraphicBody->m_strMask, 0) : true;
+        return m_pGraphicBody ? m_pBody->CollectImages(argument, cache) : true;
     case GUI_KIND_BUTTON:
     case GUI_KIND_GROUP:
     case GUI_KIND_LIST:
@@ -563,7 +537,7 @@ CString CElement::GetDisplayText() const
 void CElement::SetButtonTexts(const CString& text)
 {
     if (m_nKind == GUI_KIND_BUTTON && m_pButtonBody)
-        m_pButtonBody->SetButtonTexts(text);
+        m_pBody->SetButtonTexts(text);
 }
 
 void CElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
@@ -586,8 +560,9 @@ void CElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 void CElement::SetListSelection(int row)
 {
-    if (m_nKind == GUI_KIND_LIST && m_pListBody && row > 0 && m_pListBody->SelectEntry(row, 1))
-        return;
+    // A list takes the row and still passes the request on.
+    if (m_nKind == GUI_KIND_LIST && m_pListBody && row > 0)
+        m_pBody->SetListSelection(row);
     // The request climbs to the top element, a group handing up its own place.
     int up = row;
     if (m_nKind == GUI_KIND_GROUP)
@@ -598,9 +573,8 @@ void CElement::SetListSelection(int row)
 
 CSDeviceManager* CElement::GetDeviceManager() const
 {
-    if (!m_pPage || !m_pPage->m_pProject)
-        return nullptr;
-    return m_pPage->m_pProject->DeviceManager();
+    CElementHost* project = m_pPage ? m_pPage->Project() : nullptr;
+    return project ? project->DeviceManager() : nullptr;
 }
 
 // ---- the designer's "New Element" set-ups: each leaves the new element as it is ----

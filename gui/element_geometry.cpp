@@ -6,15 +6,15 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "gui/buttonelement.h"
+#include "gui/buttonnode.h"
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
-#include "gui/listelement.h"
-#include "gui/page.h"
-#include "gui/textelement.h"
+#include "gui/graphicnode.h"
+#include "gui/listnode.h"
+#include "gui/elementpage.h"
+#include "gui/textnode.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void CElement::StoreState()
         m_pActivationOwner = m_pParent->m_pActivationOwner;
     } else if (m_pPage) {
         m_nActive = m_pPage->IsActive() ? 1 : 0;
-        m_pActivationOwner = m_pPage->m_pActivationOwner;
+        m_pActivationOwner = m_pPage->ActivationOwner();
     }
     if (m_pRenderObject && m_nActive)
         m_pRenderObject->Activate(RenderState(m_pActivationOwner));
@@ -146,16 +146,11 @@ void CElement::SyncParentButtonState(bool select)
     if (m_pParent->m_pButtonBody) {
         // A button numbers the image and text of state i as 2i and 2i + 1.
         const int row = m_nIndex / 2;
-        CButtonElement* button = m_pParent->m_pButtonBody;
-        if (row >= 0 && row < 4 && !CompareExact(button->m_strState, ButtonStateNames[row])) {
-            button->m_strState = ButtonStateNames[row];
-            button->Update(GUI_CHANGE_VALUE);
-        }
+        if (row >= 0 && row < 4)
+            m_pParent->m_pButtonNode->ShowStateName(ButtonStateNames[row]);
     }
-    if (m_pParent->m_pListBody && m_nIndex >= 0 && m_pParent->m_pListBody->m_nCurrentValue != m_nIndex + 1) {
-        m_pParent->m_pListBody->m_nCurrentValue = m_nIndex + 1;
-        m_pParent->m_pListBody->Update(GUI_CHANGE_VALUE);
-    }
+    if (m_pParent->m_pListBody && m_nIndex >= 0)
+        m_pParent->m_pListNode->ShowRow(m_nIndex + 1);
     m_pParent->SyncParentButtonState(false);
     if (select)
         m_pParent->SelectRenderObject();
@@ -208,10 +203,8 @@ void CElement::OnRenderReleased()
 {
     if (m_pRenderObject && m_pRenderObject->IsActive())
         m_pRenderObject->Unselect();
-    if (m_pButtonBody) {
-        m_pButtonBody->m_strState = m_pButtonBody->m_strValue;
-        m_pButtonBody->Update(GUI_CHANGE_VALUE);
-    }
+    if (m_pButtonBody)
+        m_pButtonNode->ShowValueState();
 }
 
 // ---- structure ----
@@ -311,10 +304,7 @@ CElement* CElement::NextSibling() const
     if (!m_pPage)
         return nullptr;
     m_pPage->NumberElements();
-    const int next = m_nIndex + 1;
-    if (m_nIndex < 0 || next >= static_cast<int>(m_pPage->m_elements.size()))
-        return nullptr;
-    return m_pPage->m_elements[next];
+    return m_nIndex >= 0 ? m_pPage->ElementAt(m_nIndex + 1) : nullptr;
 }
 
 int CElement::NextSiblingIndex() const
@@ -332,7 +322,7 @@ bool CElement::OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab)
     if (m_rectGesture.IsEmpty())
         m_rectGesture = m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
-        m_pGraphicBody->MovePoint(dl, dt, dr, db, grab);
+        m_pGraphicNode->MovePoint(dl, dt, dr, db, grab);
         if (m_pRenderObject)
             m_pRenderObject->BuildGraphic();
         return true;
@@ -343,7 +333,7 @@ bool CElement::OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab)
     m_rect = moved;
     m_rectRun = m_rect;
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
-        m_pButtonBody->OffsetChildren(dl, dt, dr, db, scale);
+        m_pButtonNode->OffsetChildren(dl, dt, dr, db, scale);
     UpdateRenderObject();
     return true;
 }
@@ -353,12 +343,12 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
     if (m_rectGesture.IsEmpty())
         m_rectGesture = m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
-        m_pGraphicBody->MovePoint(dl, dt, dr, db, grab);
-        m_pGraphicBody->m_savedPoints.clear();
+        m_pGraphicNode->MovePoint(dl, dt, dr, db, grab);
+        m_pGraphicNode->ClearSavedPoints();
         if (m_pRenderObject)
             m_pRenderObject->BuildGraphic();
         m_rectGesture = {};
-        if (CElement* caption = m_pGraphicBody->m_pCaption)
+        if (CElement* caption = m_pGraphicNode->CaptionElement())
             caption->m_rectGesture = {};
         return true;
     }
@@ -370,11 +360,10 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
     m_rect = moved;
     m_rectRun = m_rect;
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
-        m_pButtonBody->ScaleChildren(dl, dt, dr, db, scale);
+        m_pButtonNode->ScaleChildren(dl, dt, dr, db, scale);
     m_rectGesture = {};
     UpdateRenderObject();
-    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
-        m_pTextBody->m_fSize = m_pTextBody->m_fShownSize;
+    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextNode->KeepShownSize()) {
         if (m_pRenderObject)
             m_pRenderObject->BuildString();
     }
@@ -385,15 +374,12 @@ bool CElement::RevertResize(bool plain)
 {
     const bool gestureMoved = !m_rectGesture.IsEmpty() && m_rectGesture != m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && !plain) {
-        if (!m_pGraphicBody->m_savedPoints.empty()) {
-            m_pGraphicBody->m_points = m_pGraphicBody->m_savedPoints;
-            m_pGraphicBody->m_savedPoints.clear();
-        }
+        m_pGraphicNode->RestoreSavedPoints();
         if (gestureMoved) {
             m_rect = m_rectGesture;
             m_rectRun = m_rect;
         }
-        if (CElement* caption = m_pGraphicBody->m_pCaption) {
+        if (CElement* caption = m_pGraphicNode->CaptionElement()) {
             if (!caption->m_rectGesture.IsEmpty()) {
                 caption->m_rect = caption->m_rectGesture;
                 caption->m_rectRun = caption->m_rect;
@@ -412,10 +398,9 @@ bool CElement::RevertResize(bool plain)
     m_rect = m_rectGesture;
     m_rectRun = m_rect;
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
-        m_pButtonBody->CommitChildren();
+        m_pButtonNode->CommitChildren();
     UpdateRenderObject();
-    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
-        m_pTextBody->m_fShownSize = m_pTextBody->m_fSize;
+    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextNode->RevertShownSize()) {
         if (m_pRenderObject)
             m_pRenderObject->BuildString();
     }

@@ -1,26 +1,24 @@
 // An element's life with its owners: made and deleted on its page, the body
 // of its kind made, found and deleted, moved between page and project, read
 // from the element object of the controller GUI document, and its change
-// flags passed on to the body, the parent and the project. The one place of
-// the element that knows every kind of body.
+// flags passed on to the body, the parent and the project. The bodies come
+// from the maker the element is handed (elementbodymaker.h).
 #include "gui/element.h"
 
 #include "common/guivocab.h"
 #include "common/wordlookup.h"
-#include "gui/animationelement.h"
 #include "gui/bodyjson.h"
-#include "gui/buttonelement.h"
+#include "gui/buttonnode.h"
+#include "gui/elementbody.h"
+#include "gui/elementbodymaker.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
-#include "gui/groupelement.h"
+#include "gui/graphicnode.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/imageelement.h"
-#include "gui/listelement.h"
-#include "gui/page.h"
-#include "gui/sliderelement.h"
-#include "gui/textelement.h"
+#include "gui/listnode.h"
+#include "gui/elementpage.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -32,14 +30,14 @@ constexpr unsigned kBodyChangeMask[10] = {0, 0xB0, 0xB0, 0x70, 0x130, 0x330, 0x7
 
 }  // namespace
 
-CElement::CElement(CPage* page, CElementHost* project, CElement* parent)
-    : m_pPage(page), m_pParent(parent), m_pProject(project)
+CElement::CElement(const CElementBodyMaker& kinds, CElementPage* page, CElementHost* project, CElement* parent)
+    : m_pKinds(&kinds), m_pPage(page), m_pParent(parent), m_pProject(project)
 {
     if (parent) {
         m_nDepth = parent->m_nDepth;
         m_nRunDepth = m_nDepth;
     }
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 }
 
 CElement::~CElement()
@@ -58,7 +56,7 @@ CElement::~CElement()
             m_pProject->RemoveRenderObject(object);
         }
     }
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 }
 
 void CElement::Reset()
@@ -88,60 +86,50 @@ void CElement::Reset()
 
 CElementBody* CElement::Body() const
 {
+    bool held = false;
     switch (m_nKind) {
-    case GUI_KIND_IMAGE: return m_pImageBody;
-    case GUI_KIND_TEXT: return m_pTextBody;
-    case GUI_KIND_BUTTON: return m_pButtonBody;
-    case GUI_KIND_GROUP: return m_pGroupBody;
-    case GUI_KIND_LIST: return m_pListBody;
-    case GUI_KIND_SLIDER: return m_pSliderBody;
-    case GUI_KIND_ANIMATION: return m_pAnimationBody;
-    case GUI_KIND_SPECIAL: return m_pSpecialBody;
-    case GUI_KIND_GRAPHIC: return m_pGraphicBody;
-    default: return nullptr;
+    case GUI_KIND_IMAGE: held = m_pImageBody; break;
+    case GUI_KIND_TEXT: held = m_pTextBody; break;
+    case GUI_KIND_BUTTON: held = m_pButtonBody; break;
+    case GUI_KIND_GROUP: held = m_pGroupBody; break;
+    case GUI_KIND_LIST: held = m_pListBody; break;
+    case GUI_KIND_SLIDER: held = m_pSliderBody; break;
+    case GUI_KIND_ANIMATION: held = m_pAnimationBody; break;
+    case GUI_KIND_SPECIAL: held = m_pSpecialBody; break;
+    case GUI_KIND_GRAPHIC: held = m_pGraphicBody; break;
+    default: break;
     }
+    return held ? m_pBody : nullptr;
 }
 
 void CElement::DeleteBodies()
 {
-    delete m_pImageBody;
+    delete m_pBody;
+    m_pBody = nullptr;
     m_pImageBody = nullptr;
-    delete m_pTextBody;
     m_pTextBody = nullptr;
-    delete m_pButtonBody;
     m_pButtonBody = nullptr;
-    delete m_pListBody;
     m_pListBody = nullptr;
-    delete m_pSliderBody;
     m_pSliderBody = nullptr;
-    delete m_pAnimationBody;
     m_pAnimationBody = nullptr;
-    delete m_pSpecialBody;
     m_pSpecialBody = nullptr;
-    delete m_pGroupBody;
     m_pGroupBody = nullptr;
-    delete m_pGraphicBody;
     m_pGraphicBody = nullptr;
+    m_pButtonNode = nullptr;
+    m_pGraphicNode = nullptr;
+    m_pImageNode = nullptr;
+    m_pListNode = nullptr;
+    m_pSliderNode = nullptr;
+    m_pTextNode = nullptr;
 }
 
 CElementBody* CElement::CreateBody()
 {
     DeleteBodies();
-    switch (m_nKind) {
-    case GUI_KIND_IMAGE: return m_pImageBody = new CImageElement(this, m_pPage, m_pProject);
-    case GUI_KIND_TEXT: return m_pTextBody = new CTextElement(this, m_pPage, m_pProject);
-    case GUI_KIND_BUTTON: return m_pButtonBody = new CButtonElement(this, m_pPage, m_pProject);
-    case GUI_KIND_GROUP: return m_pGroupBody = new CGroupElement(this, m_pPage, m_pProject);
-    case GUI_KIND_LIST: return m_pListBody = new CListElement(this, m_pPage, m_pProject);
-    case GUI_KIND_SLIDER: return m_pSliderBody = new CSliderElement(this, m_pPage, m_pProject);
-    case GUI_KIND_ANIMATION: return m_pAnimationBody = new CAnimationElement(this, m_pPage, m_pProject);
-    case GUI_KIND_SPECIAL: return m_pSpecialBody = new CSpecialElement(this, m_pPage, m_pProject);
-    case GUI_KIND_GRAPHIC: return m_pGraphicBody = new CGraphicElement(this, m_pPage, m_pProject);
-    default: return nullptr;
-    }
+    return m_pKinds->MakeBody(*this);
 }
 
-void CElement::SetOwners(CPage* page, CElementHost* project, CElement* parent, bool refresh)
+void CElement::SetOwners(CElementPage* page, CElementHost* project, CElement* parent, bool refresh)
 {
     const bool changed = project != m_pProject || page != m_pPage || parent != nullptr;
     // Leaving a project: the render objects go while the body still knows
@@ -177,7 +165,7 @@ bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObje
     Reset();
     m_strName = name;
     m_strPrevName = name;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 
     CString type;
     int row = 0;
@@ -242,23 +230,13 @@ void CElement::Update(unsigned flags, bool scale)
         m_pRenderObject->SetDepth(m_nDepth);
     if ((pending & GUI_CHANGE_NAME) && m_pProject && m_pPage) {
         CString main, control, last;
-        const CPage* page = m_pPage;
-        if (!page->m_pParent) {
-            main = page->m_strName;
-        } else if (!page->m_pParent->m_pParent) {
-            main = page->m_pParent->m_strName;
-            control = page->m_strName;
-        } else {
-            main = page->m_pParent->m_pParent->m_strName;
-            control = page->m_pParent->m_strName;
-            last = page->m_strName;
-        }
+        m_pPage->PathNames(main, control, last);
         m_pProject->RenameElement(m_strName, m_strPrevName, main, control, last);
     }
     if (pending & GUI_CHANGE_VISIBILITY) {
         if (m_pParent && m_pParent->m_pListBody) {
-            m_pParent->m_pListBody->Layout();
-            m_pParent->m_pListBody->ScrollToValue();
+            m_pParent->m_pListNode->Layout();
+            m_pParent->m_pListNode->ScrollToValue();
         }
         if (wasActive)
             Activate(owner);
@@ -272,7 +250,7 @@ void CElement::Update(unsigned flags, bool scale)
     if (pending & GUI_CHANGE_GEOMETRY) {
         if (m_rectSaved != m_rect && m_pButtonBody && m_nKind == GUI_KIND_BUTTON) {
             m_rectGesture = m_rectSaved;
-            m_pButtonBody->ScaleChildren(m_rect.left - m_rectSaved.left, m_rect.top - m_rectSaved.top,
+            m_pButtonNode->ScaleChildren(m_rect.left - m_rectSaved.left, m_rect.top - m_rectSaved.top,
                                          m_rect.right - m_rectSaved.right, m_rect.bottom - m_rectSaved.bottom,
                                          scale);
         }
@@ -280,7 +258,7 @@ void CElement::Update(unsigned flags, bool scale)
         UpdateRenderObject();
         if (m_pParent) {
             if (m_pParent->m_pGraphicBody && m_pParent->m_nKind == GUI_KIND_GRAPHIC) {
-                m_pParent->m_pGraphicBody->FitToPoints();
+                m_pParent->m_pGraphicNode->FitToPoints();
                 m_pParent->UpdateRenderObject();
                 if (m_pParent->m_pRenderObject)
                     m_pParent->m_pRenderObject->BuildGraphic();
@@ -288,8 +266,8 @@ void CElement::Update(unsigned flags, bool scale)
             if (m_pParent->m_nKind == GUI_KIND_SLIDER) {
                 m_pParent->Update(GUI_CHANGE_VALUE, false);
             } else if (m_pParent->m_nKind == GUI_KIND_LIST && m_pParent->m_pListBody) {
-                m_pParent->m_pListBody->Layout();
-                m_pParent->m_pListBody->ScrollToValue();
+                m_pParent->m_pListNode->Layout();
+                m_pParent->m_pListNode->ScrollToValue();
             }
         }
     }

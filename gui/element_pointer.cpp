@@ -6,16 +6,15 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "gui/buttonelement.h"
+#include "gui/buttonnode.h"
 #include "gui/element.h"
+#include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
 #include "gui/guiservices.h"
-#include "gui/imageelement.h"
-#include "gui/listelement.h"
-#include "gui/sliderelement.h"
-#include "gui/textelement.h"
+#include "gui/imagenode.h"
+#include "gui/listnode.h"
+#include "gui/slidernode.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ bool HasTapBody(const CElement& e)
 
 bool IsTouchImage(const CElement& e)
 {
-    return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageBody->TakesTouch();
+    return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageNode->TakesTouch();
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
         // An image that is part of a button or slider never takes the press itself.
         if (m_pParent && (m_pParent->m_pSliderBody || m_pParent->m_pButtonBody))
             return false;
-        if (!m_pImageBody->TakesTouch())
+        if (!m_pImageNode->TakesTouch())
             return false;
         return hit;
     case GUI_KIND_BUTTON:
@@ -109,7 +108,7 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
             m_bHeld = hit;
         return false;
     case GUI_KIND_SLIDER: {
-        CElement* knob = m_pSliderBody ? m_pSliderBody->KnobElement() : nullptr;
+        CElement* knob = m_pSliderBody ? m_pSliderNode->KnobElement() : nullptr;
         if (!knob)
             return false;
         // The knob refuses the press by the button rule, but its own test marks it touched.
@@ -132,7 +131,7 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
         if (m_pSliderBody) {
             m_bPressPending = true;
             m_bHeld = true;
-            result = m_pSliderBody->PointerInput(x, y);
+            result = m_pSliderNode->PointerInput(x, y);
         }
         return result;
     }
@@ -141,18 +140,14 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
     m_bPressPending = true;
     m_bHeld = true;
     if (m_pButtonBody) {
-        m_pButtonBody->PreviewPress();
+        m_pButtonNode->PreviewPress();
         result = true;
     }
     if (IsTouchImage(*this) && hit) {
         m_ptDrag = m_ptPress;
-        m_pImageBody->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
+        m_pImageNode->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
         result = true;
     }
-    if (m_pTextBody)
-        m_pTextBody->PreviewPress();
-    if (m_pGraphicBody)
-        m_pGraphicBody->PreviewPress();
     if (!m_pCanvas)
         return result;  // nothing to defer with: the press stays pending unreported
     if (m_pButtonBody && ReportsPressAtOnce(m_strName)) {
@@ -178,12 +173,12 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
     m_ptDrag = {x, y};
     if (IsTouchImage(*this) && m_bHeld) {
         if (hit) {
-            m_pImageBody->PreviewMove(x - m_ptOrigin.x, y - m_ptOrigin.y);
+            m_pImageNode->PreviewMove(x - m_ptOrigin.x, y - m_ptOrigin.y);
             return true;
         }
         // The pointer left the image: the touch ends where it was last inside.
         m_ptRelease = previous;
-        m_pImageBody->PreviewRelease(previous.x - m_ptOrigin.x, previous.y - m_ptOrigin.y);
+        m_pImageNode->PreviewRelease(previous.x - m_ptOrigin.x, previous.y - m_ptOrigin.y);
         m_bHeld = false;
         m_bReleasePending = false;
         m_bPressPending = false;
@@ -191,7 +186,7 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
         return true;
     }
     if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld) {
-        const int row = m_pListBody->LayoutRow();
+        const int row = m_pListNode->LayoutRow();
         if (!m_bScrolling && row >= 0 && row < kFirstFixedLayoutRow) {
             const ListLayout layout = ListLayoutOf(row);
             if (layout.direction == 0)
@@ -200,13 +195,13 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
                 m_bScrolling = std::abs(y - m_ptPress.y) > kScrollThreshold;
         }
         if (m_bScrolling) {
-            m_pListBody->PreviewDrag(x, y);
+            m_pListNode->PreviewDrag(x, y);
             return true;
         }
         return false;
     }
     if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
-        m_pSliderBody->PointerInput(x, y);
+        m_pSliderNode->PointerInput(x, y);
         return true;
     }
     // A pressed button does not follow the pointer; only the release decides.
@@ -241,12 +236,12 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
         if (!hit) {
             // Released outside: the press is withdrawn and no release is reported.
             if (m_pButtonBody) {
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
                 result = true;
             }
             if (IsTouchImage(*this)) {
                 m_ptRelease = m_ptDrag;
-                m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
                 result = true;
             }
             m_bHeld = false;
@@ -256,16 +251,16 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             // Released before the tick: the tick reports the press and then the release.
             m_bReleasePending = true;
             if (IsTouchImage(*this)) {
-                m_pImageBody->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
                 result = true;
             }
         } else {
             if (m_pButtonBody) {
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
                 result = true;
             }
             if (IsTouchImage(*this)) {
-                m_pImageBody->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
                 result = true;
             }
             m_bHeld = false;
@@ -273,7 +268,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             reportRelease = m_pButtonBody && m_pProject;
         }
     } else if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld && m_bScrolling) {
-        const bool keepsMoving = m_pListBody->PreviewEndDrag(x, y);
+        const bool keepsMoving = m_pListNode->PreviewEndDrag(x, y);
         m_bScrolling = keepsMoving;
         if (m_pCanvas && keepsMoving) {
             m_pCanvas->StartElementTimer(this, kGlideSeconds, CGuiCanvas::ELEMENT_TIMER_KEY);
@@ -284,7 +279,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
             m_bScrolling = false;
         }
     } else if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
-        result = m_pSliderBody->DragKnob(x, y);
+        result = m_pSliderNode->DragKnob(x, y);
         m_bHeld = false;
         m_bReleasePending = false;
         m_bPressPending = false;
@@ -303,10 +298,10 @@ bool CElement::PreviewCancel()
     if (IsTapKind(m_nKind) && HasTapBody(*this)) {
         if (m_bHeld || m_bPressPending) {
             if (m_pButtonBody)
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
             if (IsTouchImage(*this)) {
                 m_ptRelease = m_ptDrag;
-                m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
+                m_pImageNode->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
                 m_bHeld = false;
                 m_bReleasePending = false;
                 m_bPressPending = false;
@@ -318,9 +313,9 @@ bool CElement::PreviewCancel()
         m_bReleasePending = false;
         m_bHeld = false;
     } else if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld && m_bScrolling) {
-        m_bScrolling = m_pListBody->PreviewEndDrag(GUI_NO_COORD, GUI_NO_COORD);
+        m_bScrolling = m_pListNode->PreviewEndDrag(GUI_NO_COORD, GUI_NO_COORD);
     } else if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
-        m_pSliderBody->DragKnob(GUI_NO_COORD, GUI_NO_COORD);
+        m_pSliderNode->DragKnob(GUI_NO_COORD, GUI_NO_COORD);
         m_bHeld = false;
         m_bReleasePending = false;
         m_bPressPending = false;
@@ -354,7 +349,7 @@ void CElement::OnTimer()
             project->ReportButtonPressed(name);
         if (m_bReleasePending) {
             if (m_pButtonBody)
-                m_pButtonBody->ResetState();
+                m_pButtonNode->ResetState();
             m_bReleasePending = false;
             m_bHeld = false;
             if (project)
@@ -365,8 +360,8 @@ void CElement::OnTimer()
     if (m_pListBody) {
         bool keepsMoving = false;
         if (m_bTouched) {
-            if (!m_pListBody->TakeRefreshMark() && m_bScrolling) {
-                keepsMoving = m_pListBody->OnTimer();
+            if (!m_pListNode->TakeRefreshMark() && m_bScrolling) {
+                keepsMoving = m_pListNode->OnTimer();
                 m_bScrolling = keepsMoving;
             }
         }

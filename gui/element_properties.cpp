@@ -10,11 +10,8 @@
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
-#include "gui/groupelement.h"
-#include "gui/listelement.h"
-#include "gui/page.h"
-#include "gui/sliderelement.h"
+#include "gui/listnode.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -129,7 +126,7 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
 
     if (n == u"name") {
         m_strName = value;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
         return true;
     }
     if (n == u"depth") {
@@ -151,8 +148,8 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
         if (!preview)
             m_fVisible = v;
         if (m_pParent && m_pParent->m_pListBody) {
-            m_pParent->m_pListBody->Layout();
-            m_pParent->m_pListBody->ScrollToValue();
+            m_pParent->m_pListNode->Layout();
+            m_pParent->m_pListNode->ScrollToValue();
         }
         // An element without render object (a container that draws nothing
         // itself) still passes the change on to its children.
@@ -210,45 +207,18 @@ CString CElement::GetProperty(const CString& name) const
 
 bool CElement::CollectSearchTargets(std::vector<CElement*>& out) const
 {
-    // A body that lists its own search order has the last word.
-    if (const CElementBody* body = Body()) {
-        const size_t before = out.size();
-        if (body->CollectSearchTargets(out))
-            return true;
-        out.resize(before);
-    }
-    // Otherwise the children in the order each container's SetChildProperty tries them.
-    auto nested = [&out](const std::vector<CElement*>& children) {
-        for (CElement* child : children) {
-            if (!child)
-                continue;
-            out.push_back(child);
-            if (!child->CollectSearchTargets(out))
-                return false;
-        }
+    // The containers list their children in the order their SetChildProperty
+    // tries them.
+    const CElementBody* body = Body();
+    if (!body)
         return true;
-    };
-    switch (m_nKind) {
-    case GUI_KIND_GROUP:
-        return m_pGroupBody ? nested(m_pGroupBody->m_children) : true;
-    case GUI_KIND_LIST:
-        // Rows only: a list's fixed elements are not searched.
-        return m_pListBody ? nested(m_pListBody->m_rows) : true;
-    case GUI_KIND_SLIDER:
-        // The slider's own parts by name, without looking inside them.
-        if (m_pSliderBody)
-            for (CElement* part : {m_pSliderBody->m_pImageMin, m_pSliderBody->m_pTextMin, m_pSliderBody->m_pImageMax,
-                                   m_pSliderBody->m_pTextMax, m_pSliderBody->m_pButtonCur, m_pSliderBody->m_pTextCur})
-                if (part)
-                    out.push_back(part);
+    const size_t before = out.size();
+    if (body->CollectSearchTargets(out))
         return true;
-    case GUI_KIND_GRAPHIC:
-        // The caption only.
-        if (m_pGraphicBody && m_pGraphicBody->m_pCaption)
-            out.push_back(m_pGraphicBody->m_pCaption);
-        return true;
-    default:
-        // The other kinds answer a child-property search with false.
-        return true;
-    }
+    // A group's or list's listing stops where a child could not list its own;
+    // the other kinds answer a child-property search with nothing.
+    if (m_nKind == GUI_KIND_GROUP || m_nKind == GUI_KIND_LIST)
+        return false;
+    out.resize(before);
+    return true;
 }

@@ -19,7 +19,7 @@ class CElement;
 class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
-class CPage;
+class CElementPage;
 class CRenderObjectLink;
 class ESObject;
 class ESTextureCache;
@@ -27,7 +27,7 @@ class ESTextureCache;
 class CElementBody {
 public:
     // `link` is the owning element's link to its render object.
-    CElementBody(CElement* element, CRenderObjectLink* link, CPage* page, CElementHost* project)
+    CElementBody(CElement* element, CRenderObjectLink* link, CElementPage* page, CElementHost* project)
         : m_pElement(element), m_pLink(link), m_pPage(page), m_pProject(project)
     {
     }
@@ -40,7 +40,7 @@ public:
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) = 0;
 
     // Owners and render objects.
-    virtual void SetOwners(CPage* page, CElementHost* project)
+    virtual void SetOwners(CElementPage* page, CElementHost* project)
     {
         m_pPage = page;
         m_pProject = project;
@@ -102,11 +102,12 @@ public:
         return true;
     }
 
-    // Copies: a new body of the same kind with this body's values for `owner`.
+    // Copies: a new body of the same kind with this body's values, made the
+    // body of `owner`.
     virtual CElementBody* CopyInto(CElement* owner) const = 0;
-    // A new body for `owner` with every value of this one and a copy of each
-    // child (CElement::CopyTree): of a body read without render objects and
-    // not changed since, what reading its document again gives.
+    // A new body, made the body of `owner`, with every value of this one and
+    // a copy of each child (CElement::CopyTree): of a body read without render
+    // objects and not changed since, what reading its document again gives.
     virtual CElementBody* CopyTree(CElement* owner) const = 0;
     // Takes another body's values (same kind), raising change flags; false when nothing changed.
     virtual bool AssignFrom(const CElementBody& other)
@@ -174,8 +175,8 @@ public:
 
     // ---- Page name index ----
     // Appends, in the order this body's SetChildProperty (row 0) tries them,
-    // every element that search can reach. False (the default): the element
-    // lists the container's children itself (CElement::CollectSearchTargets).
+    // every element that search can reach. False: a child could not list its
+    // own, or (the default) the body has no children to search.
     virtual bool CollectSearchTargets(std::vector<CElement*>& out) const
     {
         (void)out;
@@ -196,7 +197,7 @@ protected:
 public:
     CElement* m_pElement = nullptr;  // the owning element
     CRenderObjectLink* m_pLink = nullptr;  // the owning element's render-object link
-    CPage* m_pPage = nullptr;
+    CElementPage* m_pPage = nullptr;
     CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // the element's render object, owned by the project's scene
 

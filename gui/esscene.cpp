@@ -5,7 +5,7 @@
 #include "common/guivocab.h"
 #include "common/programfolders.h"
 #include "gui/element.h"
-#include "gui/graphicelement.h"
+#include "gui/graphicnode.h"
 #include "gui/texturecache.h"
 
 namespace {
@@ -177,7 +177,7 @@ bool ESObject::BuildGraphic()
     m_pGraphic.reset();
     if (m_nKind != KIND_GRAPHIC || !m_pElement || !m_pElement->m_pGraphicBody)
         return false;
-    m_pGraphic = std::make_unique<ESGraphic>(m_pElement->m_pGraphicBody->Shape());
+    m_pGraphic = std::make_unique<ESGraphic>(m_pElement->m_pGraphicNode->Shape());
     m_rect = m_pElement->GetScreenRect();
     m_nNaturalWidth = m_rect.Width();
     m_nNaturalHeight = m_rect.Height();

@@ -8,30 +8,10 @@
 #include "gui/element.h"
 #include "gui/esscene.h"
 #include "gui/esstring.h"
-#include "gui/imageelement.h"
-#include "gui/textelement.h"
+#include "gui/imagenode.h"
+#include "gui/textnode.h"
 
 namespace {
-
-// A real number as a whole number, truncated; NaN and out-of-range values
-// become 0 or the nearest end.
-int TruncateToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
-// A colour component 0..1 as 0..255, truncated.
-int ComponentByte(double v)
-{
-    int b = TruncateToInt(v * 255.0);
-    return b < 0 ? 0 : (b > 255 ? 255 : b);
-}
 
 // Places an auto-sized text's rectangle around the rectangle it is drawn
 // with: vertically centred; from the left edge for left alignment, ending at
@@ -59,16 +39,9 @@ bool ESObject::BuildString()
     if (m_nKind != KIND_TEXT || !m_pElement || !m_pElement->m_pTextBody)
         return false;
     CElement& e = *m_pElement;
-    const CTextElement& t = *e.m_pTextBody;
-    const int style = (t.m_nShownBold ? 1 : 0) | (t.m_nShownItalic ? 2 : 0) | (t.m_nShownUnderline ? 4 : 0);
-    // A password text is drawn (and measured) as one "*" per character.
-    const CString text = t.GetDrawnText();
-    const int size = TruncateToInt(t.m_fShownSize);
-    m_pString = std::make_unique<ESString>(text, t.m_strShownFont, size, ComponentByte(t.m_fShownRed),
-                                           ComponentByte(t.m_fShownGreen), ComponentByte(t.m_fShownBlue),
-                                           ComponentByte(t.m_fShownAlpha), t.m_nVertAlign * 16 | t.m_nShownAlign,
-                                           style, static_cast<double>(t.m_nInterLine), t.m_nFlags);
-    if (t.m_nAuto) {
+    const CTextNode& t = *e.m_pTextNode;
+    m_pString = t.NewString();
+    if (t.FitsToText()) {
         int width = 0, height = 0;
         if (m_pScene && m_pScene->m_pMeasurer)
             m_pScene->m_pMeasurer->Measure(*m_pString, width, height);
@@ -77,7 +50,7 @@ bool ESObject::BuildString()
             height += 2;
         }
         if (width != 0 || height != 0) {
-            const CGuiRect fitted = FitToText(e.m_rectRun, width, height, t.m_nShownAlign);
+            const CGuiRect fitted = FitToText(e.m_rectRun, width, height, t.ShownAlign());
             e.m_rect = fitted;
             e.m_rectRun = fitted;
         }
@@ -107,7 +80,7 @@ bool ESScene::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
             continue;
         // A touch image beneath the first hit takes the press: the lowest
         // such image wins.
-        const CImageElement* image = o->m_pElement->m_pImageBody;
+        const CImageNode* image = o->m_pElement->m_pImageNode;
         if (!chosen || (image && image->TakesTouch()))
             chosen = o;
     }

@@ -7,7 +7,7 @@
 #include "gui/edithistory.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
-#include "gui/graphicelement.h"
+#include "gui/graphicnode.h"
 
 namespace {
 
@@ -128,19 +128,19 @@ int ESScene::EditPointerMove(CGuiPoint point)
         return 0;
     CElement& element = *m_pGrabbed->m_pElement;
     const CGuiRect b = m_pGrabbed->GetBounds();
-    if (CGraphicElement* graphic = element.m_pGraphicBody) {
-        const std::vector<CGuiPoint>& points = graphic->m_points;
-        const int n = std::min(static_cast<int>(points.size()), graphic->m_nCornerCount);
+    if (CGraphicNode* graphic = element.m_pGraphicNode) {
+        const std::vector<CGuiPoint>& points = graphic->Points();
+        const int n = std::min(static_cast<int>(points.size()), graphic->CornerCount());
         for (int i = 0; i < n; ++i) {
             const CGuiPoint p{b.left + points[i].x, b.top + points[i].y};
             const CGuiPoint& next = points[(i + 1) % n];
             const CGuiPoint q{b.left + next.x, b.top + next.y};
             if (InZone(point, p.x, p.y)) {
-                graphic->m_nGrabbedPoint = i;
+                graphic->GrabPoint(i);
                 return 6;
             }
             if (InZone(point, (p.x + q.x) / 2, (p.y + q.y) / 2)) {
-                graphic->m_nGrabbedPoint = i;
+                graphic->GrabPoint(i);
                 return 8;
             }
         }

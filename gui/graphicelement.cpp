@@ -11,14 +11,15 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
+#include "gui/structuregeneration.h"
 #include "platform/hexdigits.h"
 #include "gui/element.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/page.h"
-#include "gui/textelement.h"
+#include "gui/texturecache.h"
+#include "gui/textnode.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ CString CaptionPropertyName(const CString& name)
 
 }  // namespace
 
-CGraphicElement::CGraphicElement(CElement* element, CPage* page, CElementHost* project)
+CGraphicElement::CGraphicElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -274,7 +275,7 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
         }
     }
     if (value.isMember("caption") && !value["caption"].isNull()) {
-        m_pCaption = new CElement(m_pPage, m_pProject, m_pElement);
+        m_pCaption = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         if (value["caption"].isObject())
             m_pCaption->ReadJson(value["caption"], 0, noRenderObjects);
     }
@@ -307,7 +308,7 @@ CElementBody* CGraphicElement::CopyTree(CElement* owner) const
     copy->TakeOwner(owner, owner);
     copy->m_hTreeItem = nullptr;
     copy->m_pCaption = m_pCaption ? m_pCaption->CopyTree(owner) : nullptr;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pGraphicBody, copy);
 }
 
 CElementBody* CGraphicElement::CopyInto(CElement* owner) const
@@ -376,7 +377,7 @@ void CGraphicElement::CreateCaption()
 {
     if (!m_pElement || m_nCaptionCorner == 0 || m_pCaption)
         return;
-    auto* caption = new CElement(m_pPage, m_pProject, m_pElement);
+    auto* caption = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
     caption->m_strName = u"Caption";
     caption->m_strPrevName = caption->m_strName;
     caption->m_nKind = GUI_KIND_TEXT;
@@ -384,13 +385,12 @@ void CGraphicElement::CreateCaption()
     caption->m_nRunDepth = caption->m_nDepth;
     caption->m_rect = {20, -10, 50, 10};
     caption->m_rectRun = caption->m_rect;
-    auto* body = new CTextElement(caption, m_pPage, m_pProject);
-    caption->m_pTextBody = body;
+    caption->CreateBody();
     int rgba[4] = {};
     ReadColour(m_strCurrentStrokeColor, rgba);
-    body->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
+    caption->m_pTextNode->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
     m_pCaption = caption;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     caption->RefreshRenderObjects();
 }
 
@@ -504,6 +504,11 @@ void CGraphicElement::Revert()
         if (m_pElement)
             m_pElement->UpdateRenderObject();
     }
+}
+
+bool CGraphicElement::CollectImages(void* argument, ESTextureCache* cache) const
+{
+    return cache->AcquireByName(argument, m_strMask, 0);
 }
 
 bool CGraphicElement::RestoreSavedPoints()
@@ -727,7 +732,7 @@ CGraphicShapeData CGraphicElement::Shape() const
     return shape;
 }
 
-void CGraphicElement::SetOwners(CPage* page, CElementHost* project)
+void CGraphicElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     CElementBody::SetOwners(page, project);
     if (m_pCaption)
@@ -808,7 +813,7 @@ bool CGraphicElement::DetachChild(int index, int)
     if (index != 0 || !m_pCaption)
         return false;
     m_pCaption = nullptr;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 
@@ -817,7 +822,7 @@ bool CGraphicElement::AttachChild(CElement* child, int index, int)
     if (!m_pElement || !child || index != 0 || m_pCaption || !child->m_pTextBody)
         return false;
     m_pCaption = child;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     child->SetOwners(m_pPage, m_pProject, m_pElement, true);
     LayoutChildren();
     child->Deactivate();

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "gui/elementbody.h"
+#include "gui/graphicnode.h"
 #include "gui/graphicshapedata.h"
 
 class ESObject;
 
-class CGraphicElement : public CElementBody {
+class CGraphicElement : public CElementBody, public CGraphicNode {
 public:
-    CGraphicElement(CElement* element, CPage* page, CElementHost* project);
+    CGraphicElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CGraphicElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -18,10 +19,14 @@ public:
     CElementBody* CopyInto(CElement* owner) const override;
     CElementBody* CopyTree(CElement* owner) const override;
 
-    // ---- called by the element node ----
-    void PreviewPress() {}
-    void FitToPoints();
+    // ---- called by the element node and the scene ----
+    void FitToPoints() override;
     void SaveShape();
+    const std::vector<CGuiPoint>& Points() const override { return m_points; }
+    int CornerCount() const override { return m_nCornerCount; }
+    void GrabPoint(int index) override { m_nGrabbedPoint = index; }
+    // The mask image, loaded into the cache.
+    bool CollectImages(void* argument, ESTextureCache* cache) const override;
 
     // ---- graphic body ----
     // A colour text: at least eight hexadecimal digits, pairs red, green, blue, alpha.
@@ -36,16 +41,16 @@ public:
     // The caption child, when the graphic has a caption corner and none yet.
     void CreateCaption();
     // Designer drag of the grabbed point (grab 1) or of it and the next (grab 3).
-    void MovePoint(int dl, int dt, int dr, int db, int grab);
+    void MovePoint(int dl, int dt, int dr, int db, int grab) override;
     // The end of a drag: the points at its start are forgotten.
-    void ClearSavedPoints() { m_savedPoints.clear(); }
+    void ClearSavedPoints() override { m_savedPoints.clear(); }
     // The points at the start of the drag come back; true when there were some.
-    bool RestoreSavedPoints();
-    CElement* CaptionElement() const { return m_pCaption; }
+    bool RestoreSavedPoints() override;
+    CElement* CaptionElement() const override { return m_pCaption; }
     // What the shape renderer draws of the graphic as it stands.
-    CGraphicShapeData Shape() const;
+    CGraphicShapeData Shape() const override;
 
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;

@@ -15,6 +15,7 @@
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void DisposeElement(CElement* element, CElementHost* project)
 
 }  // namespace
 
-CGroupElement::CGroupElement(CElement* element, CPage* page, CElementHost* project)
+CGroupElement::CGroupElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -49,7 +50,7 @@ void CGroupElement::DeleteChildren()
     for (CElement* child : children)
         delete child;
     if (!children.empty())
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
 }
 
 // ---- JSON ----
@@ -83,11 +84,11 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     const Json::Value& elements = value["elements"];
     if (elements.isArray()) {
         for (Json::ArrayIndex i = 0; i < elements.size(); ++i) {
-            auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+            auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
             child->ReadJson(elements[i], 0, noRenderObjects);
             m_children.push_back(child);
         }
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     m_nModule = JsonWordMember(value, "dmod", m_strDmod) ? 1 : 0;
     if (!noRenderObjects && m_pProject && m_pElement) {
@@ -102,7 +103,7 @@ CElementBody* CGroupElement::CopyTree(CElement* owner) const
     copy->TakeOwner(owner, owner);
     for (CElement*& child : copy->m_children)
         child = child->CopyTree(owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pGroupBody, copy);
 }
 
 CElementBody* CGroupElement::CopyInto(CElement* owner) const
@@ -124,7 +125,7 @@ bool CGroupElement::InsertElement(CElement* element, int index)
 
 // ---- owners, render link and layout ----
 
-void CGroupElement::SetOwners(CPage* page, CElementHost* project)
+void CGroupElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;
@@ -270,7 +271,7 @@ bool CGroupElement::DetachChild(int index, int)
     const auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end())
         m_children.erase(it);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 
@@ -287,7 +288,7 @@ bool CGroupElement::RemoveChildrenFrom(int index)
         removed.push_back(child);
     }
     if (!removed.empty())
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     // Nothing in the group refers to them any more.
     for (CElement* child : removed)
         DisposeElement(child, m_pProject);
@@ -305,7 +306,7 @@ bool CGroupElement::AttachChild(CElement* child, int index, int)
         index = count;
     m_children.insert(m_children.begin() + index, child);
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     LayoutChildren();
     child->Deactivate();
     if (m_pElement && m_pElement->IsActive())

@@ -9,7 +9,7 @@ class ESObject;
 
 class CGroupElement : public CElementBody {
 public:
-    CGroupElement(CElement* element, CPage* page, CElementHost* project);
+    CGroupElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CGroupElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -22,7 +22,7 @@ public:
     bool InsertElement(CElement* element, int index);
 
     // ---- owners, render link and layout ----
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void SetFixType(int fixtype, bool recurse) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;

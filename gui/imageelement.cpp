@@ -11,8 +11,9 @@
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
 #include "gui/guiservices.h"
+#include "gui/texturecache.h"
 
-CImageElement::CImageElement(CElement* element, CPage* page, CElementHost* project)
+CImageElement::CImageElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -92,7 +93,7 @@ CElementBody* CImageElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CImageElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pImageBody, copy);
 }
 
 CElementBody* CImageElement::CopyInto(CElement* owner) const
@@ -150,6 +151,11 @@ void CImageElement::RestoreState()
 bool CImageElement::TakesTouch() const
 {
     return m_nTouch != 0;
+}
+
+bool CImageElement::CollectImages(void* argument, ESTextureCache* cache) const
+{
+    return cache->AcquireByName(argument, m_strValue, 0);
 }
 
 void CImageElement::PreviewPress(int x, int y)

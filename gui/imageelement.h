@@ -2,12 +2,13 @@
 #pragma once
 
 #include "gui/elementbody.h"
+#include "gui/imagenode.h"
 
 class ESObject;
 
-class CImageElement : public CElementBody {
+class CImageElement : public CElementBody, public CImageNode {
 public:
-    CImageElement(CElement* element, CPage* page, CElementHost* project);
+    CImageElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CImageElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -17,10 +18,12 @@ public:
 
     // ---- called by the element node ----
     // Points relative to the element's origin; each reports only when the image takes touch.
-    bool TakesTouch() const;
-    void PreviewPress(int x, int y);
-    void PreviewMove(int x, int y);
-    void PreviewRelease(int x, int y);
+    bool TakesTouch() const override;
+    void PreviewPress(int x, int y) override;
+    void PreviewMove(int x, int y) override;
+    void PreviewRelease(int x, int y) override;
+    // The picture the image shows, loaded into the cache.
+    bool CollectImages(void* argument, ESTextureCache* cache) const override;
 
     // ---- image body ----
     bool SetProperty(const CString& name, const CString& value) override;

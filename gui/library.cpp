@@ -125,7 +125,7 @@ CImageElement* MakeLibraryImage(CElement& element, const CString& image)
     return element.m_pImageBody;
 }
 
-CLibrary::CLibrary() : m_pProject(new CDeviceProject()), m_pPage(new CPage(nullptr, m_pProject, nullptr)) {}
+CLibrary::CLibrary() : m_pProject(new CDeviceProject()), m_pPage(new CPage(m_pProject->s_kinds, nullptr, m_pProject, nullptr)) {}
 
 CLibrary::~CLibrary()
 {
@@ -252,7 +252,7 @@ void CLibrary::Save(const CString& path)
 
 CElement* CLibrary::ReadElement(const Json::Value& entry) const
 {
-    auto element = std::make_unique<CElement>(m_pPage, m_pProject, nullptr);
+    auto element = std::make_unique<CElement>(*m_pPage->m_pKinds, m_pPage, m_pProject, nullptr);
     if (!element->ReadJson(entry, 0, false))
         return nullptr;
     element->m_nLibrary = 1;
@@ -316,7 +316,7 @@ bool CLibrary::Load(const CString& path)
                 if (m_nType == OBJECT_KIND_DEVICE) {
                     made = new CSDevice();
                 } else if (m_nType == OBJECT_KIND_PAGE) {
-                    auto page = std::make_unique<CPage>(nullptr, m_pProject, m_pPage);
+                    auto page = std::make_unique<CPage>(*m_pPage->m_pKinds, nullptr, m_pProject, m_pPage);
                     if (page->ReadJson(object, 0, false))
                         made = page.release();
                 } else if (m_nType == OBJECT_KIND_ELEMENT) {
@@ -603,7 +603,7 @@ void CLibrary::AddImageFile(const CString& path, int tab, int position)
         int width = 0, height = 0;
         if (!m_pPreviewWnd || !m_pPreviewWnd->LoadPictureSize(path, width, height))
             return;
-        auto* element = new CElement(m_pPage, m_pProject, nullptr);
+        auto* element = new CElement(*m_pPage->m_pKinds, m_pPage, m_pProject, nullptr);
         MakeLibraryImage(*element, path);
         element->m_nLibrary = 1;
         element->m_strName = name;

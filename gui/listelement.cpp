@@ -10,6 +10,7 @@
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool IsShown(const CElement* row) { return row && row->m_fRunVisible > 0.0; }
 
 }  // namespace
 
-CListElement::CListElement(CElement* element, CPage* page, CElementHost* project)
+CListElement::CListElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -49,7 +50,7 @@ CListElement::~CListElement()
 void CListElement::DeleteChildren()
 {
     if (!m_fixedElements.empty() || !m_rows.empty())
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     for (CElement* e : m_fixedElements)
         delete e;
     m_fixedElements.clear();
@@ -170,14 +171,14 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
         if (!list.isArray())
             return;
         for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-            auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+            auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
             child->ReadJson(list[i], 0, noRenderObjects);
             into.push_back(child);
         }
     };
     readChildren("elements", 0x1, m_fixedElements);
     readChildren("groups", 0x2, m_rows);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 
     int flags = 0;
     if (GuiJsonInt(value, "flags", flags))
@@ -203,7 +204,7 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 
 // ---- owners and render objects ----
 
-void CListElement::SetOwners(CPage* page, CElementHost* project)
+void CListElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;
@@ -485,7 +486,7 @@ bool CListElement::InsertElement(CElement* element, int index)
         m_rows.push_back(element);
     else
         m_rows.insert(m_rows.begin() + index, element);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     element->SetOwners(m_pPage, m_pProject, m_pElement, false);
     element->RefreshRenderObjects();
     if (m_pElement && m_pElement->IsActive())
@@ -512,7 +513,7 @@ bool CListElement::AttachChild(CElement* child, int index, int subIndex)
         m_rows.push_back(child);
     else
         m_rows.insert(m_rows.begin() + index, child);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
     Layout();
     child->Deactivate();
@@ -534,7 +535,7 @@ bool CListElement::DetachChild(int index, int subIndex)
     if (index < 0 || index >= count)
         return false;
     m_rows.erase(m_rows.begin() + index);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     Layout();
     count = static_cast<int>(m_rows.size());
     if (m_nInitValue > count)
@@ -566,7 +567,7 @@ void CListElement::GenerateRows(int count)
         copy->RefreshRenderObjects();
         m_rows.push_back(copy);
     }
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     NumberChildren(-1);
     Layout();
     ScrollToValue();
@@ -707,6 +708,14 @@ void CListElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 bool CListElement::SelectEntry(int, int) { return false; }
 
+void CListElement::ShowRow(int value)
+{
+    if (m_nCurrentValue == value)
+        return;
+    m_nCurrentValue = value;
+    Update(GUI_CHANGE_VALUE);
+}
+
 int CListElement::LayoutRow() const
 {
     return m_nLayoutType >= 0 && m_nLayoutType < LIST_LAYOUT_COUNT ? m_nLayoutType : -1;
@@ -802,7 +811,7 @@ CElementBody* CListElement::CopyTree(CElement* owner) const
         element = element ? element->CopyTree(owner) : nullptr;
     for (CElement*& row : copy->m_rows)
         row = row ? row->CopyTree(owner) : nullptr;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pListBody, copy);
 }
 
 CElementBody* CListElement::CopyInto(CElement* owner) const

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "gui/elementbody.h"
+#include "gui/listnode.h"
 
 class ESObject;
 
-class CListElement : public CElementBody {
+class CListElement : public CElementBody, public CListNode {
 public:
-    CListElement(CElement* element, CPage* page, CElementHost* project);
+    CListElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CListElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -25,9 +26,12 @@ public:
     CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
-    void Layout();
+    void Layout() override;
     // True when it scrolled to the value's row, which places every row.
-    bool ScrollToValue();
+    bool ScrollToValue() override;
+    // The row `value` (1-based) becomes the current first row, raising the
+    // value change when it was another.
+    void ShowRow(int value) override;
     // Adds a row at index (negative: the end); false for an index past the row count.
     bool InsertElement(CElement* element, int index);
     // While a hold lasts, Layout and ScrollToValue only note that they are due; the last hold to
@@ -44,16 +48,16 @@ public:
     };
     // Layout passes over the rows run so far.
     int LayoutPassCount() const { return m_nLayoutPasses; }
-    void PreviewDrag(int x, int y);
+    void PreviewDrag(int x, int y) override;
     // True while the list must keep moving; GUI_NO_POINT cancels the drag.
-    bool PreviewEndDrag(int x, int y);
+    bool PreviewEndDrag(int x, int y) override;
     // One glide step; true while the list must keep moving.
-    bool OnTimer();
+    bool OnTimer() override;
 
     // ---- list body ----
     // Every field back to its new-body value; fixed elements and rows are deleted.
     void Reset();
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void RemoveRenderObjects() override;
     void RefreshRenderObjects() override;
     void Update(unsigned flags) override;
@@ -115,9 +119,9 @@ public:
 
     // ---- Pointer behaviour ----
     // Index of the list's layout in ListLayoutNames (0-based, -1 none).
-    int LayoutRow() const;
+    int LayoutRow() const override;
     // True when the refresh mark (set by the list's property setter) was set; clears it.
-    bool TakeRefreshMark();
+    bool TakeRefreshMark() override;
 
     // ---- list behaviour ----
     bool SetProperty(const CString& name, const CString& value) override;

@@ -12,6 +12,7 @@
 #include "gui/element.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ const char16_t* WordOrEmpty(const char16_t* const* words, int lastRow, int row)
 
 }  // namespace
 
-CPage::CPage(CMainPageHolder* screen, CElementHost* project, CPage* parent)
-    : m_strCategory(DeviceCategoryNames[0]), m_pParent(parent), m_pProject(project), m_pScreen(screen)
+CPage::CPage(const CElementBodyMaker& kinds, CMainPageHolder* screen, CElementHost* project, CPage* parent)
+    : m_strCategory(DeviceCategoryNames[0]), m_pParent(parent), m_pProject(project), m_pKinds(&kinds), m_pScreen(screen)
 {
     if (screen)
         m_rect = ScreenRect();
@@ -143,7 +144,7 @@ bool CPage::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     if (value.isMember("elements") && value["elements"].isArray()) {
         const Json::Value& elements = value["elements"];
         for (Json::ArrayIndex i = 0; i < elements.size(); ++i) {
-            CElement* element = new CElement(this, m_pProject, nullptr);
+            CElement* element = new CElement(*m_pKinds, this, m_pProject, nullptr);
             element->ReadJson(elements[i], 0, noRenderObjects);
             m_elements.push_back(element);
         }
@@ -151,7 +152,7 @@ bool CPage::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     if (value.isMember("pages") && value["pages"].isArray()) {
         const Json::Value& pages = value["pages"];
         for (Json::ArrayIndex i = 0; i < pages.size(); ++i) {
-            CPage* page = new CPage(m_pScreen, m_pProject, this);
+            CPage* page = new CPage(*m_pKinds, m_pScreen, m_pProject, this);
             page->ReadJson(pages[i], 0, noRenderObjects);
             m_subPages.push_back(page);
         }

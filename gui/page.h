@@ -9,12 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gui/elementpage.h"
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
 class CArchive;
 class CElement;
+class CElementBodyMaker;
 class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
@@ -22,9 +24,10 @@ class CMainPageHolder;
 class ControlSystemProject;
 class ESTextureCache;
 
-class CPage {
+class CPage : public CElementPage {
 public:
-    CPage(CMainPageHolder* screen, CElementHost* project, CPage* parent);
+    // `kinds` makes the bodies of the page's elements.
+    CPage(const CElementBodyMaker& kinds, CMainPageHolder* screen, CElementHost* project, CPage* parent);
     virtual ~CPage();
     CPage(const CPage&) = delete;
     CPage& operator=(const CPage&) = delete;
@@ -47,7 +50,9 @@ public:
     void RemoveRenderObjects();
     void FinishReattach();
     void RememberPath();
-    bool IsActive() const { return m_nActive != 0; }
+    bool IsActive() const override { return m_nActive != 0; }
+    void* ActivationOwner() const override { return m_pActivationOwner; }
+    CElementHost* Project() const override { return m_pProject; }
     static bool IsPortraitShaped(const CPage* page);
 
     // ---- activation, navigation and named access ----
@@ -69,13 +74,12 @@ public:
     CPage* NextSibling() const;
     int GetLevel() const;
     int IndexOfSubPage(const CPage* page) const;
-    void NumberElements();
+    void NumberElements() override;
     bool HasElementAfter(int index) const { (void)index; return false; }
-    bool InsertElement(CElement* element, int index);
-    int RemoveElement(CElement* element);
-    // Every change of element names or of the element and page structure
-    // calls this, so that the name indexes rebuild before their next use.
-    static void NoteStructureChanged();
+    bool InsertElement(CElement* element, int index) override;
+    int RemoveElement(CElement* element) override;
+    CElement* ElementAt(int index) const override;
+    void PathNames(CString& main, CString& control, CString& last) const override;
     // The name index of SetElementProperty: on by default; the walk alone
     // when off (tests compare the two, the bench times them).
     static void SetNameIndexEnabled(bool enabled);
@@ -145,6 +149,7 @@ public:
     int m_nExternal = 0;
     CPage* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
+    const CElementBodyMaker* m_pKinds;  // makes the bodies of the page's elements
     CMainPageHolder* m_pScreen = nullptr;
     CPage* m_pCurrentSubPage = nullptr;
     CString m_strOldPath[2];

@@ -10,12 +10,12 @@
 #include "gui/elementhost.h"
 #include "gui/mainpageholder.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
 // Moves on every structure or name change anywhere; a page's index is valid
 // while it carries the value it was built at. Starts at 1: 0 is "never built".
-std::atomic<uint64_t> g_structureGeneration{1};
 std::atomic<bool> g_nameIndexEnabled{true};
 
 CPage* FirstSubPageNamed(const std::vector<CPage*>& pages, const CString& name)
@@ -100,11 +100,6 @@ void CPage::Close()
 
 // ---- named access ----
 
-void CPage::NoteStructureChanged()
-{
-    g_structureGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
 void CPage::SetNameIndexEnabled(bool enabled)
 {
     g_nameIndexEnabled.store(enabled, std::memory_order_relaxed);
@@ -112,7 +107,7 @@ void CPage::SetNameIndexEnabled(bool enabled)
 
 bool CPage::RefreshNameIndex()
 {
-    const uint64_t generation = g_structureGeneration.load(std::memory_order_relaxed);
+    const uint64_t generation = StructureGeneration();
     if (m_nNameIndexGeneration == generation)
         return m_bNameIndexComplete;
     m_nameIndex.clear();
@@ -150,7 +145,7 @@ bool CPage::SetElementProperty(int mode, const CString& subPage, const CString& 
         ~RenameNote()
         {
             if (renames)
-                CPage::NoteStructureChanged();
+                NoteStructureChanged();
         }
     } note{CompareExact(property, u"name")};
     if (!subPage.IsEmpty()) {
@@ -295,6 +290,25 @@ bool CPage::InsertElement(CElement* element, int index)
     if (m_nActive)
         element->Activate(m_pActivationOwner);
     return true;
+}
+
+CElement* CPage::ElementAt(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_elements.size()) ? m_elements[index] : nullptr;
+}
+
+void CPage::PathNames(CString& main, CString& control, CString& last) const
+{
+    if (!m_pParent) {
+        main = m_strName;
+    } else if (!m_pParent->m_pParent) {
+        main = m_pParent->m_strName;
+        control = m_strName;
+    } else {
+        main = m_pParent->m_pParent->m_strName;
+        control = m_pParent->m_strName;
+        last = m_strName;
+    }
 }
 
 int CPage::RemoveElement(CElement* element)

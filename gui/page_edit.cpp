@@ -10,6 +10,7 @@
 #include "gui/elementhost.h"
 #include "gui/guiservices.h"
 #include "gui/mainpageholder.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void CopySnapshotFields(const CPage& from, CPage& to)
 
 CPage* CPage::TakeSnapshot()
 {
-    auto* snapshot = new CPage(m_pScreen, m_pProject, m_pParent);
+    auto* snapshot = new CPage(*m_pKinds, m_pScreen, m_pProject, m_pParent);
     CopySnapshotFields(*this, *snapshot);
     snapshot->m_nIndexInParent = GetIndexInParent();
     return snapshot;
@@ -177,7 +178,7 @@ CPage* CloneThroughJson(const CPage& page, bool omitChildren, bool force)
 {
     Json::Value object(Json::objectValue);
     page.WriteJson(object, -1, omitChildren, force);
-    auto* copy = new CPage(page.m_pScreen, page.m_pProject, page.m_pParent);
+    auto* copy = new CPage(*page.m_pKinds, page.m_pScreen, page.m_pProject, page.m_pParent);
     copy->ReadJson(object, 0, true);
     return copy;
 }
@@ -364,7 +365,7 @@ void DetachFirstNamed(CPage& page, const CString& name, bool deep)
             if (page.m_pCurrentSubPage == *it)
                 page.m_pCurrentSubPage = nullptr;
             page.m_subPages.erase(it);
-            CPage::NoteStructureChanged();
+            NoteStructureChanged();
             return;
         }
         if (deep)

@@ -10,6 +10,7 @@
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ CGuiRect ConstructionRect(int orientation)
 
 }  // namespace
 
-CScreen::CScreen(CElementHost* project, int orientation)
+CScreen::CScreen(const CElementBodyMaker& kinds, CElementHost* project, int orientation)
     : m_strName(ConstructionName(orientation)),
       m_nOrientation(orientation),
       m_rect(ConstructionRect(orientation)),
-      m_pProject(project)
+      m_pProject(project),
+      m_pKinds(&kinds)
 {
 }
 
@@ -73,7 +75,7 @@ void CScreen::Reset()
     for (CPage*& overlay : m_pOverlayPages)
         overlay = nullptr;
     m_nFixType = 0;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
 }
 
 // ---- JSON ----
@@ -114,7 +116,7 @@ bool CScreen::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     if (!pages.isArray())
         return true;
     for (Json::ArrayIndex i = 0; i < pages.size(); ++i) {
-        CPage* page = new CPage(this, m_pProject, nullptr);
+        CPage* page = new CPage(*m_pKinds, this, m_pProject, nullptr);
         page->ReadJson(pages[i], 0, noRenderObjects);
         m_mainPages.push_back(page);
     }
@@ -206,7 +208,7 @@ bool CScreen::CopySettingsFrom(const CScreen* other)
 
 CScreen* CScreen::CloneWithoutPages() const
 {
-    CScreen* copy = new CScreen(m_pProject, m_nOrientation);
+    CScreen* copy = new CScreen(*m_pKinds, m_pProject, m_nOrientation);
     copy->CopySettingsFrom(this);
     return copy;
 }
@@ -215,7 +217,7 @@ CScreen* CScreen::CloneViaJson() const
 {
     Json::Value object(Json::objectValue);
     WriteJson(object, -1);
-    CScreen* copy = new CScreen(m_pProject, m_nOrientation);
+    CScreen* copy = new CScreen(*m_pKinds, m_pProject, m_nOrientation);
     copy->ReadJson(object, 0, true);
     return copy;
 }
@@ -271,7 +273,7 @@ bool CScreen::InsertPage(CPage* page, int index)
     m_mainPages.insert(m_mainPages.begin() + index, page);
     page->SetOwners(this, m_pProject, nullptr);
     page->m_rect = m_rect;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 

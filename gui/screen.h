@@ -14,6 +14,7 @@
 
 class CArchive;
 class CElement;
+class CElementBodyMaker;
 class CElementHost;
 class CGuiComboBox;
 class CGuiTreeCtrl;
@@ -21,7 +22,8 @@ class CPage;
 
 class CScreen : public CMainPageHolder {
 public:
-    CScreen(CElementHost* project, int orientation);
+    // `kinds` makes the bodies of the elements on the screen's pages.
+    CScreen(const CElementBodyMaker& kinds, CElementHost* project, int orientation);
     virtual ~CScreen();
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
@@ -85,6 +87,7 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
     int m_nExpand = 1;
     CElementHost* m_pProject = nullptr;
+    const CElementBodyMaker* m_pKinds;  // handed to the screen's pages
     CPage* m_pCurrentPage = nullptr;
     CPage* m_pOverlayPages[8] = {};
 };

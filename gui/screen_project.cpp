@@ -4,6 +4,7 @@
 #include "gui/elementhost.h"
 #include "gui/page.h"
 #include "gui/screen.h"
+#include "gui/structuregeneration.h"
 
 void CScreen::DetachFromProject()
 {
@@ -24,6 +25,6 @@ int CScreen::RemovePage(CPage* page)
         if (overlay == page)
             overlay = nullptr;
     m_mainPages.erase(m_mainPages.begin() + index);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return index;
 }

@@ -19,6 +19,7 @@
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
 #include "gui/page.h"
+#include "gui/structuregeneration.h"
 #include "gui/textelement.h"
 
 namespace {
@@ -106,7 +107,7 @@ bool Intersect(const CGuiRect& a, const CGuiRect& b, CGuiRect& out)
 
 }  // namespace
 
-CSliderElement::CSliderElement(CElement* element, CPage* page, CElementHost* project)
+CSliderElement::CSliderElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -152,7 +153,7 @@ void CSliderElement::DeleteChildren()
         delete child;
     }
     if (any)
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
 }
 
 bool CSliderElement::IsPreview() const
@@ -232,11 +233,11 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         const Json::Value& childValue = value[kSlots[slot].key];
         if (childValue.isNull())
             continue;
-        auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+        auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         child->ReadJson(childValue, 0, noRenderObjects);
         *SlotPointer(slot) = child;
         m_nFlags |= kSlots[slot].bit;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     int flags = 0;
     if (GuiJsonInt(value, "flags", flags))
@@ -286,7 +287,7 @@ CElementBody* CSliderElement::CopyTree(CElement* owner) const
                                            &CSliderElement::m_pImageMax, &CSliderElement::m_pTextMax,
                                            &CSliderElement::m_pButtonCur, &CSliderElement::m_pTextCur})
         copy->*slot = this->*slot ? (this->*slot)->CopyTree(owner) : nullptr;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pSliderBody, copy);
 }
 
 CElementBody* CSliderElement::CopyInto(CElement* owner) const
@@ -313,7 +314,7 @@ bool CSliderElement::AssignFrom(const CElementBody& other)
 
 // ---- owners and children ----
 
-void CSliderElement::SetOwners(CPage* page, CElementHost* project)
+void CSliderElement::SetOwners(CElementPage* page, CElementHost* project)
 {
     m_pPage = page;
     m_pProject = project;
@@ -347,7 +348,7 @@ bool CSliderElement::DetachChild(int index, int)
     if (!p || !*p)
         return false;
     *p = nullptr;
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return true;
 }
 
@@ -358,7 +359,7 @@ bool CSliderElement::AttachChild(CElement* child, int index, int)
         return false;
     *p = child;
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     LayoutChildren();
     child->Deactivate();
     if (m_pElement->IsActive())
@@ -374,7 +375,7 @@ void CSliderElement::CreateMissingChildren()
         CElement** p = SlotPointer(slot);
         if ((m_nFlags & kSlots[slot].bit) == 0 || *p)
             continue;
-        auto* child = new CElement(m_pPage, m_pProject, m_pElement);
+        auto* child = new CElement(*m_pElement->m_pKinds, m_pPage, m_pProject, m_pElement);
         child->m_strName = u"Empty";
         child->m_nKind = kSlots[slot].kind;
         child->CreateBody();
@@ -394,7 +395,7 @@ void CSliderElement::CreateMissingChildren()
             child->SetRenderObject(object);
         }
         *p = child;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
 }
 

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "gui/elementbody.h"
+#include "gui/slidernode.h"
 
 class ESObject;
 
-class CSliderElement : public CElementBody {
+class CSliderElement : public CElementBody, public CSliderNode {
 public:
-    CSliderElement(CElement* element, CPage* page, CElementHost* project);
+    CSliderElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CSliderElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -19,13 +20,13 @@ public:
 
     // ---- called by the element node ----
     // Press and every move while held; true when the value changed (the body reports it).
-    bool PointerInput(int x, int y);
+    bool PointerInput(int x, int y) override;
     // Ends the drag at the point (GUI_NO_POINT: without a position); true when the value changed.
-    bool DragKnob(int x, int y);
+    bool DragKnob(int x, int y) override;
 
     // ---- Pointer behaviour ----
     // The knob element that shows the current value, or null.
-    CElement* KnobElement() const;
+    CElement* KnobElement() const override;
 
     // Child numbers (slots), as NumberChildren, DetachChild and AttachChild use them.
     enum ChildSlot { SLOT_IMAGE_MIN = 0, SLOT_IMAGE_MAX, SLOT_BUTTON_CUR, SLOT_TEXT_CUR, SLOT_TEXT_MIN,
@@ -33,7 +34,7 @@ public:
 
     // ---- owners, children and render link ----
     void Reset();
-    void SetOwners(CPage* page, CElementHost* project) override;
+    void SetOwners(CElementPage* page, CElementHost* project) override;
     void SetFixType(int fixtype, bool recurse) override;
     void NumberChildren(int argument) override;
     bool DetachChild(int index, int subIndex) override;

@@ -14,6 +14,7 @@
 #include "gui/element.h"
 #include "gui/elementhost.h"
 #include "gui/esscene.h"
+#include "gui/esstring.h"
 #include "gui/guiservices.h"
 #include "gui/texttemplate.h"
 
@@ -80,9 +81,16 @@ bool ReadDecimalInt(const CString& text, int& out)
     return FromString(out, ToStdString(text), std::dec);
 }
 
+// A colour component 0..1 as 0..255, truncated.
+int ComponentByte(double v)
+{
+    int b = TruncToInt(v * 255.0);
+    return b < 0 ? 0 : (b > 255 ? 255 : b);
+}
+
 }  // namespace
 
-CTextElement::CTextElement(CElement* element, CPage* page, CElementHost* project)
+CTextElement::CTextElement(CElement* element, CElementPage* page, CElementHost* project)
     : CElementBody(element, element, page, project)
 {
 }
@@ -199,7 +207,7 @@ CElementBody* CTextElement::CopyTree(CElement* owner) const
 {
     auto* copy = new CTextElement(*this);
     copy->TakeOwner(owner, owner);
-    return copy;
+    return owner->AdoptBody(&CElement::m_pTextBody, copy);
 }
 
 CElementBody* CTextElement::CopyInto(CElement* owner) const
@@ -498,6 +506,33 @@ CString CTextElement::GetDrawnText() const
     if (m_nFlags & FLAG_PASSWORD)
         return CString(u'*', m_strShownText.GetLength());
     return m_strShownText;
+}
+
+std::unique_ptr<ESString> CTextElement::NewString() const
+{
+    const int style = (m_nShownBold ? 1 : 0) | (m_nShownItalic ? 2 : 0) | (m_nShownUnderline ? 4 : 0);
+    // A password text is drawn (and measured) as one "*" per character.
+    return std::make_unique<ESString>(GetDrawnText(), m_strShownFont, TruncToInt(m_fShownSize),
+                                      ComponentByte(m_fShownRed), ComponentByte(m_fShownGreen),
+                                      ComponentByte(m_fShownBlue), ComponentByte(m_fShownAlpha),
+                                      m_nVertAlign * 16 | m_nShownAlign, style, static_cast<double>(m_nInterLine),
+                                      m_nFlags);
+}
+
+bool CTextElement::KeepShownSize()
+{
+    if (m_fShownSize == m_fSize)
+        return false;
+    m_fSize = m_fShownSize;
+    return true;
+}
+
+bool CTextElement::RevertShownSize()
+{
+    if (m_fShownSize == m_fSize)
+        return false;
+    m_fShownSize = m_fSize;
+    return true;
 }
 
 void CTextElement::InitChildText(const CString& text, double size, int align)

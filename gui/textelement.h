@@ -2,10 +2,11 @@
 #pragma once
 
 #include "gui/elementbody.h"
+#include "gui/textnode.h"
 
 class ESObject;
 
-class CTextElement : public CElementBody {
+class CTextElement : public CElementBody, public CTextNode {
 public:
     // Bits of m_nFlags.
     static constexpr uint16_t FLAG_CAPTION = 0x1;    // the caption is written to the document
@@ -13,7 +14,7 @@ public:
     static constexpr uint16_t FLAG_MULTILINE = 0x4;  // otherwise only the first line is shown
     static constexpr uint16_t FLAG_WORDWRAP = 0x10;
 
-    CTextElement(CElement* element, CPage* page, CElementHost* project);
+    CTextElement(CElement* element, CElementPage* page, CElementHost* project);
     ~CTextElement() override;
 
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
@@ -21,8 +22,12 @@ public:
     CElementBody* CopyInto(CElement* owner) const override;
     CElementBody* CopyTree(CElement* owner) const override;
 
-    // ---- called by the element node ----
-    void PreviewPress() {}
+    // ---- called by the element node and the scene ----
+    std::unique_ptr<ESString> NewString() const override;
+    bool FitsToText() const override { return m_nAuto != 0; }
+    int ShownAlign() const override { return m_nShownAlign; }
+    bool KeepShownSize() override;
+    bool RevertShownSize() override;
 
     // ---- text body ----
     bool SetProperty(const CString& name, const CString& value) override;
@@ -50,7 +55,7 @@ public:
     // Template, texts, align, font, size, colour and style, each with its shown copy.
     void CopyStateText(const CTextElement& from);
     // A graphic's caption: text, colour (design and shown), size 16, auto on.
-    void InitCaption(const CString& text, double r, double g, double b, double a);
+    void InitCaption(const CString& text, double r, double g, double b, double a) override;
     // Shown size := design size x factor.
     void ScaleShownSize(double factor);
 

@@ -15,6 +15,7 @@
 #include "gui/listelement.h"
 #include "gui/guitypes.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 // One line per write: "sub-page|element|property|value" ("" for the main
 // page itself); a write to another main page or with a third page name is
@@ -36,11 +37,11 @@ public:
     // recorded as "list/child|property|value".
     void AddList(const char16_t* subPage, const char16_t* name)
     {
-        auto e = std::make_unique<CElement>(nullptr, nullptr, nullptr);
+        auto e = std::make_unique<CElement>(TestKinds(), nullptr, nullptr, nullptr);
         e->m_nKind = GUI_KIND_LIST;
         e->m_strName = name;
-        auto* body = new RecordingList(e.get(), this, name);
-        e->m_pListBody = body;
+        CListElement* body = new RecordingList(e.get(), this, name);
+        e->AdoptBody(&CElement::m_pListBody, body);
         lists[CString(subPage).ToUtf8() + "/" + CString(name).ToUtf8()] = std::move(e);
     }
     CElement* FindElement(const CString& element, const CString& mainPage, const CString& controlPage,
@@ -53,8 +54,7 @@ public:
     ~RecordingGuiProject() override
     {
         for (auto& [key, e] : lists) {
-            delete e->m_pListBody;
-            e->m_pListBody = nullptr;
+            e->DeleteBodies();
         }
     }
 

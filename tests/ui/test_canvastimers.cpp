@@ -18,6 +18,7 @@
 #include "gui/view/childview.h"
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(FrameTimers, AnElementFreesItsSlotWhenDeleted)
     CSDevice device;
     CDeviceProject project(&device, nullptr);
     project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
-    auto* element = new CElement(nullptr, &project, nullptr);
+    auto* element = new CElement(TestKinds(), nullptr, &project, nullptr);
     element->m_pCanvas = &Canvas();
     Canvas().StartElementTimer(element, 0.2, CGuiCanvas::ELEMENT_TIMER_KEY);
     EXPECT_TRUE(Canvas().HasBlockingTimer());

@@ -31,6 +31,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ struct DesignerFrame {
 
     std::unique_ptr<CElement> Element(const char* doc)
     {
-        auto e = std::make_unique<CElement>(nullptr, project.get(), nullptr);
+        auto e = std::make_unique<CElement>(TestKinds(), nullptr, project.get(), nullptr);
         EXPECT_TRUE(e->ReadJson(Parse(doc), 0, true));
         return e;
     }
@@ -203,7 +204,7 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     f->DesignerCommands().m_pSelectedElement = nullptr;
     f->DesignerCommands().m_nEditState = 3;
     EXPECT_FALSE(Update(*f, 431).m_bEnabled);
-    CPage page(nullptr, f.project.get(), nullptr);
+    CPage page(TestKinds(), nullptr, f.project.get(), nullptr);
     f->DesignerCommands().m_nEditState = 14;
     f->DesignerCommands().m_pDesignerPage = &page;
     EXPECT_TRUE(Update(*f, 820).m_bEnabled);
@@ -356,7 +357,7 @@ TEST(DesignerCommands, NewElementGoesOnTheDesignerPageAboveItsElements)
     // Without a designer page nothing is made.
     f->OnCmdMsg(634);
     EXPECT_EQ(f->DesignerCommands().m_nEditState, 0);
-    CPage page(nullptr, f.project.get(), nullptr);
+    CPage page(TestKinds(), nullptr, f.project.get(), nullptr);
     page.InsertElement(f.Element(kImageDoc).release(), -1);  // depth 4
     f->DesignerCommands().m_pDesignerPage = &page;
     f->OnCmdMsg(634);

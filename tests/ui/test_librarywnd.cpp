@@ -17,6 +17,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(LibraryWindow, AddingAsksTheNameAndClosingAsksToSave)
     ASSERT_EQ(lib.FindOrAddTab(u"Keys"), 0);
     lib.Save(dir.File(u"lib.json"));
 
-    CElement source(nullptr, nullptr, nullptr);
+    CElement source(TestKinds(), nullptr, nullptr, nullptr);
     source.m_strName = u"Button 1";
     source.m_nKind = 3;
     source.m_rect = {100, 100, 164, 132};

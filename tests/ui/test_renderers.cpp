@@ -19,6 +19,7 @@
 #include "gui/view/canvasfonts.h"
 #include "gui/view/esstring_draw.h"
 #include "gui/view/scaledblits.h"
+#include "tests/support/testkinds.h"
 #include "tests/support/widgetgrab.h"
 
 namespace {
@@ -211,7 +212,7 @@ TEST(Renderers, ABackedCaptionBoxIsCutOutOfTheShape)
     s.body.m_nCaptionCorner = 1;
     s.body.m_strCurrentBgColor = u"00FF00FF";
     s.body.m_strCurrentStrokeColor = u"0000FFFF";
-    auto* caption = new CElement(nullptr, nullptr, nullptr);  // owned by the body
+    auto* caption = new CElement(TestKinds(), nullptr, nullptr, nullptr);  // owned by the body
     caption->m_rectRun = {20, 0, 60, 12};
     s.body.m_pCaption = caption;
     auto g = s.Build(100, 60);

@@ -8,6 +8,7 @@
 
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ struct SceneDraw : ::testing::Test {
     static QColor At(const QImage& page, int x, int y) { return page.pixelColor(x, y); }
 
     ESScene scene;
-    CElement e1{nullptr, nullptr, nullptr};
-    CElement e2{nullptr, nullptr, nullptr};
+    CElement e1{TestKinds(), nullptr, nullptr, nullptr};
+    CElement e2{TestKinds(), nullptr, nullptr, nullptr};
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "gui/listelement.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testkinds.h"
 #include "tests/support/unshownframetest.h"
 
 namespace {
@@ -30,18 +31,18 @@ public:
     ListsProject()
     {
         for (const char16_t* name : {u"Inputs_List", u"Outputs_List"}) {
-            auto e = std::make_unique<CElement>(nullptr, nullptr, nullptr);
+            auto e = std::make_unique<CElement>(TestKinds(), nullptr, nullptr, nullptr);
             e->m_nKind = GUI_KIND_LIST;
             e->m_strName = name;
-            e->m_pListBody = new Body(e.get(), writes, CString(name).ToUtf8());
+            CListElement* body = new Body(e.get(), writes, CString(name).ToUtf8());
+            e->AdoptBody(&CElement::m_pListBody, body);
             lists.push_back(std::move(e));
         }
     }
     ~ListsProject() override
     {
         for (auto& e : lists) {
-            delete e->m_pListBody;
-            e->m_pListBody = nullptr;
+            e->DeleteBodies();
         }
     }
     CElement* FindElement(const CString& element, const CString& mainPage, const CString& controlPage,

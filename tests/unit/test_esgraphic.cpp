@@ -10,6 +10,7 @@
 #include "gui/deviceproject.h"
 #include "gui/graphicelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -310,13 +311,13 @@ TEST(ESGraphicPlain, CaptionFrameLinesByStrokeType)
 
 TEST(ESGraphicPlain, PlanDrawCutsTheShapeAroundABackedCaption)
 {
-    CElement owner(nullptr, nullptr, nullptr);
+    CElement owner(TestKinds(), nullptr, nullptr, nullptr);
     owner.m_rectRun = {100, 200, 200, 300};  // the graphic on the page
     CGraphicElement body(&owner, nullptr, nullptr);
     body.m_points = {{0, 0}, {99, 0}, {99, 99}, {0, 99}};
     body.m_nCaptionCorner = 1;
     body.m_nFlags = 0x13;
-    auto* caption = new CElement(nullptr, nullptr, nullptr);  // owned by the body
+    auto* caption = new CElement(TestKinds(), nullptr, nullptr, nullptr);  // owned by the body
     caption->m_rectRun = {20, 0, 60, 10};                     // relative to the graphic
     caption->SetOrigin(100, 200);                             // placed at the graphic
     body.m_pCaption = caption;

@@ -13,13 +13,14 @@
 #include "gui/esscene.h"
 #include "gui/textelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
 // An owner element with a button body that is not linked to it (the body's
 // tests need no element roles).
 struct ButtonFixture {
-    CElement owner{nullptr, nullptr, nullptr};
+    CElement owner{TestKinds(), nullptr, nullptr, nullptr};
     CButtonElement body{&owner, nullptr, nullptr};
 };
 
@@ -218,7 +219,7 @@ TEST(GuiButton, CopyAndAssignTakeTheDocumentValues)
     f.body.ReadJson(ParseGuiJson(R"({"value":"over","type":"indicator","sound":"s7","flags":5,"fprop":1})"), 0, true);
     f.body.PreviewPress();
 
-    CElement target(nullptr, nullptr, nullptr);
+    CElement target(TestKinds(), nullptr, nullptr, nullptr);
     CElementBody* copy = f.body.CopyInto(&target);
     ASSERT_EQ(copy, target.m_pButtonBody);
     auto* button = target.m_pButtonBody;
@@ -237,15 +238,14 @@ TEST(GuiButton, CopyAndAssignTakeTheDocumentValues)
     EXPECT_EQ(other.owner.m_nChangeFlags, 0x10 | 0x40);
     EXPECT_EQ(other.body.m_strState, CString(u"over"));
     EXPECT_EQ(other.body.m_nFlags, 5);
-    delete target.m_pButtonBody;
-    target.m_pButtonBody = nullptr;
+    target.DeleteBodies();
 }
 
 TEST(GuiButton, ChildSlotsAcceptOnlyTheirKind)
 {
     ButtonFixture f;
-    CElement* image = new CElement(nullptr, nullptr, nullptr);
-    CElement plain(nullptr, nullptr, nullptr);
+    CElement* image = new CElement(TestKinds(), nullptr, nullptr, nullptr);
+    CElement plain(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_FALSE(f.body.AttachChild(nullptr, 0, 0));
     EXPECT_FALSE(f.body.AttachChild(&plain, 0, 0));   // no image body
     EXPECT_FALSE(f.body.AttachChild(&plain, 8, 0));   // past the slots
@@ -282,7 +282,7 @@ struct ButtonScene {
     bool Shown(CElement* child) { return child && child->m_pRenderObject && child->m_pRenderObject->IsActive(); }
     GuiFrame frame;
     CDeviceProject project{nullptr, &frame};
-    CElement element{nullptr, &project, nullptr};
+    CElement element{TestKinds(), nullptr, &project, nullptr};
 };
 
 }  // namespace
@@ -299,7 +299,7 @@ TEST(GuiButton, ElementRoundTripWithChildrenIsStable)
     EXPECT_FALSE(body.isMember("imageOver"));
     EXPECT_EQ(body["type"].asString(), "indicator");
 
-    CElement again(nullptr, nullptr, nullptr);
+    CElement again(TestKinds(), nullptr, nullptr, nullptr);
     again.ReadJson(first, 0, true);
     Json::Value second(Json::objectValue);
     again.WriteJson(second, -1, false);
@@ -372,7 +372,7 @@ TEST(GuiButton, ChangeFlag40CreatesTheMissingChildren)
         SCOPED_TRACE(width);
         GuiFrame frame;
         CDeviceProject project(nullptr, &frame);
-        CElement element(nullptr, &project, nullptr);
+        CElement element(TestKinds(), nullptr, &project, nullptr);
         element.ReadJson(ParseGuiJson(CString::Formatted(u"{\"name\":\"B\",\"type\":\"button\",\"width\":%d,\"height\":30,"
                                                         u"\"depth\":4,\"body\":{\"flags\":129}}", width).ToUtf8()),
                          0, false);
@@ -426,9 +426,9 @@ TEST(GuiButton, ScaleChildrenMovesEdgesInProportion)
         {{0, 0, 100, 0}, 50, 20, {10, 10, 50, 30}, {15, 10, 75, 30}},
     };
     for (const Row& row : rows) {
-        CElement owner(nullptr, nullptr, nullptr);
+        CElement owner(TestKinds(), nullptr, nullptr, nullptr);
         CButtonElement body(&owner, nullptr, nullptr);
-        auto* child = new CElement(nullptr, nullptr, &owner);
+        auto* child = new CElement(TestKinds(), nullptr, nullptr, &owner);
         child->m_rect = child->m_rectRun = row.child;
         body.m_pImages[0] = child;
         owner.m_rectGesture = row.base;
@@ -451,10 +451,10 @@ TEST(GuiButton, UnscaledResizeMovesChildrenByPos)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pos);
-        CElement owner(nullptr, nullptr, nullptr);
+        CElement owner(TestKinds(), nullptr, nullptr, nullptr);
         CButtonElement body(&owner, nullptr, nullptr);
         body.m_nFprop = row.fprop;
-        auto* child = new CElement(nullptr, nullptr, &owner);
+        auto* child = new CElement(TestKinds(), nullptr, nullptr, &owner);
         child->m_rect = child->m_rectRun = {10, 10, 50, 30};
         child->m_nPos = row.pos;
         body.m_pTexts[0] = child;
@@ -466,7 +466,7 @@ TEST(GuiButton, UnscaledResizeMovesChildrenByPos)
 
 TEST(GuiButton, TreeItemsFollowTheFlags)
 {
-    CElement owner(nullptr, nullptr, nullptr);
+    CElement owner(TestKinds(), nullptr, nullptr, nullptr);
     CButtonElement body(&owner, nullptr, nullptr);
     body.ReadJson(ParseGuiJson(R"({"flags":129,"imageUp":{"name":"Face","type":"image","body":{"value":""}}})"), 0, true);
     RecordingGuiTree tree;

@@ -8,12 +8,13 @@
 #include "gui/groupelement.h"
 #include "gui/listelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
 // A free element with a name: no page, project or parent.
 struct Named : CElement {
-    explicit Named(const char* name) : CElement(nullptr, nullptr, nullptr) { m_strName = name; }
+    explicit Named(const char* name) : CElement(TestKinds(), nullptr, nullptr, nullptr) { m_strName = name; }
 };
 
 }  // namespace
@@ -28,7 +29,7 @@ TEST(GuiCopy, AddDepthKeepsDesignDepthWithin1To50000)
         {10, INT32_MIN, 1}, {10, INT32_MAX, 50000}, {20000, 10000, 30000},
     };
     for (const Row& r : rows) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_nDepth = e.m_nRunDepth = r.depth;
         e.AddDepth(r.change);
         EXPECT_EQ(e.m_nDepth, r.want) << r.depth << " + " << r.change;
@@ -47,7 +48,7 @@ TEST(GuiCopy, ClampDepthKeepsWithin1To16383AndChangesNothing)
         {5, INT32_MAX, 16378}, {5, INT32_MIN, -4},
     };
     for (const Row& r : rows) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_nDepth = r.depth;
         EXPECT_EQ(e.ClampDepth(r.change), r.want) << r.depth << " + " << r.change;
         EXPECT_EQ(e.m_nDepth, r.depth);
@@ -56,7 +57,7 @@ TEST(GuiCopy, ClampDepthKeepsWithin1To16383AndChangesNothing)
 
 TEST(GuiCopy, SetDepthTakesAnyValueAndAnswersTheLargestDepth)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_EQ(e.SetDepth(70000), 70000);  // no range check here
     EXPECT_EQ(e.m_nRunDepth, 70000);
     EXPECT_EQ(e.MaxDepth(), 70000);
@@ -137,7 +138,7 @@ TEST(GuiCopy, CreateSiblingCopiesCommonFieldsWithoutBodyOrPointerState)
     EXPECT_EQ(copy->m_rectRun, (CGuiRect{0, 0, 8, 8}));  // run-time values stay as constructed
 
     // CopyCommonTo leaves fixtype and the fixed mark of the target alone.
-    CElement target(nullptr, nullptr, nullptr);
+    CElement target(TestKinds(), nullptr, nullptr, nullptr);
     e.CopyCommonTo(&target);
     EXPECT_EQ(target.m_strName, CString("Btn"));
     EXPECT_EQ(target.m_nFixType, 0);
@@ -146,11 +147,11 @@ TEST(GuiCopy, CreateSiblingCopiesCommonFieldsWithoutBodyOrPointerState)
 
 TEST(GuiCopy, PositionsAddUpTheAncestorsDesignRectangles)
 {
-    CElement outer(nullptr, nullptr, nullptr);
+    CElement outer(TestKinds(), nullptr, nullptr, nullptr);
     outer.m_rect = {100, 50, 200, 150};
     outer.m_ptPageOrigin = {7, 0};
     outer.m_ptOrigin = {999, 999};  // the origin field plays no part here
-    CElement inner(nullptr, nullptr, &outer);
+    CElement inner(TestKinds(), nullptr, nullptr, &outer);
     inner.m_rect = {10, 20, 15, 31};  // width 5, height 11
     inner.m_rectRun = {0, 0, 1, 1};
 
@@ -182,13 +183,13 @@ TEST(GuiCopy, ContainerParentKindsDecideFreeMovement)
         {GUI_KIND_GROUP, false, true},  {GUI_KIND_LIST, false, true},
     };
     for (const Row& r : rows) {
-        CElement parent(nullptr, nullptr, nullptr);
+        CElement parent(TestKinds(), nullptr, nullptr, nullptr);
         parent.m_nKind = r.parentKind;
-        CElement child(nullptr, nullptr, &parent);
+        CElement child(TestKinds(), nullptr, nullptr, &parent);
         EXPECT_EQ(child.IsChildOfContainer(), r.childOfContainer) << r.parentKind;
         EXPECT_EQ(child.CanMoveFreely(), r.movesFreely) << r.parentKind;
     }
-    CElement alone(nullptr, nullptr, nullptr);
+    CElement alone(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_FALSE(alone.IsChildOfContainer());
     EXPECT_TRUE(alone.CanMoveFreely());
 }
@@ -213,7 +214,7 @@ TEST(GuiCopy, NamedAccessOnTheElementItself)
 
 TEST(GuiCopy, LockAndDesignerQueriesWithoutBody)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.SetLock(5, false, true);
     EXPECT_EQ(e.m_nLock, 1);
     e.SetLock(0, false, true);
@@ -230,7 +231,7 @@ TEST(GuiCopy, LockAndDesignerQueriesWithoutBody)
 
 TEST(GuiCopy, SaveStateReturnsRunTimeValuesToTheDesign)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_rect = {0, 0, 20, 20};
     e.m_rectRun = {5, 5, 20, 20};
     e.m_nDepth = 3;
@@ -259,7 +260,7 @@ const char* const kGroupTree =
 
 std::unique_ptr<CElement> ReadTree(const char* text)
 {
-    auto e = std::make_unique<CElement>(nullptr, nullptr, nullptr);
+    auto e = std::make_unique<CElement>(TestKinds(), nullptr, nullptr, nullptr);
     e->ReadJson(ParseGuiJson(text), 0, true);
     return e;
 }
@@ -347,7 +348,7 @@ TEST(GuiCopy, ListVariablesAddTheCommonNamesByFlag)
         {0x0, 1, " (S) adjust"}, {0x2, 11, " (I) ltrb"}, {0x4, 3, " (I) visible"}, {0x6, 13, " (I) visible"},
     };
     for (const Row& r : rows) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_nKind = GUI_KIND_GROUP;
         e.CreateBody();
         RecordingCombo combo;
@@ -356,7 +357,7 @@ TEST(GuiCopy, ListVariablesAddTheCommonNamesByFlag)
         EXPECT_EQ(combo.strings.front().ToUtf8(), " (S) adjust");
         EXPECT_EQ(combo.strings.back().ToUtf8(), r.last) << r.flags;
     }
-    CElement none(nullptr, nullptr, nullptr);
+    CElement none(TestKinds(), nullptr, nullptr, nullptr);
     none.ListVariables(nullptr, 0xFF);  // no combo box: nothing
 }
 

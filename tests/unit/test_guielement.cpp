@@ -12,6 +12,8 @@
 #include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/elementbodymaker.h"
+#include "gui/elementkinds.h"
 #include "gui/groupelement.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
@@ -19,6 +21,7 @@
 #include "gui/page.h"
 #include "gui/textelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ RecordingBody<Base>* InstallBody(CElement& element, int kind, Base* CElement::*s
 {
     auto* body = new RecordingBody<Base>(&element);
     element.m_nKind = kind;
-    element.*slot = body;
+    element.AdoptBody(slot, static_cast<Base*>(body));
     return body;
 }
 
@@ -125,9 +128,9 @@ CGuiRect Rect(const CElement& e)
 
 TEST(GuiElementJson, ConstructionStateAndParentDepth)
 {
-    CElement parent(nullptr, nullptr, nullptr);
+    CElement parent(TestKinds(), nullptr, nullptr, nullptr);
     parent.m_nDepth = 5;
-    CElement child(nullptr, nullptr, &parent);
+    CElement child(TestKinds(), nullptr, nullptr, &parent);
     EXPECT_EQ(child.m_nDepth, 5);
     EXPECT_EQ(child.m_nRunDepth, 5);
     EXPECT_EQ(child.m_nKind, GUI_KIND_NONE);
@@ -139,7 +142,7 @@ TEST(GuiElementJson, ConstructionStateAndParentDepth)
 
 TEST(GuiElementJson, KindNoneWritesNoneAndEmptyBody)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_strName = u"caf\u00E9";
     Json::Value out;
     e.WriteJson(out, -1, false);
@@ -155,7 +158,7 @@ TEST(GuiElementJson, KindNoneWritesNoneAndEmptyBody)
 
 TEST(GuiElementJson, NegativeIndexWritesTheTargetAndIndexTwoTheThirdElement)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_strName = u"a";
     Json::Value object;
     e.WriteJson(object, -1, false);
@@ -170,7 +173,7 @@ TEST(GuiElementJson, NegativeIndexWritesTheTargetAndIndexTwoTheThirdElement)
 TEST(GuiElementJson, ObjectWithoutStringNameIsRefusedUnchanged)
 {
     for (const char* text : {R"({"type":"text","x":5})", R"({"name":7,"x":5})", R"([1,2])", R"("name")"}) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_strName = u"old";
         EXPECT_FALSE(e.ReadJson(ParseGuiJson(text), 0, true)) << text;
         EXPECT_EQ(Utf8(e.m_strName), "old") << text;
@@ -216,7 +219,7 @@ TEST(GuiElementJson, KeysReadByTheirJsonType)
         {R"("width":-5)", 2, 0, 0, 4, 0.25, {0, 0, -5, 48}},
     };
     for (const Case& c : cases) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_nKind = GUI_KIND_TEXT;
         e.m_nDepth = 4;
         e.m_fVisible = 0.25;
@@ -242,7 +245,7 @@ TEST(GuiElementJson, KeysReadByTheirJsonType)
 
 TEST(GuiElementJson, ReadResetsTheNodeButKeepsKindOwnersAndTouch)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_nPos = 2;
     e.m_nLock = 1;
     e.m_nFixedMark = 1;
@@ -279,7 +282,7 @@ TEST(GuiElementJson, BodyIsCreatedOnlyForAPresentNonNullBodyOfKindOneToNine)
         {R"({"name":"a","type":"nothing","body":{}})", false},
     };
     for (const Case& c : cases) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         ASSERT_TRUE(e.ReadJson(ParseGuiJson(c.text), 0, true)) << c.text;
         EXPECT_EQ(e.Body() != nullptr, c.hasBody) << c.text;
         if (!c.hasBody) {
@@ -292,7 +295,7 @@ TEST(GuiElementJson, BodyIsCreatedOnlyForAPresentNonNullBodyOfKindOneToNine)
 
 TEST(GuiElementJson, RereadWithAnotherTypeReplacesTheBody)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(e.ReadJson(ParseGuiJson(R"({"name":"a","type":"image","body":{}})"), 0, true));
     ASSERT_NE(e.m_pImageBody, nullptr);
     EXPECT_EQ(e.Body(), static_cast<CElementBody*>(e.m_pImageBody));
@@ -309,7 +312,7 @@ TEST(GuiElementJson, RereadWithAnotherTypeReplacesTheBody)
 TEST(GuiElementJson, CreateBodyMakesTheBodyOfEachKind)
 {
     for (int kind = 0; kind <= 9; ++kind) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_nKind = kind;
         CElementBody* body = e.CreateBody();
         EXPECT_EQ(body, e.Body()) << kind;
@@ -327,7 +330,7 @@ TEST(GuiElementJson, CreateBodyMakesTheBodyOfEachKind)
 
 TEST(GuiElementJson, WriterAlwaysWritesExpandAsZeroOrOne)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_nExpand = 5;
     e.m_nLock = 1;
     e.m_nPos = 3;
@@ -337,7 +340,7 @@ TEST(GuiElementJson, WriterAlwaysWritesExpandAsZeroOrOne)
     Json::Value out;
     e.WriteJson(out, -1, false);
     EXPECT_EQ(out["expand"].asInt(), 1);
-    CElement back(nullptr, nullptr, nullptr);
+    CElement back(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(back.ReadJson(out, 0, true));
     EXPECT_EQ(back.m_rect, e.m_rect);
     EXPECT_EQ(back.m_nDepth, 6);
@@ -349,7 +352,7 @@ TEST(GuiElementJson, WriterAlwaysWritesExpandAsZeroOrOne)
 
 TEST(GuiElementJson, FixTypePassesToTheBodyOnlyWithRecurse)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_GROUP, &CElement::m_pGroupBody);
     e.SetFixType(3, false);
     EXPECT_EQ(e.m_nFixType, 3);
@@ -360,7 +363,7 @@ TEST(GuiElementJson, FixTypePassesToTheBodyOnlyWithRecurse)
 
 TEST(GuiElementJson, TreeItemImagesStateAndLock)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_strName = u"b";
     e.m_nKind = GUI_KIND_GRAPHIC;
     e.m_nFixType = 3;
@@ -396,7 +399,7 @@ TEST(GuiElementUpdate, BodyReceivesTheFlagsUnderItsKindsMask)
         {GUI_KIND_TEXT, 0x40, 0x00},  // not in the text's mask, but the pass still runs
     };
     for (const Case& c : cases) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         std::vector<unsigned>* updates = nullptr;
         if (c.kind == GUI_KIND_BUTTON)
             updates = &InstallBody(e, c.kind, &CElement::m_pButtonBody)->updates;
@@ -416,9 +419,9 @@ TEST(GuiElementUpdate, BodyReceivesTheFlagsUnderItsKindsMask)
 
 TEST(GuiElementUpdate, GeometryFlagPushesBoundsAndEndsTheGesture)
 {
-    CElement group(nullptr, nullptr, nullptr);
+    CElement group(TestKinds(), nullptr, nullptr, nullptr);
     auto* parentBody = InstallBody(group, GUI_KIND_GROUP, &CElement::m_pGroupBody);
-    CElement child(nullptr, nullptr, &group);
+    CElement child(TestKinds(), nullptr, nullptr, &group);
     auto* own = InstallBody(child, GUI_KIND_GROUP, &CElement::m_pGroupBody);
     child.m_rectGesture = {1, 1, 5, 5};
     child.Update(GUI_CHANGE_GEOMETRY, false);
@@ -431,7 +434,7 @@ TEST(GuiElementUpdate, GeometryFlagPushesBoundsAndEndsTheGesture)
 
 TEST(GuiElementUpdate, ReleaseAndRenewDeactivatesFirst)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_GROUP, &CElement::m_pGroupBody);
     e.Activate(GUI_CURRENT_PAGE_OWNER);
     body->calls.clear();
@@ -481,7 +484,7 @@ TEST(GuiElementProperties, GeometryNamesOnTheDesignRectangle)
         {"Width", "5", true, {10, 20, 43, 68}},  // another letter case: the body's name
     };
     for (const Case& c : cases) {
-        CElement e(nullptr, nullptr, nullptr);
+        CElement e(TestKinds(), nullptr, nullptr, nullptr);
         e.m_rect = e.m_rectRun = {10, 20, 43, 68};
         RecordingBody<CImageElement>* body = nullptr;
         if (std::string(c.name) == "Width")
@@ -498,7 +501,7 @@ TEST(GuiElementProperties, GeometryNamesOnTheDesignRectangle)
 
 TEST(GuiElementProperties, GeometryPushesToTheBodyLayout)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_GROUP, &CElement::m_pGroupBody);
     EXPECT_TRUE(e.SetProperty(u"x", u"3", 0));
     EXPECT_EQ(body->layouts, 1);
@@ -508,7 +511,7 @@ TEST(GuiElementProperties, GeometryPushesToTheBodyLayout)
 
 TEST(GuiElementProperties, DepthVisibleAndName)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_nRunDepth = e.m_nDepth = 7;
     EXPECT_FALSE(e.SetProperty(u"depth", u"7", 0));
     EXPECT_FALSE(e.SetProperty(u"depth", u"abc", 0));
@@ -536,7 +539,7 @@ TEST(GuiElementProperties, DepthVisibleAndName)
 
 TEST(GuiElementProperties, GetterReadsRunTimeValuesAndAsksTheBodyForTheRest)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_rectRun = {10, 20, 43, 68};
     EXPECT_EQ(Utf8(e.GetProperty(u"x")), "10");
     EXPECT_EQ(Utf8(e.GetProperty(u"y")), "20");
@@ -552,7 +555,7 @@ TEST(GuiElementProperties, GetterReadsRunTimeValuesAndAsksTheBodyForTheRest)
 
 TEST(GuiElementProperties, VisibleZeroDeactivatesAContainersChildren)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_GROUP, &CElement::m_pGroupBody);
     e.Activate(GUI_CURRENT_PAGE_OWNER);
     EXPECT_EQ(body->calls, std::vector<std::string>{"activate 1"});
@@ -570,7 +573,7 @@ TEST(GuiElementProperties, NumbersIgnoreADecimalCommaLocale)
         char do_decimal_point() const override { return ','; }
     };
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_TRUE(e.SetProperty(u"visible", u"0.5", 0));
     EXPECT_EQ(e.m_fRunVisible, 0.5);
     EXPECT_EQ(Utf8(e.GetProperty(u"visible")), "0.500000");
@@ -584,7 +587,7 @@ TEST(GuiElementProperties, NumbersIgnoreADecimalCommaLocale)
 
 TEST(GuiElementGeometry, ScreenRectAndPositionWithPageOrigin)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_rectRun = {10, 20, 43, 68};
     e.m_ptOrigin = {100, 200};
     e.SetPageOrigin(1, 2);
@@ -595,7 +598,7 @@ TEST(GuiElementGeometry, ScreenRectAndPositionWithPageOrigin)
 
 TEST(GuiElementGeometry, SetOriginPushesOnlyOnChangeOrWhenBoundsAreDirty)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_GROUP, &CElement::m_pGroupBody);
     e.SetOrigin(0, 0);  // dirty after construction
     EXPECT_EQ(body->layouts, 1);
@@ -621,7 +624,7 @@ TEST(GuiElementGeometry, SetOriginPushesOnlyOnChangeOrWhenBoundsAreDirty)
 
 TEST(GuiElementGeometry, WithoutRenderObject)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.Activate(GUI_CURRENT_PAGE_OWNER);
     EXPECT_EQ(e.m_nActive, 1);
     EXPECT_EQ(e.m_pActivationOwner, GUI_CURRENT_PAGE_OWNER);
@@ -634,7 +637,7 @@ TEST(GuiElementGeometry, WithoutRenderObject)
 
 TEST(GuiElementGeometry, HiddenElementActivatesButItsChildrenDoNot)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_BUTTON, &CElement::m_pButtonBody);
     e.m_fRunVisible = 0.0;
     e.Activate(nullptr);
@@ -644,7 +647,7 @@ TEST(GuiElementGeometry, HiddenElementActivatesButItsChildrenDoNot)
 
 TEST(GuiElementGeometry, EdgeGestures)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     e.m_rect = e.m_rectRun = {10, 20, 43, 68};
     EXPECT_FALSE(e.OffsetEdges(0, 0, 0, 0, false, 0));
     EXPECT_EQ(e.m_rectGesture, (CGuiRect{10, 20, 43, 68}));
@@ -682,11 +685,11 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
     const Case cases[] = {{0, "up", false}, {1, "up", false}, {2, "down", true},
                           {5, "over", true}, {7, "disable", true}, {8, "up", false}};
     for (const Case& c : cases) {
-        CElement button(nullptr, nullptr, nullptr);
+        CElement button(TestKinds(), nullptr, nullptr, nullptr);
         auto* body = InstallBody(button, GUI_KIND_BUTTON, &CElement::m_pButtonBody);
         std::vector<std::unique_ptr<CElement>> children;
         for (int i = 0; i <= c.index; ++i) {
-            children.push_back(std::make_unique<CElement>(nullptr, nullptr, &button));
+            children.push_back(std::make_unique<CElement>(TestKinds(), nullptr, nullptr, &button));
             body->children.push_back(children.back().get());
         }
         children.back()->OnRenderShown();
@@ -695,11 +698,11 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
             << c.index;
     }
 
-    CElement list(nullptr, nullptr, nullptr);
+    CElement list(TestKinds(), nullptr, nullptr, nullptr);
     auto* listBody = InstallBody(list, GUI_KIND_LIST, &CElement::m_pListBody);
     std::vector<std::unique_ptr<CElement>> rows;
     for (int i = 0; i < 4; ++i) {
-        rows.push_back(std::make_unique<CElement>(nullptr, nullptr, &list));
+        rows.push_back(std::make_unique<CElement>(TestKinds(), nullptr, nullptr, &list));
         listBody->children.push_back(rows.back().get());
     }
     rows[3]->NotifyChanged(0);
@@ -709,11 +712,11 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
     EXPECT_EQ(listBody->updates.size(), 1u);
 
     // A hidden child puts its button back to the state of its value.
-    CElement button(nullptr, nullptr, nullptr);
+    CElement button(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(button, GUI_KIND_BUTTON, &CElement::m_pButtonBody);
     body->m_strValue = u"disable";
     body->m_strState = u"down";
-    CElement child(nullptr, nullptr, &button);
+    CElement child(TestKinds(), nullptr, nullptr, &button);
     child.OnRenderHidden();
     EXPECT_EQ(Utf8(body->m_strState), "disable");
     EXPECT_EQ(body->updates, std::vector<unsigned>{GUI_CHANGE_VALUE});
@@ -721,16 +724,17 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
 
 TEST(GuiElementStructure, IndexDetachAttachAndPlace)
 {
-    CElement group(nullptr, nullptr, nullptr);
+    CElement group(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(group, GUI_KIND_GROUP, &CElement::m_pGroupBody);
-    CElement a(nullptr, nullptr, &group), b(nullptr, nullptr, &group), c(nullptr, nullptr, &group);
+    CElement a(TestKinds(), nullptr, nullptr, &group), b(TestKinds(), nullptr, nullptr, &group),
+        c(TestKinds(), nullptr, nullptr, &group);
     body->children = {&a, &b};
     int index = 0, sub = 0;
     EXPECT_TRUE(b.GetIndex(index, sub));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(sub, -1);
 
-    CElement lone(nullptr, nullptr, nullptr);
+    CElement lone(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_FALSE(lone.GetIndex(index, sub));
     EXPECT_EQ(index, -1);
     lone.m_rectClip = {0, 0, 5, 5};
@@ -765,7 +769,7 @@ TEST(GuiElementLifetime, DestroyedElementStopsItsTimerAndLeavesTheScene)
 {
     RecordingCanvas canvas;
     CDeviceProject project;
-    auto* e = new CElement(nullptr, &project, nullptr);
+    auto* e = new CElement(TestKinds(), nullptr, &project, nullptr);
     e->m_pCanvas = &canvas;
     e->SetRenderObject(project.CreateRenderObject(e));
     project.m_scene.m_pointerList = {e->m_pRenderObject, nullptr};
@@ -776,12 +780,66 @@ TEST(GuiElementLifetime, DestroyedElementStopsItsTimerAndLeavesTheScene)
     EXPECT_EQ(project.m_scene.m_pointerList, (std::vector<ESObject*>{nullptr, nullptr}));
 }
 
+// Has the kinds make each body, noting the element it was made for.
+class NotingKinds final : public CElementBodyMaker {
+public:
+    CElementBody* MakeBody(CElement& element) const override
+    {
+        made.push_back(Utf8(element.m_strName));
+        return kinds.MakeBody(element);
+    }
+    mutable std::vector<std::string> made;
+    CElementKinds kinds;
+};
+
+// Every element under the one handed a maker gets its body from that maker:
+// the children a body reads, and the copies made of them.
+TEST(GuiElementLifetime, BodiesComeFromTheMakerTheElementIsHanded)
+{
+    const std::string doc =
+        R"({"body":{"elements":[{"body":{"value":"a"},"name":"img","type":"image"},)"
+        R"({"body":{"elements":[],"value":3},"name":"inner","type":"group"}],"value":2},)"
+        R"("name":"G","type":"group"})";
+    NotingKinds kinds;
+    CElement group(kinds, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(group.ReadJson(ParseGuiJson(doc), 0, true));
+    EXPECT_EQ(kinds.made, (std::vector<std::string>{"G", "img", "inner"}));
+    ASSERT_NE(group.m_pGroupBody, nullptr);
+    EXPECT_EQ(group.Body(), group.m_pBody);
+
+    auto keepsMaker = [&](const CElement& copy) {
+        EXPECT_EQ(copy.m_pKinds, &kinds);
+        ASSERT_NE(copy.m_pGroupBody, nullptr);
+        ASSERT_EQ(copy.m_pGroupBody->m_children.size(), 2u);
+        for (const CElement* child : copy.m_pGroupBody->m_children)
+            EXPECT_EQ(child->m_pKinds, &kinds);
+        EXPECT_NE(copy.m_pGroupBody->m_children[0]->m_pImageBody, nullptr);
+        EXPECT_NE(copy.m_pGroupBody->m_children[1]->m_pGroupBody, nullptr);
+    };
+    kinds.made.clear();
+    // A duplicate copies the body alone.
+    std::unique_ptr<CElement> duplicate(group.Duplicate());
+    EXPECT_EQ(duplicate->m_pKinds, &kinds);
+    ASSERT_NE(duplicate->m_pGroupBody, nullptr);
+    EXPECT_EQ(duplicate->Body(), duplicate->m_pBody);
+    std::unique_ptr<CElement> tree(group.CopyTree(nullptr));
+    keepsMaker(*tree);
+    EXPECT_TRUE(kinds.made.empty());  // copied bodies, none made anew
+    std::unique_ptr<CElement> clone(group.CloneViaJson());
+    keepsMaker(*clone);
+    EXPECT_EQ(kinds.made, (std::vector<std::string>{"G", "img", "inner"}));
+
+    // A kind without body gets none from the maker either.
+    CElement plain(kinds, nullptr, nullptr, nullptr);
+    EXPECT_EQ(plain.CreateBody(), nullptr);
+}
+
 TEST(GuiElementLifetime, OwnersReachTheBody)
 {
-    CElement e(nullptr, nullptr, nullptr);
+    CElement e(TestKinds(), nullptr, nullptr, nullptr);
     auto* body = InstallBody(e, GUI_KIND_TEXT, &CElement::m_pTextBody);
-    CElement parent(nullptr, nullptr, nullptr);
-    CPage pageObject(nullptr, nullptr, nullptr);
+    CElement parent(TestKinds(), nullptr, nullptr, nullptr);
+    CPage pageObject(TestKinds(), nullptr, nullptr, nullptr);
     CPage* page = &pageObject;
     e.SetOwners(page, nullptr, &parent, false);
     EXPECT_EQ(e.m_pPage, page);
@@ -805,7 +863,7 @@ struct GuiProjectFixture {
 
 std::unique_ptr<CElement> ReadElement(CDeviceProject* project, const std::string& text, CElement* parent = nullptr)
 {
-    auto e = std::make_unique<CElement>(nullptr, project, parent);
+    auto e = std::make_unique<CElement>(TestKinds(), nullptr, project, parent);
     EXPECT_TRUE(e->ReadJson(ParseGuiJson(text), 0, false)) << text;
     return e;
 }
@@ -846,7 +904,7 @@ TEST(GuiElementPreview, PreviewWritesOnlyRunTimeValuesAndDesignWritesBoth)
 TEST(GuiElementScene, ActivationStatesAndReleaseAndRenew)
 {
     GuiProjectFixture fx(true);
-    CElement e(nullptr, &fx.project, nullptr);
+    CElement e(TestKinds(), nullptr, &fx.project, nullptr);
     e.SetRenderObject(fx.project.CreateRenderObject(&e));
     ESObject* object = e.m_pRenderObject;
     e.Activate(nullptr);
@@ -865,7 +923,7 @@ TEST(GuiElementScene, ActivationStatesAndReleaseAndRenew)
 TEST(GuiElementScene, DestroyedElementLeavesTheScene)
 {
     GuiProjectFixture fx(true);
-    auto* e = new CElement(nullptr, &fx.project, nullptr);
+    auto* e = new CElement(TestKinds(), nullptr, &fx.project, nullptr);
     e->SetRenderObject(fx.project.CreateRenderObject(e));
     e->Activate(GUI_CURRENT_PAGE_OWNER);
     fx.project.m_scene.m_pointerList = {e->m_pRenderObject};
@@ -915,11 +973,11 @@ TEST(GuiElementScene, ElementsRoundTripWithTheirBodies)
         auto e = ReadElement(&fx.project, text);
         Json::Value first;
         e->WriteJson(first, -1, false);
-        auto once = std::make_unique<CElement>(nullptr, &fx.project, nullptr);
+        auto once = std::make_unique<CElement>(TestKinds(), nullptr, &fx.project, nullptr);
         ASSERT_TRUE(once->ReadJson(first, 0, false)) << text;
         Json::Value second;
         once->WriteJson(second, -1, false);
-        auto again = std::make_unique<CElement>(nullptr, &fx.project, nullptr);
+        auto again = std::make_unique<CElement>(TestKinds(), nullptr, &fx.project, nullptr);
         ASSERT_TRUE(again->ReadJson(second, 0, false)) << text;
         Json::Value third;
         again->WriteJson(third, -1, false);
@@ -936,10 +994,10 @@ TEST(GuiElementScene, ElementsRoundTripWithTheirBodies)
 TEST(GuiElementScene, PageLevelStructure)
 {
     GuiProjectFixture fx(true);
-    CPage page(nullptr, &fx.project, nullptr);
-    auto* a = new CElement(&page, &fx.project, nullptr);
-    auto* b = new CElement(&page, &fx.project, nullptr);
-    auto* c = new CElement(&page, &fx.project, nullptr);
+    CPage page(TestKinds(), nullptr, &fx.project, nullptr);
+    auto* a = new CElement(TestKinds(), &page, &fx.project, nullptr);
+    auto* b = new CElement(TestKinds(), &page, &fx.project, nullptr);
+    auto* c = new CElement(TestKinds(), &page, &fx.project, nullptr);
     page.m_elements = {a, b};
     int index = 0, sub = 0;
     ASSERT_TRUE(b->GetIndex(index, sub));

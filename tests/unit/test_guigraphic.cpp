@@ -14,13 +14,14 @@
 #include "gui/esscene.h"
 #include "gui/textelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
 // An owner element at (100, 50) with a graphic body not linked to it.
 struct GraphicFixture {
     GraphicFixture() { owner.m_rect = owner.m_rectRun = {100, 50, 132, 98}; }
-    CElement owner{nullptr, nullptr, nullptr};
+    CElement owner{TestKinds(), nullptr, nullptr, nullptr};
     CGraphicElement body{&owner, nullptr, nullptr};
 };
 
@@ -347,7 +348,7 @@ TEST(GuiGraphic, CopyKeepsTheStoredValuesInForce)
     f.body.m_nStrokeMask = 0x5;
     f.body.SetProperty(u"value", u"Shown");
 
-    CElement target(nullptr, nullptr, nullptr);
+    CElement target(TestKinds(), nullptr, nullptr, nullptr);
     f.body.CopyInto(&target);
     CGraphicElement* copy = target.m_pGraphicBody;
     ASSERT_NE(copy, nullptr);
@@ -371,8 +372,7 @@ TEST(GuiGraphic, CopyKeepsTheStoredValuesInForce)
     EXPECT_EQ(other.owner.m_nChangeFlags, 0x10 | 0x80);
     EXPECT_EQ(other.body.m_strCurrentValue, CString(u"Shown"));
     EXPECT_EQ(other.body.m_points, f.body.m_points);
-    delete target.m_pGraphicBody;
-    target.m_pGraphicBody = nullptr;
+    target.DeleteBodies();
 }
 
 TEST(GuiGraphic, SaveShapeAndRevert)
@@ -433,7 +433,7 @@ TEST(GuiGraphic, WithoutCaptionTheChildRolesDoNothing)
     EXPECT_FALSE(f.body.DetachChild(0, 0));
     EXPECT_FALSE(f.body.HasEditableText());
     EXPECT_EQ(f.body.GetDisplayText(), CString());
-    CElement plain(nullptr, nullptr, nullptr);
+    CElement plain(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_FALSE(f.body.AttachChild(&plain, 0, 0));  // no text body
     EXPECT_EQ(f.body.MaxDepth(3), 3);
     EXPECT_EQ(f.body.ClampDepth(-2), -2);
@@ -452,7 +452,7 @@ const char* const GraphicDoc = R"({"name":"Display1","type":"graphic","x":100,"y
 TEST(GuiGraphic, ElementRoundTripWithCaptionIsStable)
 {
     CDeviceProject project;
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(GraphicDoc), 0, false));
     CGraphicElement* g = element.m_pGraphicBody;
     ASSERT_NE(g, nullptr);
@@ -465,7 +465,7 @@ TEST(GuiGraphic, ElementRoundTripWithCaptionIsStable)
     Json::Value first(Json::objectValue);
     element.WriteJson(first, -1, false);
     EXPECT_EQ(first["body"]["caption"]["name"].asString(), "Caption");
-    CElement again(nullptr, &project, nullptr);
+    CElement again(TestKinds(), nullptr, &project, nullptr);
     again.ReadJson(first, 0, false);
     Json::Value second(Json::objectValue);
     again.WriteJson(second, -1, false);
@@ -474,7 +474,7 @@ TEST(GuiGraphic, ElementRoundTripWithCaptionIsStable)
     // With "c_type" "none" the caption is kept but neither fitted nor written.
     std::string noCorner = GraphicDoc;
     noCorner.replace(noCorner.find("left_top"), 8, "none");
-    CElement plain(nullptr, &project, nullptr);
+    CElement plain(TestKinds(), nullptr, &project, nullptr);
     plain.ReadJson(ParseGuiJson(noCorner), 0, false);
     ASSERT_NE(plain.m_pGraphicBody->m_pCaption, nullptr);
     EXPECT_EQ(plain.m_rect, (CGuiRect{100, 50, 301, 251}));
@@ -502,7 +502,7 @@ TEST(GuiGraphic, AnElementWithoutReadableBodySettlesOnReSave)
         Json::Value in = ParseGuiJson(doc);
         std::vector<std::string> texts;
         for (int round = 0; round < 3; ++round) {
-            CElement element(nullptr, &project, nullptr);
+            CElement element(TestKinds(), nullptr, &project, nullptr);
             ASSERT_TRUE(element.ReadJson(in, 0, false));
             EXPECT_EQ(element.m_rect, (CGuiRect{5, 6, 45, 36})) << "round " << round;
             Json::Value out(Json::objectValue);
@@ -518,7 +518,7 @@ TEST(GuiGraphic, AnElementWithoutReadableBodySettlesOnReSave)
 TEST(GuiGraphic, CaptionTakesValueAndChildProperties)
 {
     CDeviceProject project;
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     element.ReadJson(ParseGuiJson(GraphicDoc), 0, false);
     CGraphicElement* g = element.m_pGraphicBody;
     EXPECT_TRUE(element.SetProperty(u"value", u"Lobby", 0));
@@ -550,7 +550,7 @@ TEST(GuiGraphic, ChangeFlagsCreateTheCaptionFromTheStrokeColour)
     // The caption fits itself to its text: 28 x 18 plus the 2 px of a graphic's caption.
     FixedMeasurer measurer(28, 18);
     project.m_scene.m_pMeasurer = &measurer;
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     element.ReadJson(ParseGuiJson(R"({"name":"G","type":"graphic","x":0,"y":0,"depth":5,
         "body":{"value":"Zone","c_type":"right_top","st_color":"FF008040"}})"), 0, false);
     CGraphicElement* g = element.m_pGraphicBody;
@@ -578,7 +578,7 @@ TEST(GuiGraphic, PreviewChangesOnlyTheValuesInForce)
     GuiFrame frame;
     CDeviceProject project(nullptr, &frame);
     ASSERT_TRUE(project.IsPreviewMode());
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     element.ReadJson(ParseGuiJson(R"({"name":"G","type":"graphic","body":{"value":"Doc","fl_color":"10203040"}})"), 0,
                      false);
     CGraphicElement* g = element.m_pGraphicBody;

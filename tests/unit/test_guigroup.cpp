@@ -11,6 +11,7 @@
 #include "gui/esscene.h"
 #include "tests/support/guitestsupport.h"
 #include "gui/groupelement.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct Group {
     }
     CElement* Add(const char16_t* name)
     {
-        auto* child = new CElement(nullptr, nullptr, &element);
+        auto* child = new CElement(TestKinds(), nullptr, nullptr, &element);
         child->m_strName = name;
         body.m_children.push_back(child);
         return child;
@@ -33,7 +34,7 @@ struct Group {
             out.push_back(child->m_strName.ToUtf8());
         return out;
     }
-    CElement element{nullptr, nullptr, nullptr};
+    CElement element{TestKinds(), nullptr, nullptr, nullptr};
     CGroupElement body{&element, nullptr, nullptr};
 };
 
@@ -161,11 +162,11 @@ TEST(GuiGroup, AttachAndDetachChildren)
     g.Add(u"a");
     g.Add(u"b");
     g.Add(u"c");
-    auto* d = new CElement(nullptr, nullptr, nullptr);
+    auto* d = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     d->m_strName = u"d";
-    auto* e = new CElement(nullptr, nullptr, nullptr);
+    auto* e = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     e->m_strName = u"e";
-    auto* f = new CElement(nullptr, nullptr, nullptr);
+    auto* f = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     f->m_strName = u"f";
 
     EXPECT_FALSE(g.body.AttachChild(nullptr, -1, 0));
@@ -210,7 +211,7 @@ TEST(GuiGroup, CopyTakesTheValuesButNotTheChildren)
     g.body.m_nExpand = 0;
     g.body.m_nModule = 1;
     g.body.m_strDmod = u"mod";
-    CElement target(nullptr, nullptr, nullptr);
+    CElement target(TestKinds(), nullptr, nullptr, nullptr);
     target.m_nKind = GUI_KIND_GROUP;
     CElementBody* copy = g.body.CopyInto(&target);
     ASSERT_EQ(copy, target.m_pGroupBody);
@@ -226,8 +227,7 @@ TEST(GuiGroup, CopyTakesTheValuesButNotTheChildren)
     EXPECT_EQ(other.body.m_nShownValue, 3);  // the shown value follows the value
     EXPECT_NE(other.element.m_nChangeFlags & GUI_CHANGE_VALUE, 0);
     EXPECT_TRUE(other.body.m_children.empty());
-    delete target.m_pGroupBody;
-    target.m_pGroupBody = nullptr;
+    target.DeleteBodies();
 }
 
 // ---- with real child elements ----
@@ -237,7 +237,7 @@ namespace {
 // An element of the given kind with its body, named, as a child of `parent`.
 CElement* MakeElement(int kind, const char16_t* name, CElement* parent = nullptr, CDeviceProject* project = nullptr)
 {
-    auto* element = new CElement(nullptr, project, parent);
+    auto* element = new CElement(TestKinds(), nullptr, project, parent);
     element->m_strName = name;
     element->m_nKind = kind;
     element->CreateBody();
@@ -256,7 +256,7 @@ TEST(GuiGroup, JsonRoundTripWithNestedChildren)
         R"("name":"inner","pos":0,"type":"group","visible":1.0,"width":5,"x":0,"y":0}],)"
         R"("expand":1,"value":2},"depth":1,"expand":0,"fixtype":0,"height":100,"lock":0,"name":"G","pos":0,)"
         R"("type":"group","visible":1.0,"width":200,"x":10,"y":20})";
-    CElement group(nullptr, nullptr, nullptr);
+    CElement group(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(group.ReadJson(ParseGuiJson(doc), 0, true));
     ASSERT_NE(group.m_pGroupBody, nullptr);
     ASSERT_EQ(group.m_pGroupBody->m_children.size(), 2u);
@@ -276,7 +276,7 @@ TEST(GuiGroup, JsonRoundTripWithNestedChildren)
 
 TEST(GuiGroup, RequestsByNameWalkTheSubtree)
 {
-    CElement group(nullptr, nullptr, nullptr);
+    CElement group(TestKinds(), nullptr, nullptr, nullptr);
     group.m_strName = u"G";
     group.m_nKind = GUI_KIND_GROUP;
     CGroupElement* body = static_cast<CGroupElement*>(group.CreateBody());
@@ -315,7 +315,7 @@ TEST(GuiGroup, RequestsByNameWalkTheSubtree)
 TEST(GuiGroup, ChildrenRemovedDuringAReportAreFreedAfterIt)
 {
     CDeviceProject project;
-    CElement group(nullptr, &project, nullptr);
+    CElement group(TestKinds(), nullptr, &project, nullptr);
     group.m_nKind = GUI_KIND_GROUP;
     auto* body = static_cast<CGroupElement*>(group.CreateBody());
     for (const char16_t* name : {u"a", u"b", u"c", u"d"})

@@ -11,18 +11,14 @@
 #include "tests/support/guitestsupport.h"
 #include "gui/generated/controllerguiinput.h"
 #include "gui/imageelement.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
 // Deletes the bodies here, whether or not the element would.
 void DropBodies(CElement& element)
 {
-    delete element.m_pImageBody;
-    delete element.m_pAnimationBody;
-    delete element.m_pSpecialBody;
-    element.m_pImageBody = nullptr;
-    element.m_pAnimationBody = nullptr;
-    element.m_pSpecialBody = nullptr;
+    element.DeleteBodies();
 }
 
 struct DropOnExit {
@@ -34,7 +30,7 @@ struct DropOnExit {
 template <class Body, int Kind>
 struct BodyFixture {
     CDeviceProject project;
-    CElement element{nullptr, &project, nullptr};
+    CElement element{TestKinds(), nullptr, &project, nullptr};
     Body* body = nullptr;
 
     BodyFixture()
@@ -42,11 +38,11 @@ struct BodyFixture {
         element.m_nKind = Kind;
         body = new Body(&element, nullptr, &project);
         if constexpr (Kind == GUI_KIND_IMAGE)
-            element.m_pImageBody = body;
+            element.AdoptBody(&CElement::m_pImageBody, body);
         else if constexpr (Kind == GUI_KIND_ANIMATION)
-            element.m_pAnimationBody = body;
+            element.AdoptBody(&CElement::m_pAnimationBody, body);
         else
-            element.m_pSpecialBody = body;
+            element.AdoptBody(&CElement::m_pSpecialBody, body);
     }
     ~BodyFixture() { DropBodies(element); }
     bool Read(const std::string& json) { return body->ReadJson(ParseGuiJson(json), 0, true); }
@@ -145,7 +141,7 @@ TEST(GuiImageState, CopyAssignSaveStateAndRenames)
 {
     ImageFixture f;
     ASSERT_TRUE(f.Read(R"({"link":"Old.key","lkey":"k","touch":2,"value":"a.png","xvar":"Old","yvar":"Other"})"));
-    CElement target(nullptr, &f.project, nullptr);
+    CElement target(TestKinds(), nullptr, &f.project, nullptr);
     target.m_nKind = GUI_KIND_IMAGE;
     DropOnExit drop{target};
     CElementBody* copy = f.body->CopyInto(&target);
@@ -226,7 +222,7 @@ TEST(GuiPlaceholderBodies, PropertiesAssignAndCopy)
     SpecialFixture s;
     EXPECT_FALSE(s.body->AssignFrom(*a.body));
 
-    CElement target(nullptr, &s.project, nullptr);
+    CElement target(TestKinds(), nullptr, &s.project, nullptr);
     target.m_nKind = GUI_KIND_SPECIAL;
     DropOnExit drop{target};
     s.body->m_strValue = u"media";
@@ -244,7 +240,7 @@ TEST(GuiImageElement, PreviewChangesTheShownPictureOnly)
     GuiFrame frame;
     CDeviceProject project(nullptr, &frame);
     ASSERT_TRUE(project.IsPreviewMode());
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(R"({"name":"Pic","type":"image","body":{"value":"a.png"}})"), 0, false));
     CImageElement* body = element.m_pImageBody;
     ASSERT_NE(body, nullptr);
@@ -283,7 +279,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
     CDeviceProject project(&device, &frame);
     project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     HandTickedCanvas canvas;
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(R"({"name":"VideoWall_TouchPad","type":"image","x":10,"y":20,)"
                                            R"("width":40,"height":30,"body":{"value":"pad.png","touch":1}})"),
                                  0, false));
@@ -317,7 +313,7 @@ TEST(GuiPlaceholderElement, DrawsNothingAndIsNeverPressed)
     CDeviceProject project(nullptr, &frame);
     HandTickedCanvas canvas;
     for (const char* type : {"animation", "special"}) {
-        CElement element(nullptr, &project, nullptr);
+        CElement element(TestKinds(), nullptr, &project, nullptr);
         ASSERT_TRUE(element.ReadJson(ParseGuiJson(std::string(R"({"name":"A","width":50,"height":50,"type":")") + type +
                                                R"(","body":{"value":"v"}})"),
                                      0, false))

@@ -14,13 +14,14 @@
 #include "gui/element.h"
 #include "gui/listelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
 // A list element with its body, no page and no project; rows are plain
 // elements of the given sizes placed as the list's layout places them.
 struct ListFixture {
-    CElement element{nullptr, nullptr, nullptr};
+    CElement element{TestKinds(), nullptr, nullptr, nullptr};
     CListElement* body = nullptr;
 
     ListFixture()
@@ -29,17 +30,16 @@ struct ListFixture {
         element.m_rect = {10, 20, 310, 80};
         element.m_rectRun = element.m_rect;
         body = new CListElement(&element, nullptr, nullptr);
-        element.m_pListBody = body;
+        element.AdoptBody(&CElement::m_pListBody, body);
     }
     ~ListFixture()
     {
-        delete element.m_pListBody;
-        element.m_pListBody = nullptr;
+        element.DeleteBodies();
     }
 
     CElement* NewRow(const char16_t* name, int width, int height)
     {
-        auto* row = new CElement(nullptr, nullptr, &element);
+        auto* row = new CElement(TestKinds(), nullptr, nullptr, &element);
         row->m_strName = name;
         row->m_rect = {0, 0, width, height};
         row->m_rectRun = row->m_rect;
@@ -238,7 +238,7 @@ TEST(GuiList, CopyLeavesFixedElementsAndLinkKey)
     f.body->m_nLayoutType = 4;
     f.body->m_nDirection = 1;
     f.body->m_ptScroll = {0, -40};
-    CElement target(nullptr, nullptr, nullptr);
+    CElement target(TestKinds(), nullptr, nullptr, nullptr);
     target.m_nKind = GUI_KIND_LIST;
     auto* copy = static_cast<CListElement*>(f.body->CopyInto(&target));
     ASSERT_NE(copy, nullptr);
@@ -250,8 +250,7 @@ TEST(GuiList, CopyLeavesFixedElementsAndLinkKey)
     EXPECT_EQ(copy->m_ptScroll, (CGuiPoint{0, -40}));
     EXPECT_EQ(copy->m_pElement, &target);
     EXPECT_EQ(f.body->CopyInto(nullptr), nullptr);
-    delete target.m_pListBody;
-    target.m_pListBody = nullptr;
+    target.DeleteBodies();
 }
 
 // ---- named properties ----
@@ -517,7 +516,7 @@ std::string ThreeRows(const char* secondVisible = "1.0")
 TEST(GuiListElement, RoundTripWithRowsAndWithoutChildren)
 {
     const std::string text = ListJson("vfield", ThreeRows("0.30000001192092896"), 2);
-    CElement list(nullptr, nullptr, nullptr);
+    CElement list(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, true));
     ASSERT_NE(list.m_pListBody, nullptr);
     EXPECT_EQ(list.m_pListBody->m_rows.size(), 3u);
@@ -553,7 +552,7 @@ TEST(GuiListElement, LayoutOfEveryLayoutName)
         const std::string name = CString(ListLayoutNames[type]).ToUtf8();
         for (bool hidden : {false, true}) {
             const std::string text = ListJson(name.c_str(), ThreeRows(hidden ? "0.0" : "1.0"), 2);
-            CElement list(nullptr, nullptr, nullptr);
+            CElement list(TestKinds(), nullptr, nullptr, nullptr);
             ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false)) << name;
             CListElement* body = list.m_pListBody;
             ASSERT_NE(body, nullptr);
@@ -595,7 +594,7 @@ TEST(GuiListElement, LayoutOfEveryLayoutName)
 TEST(GuiListElement, ScrolledRowsWithTheListPositionAndOffset)
 {
     const std::string text = ListJson("hfield", ThreeRows(), 3);
-    CElement list(nullptr, nullptr, nullptr);
+    CElement list(TestKinds(), nullptr, nullptr, nullptr);
     Json::Value value = ParseGuiJson(text.c_str());
     value["body"]["offset"] = 5;
     ASSERT_TRUE(list.ReadJson(value, 0, false));
@@ -621,7 +620,7 @@ TEST(GuiListElement, VerticalWrapAroundMovesARowAboveTheClipBelowTheOthers)
     }
     const std::string text = std::string(R"({"name":"L","type":"list","x":0,"y":0,"width":100,"height":100,)") +
                              R"("body":{"value":1,"type":"vfield","circle":1,"groups":[)" + rows + "]}}";
-    CElement list(nullptr, &project, nullptr);
+    CElement list(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     CListElement* body = list.m_pListBody;
     ASSERT_EQ(body->ContentLength(), 150);
@@ -635,7 +634,7 @@ TEST(GuiListElement, VerticalWrapAroundMovesARowAboveTheClipBelowTheOthers)
 TEST(GuiListElement, ChildPropertyByRowReachesTheRowAndRelaysTheList)
 {
     const std::string text = ListJson("hfield", ThreeRows(), 1);
-    CElement list(nullptr, nullptr, nullptr);
+    CElement list(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     CListElement* body = list.m_pListBody;
     EXPECT_FALSE(list.SetChildProperty(0, u"r2", u"visible", u"0", 3));
@@ -654,11 +653,11 @@ TEST(GuiListElement, InsertedRowOnAShownListIsActivated)
 {
     CDeviceProject project;
     const std::string text = ListJson("hfield", ThreeRows(), 1);
-    CElement list(nullptr, &project, nullptr);
+    CElement list(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     list.Activate(GUI_CURRENT_PAGE_OWNER);
     ASSERT_TRUE(list.IsActive());
-    auto* row = new CElement(nullptr, nullptr, nullptr);
+    auto* row = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(row->ReadJson(ParseGuiJson(R"({"name":"new","type":"list","width":50,"height":10,"body":{"value":1}})"),
                               0, true));
     ASSERT_TRUE(list.m_pListBody->InsertElement(row, 1));
@@ -679,7 +678,7 @@ TEST(GuiListElement, DragReleaseAndGlideThroughTheElementOnAHandTickedCanvas)
     }
     const std::string text = ListJson("hfield", rows, 1);
     HandTickedCanvas canvas;  // outlives the list, which stops its timer when destroyed
-    CElement list(nullptr, &project, nullptr);
+    CElement list(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     list.Activate(GUI_CURRENT_PAGE_OWNER);
     canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
@@ -717,7 +716,7 @@ TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
     CDeviceProject project(nullptr, &frame);
     ASSERT_TRUE(project.IsPreviewMode());
     const std::string text = ListJson("hfield", ThreeRows(), 1);
-    CElement list(nullptr, &project, nullptr);
+    CElement list(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
 
     // Without the control-system link the list does not reach the frame: no refresh.

@@ -11,6 +11,7 @@
 #include "tests/support/guitestsupport.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
     }
     CPage* Page(const char16_t* name, CPage* parent = nullptr)
     {
-        auto* page = new CPage(nullptr, nullptr, parent);
+        auto* page = new CPage(TestKinds(), nullptr, nullptr, parent);
         page->m_strName = name;
         page->m_pParent = parent;
         if (parent)
@@ -41,7 +42,7 @@ public:
     }
     CElement* Element(CPage* page, const char16_t* name)
     {
-        auto* element = new CElement(page, nullptr, nullptr);
+        auto* element = new CElement(TestKinds(), page, nullptr, nullptr);
         element->m_strName = name;
         page->m_elements.push_back(element);
         return element;
@@ -385,11 +386,11 @@ namespace {
 struct ScreenTree {
     ScreenTree()
     {
-        project.m_pPortrait = new CScreen(&project, 0);
+        project.m_pPortrait = new CScreen(TestKinds(), &project, 0);
         screen = project.m_pPortrait;
-        m1 = new CPage(nullptr, nullptr, nullptr);
+        m1 = new CPage(TestKinds(), nullptr, nullptr, nullptr);
         m1->m_strName = u"M1";
-        m2 = new CPage(nullptr, nullptr, nullptr);
+        m2 = new CPage(TestKinds(), nullptr, nullptr, nullptr);
         m2->m_strName = u"M2";
         screen->InsertPage(m1, -1);
         screen->InsertPage(m2, -1);
@@ -400,7 +401,7 @@ struct ScreenTree {
     }
     static CPage* NewPage(const char16_t* name)
     {
-        auto* page = new CPage(nullptr, nullptr, nullptr);
+        auto* page = new CPage(TestKinds(), nullptr, nullptr, nullptr);
         page->m_strName = name;
         return page;
     }
@@ -462,7 +463,7 @@ TEST(GuiPageEditScreen, PlacePageBeforeAfterAndInside)
     EXPECT_EQ(inside->GetIndexInParent(), 0);
     EXPECT_EQ(t.m2->GetIndexInParent(), 2);
 
-    CPage loose(nullptr, nullptr, nullptr);
+    CPage loose(TestKinds(), nullptr, nullptr, nullptr);
     CPage* n = ScreenTree::NewPage(u"X");
     EXPECT_FALSE(loose.PlacePage(n, 1, 0));  // neither parent nor screen
     EXPECT_EQ(loose.GetIndexInParent(), -1);
@@ -486,7 +487,7 @@ TEST(GuiPageEditScreen, RemovingTheCurrentPageMakesItsNeighbourCurrent)
 TEST(GuiPageEditScreen, ClonesCopyThroughJsonAndStayOutside)
 {
     ScreenTree t;
-    auto* element = new CElement(t.a, &t.project, nullptr);
+    auto* element = new CElement(TestKinds(), t.a, &t.project, nullptr);
     element->m_strName = u"e";
     t.a->InsertElement(element, -1);
     t.a->InsertSubPage(ScreenTree::NewPage(u"Sub"), -1);
@@ -512,7 +513,7 @@ TEST(GuiPageEditScreen, RenameElementMovesThePathDown)
     CPage* last = ScreenTree::NewPage(u"L");
     t.a->InsertSubPage(last, -1);
     auto add = [&](CPage* page) {
-        auto* e = new CElement(page, &t.project, nullptr);
+        auto* e = new CElement(TestKinds(), page, &t.project, nullptr);
         e->m_strName = u"old";
         page->InsertElement(e, -1);
         return e;

@@ -14,8 +14,10 @@
 #include "gui/element.h"
 #include "gui/page.h"
 #include "gui/screen.h"
+#include "gui/structuregeneration.h"
 #include "tests/support/devicetestsupport.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ struct ProjectFixture {
     }
     CScreen* AddScreen(int orientation)
     {
-        CScreen* screen = new CScreen(&project, orientation);
+        CScreen* screen = new CScreen(TestKinds(), &project, orientation);
         (orientation == 0 ? project.m_pPortrait : project.m_pLandscape) = screen;
         return screen;
     }
@@ -51,7 +53,7 @@ struct ProjectFixture {
 
 CPage* AddMainPage(CScreen* screen, const char16_t* name)
 {
-    CPage* page = new CPage(screen, screen->m_pProject, nullptr);
+    CPage* page = new CPage(TestKinds(), screen, screen->m_pProject, nullptr);
     page->m_strName = name;
     screen->m_mainPages.push_back(page);
     return page;
@@ -59,7 +61,7 @@ CPage* AddMainPage(CScreen* screen, const char16_t* name)
 
 CPage* AddSubPage(CPage* parent, const char16_t* name)
 {
-    CPage* page = new CPage(parent->m_pScreen, parent->m_pProject, parent);
+    CPage* page = new CPage(TestKinds(), parent->m_pScreen, parent->m_pProject, parent);
     page->m_strName = name;
     parent->m_subPages.push_back(page);
     return page;
@@ -67,10 +69,10 @@ CPage* AddSubPage(CPage* parent, const char16_t* name)
 
 CElement* AddElement(CPage* page, const char16_t* name)
 {
-    CElement* element = new CElement(page, page->m_pProject, nullptr);
+    CElement* element = new CElement(TestKinds(), page, page->m_pProject, nullptr);
     element->m_strName = name;
     page->m_elements.push_back(element);
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     return element;
 }
 
@@ -99,7 +101,7 @@ using Names = std::vector<std::string>;
 
 TEST(GuiScreen, ConstructionValuesByOrientation)
 {
-    CScreen portrait(nullptr, 0), landscape(nullptr, 1), other(nullptr, 7);
+    CScreen portrait(TestKinds(), nullptr, 0), landscape(TestKinds(), nullptr, 1), other(TestKinds(), nullptr, 7);
     EXPECT_EQ(portrait.m_strName, u"portrait");
     EXPECT_EQ(landscape.m_strName, u"landscape");
     EXPECT_EQ(other.m_strName, u"unknown");
@@ -143,7 +145,7 @@ TEST(GuiScreen, ReadJsonTable)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
-        CScreen screen(nullptr, row.orientation);
+        CScreen screen(TestKinds(), nullptr, row.orientation);
         screen.m_strName = u"keep";
         screen.m_nExpand = 0;
         screen.m_nFixType = 3;
@@ -155,7 +157,7 @@ TEST(GuiScreen, ReadJsonTable)
         EXPECT_EQ(screen.m_nFixType, row.fixtype);
         ASSERT_EQ(static_cast<int>(screen.m_mainPages.size()), row.pages);
     }
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     screen.ReadJson(ParseGuiJson(R"({"name":"P","mainPages":[{"name":"A"},{"x":1}]})"), 0, true);
     EXPECT_EQ(screen.m_mainPages[1]->m_strName, u"New Page");
     EXPECT_EQ(screen.m_mainPages[0]->m_pScreen, &screen);
@@ -164,7 +166,7 @@ TEST(GuiScreen, ReadJsonTable)
 
 TEST(GuiScreen, WriteJsonKeysAndRoundTrip)
 {
-    CScreen screen(nullptr, 1);
+    CScreen screen(TestKinds(), nullptr, 1);
     screen.m_strName = u"Land\u00e9";
     screen.m_nFixType = 3;
     screen.m_nExpand = 0;
@@ -182,7 +184,7 @@ TEST(GuiScreen, WriteJsonKeysAndRoundTrip)
     ASSERT_EQ(v["mainPages"].size(), 1u);
     EXPECT_EQ(v["mainPages"][0]["name"].asString(), "Main_Page");
 
-    CScreen back(nullptr, 1);
+    CScreen back(TestKinds(), nullptr, 1);
     ASSERT_TRUE(back.ReadJson(v, 0, true));
     Json::Value again;
     back.WriteJson(again, 0);
@@ -202,7 +204,7 @@ TEST(GuiScreen, WriteJsonKeysAndRoundTrip)
 
 TEST(GuiScreen, MainAndRemotePageLookups)
 {
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     EXPECT_EQ(screen.FindMainPage(), nullptr);
     EXPECT_EQ(screen.FirstMainPage(), nullptr);
     CPage* first = AddMainPage(&screen, u"Home");
@@ -216,7 +218,7 @@ TEST(GuiScreen, MainAndRemotePageLookups)
     EXPECT_EQ(screen.IndexOfPage(nullptr), -1);
     EXPECT_EQ(screen.FindPage(u"Main_Page", u"", u"x"), main);
     EXPECT_EQ(screen.FindPage(u"Nope", u"", u""), nullptr);
-    CScreen noRemote(nullptr, 0);
+    CScreen noRemote(TestKinds(), nullptr, 0);
     AddMainPage(&noRemote, u"Home");
     EXPECT_EQ(noRemote.FindRemotePage(), nullptr);
 }
@@ -248,8 +250,8 @@ TEST(GuiPage, ReadJsonTable)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
-        CScreen screen(nullptr, 1);
-        CPage page(&screen, nullptr, nullptr);
+        CScreen screen(TestKinds(), nullptr, 1);
+        CPage page(TestKinds(), &screen, nullptr, nullptr);
         page.m_rect = {1, 2, 3, 4};
         page.m_nIcon = 9;
         page.m_nType = 2;
@@ -271,7 +273,7 @@ TEST(GuiPage, ReadJsonTable)
 
 TEST(GuiPage, ConstructionAndRectangleFallbacks)
 {
-    CPage fresh(nullptr, nullptr, nullptr);
+    CPage fresh(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_EQ(fresh.m_strName, u"New Page");
     EXPECT_EQ(fresh.m_nIcon, 23);
     EXPECT_EQ(fresh.m_strCategory, u"Control");
@@ -279,19 +281,19 @@ TEST(GuiPage, ConstructionAndRectangleFallbacks)
     EXPECT_FALSE(fresh.IsActive());
 
     // A library page (no screen) takes its parent page's rectangle for missing keys.
-    CPage parent(nullptr, nullptr, nullptr);
+    CPage parent(TestKinds(), nullptr, nullptr, nullptr);
     parent.m_rect = {10, 20, 110, 220};
-    CPage child(nullptr, nullptr, &parent);
+    CPage child(TestKinds(), nullptr, nullptr, &parent);
     ASSERT_TRUE(child.ReadJson(ParseGuiJson(R"({"name":"C","y":5})"), 0, true));
     EXPECT_EQ(child.m_rect, (CGuiRect{10, 5, 110, 205}));
     // Neither screen nor parent: zeros.
-    CPage lone(nullptr, nullptr, nullptr);
+    CPage lone(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(lone.ReadJson(ParseGuiJson(R"({"name":"C"})"), 0, true));
     EXPECT_EQ(lone.m_rect, (CGuiRect{0, 0, 0, 0}));
 
     // Sub-pages read with the parent's screen and the parent.
-    CScreen screen(nullptr, 0);
-    CPage main(&screen, nullptr, nullptr);
+    CScreen screen(TestKinds(), nullptr, 0);
+    CPage main(TestKinds(), &screen, nullptr, nullptr);
     ASSERT_TRUE(main.ReadJson(ParseGuiJson(R"({"name":"M","pages":[{"name":"S","pages":[{"name":"L"}]},{"x":3}]})"), 0, true));
     ASSERT_EQ(main.m_subPages.size(), 2u);
     EXPECT_EQ(main.m_subPages[0]->m_pParent, &main);
@@ -303,7 +305,7 @@ TEST(GuiPage, ConstructionAndRectangleFallbacks)
 
 TEST(GuiPage, WriteJsonModuleKeysAndEmptyLists)
 {
-    CPage page(nullptr, nullptr, nullptr);
+    CPage page(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(page.ReadJson(ParseGuiJson(R"({"name":"P","category":"Audio Sys","remote":2,"anmType":""})"), 0, true));
     page.m_nAnmType = 4;
     Json::Value out;
@@ -315,11 +317,11 @@ TEST(GuiPage, WriteJsonModuleKeysAndEmptyLists)
     EXPECT_EQ(WriteGuiJsonText(out["pages"]), "[]");
     EXPECT_EQ(out["anmType"].asString(), "");
     EXPECT_EQ(out["type"].asString(), "normal");
-    CPage back(nullptr, nullptr, nullptr);
+    CPage back(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(back.ReadJson(out, 0, true));
     EXPECT_EQ(back.m_nAnmType, 1);  // "" is the first empty animation type name
 
-    CPage module(nullptr, nullptr, nullptr);
+    CPage module(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(module.ReadJson(
         ParseGuiJson(R"({"name":"P","dmod":"Mod\\u00E9\\u4E2D","category":"Lights","remote":1,"width":10,"height":10})"), 0,
         true));
@@ -331,7 +333,7 @@ TEST(GuiPage, WriteJsonModuleKeysAndEmptyLists)
     EXPECT_EQ(m[2]["category"].asString(), "Lights");
     EXPECT_FALSE(m[2].isMember("elements"));  // children omitted
     EXPECT_FALSE(m[2].isMember("pages"));
-    CPage again(nullptr, nullptr, nullptr);
+    CPage again(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(again.ReadJson(m[2], 0, true));
     EXPECT_EQ(again.m_strDmod, u"Mod\u00e9\u4e2d");
     EXPECT_EQ(again.m_nRemote, 1);
@@ -340,7 +342,7 @@ TEST(GuiPage, WriteJsonModuleKeysAndEmptyLists)
 
 TEST(GuiPage, ExternalPagesAreSkippedAndDetached)
 {
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     CPage* main = AddMainPage(&screen, u"M");
     AddSubPage(main, u"A");
     CPage* external = AddSubPage(main, u"Ext");
@@ -371,7 +373,7 @@ TEST(GuiPage, ExternalPagesAreSkippedAndDetached)
 
 TEST(GuiPageAccess, ActivationKeepsFirstOwner)
 {
-    CPage page(nullptr, nullptr, nullptr);
+    CPage page(TestKinds(), nullptr, nullptr, nullptr);
     int a = 0, b = 0;
     page.Activate(&a);
     page.Activate(&b);
@@ -386,7 +388,7 @@ TEST(GuiPageAccess, ActivationKeepsFirstOwner)
 
 TEST(GuiPageAccess, OpenAndCloseAlongPaths)
 {
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     CPage* main = AddMainPage(&screen, u"M");
     CPage* s1 = AddSubPage(main, u"S1");
     AddSubPage(s1, u"L1");
@@ -418,7 +420,7 @@ TEST(GuiPageAccess, OpenAndCloseAlongPaths)
 
 TEST(GuiScreenAccess, GoToPageAndCloseAll)
 {
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     screen.GoToPage(u"", u"", u"");  // no pages: nothing
     CPage* a = AddMainPage(&screen, u"A");
     CPage* as = AddSubPage(a, u"AS");
@@ -426,7 +428,7 @@ TEST(GuiScreenAccess, GoToPageAndCloseAll)
     CPage* b = AddMainPage(&screen, u"B");
     AddSubPage(b, u"BS1");
     AddSubPage(b, u"BS2");
-    CPage overlay(nullptr, nullptr, nullptr);
+    CPage overlay(TestKinds(), nullptr, nullptr, nullptr);
     overlay.Activate(nullptr);
     screen.m_pOverlayPages[3] = &overlay;
 
@@ -453,7 +455,7 @@ TEST(GuiScreenAccess, GoToPageAndCloseAll)
 
 TEST(GuiPageAccess, NavigationQueriesAndDepth)
 {
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     CPage* a = AddMainPage(&screen, u"A");
     CPage* b = AddMainPage(&screen, u"B");
     CPage* s1 = AddSubPage(a, u"S1");
@@ -487,17 +489,17 @@ TEST(GuiPageAccess, NavigationQueriesAndDepth)
 
 TEST(GuiPageAccess, InsertAndRemoveElementChecks)
 {
-    CPage page(nullptr, nullptr, nullptr);
+    CPage page(TestKinds(), nullptr, nullptr, nullptr);
     CElement* first = AddElement(&page, u"first");
-    auto* extra = new CElement(nullptr, nullptr, nullptr);
+    auto* extra = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     extra->m_strName = u"extra";
     EXPECT_FALSE(page.InsertElement(extra, 2));  // past the end
     EXPECT_TRUE(page.InsertElement(extra, 0));
     EXPECT_EQ(page.m_elements.front(), extra);
-    CElement* tail = new CElement(nullptr, nullptr, nullptr);
+    CElement* tail = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_TRUE(page.InsertElement(tail, -1));
     EXPECT_EQ(page.m_elements.back(), tail);
-    CElement stranger(nullptr, nullptr, nullptr);
+    CElement stranger(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_EQ(page.RemoveElement(&stranger), -1);
     EXPECT_EQ(page.RemoveElement(first), 1);
     delete first;
@@ -779,7 +781,7 @@ TEST(GuiProjectAccess, ReleasePointerOpensTheQueue)
 
 TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
 {
-    CPage page(nullptr, nullptr, nullptr);
+    CPage page(TestKinds(), nullptr, nullptr, nullptr);
     CElement* a1 = AddElement(&page, u"A");
     CElement* b = AddElement(&page, u"B");
     CElement* a2 = AddElement(&page, u"A");
@@ -795,7 +797,7 @@ TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
 
     // A rename noted by its owner is seen; one that was not noted is found by the write's own check.
     b->m_strName = u"A";
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     EXPECT_EQ(page.FindPropertyTarget(u"A"), b);
     b->m_strName = u"C";
     EXPECT_TRUE(page.SetElementProperty(0, u"", u"", u"A", u"text", u"x", 0));
@@ -803,7 +805,7 @@ TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
     EXPECT_EQ(page.FindPropertyTarget(u"C"), b);
 
     // Insertion before the first of a name takes the lead.
-    auto* front = new CElement(nullptr, nullptr, nullptr);
+    auto* front = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     front->m_strName = u"A";
     ASSERT_TRUE(page.InsertElement(front, 0));
     EXPECT_EQ(page.FindPropertyTarget(u"A"), front);
@@ -811,7 +813,7 @@ TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
     // Names with an embedded NUL compare only up to it, but the lengths count.
     CElement* nul = AddElement(&page, u"");
     nul->m_strName = CString(std::u16string(u"N\0x", 3));
-    CPage::NoteStructureChanged();
+    NoteStructureChanged();
     EXPECT_EQ(page.FindPropertyTarget(CString(std::u16string(u"N\0y", 3))), nul);
     EXPECT_EQ(page.FindPropertyTarget(CString(std::u16string(u"N\0", 2))), nullptr);
 }
@@ -849,7 +851,7 @@ CElement* WalkTarget(CPage* page, const CString& name)
     EXPECT_LE(hits, 1);
     if (hit) {
         hit->m_strName = name;
-        CPage::NoteStructureChanged();
+        NoteStructureChanged();
     }
     return hit;
 }
@@ -889,8 +891,8 @@ TEST(GuiNameIndex, FindsTheWalksElementAmongDuplicatesAndNestedContainers)
         GroupOf("E", {El("E", "text")}) + "," +
         ListOf("L1", {GroupOf("R", {El("C", "text"), El("B", "text")}), GroupOf("R", {El("C", "text"), El("D", "text")})}) + "," +
         El("B", "text") + "," + El("D", "button") + "," + GroupOf("L1", {El("X", "text")}) + "]";
-    CScreen screen(nullptr, 0);
-    CPage page(&screen, nullptr, nullptr);
+    CScreen screen(TestKinds(), nullptr, 0);
+    CPage page(TestKinds(), &screen, nullptr, nullptr);
     ASSERT_TRUE(page.ReadJson(ParseGuiJson(R"({"name":"P","elements":)" + elements + "}"), 0, true));
     ASSERT_EQ(page.m_elements.size(), 7u);
     ASSERT_EQ(AllTargets(&page).size(), 20u);  // every container lists its children
@@ -994,7 +996,7 @@ TEST(GuiProjectAccess, RenamesAreRepeatedForModulePages)
 
 TEST(GuiScreen, UniquePageNamesAndInsertion)
 {
-    CScreen screen(nullptr, 0);
+    CScreen screen(TestKinds(), nullptr, 0);
     CPage* main = AddMainPage(&screen, u"Page");
     AddSubPage(main, u"Page_copy05");
     for (int i = 1; i <= 4; ++i)
@@ -1020,7 +1022,7 @@ TEST(GuiScreen, UniquePageNamesAndInsertion)
     AddMainPage(&screen, u"Page_copy99_copy01");
     EXPECT_EQ(screen.MakeUniquePageName(u"Page_copy99"), u"Page_copy99_copy02");
 
-    auto* extra = new CPage(nullptr, nullptr, nullptr);
+    auto* extra = new CPage(TestKinds(), nullptr, nullptr, nullptr);
     extra->m_strName = u"Page";
     extra->m_rect = {0, 0, 1, 1};
     EXPECT_FALSE(screen.InsertPage(extra, 1000));
@@ -1049,7 +1051,7 @@ TEST(GuiScreen, RemovingTheCurrentPageMovesTheProjectBack)
 
 TEST(GuiScreen, TreeItems)
 {
-    CScreen screen(nullptr, 1);
+    CScreen screen(TestKinds(), nullptr, 1);
     CPage* main = AddMainPage(&screen, u"M");
     main->m_nIcon = 5;
     main->m_nFixType = 3;

@@ -18,6 +18,7 @@
 #include "gui/listelement.h"
 #include "gui/sliderelement.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Emulator : ::testing::Test {
     // by the test unless a parent is given (the parent's body then owns it).
     CElement* Add(int kind, const char16_t* name, CGuiRect rect, int depth = 1, CElement* parent = nullptr)
     {
-        auto* e = new CElement(nullptr, &project, parent);
+        auto* e = new CElement(TestKinds(), nullptr, &project, parent);
         if (!parent)
             owned.emplace_back(e);
         e->m_nKind = kind;
@@ -316,7 +317,7 @@ TEST_F(Emulator, AListReleasedAt130GlidesTo200InOneTick)
     CListElement* body = list->m_pListBody;
     int at = 0;
     for (const char16_t* name : {u"r1", u"r2", u"r3"}) {
-        auto* row = new CElement(nullptr, &project, list);
+        auto* row = new CElement(TestKinds(), nullptr, &project, list);
         row->m_strName = name;
         row->m_rect = row->m_rectRun = {0, 0, 100, 50};
         row->m_ptPageOrigin = {at, 0};

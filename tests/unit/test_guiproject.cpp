@@ -17,6 +17,7 @@
 #include "gui/listelement.h"
 #include "gui/screen.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -261,9 +262,9 @@ TEST(GuiProject, SetsAndDetachesScreensByTheirShape)
 {
     CDeviceProject project;
     EXPECT_FALSE(project.SetScreen(nullptr));
-    auto* tall = new CScreen(&project, 0);
+    auto* tall = new CScreen(TestKinds(), &project, 0);
     tall->m_rect = {0, 0, 320, 480};
-    auto* wide = new CScreen(&project, 1);
+    auto* wide = new CScreen(TestKinds(), &project, 1);
     wide->m_rect = {0, 0, 480, 320};
     EXPECT_TRUE(project.SetScreen(tall));
     EXPECT_TRUE(project.SetScreen(wide));
@@ -272,7 +273,7 @@ TEST(GuiProject, SetsAndDetachesScreensByTheirShape)
     EXPECT_TRUE(project.SetScreen(tall));  // the same screen again is kept, not deleted
     EXPECT_EQ(project.m_pPortrait, tall);
 
-    CScreen stranger(&project, 0);
+    CScreen stranger(TestKinds(), &project, 0);
     EXPECT_FALSE(project.DetachScreen(&stranger));
     EXPECT_TRUE(project.DetachScreen(wide));
     EXPECT_EQ(project.m_pLandscape, nullptr);
@@ -416,7 +417,7 @@ TEST(GuiProjectReports, WritesNoLineWhileTheFrameShowsNoDevice)
 
 TEST(GuiProjectRenderObjects, ImageObjectsNeedTheFramesCache)
 {
-    CElement element(nullptr, nullptr, nullptr);
+    CElement element(TestKinds(), nullptr, nullptr, nullptr);
     CDeviceProject bare;
     EXPECT_EQ(bare.m_scene.m_pTextureCache, nullptr);
     EXPECT_EQ(bare.CreateImageObject(&element, u"a.bmp"), nullptr);

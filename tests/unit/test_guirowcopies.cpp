@@ -29,6 +29,7 @@
 #include "tests/support/guicontract.h"
 #include "tests/support/guisetup4ktestsupport.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -194,10 +195,10 @@ TEST(GuiTreeCopies, ACopyOfAReadElementIsAReadOfItsDocumentForEveryTopElementOfE
                 continue;
             Json::Value written(Json::objectValue);
             top->WriteJson(written, -1, false);
-            CElement read(top->m_pPage, top->m_pProject, nullptr);
+            CElement read(TestKinds(), top->m_pPage, top->m_pProject, nullptr);
             ASSERT_TRUE(read.ReadJson(written, 0, true)) << top->m_strName.ToUtf8();
             std::unique_ptr<CElement> copy(read.CopyTree(nullptr));
-            CElement again(top->m_pPage, top->m_pProject, nullptr);
+            CElement again(TestKinds(), top->m_pPage, top->m_pProject, nullptr);
             again.ReadJson(written, 0, true);
             ASSERT_EQ(Subtree(*copy), Subtree(again)) << top->m_strName.ToUtf8();
             Json::Value fromCopy(Json::objectValue), fromRead(Json::objectValue);

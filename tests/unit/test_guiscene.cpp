@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -151,9 +152,9 @@ struct GuiSceneObjects : ::testing::Test {
     }
     CEditCopiesMaker copiesMaker;
     ESScene scene;
-    CElement e1{nullptr, nullptr, nullptr};
-    CElement e2{nullptr, nullptr, nullptr};
-    CElement e3{nullptr, nullptr, nullptr};
+    CElement e1{TestKinds(), nullptr, nullptr, nullptr};
+    CElement e2{TestKinds(), nullptr, nullptr, nullptr};
+    CElement e3{TestKinds(), nullptr, nullptr, nullptr};
 };
 
 TEST_F(GuiSceneObjects, TheDepthOrderAscendsAndAnEqualDepthGoesBeneath)
@@ -235,7 +236,7 @@ TEST(GuiSceneDepthOrder, EveryStepMatchesTheWalkFromTheEnd)
             const unsigned op = next(10);
             ESObject* some = objects.empty() ? nullptr : objects[next(static_cast<unsigned>(objects.size()))];
             if (op < 4 || !some) {
-                CElement& e = elements.emplace_back(nullptr, nullptr, nullptr);
+                CElement& e = elements.emplace_back(TestKinds(), nullptr, nullptr, nullptr);
                 e.m_nDepth = 1 + static_cast<int>(next(static_cast<unsigned>(run.depths)));
                 ESObject* o = scene.NewObject(&e);
                 e.SetRenderObject(o);
@@ -569,8 +570,8 @@ TEST(GuiScene, TextRendererMapsTheFontAndKeepsOneLineWithoutMultiline)
 TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTheCollection)
 {
     ESScene scene;
-    auto* first = new CElement(nullptr, nullptr, nullptr);
-    auto* second = new CElement(nullptr, nullptr, nullptr);
+    auto* first = new CElement(TestKinds(), nullptr, nullptr, nullptr);
+    auto* second = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     scene.DeferDelete(first);  // outside a dispatch it still waits for one to end
     {
         ESScene::DispatchGuard outer(scene);
@@ -587,7 +588,7 @@ TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTh
 
     // A dying element leaves the pointer list (through its object's entry)
     // and the deferred deletes.
-    auto* third = new CElement(nullptr, nullptr, nullptr);
+    auto* third = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     ESObject* object = scene.NewObject(third);
     scene.m_pointerList = {object};
     scene.DeferDelete(third);

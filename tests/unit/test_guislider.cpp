@@ -8,6 +8,7 @@
 #include "tests/support/guitestsupport.h"
 #include "gui/generated/controllerguiinput.h"
 #include "gui/sliderelement.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Slider {
         body.m_nLength = body.m_nLiveLength = length;
         body.m_nSteps = body.m_nLiveSteps = steps;
     }
-    CElement element{nullptr, nullptr, nullptr};
+    CElement element{TestKinds(), nullptr, nullptr, nullptr};
     CSliderElement body{&element, nullptr, nullptr};
 };
 
@@ -238,9 +239,9 @@ TEST(GuiSlider, ReadJsonNeedsANumericValueAndDoesNotClamp)
 TEST(GuiSlider, ChildSlotsTakeOnlyTheirKind)
 {
     Slider s;
-    auto* image = new CElement(nullptr, nullptr, nullptr);
+    auto* image = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     image->m_nKind = GUI_KIND_IMAGE;
-    CElement text(nullptr, nullptr, nullptr);
+    CElement text(TestKinds(), nullptr, nullptr, nullptr);
     text.m_nKind = GUI_KIND_TEXT;
 
     EXPECT_FALSE(s.body.AttachChild(&text, CSliderElement::SLOT_IMAGE_MIN, 0));
@@ -249,7 +250,7 @@ TEST(GuiSlider, ChildSlotsTakeOnlyTheirKind)
     EXPECT_TRUE(s.body.AttachChild(image, CSliderElement::SLOT_IMAGE_MAX, 0));
     EXPECT_EQ(s.body.m_pImageMax, image);
     EXPECT_EQ(image->m_pParent, &s.element);
-    auto* second = new CElement(nullptr, nullptr, nullptr);
+    auto* second = new CElement(TestKinds(), nullptr, nullptr, nullptr);
     second->m_nKind = GUI_KIND_IMAGE;
     EXPECT_FALSE(s.body.AttachChild(second, CSliderElement::SLOT_IMAGE_MAX, 0));  // taken
     delete second;
@@ -281,7 +282,7 @@ const char* const kSliderDoc =
 
 TEST(GuiSlider, JsonRoundTripWithChildren)
 {
-    CElement element(nullptr, nullptr, nullptr);
+    CElement element(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(kSliderDoc), 0, true));
     CSliderElement* body = element.m_pSliderBody;
     ASSERT_NE(body, nullptr);
@@ -295,7 +296,7 @@ TEST(GuiSlider, JsonRoundTripWithChildren)
     Json::Value out(Json::objectValue);
     element.WriteJson(out, -1, false);
     Json::Value reread(Json::objectValue);
-    CElement copy(nullptr, nullptr, nullptr);
+    CElement copy(TestKinds(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(copy.ReadJson(out, 0, true));
     copy.WriteJson(reread, -1, false);
     EXPECT_EQ(WriteGuiJsonText(reread), WriteGuiJsonText(out));
@@ -319,7 +320,7 @@ TEST(GuiSlider, DraggedKnobReportsTheRoundedValue)
     CSDevice device;
     CDeviceProject project(&device, nullptr);
     project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(kSliderDoc), 0, false));
     element.Activate(reinterpret_cast<void*>(1));
     CSliderElement* body = element.m_pSliderBody;
@@ -349,7 +350,7 @@ TEST(GuiSlider, MissingChildrenAreCreatedForTheirFlags)
 {
     GuiFrame frame;  // its texture cache lets the project make image objects
     CDeviceProject project(nullptr, &frame);
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     Json::Value doc = ParseGuiJson(
         R"({"name":"S","type":"slider","depth":2,"body":{"value":1,"flags":63,"textMin":{"name":"t","type":"text","body":{}}}})");
     ASSERT_TRUE(element.ReadJson(doc, 0, false));
@@ -385,7 +386,7 @@ TEST(GuiSlider, PreviewChangesOnlyTheLiveValues)
     GuiFrame frame;  // runs the GUI as an emulator
     CDeviceProject project(nullptr, &frame);
     ASSERT_TRUE(project.IsPreviewMode());
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     element.m_nKind = GUI_KIND_SLIDER;
     auto* body = static_cast<CSliderElement*>(element.CreateBody());
     ASSERT_NE(body, nullptr);

@@ -13,27 +13,27 @@
 #include "gui/esscene.h"
 #include "tests/support/guitestsupport.h"
 #include "gui/textelement.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
 // Deletes the body here, whether or not the element would.
 void DropTextBody(CElement& element)
 {
-    delete element.m_pTextBody;
-    element.m_pTextBody = nullptr;
+    element.DeleteBodies();
 }
 
 // An element of kind text with its body, in a project without frame (not in preview).
 struct TextFixture {
     CDeviceProject project;
-    CElement element{nullptr, &project, nullptr};
+    CElement element{TestKinds(), nullptr, &project, nullptr};
     CTextElement* body = nullptr;
 
     TextFixture()
     {
         element.m_nKind = GUI_KIND_TEXT;
         body = new CTextElement(&element, nullptr, &project);
-        element.m_pTextBody = body;
+        element.AdoptBody(&CElement::m_pTextBody, body);
     }
     ~TextFixture() { DropTextBody(element); }
     bool Read(const std::string& json) { return body->ReadJson(ParseGuiJson(json), 0, true); }
@@ -383,7 +383,7 @@ TEST(GuiTextState, SaveStateAssignAndCopy)
     EXPECT_EQ(t.body->m_strLinkKey, CString(u"x"));  // lkey is not taken
     EXPECT_EQ(t.body->m_nLinked, 0);
 
-    CElement target(nullptr, &t.project, nullptr);
+    CElement target(TestKinds(), nullptr, &t.project, nullptr);
     target.m_nKind = GUI_KIND_TEXT;
     CElementBody* copy = other.body->CopyInto(&target);
     struct Drop {
@@ -417,7 +417,7 @@ TEST(GuiTextState, UpdateTakesTheValueAsTemplateAndLinksRename)
 TEST(GuiTextElement, RoundTripsThroughTheElementNode)
 {
     CDeviceProject project;
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     const std::string doc =
         R"({"body":{"a":0.30000001192092896,"al_vert":"bottom","align":"center","auto":0,"b":0.0,"biu":1,)"
         R"("flags":16,"font":"Thonburi","g":1.0,"interLine":2,"r":0.5,"size":20,"type":"string",)"
@@ -436,7 +436,7 @@ TEST(GuiTextElement, PreviewChangesOnlyTheShownValues)
     GuiFrame frame;
     CDeviceProject project(nullptr, &frame);
     ASSERT_TRUE(project.IsPreviewMode());
-    CElement element(nullptr, &project, nullptr);
+    CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(
         ParseGuiJson(R"({"name":"L","type":"text","body":{"value":"design","size":10,"align":"left"}})"), 0, false));
     CTextElement* body = element.m_pTextBody;
@@ -468,7 +468,7 @@ TEST(GuiTextElement, RenderObjectFollowsTheBody)
 {
     GuiFrame frame;
     CDeviceProject project(nullptr, &frame);
-    auto* element = new CElement(nullptr, &project, nullptr);
+    auto* element = new CElement(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element->ReadJson(ParseGuiJson(R"({"name":"L","type":"text","body":{"value":"x"}})"), 0, false));
     ASSERT_NE(element->m_pRenderObject, nullptr);
     EXPECT_EQ(element->m_pRenderObject, element->m_pTextBody->m_pRenderObject);

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -417,7 +418,7 @@ TEST_F(LibraryTest, AskToSaveSavesOnlyOnYes)
 TEST_F(LibraryTest, RenderPreviewNeedsAWindowAndASizedObject)
 {
     lib.m_nType = 15;
-    CElement element(nullptr, nullptr, nullptr);
+    CElement element(TestKinds(), nullptr, nullptr, nullptr);
     element.m_strName = u"T";
     element.m_rect = {0, 0, 100, 50};
     CLibraryBitmap bitmap;
@@ -474,7 +475,7 @@ TEST_F(LibraryTest, AddObjectCopiesTheElementUnderTheEnteredName)
 {
     LoadElements({{"A", "B", "C"}});
     lib.m_bModified = 0;
-    CElement source(nullptr, nullptr, nullptr);
+    CElement source(TestKinds(), nullptr, nullptr, nullptr);
     Json::Value json;
     Json::Reader().parse(ElementJson("Src", "image"), json);
     ASSERT_TRUE(source.ReadJson(json, 0, 0));
@@ -588,7 +589,7 @@ TEST_F(LibraryTest, RemoveAndRename)
     pages.m_nType = 14;
     pages.SetPreviewWindow(&wnd);
     ASSERT_EQ(pages.FindOrAddTab(u"P"), 0);
-    auto* page = new CPage(nullptr, nullptr, nullptr);
+    auto* page = new CPage(TestKinds(), nullptr, nullptr, nullptr);
     page->m_strName = u"Home";
     page->m_rect = {0, 0, 800, 480};
     pages.AddObject(page, 0, 0);

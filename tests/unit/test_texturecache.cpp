@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testkinds.h"
 
 namespace {
 
@@ -406,7 +407,7 @@ TEST_F(TextureTest, SceneImageObjectsTakeAndGiveBackTheirTexture)
 {
     ESTextureCache cache;
     ESScene scene;
-    CElement element(nullptr, nullptr, nullptr);
+    CElement element(TestKinds(), nullptr, nullptr, nullptr);
     EXPECT_EQ(scene.NewImageObject(&element, u"a.bmp"), nullptr);  // no cache yet
     scene.m_pTextureCache = &cache;
     ESObject* first = scene.NewImageObject(&element, u"a.bmp");
