@@ -40,9 +40,9 @@ const FlatMember* FlatRecord::Find(const char* key) const
     return nullptr;
 }
 
-class FlatRecordReader {
+class FlatRecord::Reader {
 public:
-    explicit FlatRecordReader(std::string_view text) : m_text(text) {}
+    explicit Reader(std::string_view text) : m_text(text) {}
 
     bool Read(const std::function<bool(const FlatRecord&)>& take)
     {
@@ -214,9 +214,9 @@ private:
     FlatRecord m_record;
 };
 
-bool ReadFlatRecords(std::string_view text, const std::function<bool(const FlatRecord&)>& take)
+bool FlatRecord::ReadEach(std::string_view text, const std::function<bool(const FlatRecord&)>& take)
 {
-    return FlatRecordReader(text).Read(take);
+    return Reader(text).Read(take);
 }
 
 }  // namespace flatrecords

@@ -30,13 +30,18 @@ class FlatRecord {
 public:
     static constexpr std::size_t MAX_MEMBERS = 64;
 
+    // Reads `text`, a JSON array as above, handing each record in turn to
+    // `take`. False when the text is no such array (the records before the
+    // fault were handed on) or `take` returned false.
+    static bool ReadEach(std::string_view text, const std::function<bool(const FlatRecord&)>& take);
+
     // The member of that name; null when there is none.
     const FlatMember* Find(const char* key) const;
     void MarkTaken(const FlatMember& member) const { m_taken |= std::uint64_t(1) << (&member - m_members.data()); }
     bool AllTaken() const { return m_taken == AllMembers(); }
 
 private:
-    friend class FlatRecordReader;
+    class Reader;
     std::uint64_t AllMembers() const
     {
         return m_members.size() == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << m_members.size()) - 1;
@@ -46,10 +51,5 @@ private:
     std::size_t m_unescapedUsed = 0;
     mutable std::uint64_t m_taken = 0;
 };
-
-// Reads `text`, a JSON array as above, handing each record in turn to
-// `take`. False when the text is no such array (the records before the fault
-// were handed on) or `take` returned false.
-bool ReadFlatRecords(std::string_view text, const std::function<bool(const FlatRecord&)>& take);
 
 }  // namespace flatrecords

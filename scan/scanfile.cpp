@@ -478,7 +478,7 @@ bool ReadFlatTable(const Json::Value& root, Check& check, const char* countKey, 
     int wanted = 0;
     GetInt(root, countKey, wanted);
     const size_t most = static_cast<size_t>(std::min(limit, std::max(wanted, 0)));
-    const bool read = flatrecords::ReadFlatRecords(text, [&](const FlatRecord& o) {
+    const bool read = FlatRecord::ReadEach(text, [&](const FlatRecord& o) {
         if (taken.count == most || HasUnreadableAddress(o, "ip_addr"))
             return false;
         auto& r = taken.Add();

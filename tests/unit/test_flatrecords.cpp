@@ -26,7 +26,7 @@ bool Read(const std::string& text, const std::vector<const char*>& keys, std::ve
           std::vector<bool>* allTaken = nullptr)
 {
     records.clear();
-    return flatrecords::ReadFlatRecords(text, [&](const FlatRecord& r) {
+    return FlatRecord::ReadEach(text, [&](const FlatRecord& r) {
         std::vector<Seen>& seen = records.emplace_back();
         for (const char* key : keys) {
             if (const FlatMember* m = r.Find(key)) {
@@ -69,7 +69,7 @@ TEST(FlatRecords, APlainTableGivesItsRecordsMembersAndWhatWasLeftUntaken)
     }
     // The reader stops where the taker says no.
     int taken = 0;
-    EXPECT_FALSE(flatrecords::ReadFlatRecords("[{},{},{}]", [&](const FlatRecord&) { return ++taken < 2; }));
+    EXPECT_FALSE(FlatRecord::ReadEach("[{},{},{}]", [&](const FlatRecord&) { return ++taken < 2; }));
     EXPECT_EQ(taken, 2);
 }
 
