@@ -12,8 +12,13 @@
 #include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
+#include "comm/linkunitgui.h"
+#include "comm/mc_linkunit.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/neighbours/devicesessionroles.h"
+#include "device/neighbours/deviceui.h"
+#include "device/unit.h"
 #include "platform/files.h"
 
 namespace {
@@ -112,10 +117,10 @@ CString ProgramFile(const char16_t* name)
 }
 
 // The MMS mode of an encoder: "MMS mode: d,m"; m (0..4) is kept.
-bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
+bool QueryMmsMode(CUnit& unit, IODeviceInfo& entry)
 {
-    CDeviceSessionRoles& roles = *d.Owner;
-    d.Link().DisconnectTcp();
+    CDeviceSessionRoles& roles = *unit.Record().Owner;
+    unit.Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
     SendQuery(roles, u"SPCMMSGET\r");
     bool changed = false;
@@ -140,17 +145,18 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
         }
         return false;
     });
-    d.Link().DisconnectTcp();
+    unit.Link().DisconnectTcp();
     return changed;
 }
 
 // The input a decoder shows: "Inputs: n,m" up to a character below '0'.
 // Output 4 reports the courtroom's selected input; outputs 1-3 their bank
 // and input.
-bool QueryInput(CSDevice& d, int (&bankFlags)[5], IODeviceInfo& entry, bool outputFour)
+bool QueryInput(CUnit& unit, int (&bankFlags)[5], IODeviceInfo& entry, bool outputFour)
 {
+    CSDeviceRecord& d = unit.Record();
     CDeviceSessionRoles& roles = *d.Owner;
-    d.Link().DisconnectTcp();
+    unit.Link().DisconnectTcp();
     roles.Link().ConnectTcp(FormatIpPlain(entry.IP), u"23");
     SendQuery(roles, u"SPCINGET\r");
     int position = 0;
@@ -176,7 +182,7 @@ bool QueryInput(CSDevice& d, int (&bankFlags)[5], IODeviceInfo& entry, bool outp
         }
         return true;
     });
-    d.Link().DisconnectTcp();
+    unit.Link().DisconnectTcp();
     if (!ended || first < 1 || first > d.NumInputs)
         return false;
 
@@ -211,7 +217,7 @@ bool QueryInput(CSDevice& d, int (&bankFlags)[5], IODeviceInfo& entry, bool outp
     return changed;
 }
 
-bool MmsQueryAllowed(const CSDevice& d)
+bool MmsQueryAllowed(const CSDeviceRecord& d)
 {
     const CDeviceSessionRoles& roles = *d.Owner;
     if (IsSameIp(roles.Records().GetLocalAdapterAddress(), LOOPBACK_ADAPTER))
@@ -222,7 +228,7 @@ bool MmsQueryAllowed(const CSDevice& d)
     return !preview;
 }
 
-std::string ControlRecord(const CSDevice& d, int sequence)
+std::string ControlRecord(const CSDeviceRecord& d, int sequence)
 {
     std::string record(FILE_RECORD_SIZE, '\0');
     PutInt32(record, 0, sequence);
@@ -245,7 +251,7 @@ std::string ControlRecord(const CSDevice& d, int sequence)
     return record;
 }
 
-void WriteControlFile(const CSDevice& d, int& controlSequence)
+void WriteControlFile(const CSDeviceRecord& d, int& controlSequence)
 {
     const int next = controlSequence >= MAX_SEQUENCE ? 0 : controlSequence + 1;
     // The number moves on only when the record was written.
@@ -254,7 +260,7 @@ void WriteControlFile(const CSDevice& d, int& controlSequence)
 }
 
 // Takes the other software's answer; true when a shown state changed.
-bool TakeStatusFile(CSDevice& d, int& statusSequence)
+bool TakeStatusFile(CSDeviceRecord& d, int& statusSequence)
 {
     std::string data;
     if (!platform::ReadWholeFile(ProgramFile(u"Status.data"), data) || data.size() < FILE_RECORD_SIZE)
@@ -288,7 +294,7 @@ bool TakeStatusFile(CSDevice& d, int& statusSequence)
 
 void CStatusDataExchange::ReadStatus()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (d.SpecControl == MEDICAL || d.SpecControl == COURTROOM)
         LoadControlAndStatusData();
     if (!d.Owner || g_pollBusy)
@@ -301,27 +307,27 @@ void CStatusDataExchange::ReadStatus()
             StatusPollStep = 0;
         if (StatusPollStep > 0 && MmsQueryAllowed(d)) {
             if (IODeviceInfo* input = EntryAt(d.Inputs, StatusPollStep)) {
-                CSDevice* holder = d.Owner->Link().GetTcpLinkDevice();
-                changed |= QueryMmsMode(d, *input);
+                CUnit* holder = d.Owner->Link().GetTcpLinkDevice();
+                changed |= QueryMmsMode(m_unit, *input);
                 if (holder)
                     holder->Link().ConnectTcp();
             }
         }
         ++StatusPollStep;
     } else if (d.SpecControl == COURTROOM) {
-        CSDevice* holder = d.Owner->Link().GetTcpLinkDevice();
+        CUnit* holder = d.Owner->Link().GetTcpLinkDevice();
         if (StatusPollStep > 6) {
             StatusPollStep = 0;
             if (d.NumOutputs > 3)
                 if (IODeviceInfo* four = EntryAt(d.Outputs, 4))
-                    changed |= QueryInput(d, BankFlags, *four, true);
+                    changed |= QueryInput(m_unit, BankFlags, *four, true);
         }
         if (StatusPollStep >= 1 && StatusPollStep <= 3) {
             if (IODeviceInfo* output = EntryAt(d.Outputs, StatusPollStep))
-                changed |= QueryInput(d, BankFlags, *output, false);
+                changed |= QueryInput(m_unit, BankFlags, *output, false);
         } else if (StatusPollStep > 3 && MmsQueryAllowed(d)) {
             if (IODeviceInfo* input = EntryAt(d.Inputs, StatusPollStep - 3))
-                changed |= QueryMmsMode(d, *input);
+                changed |= QueryMmsMode(m_unit, *input);
         }
         ++StatusPollStep;
         if (holder)
@@ -329,16 +335,16 @@ void CStatusDataExchange::ReadStatus()
     }
 
     if (changed) {
-        if (CLinkUnitGui* gui = d.LinkGui())
+        if (CLinkUnitGui* gui = m_unit.LinkGui())
             gui->RefreshGui();
-        d.RepaintWindow();
+        m_unit.LinkUnit().RepaintWindow();
     }
     g_pollBusy = false;
 }
 
 void CStatusDataExchange::LoadControlAndStatusData()
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (g_exchangeBusy)
         return;
     g_exchangeBusy = true;
@@ -351,9 +357,9 @@ void CStatusDataExchange::LoadControlAndStatusData()
         if (d.ControlFileFlag)
             WriteControlFile(d, ControlSequence);
         if (g_exchangeCounter == 0 && TakeStatusFile(d, StatusSequence)) {
-            if (CLinkUnitGui* gui = d.LinkGui())
+            if (CLinkUnitGui* gui = m_unit.LinkGui())
                 gui->RefreshGui();
-            d.RepaintWindow();
+            m_unit.LinkUnit().RepaintWindow();
         }
     }
     g_exchangeBusy = false;

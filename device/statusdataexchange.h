@@ -8,11 +8,11 @@
 // files' own counters are kept here. Each device holds one.
 #pragma once
 
-class CSDevice;
+class CUnit;
 
 class CStatusDataExchange {
 public:
-    explicit CStatusDataExchange(CSDevice& device) : m_device(device) {}
+    explicit CStatusDataExchange(CUnit& unit) : m_unit(unit) {}
     CStatusDataExchange(const CStatusDataExchange&) = delete;
     CStatusDataExchange& operator=(const CStatusDataExchange&) = delete;
 
@@ -26,5 +26,5 @@ public:
     int BankFlags[5] = {};
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
 };

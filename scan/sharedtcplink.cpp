@@ -159,7 +159,7 @@ int CSharedTcpLink::ReadTcpRxByte(BYTE& out)
     return m_client.Ring().ReadByte(out) ? 1 : 0;
 }
 
-CSDevice* CSharedTcpLink::GetTcpLinkDevice() const
+CUnit* CSharedTcpLink::GetTcpLinkDevice() const
 {
     return m_ctx.m_pConnectedDevice;
 }

@@ -68,7 +68,7 @@ public:
     // 1 and the oldest waiting byte, or 0 when the ring is empty.
     int ReadTcpRxByte(BYTE& out) override;
     // The session's single-connection device, for which the link is open.
-    CSDevice* GetTcpLinkDevice() const override;
+    CUnit* GetTcpLinkDevice() const override;
     // Holds the receive ring for a reader (HOLD_FOR_READER) while nothing
     // else has it, and lets it go again.
     void HoldTcpRxRing(bool hold) override;

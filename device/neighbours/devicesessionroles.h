@@ -18,6 +18,7 @@
 class CGuiCanvas;
 class CDeviceProject;
 class CSDevice;
+class CUnit;
 class CScanProgressView;
 struct IODeviceInfo;
 struct FirmwareRecord;
@@ -71,7 +72,7 @@ public:
     virtual int SendToDevice(const CString& text) = 0;
     virtual int SendTcp(const BYTE* data, int count) = 0;
     // The device the link is open for (null when none).
-    virtual CSDevice* GetTcpLinkDevice() const = 0;
+    virtual CUnit* GetTcpLinkDevice() const = 0;
     // The receive ring: bytes waiting; 1 and the oldest byte, or 0.
     virtual int GetTcpRxCount() const = 0;
     virtual int ReadTcpRxByte(BYTE& out) = 0;

@@ -746,9 +746,8 @@ void EndSection(Area& a)
             }
             // The frame keeps one connected device for its IP and USB links;
             // without one, the device on show in the panel.
-            CSDevice* shown = roles->Link().GetTcpLinkDevice();
-            if (!shown)
-                shown = roles->Devices().GetSelectedDevice();
+            CUnit* linkUnit = roles->Link().GetTcpLinkDevice();
+            CSDevice* shown = linkUnit ? &linkUnit->Device() : roles->Devices().GetSelectedDevice();
             if (shown)
                 roles->Panes().RefreshDevicePanelIfCurrent(shown);
         }

@@ -74,6 +74,6 @@ void CSharedLinkLease::Close()
     m_open = false;
     // The previous owner's session went over the shared link: it gets it
     // back. An owner with a client of its own never lost it.
-    if (m_previousOwner && !m_previousOwner->TcpClient)
+    if (m_previousOwner && !m_previousOwner->Record().TcpClient)
         m_previousOwner->Link().ConnectTcp();
 }

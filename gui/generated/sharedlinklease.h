@@ -12,6 +12,7 @@
 #include "platform/types.h"
 
 class CSDevice;
+class CUnit;
 class CDeviceSessionRoles;
 
 class CSharedLinkLease {
@@ -47,7 +48,7 @@ private:
 
     CSDevice& m_device;
     CDeviceSessionRoles* m_roles;
-    CSDevice* m_previousOwner;
+    CUnit* m_previousOwner;
     CString m_address;
     bool m_open = false;
     bool m_touched = false;

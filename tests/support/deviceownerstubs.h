@@ -165,7 +165,7 @@ public:
     }
     int SendToDevice(const CString&) override { return 0; }
     int SendTcp(const BYTE*, int) override { return 0; }
-    CSDevice* GetTcpLinkDevice() const override { return nullptr; }
+    CUnit* GetTcpLinkDevice() const override { return nullptr; }
     int GetTcpRxCount() const override { return 0; }
     int ReadTcpRxByte(BYTE& out) override
     {
@@ -338,7 +338,7 @@ public:
     }
     int SendToDevice(const CString& text) override { return m_inner.Link().SendToDevice(text); }
     int SendTcp(const BYTE* data, int count) override { return m_inner.Link().SendTcp(data, count); }
-    CSDevice* GetTcpLinkDevice() const override { return m_inner.Link().GetTcpLinkDevice(); }
+    CUnit* GetTcpLinkDevice() const override { return m_inner.Link().GetTcpLinkDevice(); }
     int GetTcpRxCount() const override { return m_inner.Link().GetTcpRxCount(); }
     int ReadTcpRxByte(BYTE& out) override { return m_inner.Link().ReadTcpRxByte(out); }
     void HoldTcpRxRing(bool hold) override { m_inner.Link().HoldTcpRxRing(hold); }

@@ -105,7 +105,7 @@ public:
                 return unit;
         return nullptr;
     }
-    CSDevice* GetTcpLinkDevice() const override { return linkOwner; }
+    CUnit* GetTcpLinkDevice() const override { return linkOwner; }
 
     CDeviceSelectList selectList;
     bool statusReadOn = false;

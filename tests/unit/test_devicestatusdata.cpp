@@ -35,7 +35,7 @@ public:
     }
     CString GetLocalAdapterAddress() const override { return adapter; }
     int GetMmsPreviewSetting() const override { return mmsPreview; }
-    CSDevice* GetTcpLinkDevice() const override { return linkDevice; }
+    CUnit* GetTcpLinkDevice() const override { return linkDevice; }
 
     std::string host;
     std::map<std::string, std::string> answers;
