@@ -1,6 +1,5 @@
 #include "device/csdevice.h"
 
-#include <ctime>
 
 #include "common/linkvocab.h"
 #include "device/csdeviceconfigwrite.h"
@@ -135,29 +134,3 @@ void CSDevice::SetOwner(CDeviceSessionRoles* roles)
     }
 }
 
-int64_t CSDevice::StampReplyTime()
-{
-    LastReplyTime = static_cast<int64_t>(std::time(nullptr));
-    return LastReplyTime;
-}
-
-void CSDevice::ClearIoLists(int)
-{
-    for (auto& row : Outputs)
-        row.reset();
-    Outputs.clear();
-    for (auto& row : Inputs)
-        row.reset();
-    Inputs.clear();
-    for (auto& preset : Presets)
-        preset.reset();
-    Presets.clear();
-    NewExpInputsNum = 0;
-    NewExpOutputsNum = 0;
-    NewExpDevicesNum = 0;
-    NewSystemID = 0;
-    ExpInputsNum = 0;
-    ExpOutputsNum = 0;
-    ExpDevicesNum = 0;
-    SystemID = 0;
-}

@@ -75,8 +75,6 @@ public:
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
     void SetOwner(CDeviceSessionRoles* owner);
-    int64_t StampReplyTime();
-    void ClearIoLists(int ignored = 0);
 
     // ---- configuration JSON --------------------------------------------------
     // Index < 0: keys become members of `target`; otherwise of target[index].

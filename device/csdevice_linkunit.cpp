@@ -9,6 +9,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/deviceguipages.h"
 #include "device/replydispatch.h"
+#include "device/unitreplyreader.h"
 
 namespace {
 
@@ -231,4 +232,22 @@ void CSDevice::DropAfterLinkLoss(bool avoipUnit)
 int CSDevice::RunStepPrompt(const StepPromptRequest& request)
 {
     return Owner ? Owner->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+}
+
+void CSDevice::StoreTextReply(int operation, CString text)
+{
+    CUnitReplyReader reader(*this);
+    DispatchTextReply(reader, operation, text);
+}
+
+void CSDevice::StoreNumberReply(int operation, int value)
+{
+    CUnitReplyReader reader(*this);
+    DispatchNumberReply(reader, operation, value);
+}
+
+void CSDevice::StorePortReply(int operation, int port, int value)
+{
+    CUnitReplyReader reader(*this);
+    DispatchPortReply(reader, operation, port, value);
 }

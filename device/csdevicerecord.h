@@ -473,4 +473,10 @@ struct CSDeviceRecord : McLinkUnitState {
     // ---- controller GUI handlers ----
     // How often the press dispatcher asked for RefreshGui (read by tests).
     int GuiPressRefreshes = 0;
+
+    // The time of the unit's last reply set to now; returns it.
+    int64_t StampReplyTime();
+    // The input, output and preset lists emptied with their counts and the
+    // system ID (the video walls are kept).
+    void ClearIoLists(int ignored = 0);
 };

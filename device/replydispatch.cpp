@@ -1,6 +1,7 @@
 #include "device/replydispatch.h"
 
-#include "device/csdevice.h"
+#include "comm/mc_linkunit.h"
+#include "device/unit.h"
 #include "device/unitreplyreader.h"
 
 namespace {
@@ -9,16 +10,16 @@ constexpr int kMinStatusReplyLength = 201;
 
 }  // namespace
 
-bool ReadStatusReply(CSDevice& device, int linkModelCode, StatusCommand command, const CString& reply)
+bool ReadStatusReply(CUnit& unit, int linkModelCode, StatusCommand command, const CString& reply)
 {
     if (reply.GetLength() < kMinStatusReplyLength)
         return false;
     if (command == StatusCommand::StatusAll)
-        CUnitReplyReader(device).ParseAvStatusReply(reply, 1, 1);
+        CUnitReplyReader(unit).ParseAvStatusReply(reply, 1, 1);
     else if (linkModelCode == 0 || linkModelCode == 32)
-        device.ParseIdentificationReply(reply);
+        unit.LinkUnit().ParseIdentificationReply(reply);
     else
-        CUnitReplyReader(device).ParseAvStatusReply(reply, 0, 1);
+        CUnitReplyReader(unit).ParseAvStatusReply(reply, 0, 1);
     return true;
 }
 
@@ -76,25 +77,22 @@ constexpr PortStoreRow PortStores[] = {
 
 }  // namespace
 
-void CSDevice::StoreTextReply(int operation, CString text)
+void DispatchTextReply(CUnitReplyReader& reader, int operation, CString text)
 {
-    CUnitReplyReader reader(*this);
     for (const TextStoreRow& r : TextStores)
         if (r.op == operation)
             (reader.*r.store)(text);
 }
 
-void CSDevice::StoreNumberReply(int operation, int value)
+void DispatchNumberReply(CUnitReplyReader& reader, int operation, int value)
 {
-    CUnitReplyReader reader(*this);
     for (const NumberStoreRow& r : NumberStores)
         if (r.op == operation)
             (reader.*r.store)(value);
 }
 
-void CSDevice::StorePortReply(int operation, int port, int value)
+void DispatchPortReply(CUnitReplyReader& reader, int operation, int port, int value)
 {
-    CUnitReplyReader reader(*this);
     for (const PortStoreRow& r : PortStores)
         if (r.op == operation)
             (reader.*r.store)(port, value);

@@ -8,7 +8,10 @@
 #include "comm/mc_consolewords.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "comm/linkunitgui.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 #include "device/modeltitle.h"
 #include "device/replytext.h"
@@ -50,7 +53,7 @@ bool IsPortRow(int port)
 
 void CUnitReplyReader::OnReadUNReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     const CString name = TrimTrailingSpaces(text);
     d.StampReplyTime();
     const bool changed = !CompareExact(name, d.DeviceName);
@@ -60,72 +63,72 @@ void CUnitReplyReader::OnReadUNReply(CString text)
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         d.Owner->Selection().RefreshIpSystemSwitcher();
         // The control box's GUI from firmware 2.0.0 on shows the unit's name.
-        CLinkUnitGui* gui = d.LinkGui();
+        CLinkUnitGui* gui = m_unit.LinkGui();
         if (gui && d.DeviceType == 32 && d.MainVersionNumber >= 20000)
             gui->RefreshGui();
         d.Owner->Canvas().InvalidateCanvas();
     }
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
     if (d.ConnectionKind == 0 || d.ConnectionKind == 2 || d.ConnectionKind == 3) {
-        d.ModelTitle().SetModelTitle();
-        d.RepaintWindow();
+        m_unit.ModelTitle().SetModelTitle();
+        m_unit.LinkUnit().RepaintWindow();
     }
 }
 
 void CUnitReplyReader::OnReadBVReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.BootVersion = text;
     d.BootVersionNumber = text.GetLength() >= 5 ? VersionNumber3(text) : 0;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadAVReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.MainVersion = text;
     d.MainVersionNumber = VersionNumber3(text);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadMVReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.VideoVersion = text;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadRDReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.ReleaseDate = text;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnGetRtcReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.ClockText = d.NewClockText = text;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadMCReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.MainMAC = d.NewMainMAC = HexMac(text);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnSetMacReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.VideoMAC = d.NewVideoMAC = HexMac(text);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadIPReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.NewMainIPAddress = HexIp(text);
     const bool changed = !CompareExact(d.NewMainIPAddress, d.MainIPAddress);
     d.MainIPAddress = d.NewMainIPAddress;
@@ -134,30 +137,30 @@ void CUnitReplyReader::OnReadIPReply(CString text)
         d.Owner->Selection().RefreshIpSystemSwitcher();
         d.Owner->Canvas().InvalidateCanvas();
     }
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadSMReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.MainIPMask = d.NewMainIPMask = HexIp(text);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadDGReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.MainIPGateway = d.NewMainIPGateway = HexIp(text);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadPTReply(CString text)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     uint8_t b[2];
     HexReplyBytes(text, b, 2);
     d.MainIPPort = d.NewMainIPPort = CString::Formatted(u"%d", b[0] + 256 * b[1]);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadFPReply(CString) {}
@@ -167,18 +170,18 @@ void CUnitReplyReader::OnReadL1Reply(CString) {}
 
 void CUnitReplyReader::OnReadISReply(CString)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (d.WakeOpen) {
-        d.Link().SendCommand(ReadConsoleWords().SleepText);
+        m_unit.Link().SendCommand(ReadConsoleWords().SleepText);
         d.WakeOpen = 0;
     }
 }
 
 void CUnitReplyReader::OnReadRCReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.RcValue = d.NewRcValue = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadR1Reply(int) {}
@@ -190,71 +193,71 @@ void CUnitReplyReader::OnReadICReply(int) {}
 
 void CUnitReplyReader::OnReadNDReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.NdValue = d.NewNdValue = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadDCReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.Control_Mode = d.NewControl_Mode = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadSAReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.SystemID = d.NewSystemID = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadNIReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.ExpInputsNum = d.NewExpInputsNum = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadNOReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.ExpOutputsNum = d.NewExpOutputsNum = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadEXReply(int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.ExpDevicesNum = d.NewExpDevicesNum = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadIROReply(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!IsPortRow(port))
         return;
     d.IroValue[port] = d.NewIroValue[port] = static_cast<float>(value);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadTROReply(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!IsPortRow(port))
         return;
     d.TroValue[port] = d.NewTroValue[port] = static_cast<float>(value);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadRSOReply(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!IsPortRow(port))
         return;
     d.Level[port] = d.NewLevel[port] = static_cast<float>(value);
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadASVReply(int, int) {}
@@ -263,11 +266,11 @@ void CUnitReplyReader::OnReadTSMReply(int, int) {}
 
 void CUnitReplyReader::OnReadSSMReply(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!IsPortRow(port))
         return;
     d.PortMode[port] = d.NewPortMode[port] = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadPMReply(int port, int value)
@@ -277,37 +280,37 @@ void CUnitReplyReader::OnReadPMReply(int port, int value)
 
 void CUnitReplyReader::OnReadPCReply(int, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     d.PcValue = d.NewPcValue = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadAPReply(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (port == 0)
         d.Main_APIPort = d.NewMain_APIPort = value;
     else if (IsPortRow(port))
         d.APIPort[port] = d.NewAPIPort[port] = value;
     else
         return;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadGNReply(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!IsPortRow(port))
         return;
     d.TxGID[port] = d.NewTxGID[port] = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }
 
 void CUnitReplyReader::OnReadGNReply2(int port, int value)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (!IsPortRow(port))
         return;
     d.RxGID[port] = d.NewRxGID[port] = value;
-    d.ShowPropertyPanel();
+    m_unit.LinkUnit().ShowPropertyPanel();
 }

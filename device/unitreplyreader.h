@@ -11,11 +11,11 @@
 
 #include "platform/cstring.h"
 
-class CSDevice;
+class CUnit;
 
 class CUnitReplyReader {
 public:
-    explicit CUnitReplyReader(CSDevice& device) : m_device(device) {}
+    explicit CUnitReplyReader(CUnit& unit) : m_unit(unit) {}
 
     // ---- value replies (unitreplyreader.cpp; the device's reply tables
     // in device/replydispatch.cpp choose the setter by operation) ----
@@ -77,5 +77,5 @@ public:
     void IdentifyFromVersion(const CString& text);
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
 };

@@ -6,12 +6,13 @@
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/replyparser_internal.h"
 
 namespace {
 
-bool InGroup1(const CSDevice& d)
+bool InGroup1(const CSDeviceRecord& d)
 {
     switch (d.DeviceType) {
     case 3: case 4: case 5: case 6: case 7: case 8: case 11: case 12: case 13: case 15: case 16:
@@ -283,7 +284,7 @@ void ReadGroup3(ReplyFields& f, const CString& reply)
 
 void CUnitReplyReader::ParseAvStatusReply(CString reply, int videoWallFlag, int)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     ReplyFields f(d);
     ReplyText w(reply);
     if (InGroup1(d))

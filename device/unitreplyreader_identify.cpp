@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "common/addresshelpers.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 #include "device/engineertags.h"
 
@@ -111,19 +112,19 @@ void HexBytes(const CString& value, uint8_t* out, int count)
 
 void CUnitReplyReader::IdentifyFromVersion(const CString& input)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     CString text = input;
     bool tagged = false;
     if (StripTag(text, BootloaderEngineerTag())) {
-        d.SetLinkState(1);
+        m_unit.LinkUnit().SetLinkState(1);
         tagged = true;
     }
     if (StripTag(text, ApplicationEngineerTag())) {
-        d.SetLinkState(2);
+        m_unit.LinkUnit().SetLinkState(2);
         tagged = true;
     }
     if (!tagged) {
-        d.ParseIdentificationReply(input);
+        m_unit.LinkUnit().ParseIdentificationReply(input);
         return;
     }
 

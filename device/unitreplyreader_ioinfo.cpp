@@ -92,7 +92,7 @@ void NameFromUnit(IODeviceInfo& row, const std::vector<CSDevice*>& units)
     }
 }
 
-void ShiftNames(CSDevice& d)
+void ShiftNames(CSDeviceRecord& d)
 {
     const int ni = d.NumInputs;
     const int no = d.NumOutputs;
@@ -150,7 +150,7 @@ void MatchNameCase(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int count, 
 
 void CUnitReplyReader::ParseIoInfoReply(CString text, CString)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (text.Left(1) != u";")
         return;
     ReplyFields f(d);

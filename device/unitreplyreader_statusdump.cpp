@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "common/addresshelpers.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/replyparser_internal.h"
 
 namespace {
@@ -225,7 +226,7 @@ void ReadUnitListSection(ReplyFields& f, ReplyText w)
 
 void CUnitReplyReader::ParseStatusDump(CString reply, int videoWallFlag)
 {
-    CSDevice& d = m_device;
+    CSDeviceRecord& d = m_unit.Record();
     if (reply.GetLength() < kMinDumpLength)
         return;
     int start = reply.Find(u"------\r");
