@@ -165,10 +165,11 @@ public:
     void ReportImagePressed(const CString& element, int x, int y) override;
     void ReportImageMoved(const CString& element, int x, int y) override;
     void ReportImageReleased(const CString& element, int x, int y) override;
-    ESScene& Scene() override { return m_scene; }
+    CElementScene& Scene() override { return m_scene; }
     ESObject* CreateRenderObject(CElement* element) override;
     ESObject* CreateImageObject(CElement* element, const CString& imageName) override;
     void RemoveRenderObject(ESObject* object) override;
+    CElementRenderObject* RenderRole(ESObject* object) override { return object; }
     CGuiTextPrompt* TextPrompt() const override { return m_pTextPrompt; }
     ControlSystemProject* ControlSystem() const override { return m_pControlSystem; }
     CSDeviceManager* DeviceManager() const override { return m_pDeviceManager; }

@@ -196,7 +196,11 @@ public:
     void Unmark();
     void SetRenderState(int state);
     ESObject* LinkedRenderObject() const override { return m_pRenderObject; }
-    void SetRenderObject(ESObject* object) override { m_pRenderObject = object; }
+    void SetRenderObject(ESObject* object, CElementRenderObject* role) override
+    {
+        m_pRenderObject = object;
+        m_pRenderRole = role;
+    }
     bool HasEditableText() const;
     CString GetDisplayText() const;
     void SetButtonTexts(const CString& text);
@@ -298,6 +302,7 @@ public:
     CElement* m_pParent = nullptr;
     CElementHost* m_pProject = nullptr;
     ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
+    CElementRenderObject* m_pRenderRole = nullptr;  // the same object, as the element drives it
     int m_nSubIndex = -1;
     int m_nIndex = -1;
     // Set on elements that the GUI-element library holds.

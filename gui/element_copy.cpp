@@ -8,7 +8,7 @@
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
-#include "gui/esscene.h"
+#include "gui/elementrenderobject.h"
 #include "gui/guiservices.h"
 #include "gui/elementpage.h"
 #include "gui/structuregeneration.h"
@@ -104,7 +104,7 @@ CElement* CElement::CopyTree(CElement* parent) const
 {
     auto* copy = new CElement(*this);
     copy->m_pParent = parent;
-    copy->m_pRenderObject = nullptr;
+    copy->SetRenderObject(nullptr, nullptr);
     copy->m_hTreeItem = nullptr;
     copy->m_pCanvas = nullptr;
     copy->m_pBody = nullptr;
@@ -233,8 +233,8 @@ void CElement::AddDepth(int change)
 {
     m_nDepth = ClampInt(int64_t{m_nDepth} + change, 1, kDesignDepthMax);
     m_nRunDepth = m_nDepth;
-    if (m_pRenderObject)
-        m_pRenderObject->SetDepth(m_nDepth);
+    if (m_pRenderRole)
+        m_pRenderRole->SetDepth(m_nDepth);
     // The children move by the change asked for, not by the clamped one.
     if (CElementBody* body = HoldsChildren(m_nKind) ? Body() : nullptr)
         body->AddDepth(change);
@@ -249,8 +249,8 @@ int CElement::SetDepth(int depth)
 {
     m_nDepth = depth;
     m_nRunDepth = depth;
-    if (m_pRenderObject)
-        m_pRenderObject->SetDepth(depth);
+    if (m_pRenderRole)
+        m_pRenderRole->SetDepth(depth);
     if (CElementBody* body = HoldsChildren(m_nKind) ? Body() : nullptr)
         body->SetDepth(depth);
     return MaxDepth();
@@ -490,22 +490,22 @@ bool CElement::CollectImages(void* argument, ESTextureCache* cache) const
 
 void CElement::Mark()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Mark();
+    if (m_pRenderRole)
+        m_pRenderRole->Mark();
 }
 
 void CElement::Unmark()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Unmark();
+    if (m_pRenderRole)
+        m_pRenderRole->Unmark();
 }
 
 void CElement::SetRenderState(int state)
 {
     // The reference mark (pink mark handles); the activation state is the
     // object's own.
-    if (m_pRenderObject)
-        m_pRenderObject->m_bReference = state != 0;
+    if (m_pRenderRole)
+        m_pRenderRole->SetReference(state != 0);
 }
 
 bool CElement::HasEditableText() const

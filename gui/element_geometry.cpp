@@ -10,7 +10,7 @@
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
-#include "gui/esscene.h"
+#include "gui/elementrenderobject.h"
 #include "gui/graphicnode.h"
 #include "gui/listnode.h"
 #include "gui/elementpage.h"
@@ -40,8 +40,8 @@ CGuiRect MoveEdges(const CGuiRect& r, int dl, int dt, int dr, int db)
 
 void CElement::Activate(void* owner)
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Activate(RenderState(owner));
+    if (m_pRenderRole)
+        m_pRenderRole->Activate(RenderState(owner));
     m_pActivationOwner = owner;
     m_nActive = 1;
     if (CElementBody* body = Body()) {
@@ -54,8 +54,8 @@ void CElement::Activate(void* owner)
 
 void CElement::Deactivate()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Hide();
+    if (m_pRenderRole)
+        m_pRenderRole->Hide();
     m_pActivationOwner = nullptr;
     m_nActive = 0;
     if (CElementBody* body = Body())
@@ -64,7 +64,7 @@ void CElement::Deactivate()
 
 bool CElement::IsActive()
 {
-    m_nActive = m_pRenderObject && m_pRenderObject->IsActive() ? 1 : 0;
+    m_nActive = m_pRenderRole && m_pRenderRole->IsActive() ? 1 : 0;
     return m_nActive != 0;
 }
 
@@ -78,27 +78,27 @@ void CElement::StoreState()
         m_nActive = m_pPage->IsActive() ? 1 : 0;
         m_pActivationOwner = m_pPage->ActivationOwner();
     }
-    if (m_pRenderObject && m_nActive)
-        m_pRenderObject->Activate(RenderState(m_pActivationOwner));
+    if (m_pRenderRole && m_nActive)
+        m_pRenderRole->Activate(RenderState(m_pActivationOwner));
     Update(GUI_CHANGE_ALL, false);
 }
 
 void CElement::UpdateRenderObject()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->SetBounds(GetScreenRect(), m_rectClip, m_ptOrigin);
+    if (m_pRenderRole)
+        m_pRenderRole->SetBounds(GetScreenRect(), m_rectClip, m_ptOrigin);
     if (CElementBody* body = Body())
         body->LayoutChildren();
 }
 
 CGuiRect CElement::GetRenderBounds() const
 {
-    return m_pRenderObject ? m_pRenderObject->GetBounds() : CGuiRect{};
+    return m_pRenderRole ? m_pRenderRole->GetBounds() : CGuiRect{};
 }
 
 bool CElement::IsRendered() const
 {
-    return m_pRenderObject && !Intersect(m_pRenderObject->GetBounds(), m_rectClip).IsEmpty();
+    return m_pRenderRole && !Intersect(m_pRenderRole->GetBounds(), m_rectClip).IsEmpty();
 }
 
 // ---- geometry ----
@@ -158,20 +158,20 @@ void CElement::SyncParentButtonState(bool select)
 
 void CElement::SelectRenderObject()
 {
-    if (m_pRenderObject && m_pRenderObject->IsActive())
-        m_pRenderObject->Select();
+    if (m_pRenderRole && m_pRenderRole->IsActive())
+        m_pRenderRole->Select();
 }
 
 void CElement::ShowRenderObject()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Activate(RenderState(m_pActivationOwner));
+    if (m_pRenderRole)
+        m_pRenderRole->Activate(RenderState(m_pActivationOwner));
 }
 
 void CElement::HideRenderObject()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Hide();
+    if (m_pRenderRole)
+        m_pRenderRole->Hide();
 }
 
 void CElement::NotifyChanged(int flag)
@@ -187,22 +187,22 @@ void CElement::OnRenderShown()
 {
     if (m_pParent)
         SyncParentButtonState(true);
-    if (m_pRenderObject && m_pRenderObject->IsActive())
-        m_pRenderObject->Grab();
+    if (m_pRenderRole && m_pRenderRole->IsActive())
+        m_pRenderRole->Grab();
 }
 
 void CElement::OnRenderHidden()
 {
-    if (m_pRenderObject)
-        m_pRenderObject->Release();
+    if (m_pRenderRole)
+        m_pRenderRole->Release();
     if (m_pParent)
         m_pParent->OnRenderReleased();
 }
 
 void CElement::OnRenderReleased()
 {
-    if (m_pRenderObject && m_pRenderObject->IsActive())
-        m_pRenderObject->Unselect();
+    if (m_pRenderRole && m_pRenderRole->IsActive())
+        m_pRenderRole->Unselect();
     if (m_pButtonBody)
         m_pButtonNode->ShowValueState();
 }
@@ -323,8 +323,8 @@ bool CElement::OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab)
         m_rectGesture = m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
         m_pGraphicNode->MovePoint(dl, dt, dr, db, grab);
-        if (m_pRenderObject)
-            m_pRenderObject->BuildGraphic();
+        if (m_pRenderRole)
+            m_pRenderRole->BuildGraphic();
         return true;
     }
     const CGuiRect moved = MoveEdges(m_rectGesture, dl, dt, dr, db);
@@ -345,8 +345,8 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
         m_pGraphicNode->MovePoint(dl, dt, dr, db, grab);
         m_pGraphicNode->ClearSavedPoints();
-        if (m_pRenderObject)
-            m_pRenderObject->BuildGraphic();
+        if (m_pRenderRole)
+            m_pRenderRole->BuildGraphic();
         m_rectGesture = {};
         if (CElement* caption = m_pGraphicNode->CaptionElement())
             caption->m_rectGesture = {};
@@ -364,8 +364,8 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
     m_rectGesture = {};
     UpdateRenderObject();
     if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextNode->KeepShownSize()) {
-        if (m_pRenderObject)
-            m_pRenderObject->BuildString();
+        if (m_pRenderRole)
+            m_pRenderRole->BuildString();
     }
     return true;
 }
@@ -386,8 +386,8 @@ bool CElement::RevertResize(bool plain)
                 caption->m_rectGesture = {};
             }
         }
-        if (m_pRenderObject)
-            m_pRenderObject->BuildGraphic();
+        if (m_pRenderRole)
+            m_pRenderRole->BuildGraphic();
         m_rectGesture = {};
         return true;
     }
@@ -401,8 +401,8 @@ bool CElement::RevertResize(bool plain)
         m_pButtonNode->CommitChildren();
     UpdateRenderObject();
     if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextNode->RevertShownSize()) {
-        if (m_pRenderObject)
-            m_pRenderObject->BuildString();
+        if (m_pRenderRole)
+            m_pRenderRole->BuildString();
     }
     m_rectGesture = {};
     return true;

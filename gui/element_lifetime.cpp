@@ -12,7 +12,8 @@
 #include "gui/elementbody.h"
 #include "gui/elementbodymaker.h"
 #include "gui/elementhost.h"
-#include "gui/esscene.h"
+#include "gui/elementrenderobject.h"
+#include "gui/elementscene.h"
 #include "gui/graphicnode.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
@@ -52,7 +53,7 @@ CElement::~CElement()
         m_pProject->Scene().ForgetElement(this);
         if (m_pRenderObject) {
             ESObject* object = m_pRenderObject;
-            m_pRenderObject = nullptr;
+            SetRenderObject(nullptr, nullptr);
             m_pProject->RemoveRenderObject(object);
         }
     }
@@ -139,7 +140,7 @@ void CElement::SetOwners(CElementPage* page, CElementHost* project, CElement* pa
         // One that no body holds (a body-less element's) goes as well.
         if (m_pRenderObject) {
             ESObject* object = m_pRenderObject;
-            m_pRenderObject = nullptr;
+            SetRenderObject(nullptr, nullptr);
             m_pProject->RemoveRenderObject(object);
         }
     }
@@ -226,8 +227,8 @@ void CElement::Update(unsigned flags, bool scale)
         if (CElementBody* body = Body())
             body->Update(pending & kBodyChangeMask[m_nKind]);
     }
-    if ((pending & GUI_CHANGE_DEPTH) && m_pRenderObject)
-        m_pRenderObject->SetDepth(m_nDepth);
+    if ((pending & GUI_CHANGE_DEPTH) && m_pRenderRole)
+        m_pRenderRole->SetDepth(m_nDepth);
     if ((pending & GUI_CHANGE_NAME) && m_pProject && m_pPage) {
         CString main, control, last;
         m_pPage->PathNames(main, control, last);
@@ -260,8 +261,8 @@ void CElement::Update(unsigned flags, bool scale)
             if (m_pParent->m_pGraphicBody && m_pParent->m_nKind == GUI_KIND_GRAPHIC) {
                 m_pParent->m_pGraphicNode->FitToPoints();
                 m_pParent->UpdateRenderObject();
-                if (m_pParent->m_pRenderObject)
-                    m_pParent->m_pRenderObject->BuildGraphic();
+                if (m_pParent->m_pRenderRole)
+                    m_pParent->m_pRenderRole->BuildGraphic();
             }
             if (m_pParent->m_nKind == GUI_KIND_SLIDER) {
                 m_pParent->Update(GUI_CHANGE_VALUE, false);

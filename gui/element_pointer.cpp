@@ -10,7 +10,7 @@
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
-#include "gui/esscene.h"
+#include "gui/elementrenderobject.h"
 #include "gui/guiservices.h"
 #include "gui/imagenode.h"
 #include "gui/listnode.h"
@@ -74,12 +74,12 @@ bool IsTouchImage(const CElement& e)
 bool CElement::PreviewHitTest(int x, int y, int reserved)
 {
     m_bTouched = true;
-    if (m_fRunVisible == 0.0 || !m_pRenderObject)
+    if (m_fRunVisible == 0.0 || !m_pRenderRole)
         return false;
     m_bPressPending = false;
     m_bReleasePending = false;
     m_bScrolling = false;
-    const bool hit = m_pRenderObject->HitTest(x, y, reserved);
+    const bool hit = m_pRenderRole->HitTest(x, y, reserved);
     m_ptPress = hit ? CGuiPoint{x, y} : CGuiPoint{};
     // Only the element the scene then presses holds the pointer (PreviewPress
     // sets it): a button or image that was hit but lost the choice to a touch
@@ -124,7 +124,7 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
     if (m_fRunVisible == 0.0)
         return false;
     m_pCanvas = canvas;
-    const bool hit = m_pRenderObject && m_pRenderObject->HitTest(x, y, reserved);
+    const bool hit = m_pRenderRole && m_pRenderRole->HitTest(x, y, reserved);
     m_ptPress = {x, y};
     bool result = false;
     if (m_nKind == GUI_KIND_SLIDER) {
@@ -168,7 +168,7 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
     if (m_fRunVisible == 0.0)
         return false;
     m_pCanvas = canvas;
-    const bool hit = m_pRenderObject && m_pRenderObject->HitTest(x, y, reserved);
+    const bool hit = m_pRenderRole && m_pRenderRole->HitTest(x, y, reserved);
     const CGuiPoint previous = m_ptDrag;
     m_ptDrag = {x, y};
     if (IsTouchImage(*this) && m_bHeld) {
@@ -228,7 +228,7 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
     m_bTouched = true;
     if (m_fRunVisible == 0.0)
         return false;
-    const bool hit = m_pRenderObject && m_pRenderObject->HitTest(x, y, reserved);
+    const bool hit = m_pRenderRole && m_pRenderRole->HitTest(x, y, reserved);
     m_ptRelease = {x, y};
     bool result = false;
     bool reportRelease = false;

@@ -9,7 +9,7 @@
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/elementhost.h"
-#include "gui/esscene.h"
+#include "gui/elementrenderobject.h"
 #include "gui/listnode.h"
 #include "gui/structuregeneration.h"
 
@@ -136,8 +136,8 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
         m_nRunDepth = v;
         if (!preview)
             m_nDepth = v;
-        if (m_pRenderObject)
-            m_pRenderObject->SetDepth(v);
+        if (m_pRenderRole)
+            m_pRenderRole->SetDepth(v);
         return true;
     }
     if (n == u"visible") {
@@ -153,7 +153,7 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
         }
         // An element without render object (a container that draws nothing
         // itself) still passes the change on to its children.
-        const bool active = m_pRenderObject ? IsActive() : m_nActive != 0;
+        const bool active = m_pRenderRole ? IsActive() : m_nActive != 0;
         if (active)
             Activate(m_pActivationOwner);
         return true;

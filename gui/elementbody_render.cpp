@@ -12,7 +12,7 @@ void CElementBody::DropRenderObject()
         return;
     if (m_pRenderObject) {
         if (m_pLink && m_pLink->LinkedRenderObject() == m_pRenderObject)
-            m_pLink->SetRenderObject(nullptr);
+            m_pLink->SetRenderObject(nullptr, nullptr);
         m_pProject->RemoveRenderObject(m_pRenderObject);
     }
     m_pRenderObject = nullptr;
@@ -26,5 +26,5 @@ void CElementBody::RenewRenderObject(const CString* imageName)
     m_pRenderObject = imageName ? m_pProject->CreateImageObject(m_pElement, *imageName)
                                 : m_pProject->CreateRenderObject(m_pElement);
     if (m_pLink)
-        m_pLink->SetRenderObject(m_pRenderObject);
+        m_pLink->SetRenderObject(m_pRenderObject, m_pProject->RenderRole(m_pRenderObject));
 }

@@ -13,18 +13,21 @@ class CPage;
 class CScreen;
 class CSDeviceManager;
 class ControlSystemProject;
+class CElementRenderObject;
+class CElementScene;
 class ESObject;
-class ESScene;
 
 class CElementHost {
 public:
     virtual bool IsPreviewMode() const = 0;
 
     // ---- render scene ----
-    virtual ESScene& Scene() = 0;
+    virtual CElementScene& Scene() = 0;
     virtual ESObject* CreateRenderObject(CElement* element) = 0;
     virtual ESObject* CreateImageObject(CElement* element, const CString& imageName) = 0;
     virtual void RemoveRenderObject(ESObject* object) = 0;
+    // What the element asks of the object (null for null).
+    virtual CElementRenderObject* RenderRole(ESObject* object) = 0;
 
     // ---- the user's input in emulation ----
     virtual void ReportButtonPressed(const CString& element) = 0;

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gui/elementrenderobject.h"
+#include "gui/elementscene.h"
 #include "gui/esgraphic.h"
 #include "gui/esstring.h"
 #include "gui/guitypes.h"
@@ -27,7 +29,7 @@ class ESTexture;
 class ESTextureCache;
 class QPainter;  // drawing is defined on the Qt side (gui/view)
 
-class ESObject {
+class ESObject final : public CElementRenderObject {
 public:
     enum Kind { KIND_OTHER = 0, KIND_IMAGE = 1, KIND_TEXT = 2, KIND_GRAPHIC = 3 };
 
@@ -36,22 +38,22 @@ public:
     ESObject(const ESObject&) = delete;
     ESObject& operator=(const ESObject&) = delete;
 
-    void Activate(int state);
-    void Hide();
-    bool IsActive() const { return m_bActive; }
+    void Activate(int state) override;
+    void Hide() override;
+    bool IsActive() const override { return m_bActive; }
     bool BuildRenderer();
-    bool BuildString();
-    bool BuildGraphic();
+    bool BuildString() override;
+    bool BuildGraphic() override;
     // Takes new geometry from the element: its screen rectangle, clip and offset.
-    void SetBounds(const CGuiRect& rect, const CGuiRect& clip, const CGuiPoint& offset);
+    void SetBounds(const CGuiRect& rect, const CGuiRect& clip, const CGuiPoint& offset) override;
     // Recomputes the bounds (the visible part, in canvas coordinates), the
     // source (the part of the renderer they show) and the in-clip flag.
     void UpdateBounds();
-    CGuiRect GetBounds() const { return m_rectBounds; }
+    CGuiRect GetBounds() const override { return m_rectBounds; }
     CGuiRect GetSource() const { return m_rectSource; }
-    void SetDepth(int depth);
+    void SetDepth(int depth) override;
     int GetDepth() const;
-    bool HitTest(int x, int y, int reserved = 0) const;
+    bool HitTest(int x, int y, int reserved = 0) const override;
     // Replaces the texture by the one of the name.
     bool SetTexture(const CString& name);
     void AttachTexture(ESTexture* texture);
@@ -59,12 +61,13 @@ public:
     void CopyTextureFile();
 
     // ---- edit mode ----
-    void Grab();
-    void Release();
-    void Select();
-    void Unselect();
-    void Mark();
-    void Unmark();
+    void Grab() override;
+    void Release() override;
+    void Select() override;
+    void Unselect() override;
+    void Mark() override;
+    void Unmark() override;
+    void SetReference(bool reference) override { m_bReference = reference; }
     bool IsMarked() const { return m_bMarked; }
     int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
     int EditPointerOver(CGuiPoint point, int bits);
@@ -111,7 +114,7 @@ private:
     CElement* LinkedElement() const;
 };
 
-class ESScene {
+class ESScene final : public CElementScene {
 public:
     ESScene();
     ~ESScene();
@@ -161,7 +164,7 @@ public:
     bool PreviewCancel();
     // The key-15 expiry of an element's timer (CElement::OnTimer), run as a
     // dispatch so that what its report deletes waits until it returns.
-    void RunElementTimer(CElement* element);
+    void RunElementTimer(CElement* element) override;
 
     // ---- edit mode (esscene_edit.cpp): the designer's hover, grab and resize ----
     // Presses and hovers answer 1 when the canvas is to repaint.
@@ -182,10 +185,10 @@ public:
     // dispatch returns, so that no caller up the stack touches freed memory.
     void BeginDispatch();
     void EndDispatch();
-    bool IsDispatching() const { return m_nDispatchDepth > 0; }
-    void DeferDelete(CElement* element);
+    bool IsDispatching() const override { return m_nDispatchDepth > 0; }
+    void DeferDelete(CElement* element) override;
     // Called by a dying element: it leaves the pointer list and the deferred deletes.
-    void ForgetElement(CElement* element);
+    void ForgetElement(CElement* element) override;
     class DispatchGuard {
     public:
         explicit DispatchGuard(ESScene& scene) : m_scene(scene) { m_scene.BeginDispatch(); }

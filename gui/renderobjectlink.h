@@ -3,12 +3,14 @@
 // implements it and is handed to its body as it.
 #pragma once
 
+class CElementRenderObject;
 class ESObject;
 
 class CRenderObjectLink {
 public:
     virtual ESObject* LinkedRenderObject() const = 0;
-    virtual void SetRenderObject(ESObject* object) = 0;
+    // The object and what the element asks of it: both null, or the same object.
+    virtual void SetRenderObject(ESObject* object, CElementRenderObject* role) = 0;
 
 protected:
     ~CRenderObjectLink() = default;

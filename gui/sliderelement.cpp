@@ -392,7 +392,7 @@ void CSliderElement::CreateMissingChildren()
                 child->m_pButtonBody->m_pRenderObject = object;
             else if (child->m_pTextBody)
                 child->m_pTextBody->m_pRenderObject = object;
-            child->SetRenderObject(object);
+            child->SetRenderObject(object, m_pProject->RenderRole(object));
         }
         *p = child;
         NoteStructureChanged();

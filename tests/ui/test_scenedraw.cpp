@@ -19,7 +19,7 @@ struct SceneDraw : ::testing::Test {
         e.m_nDepth = depth;
         e.m_rect = e.m_rectRun = r;
         ESObject* o = scene.NewObject(&e);
-        e.SetRenderObject(o);
+        e.SetRenderObject(o, o);
         o->Activate(2);
         o->SetBounds(r, GUI_FULL_AREA, {0, 0});
         return o;

@@ -498,7 +498,8 @@ TEST(ArrangeCopies, ACopyHoldingARenderObjectLeavesTheSceneBeforeItIsDeleted)
     ASSERT_NE(shaped->m_pRenderObject, nullptr);
     shaped->m_pRenderObject->Activate(2);
     CElement* plain = b["E"]->CreateSibling();
-    plain->SetRenderObject(b.project->CreateRenderObject(plain));
+    ESObject* linked = b.project->CreateRenderObject(plain);
+    plain->SetRenderObject(linked, linked);
     plain->m_pRenderObject->Activate(2);
     ASSERT_EQ(scene.m_objects.size(), before + 2);
     scene.PreviewPress(500, 500, nullptr, 0);  // hits nothing, but the pointer list names both copies

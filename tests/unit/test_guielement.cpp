@@ -771,7 +771,8 @@ TEST(GuiElementLifetime, DestroyedElementStopsItsTimerAndLeavesTheScene)
     CDeviceProject project;
     auto* e = new CElement(TestKinds(), nullptr, &project, nullptr);
     e->m_pCanvas = &canvas;
-    e->SetRenderObject(project.CreateRenderObject(e));
+    ESObject* linked = project.CreateRenderObject(e);
+    e->SetRenderObject(linked, linked);
     project.m_scene.m_pointerList = {e->m_pRenderObject, nullptr};
     const auto address = reinterpret_cast<uintptr_t>(e);
     delete e;
@@ -905,7 +906,8 @@ TEST(GuiElementScene, ActivationStatesAndReleaseAndRenew)
 {
     GuiProjectFixture fx(true);
     CElement e(TestKinds(), nullptr, &fx.project, nullptr);
-    e.SetRenderObject(fx.project.CreateRenderObject(&e));
+    ESObject* linked = fx.project.CreateRenderObject(&e);
+    e.SetRenderObject(linked, linked);
     ESObject* object = e.m_pRenderObject;
     e.Activate(nullptr);
     EXPECT_EQ(object->m_nState, 0);
@@ -924,7 +926,8 @@ TEST(GuiElementScene, DestroyedElementLeavesTheScene)
 {
     GuiProjectFixture fx(true);
     auto* e = new CElement(TestKinds(), nullptr, &fx.project, nullptr);
-    e->SetRenderObject(fx.project.CreateRenderObject(e));
+    ESObject* linked = fx.project.CreateRenderObject(e);
+    e->SetRenderObject(linked, linked);
     e->Activate(GUI_CURRENT_PAGE_OWNER);
     fx.project.m_scene.m_pointerList = {e->m_pRenderObject};
     delete e;

@@ -54,7 +54,7 @@ struct Emulator : ::testing::Test {
     void Show(CElement* e)
     {
         ESObject* object = project.m_scene.NewObject(e);
-        e->SetRenderObject(object);
+        e->SetRenderObject(object, object);
         object->Activate(2);
         object->SetBounds(e->m_rect, GUI_FULL_AREA, {});
     }
@@ -221,9 +221,9 @@ TEST_F(Emulator, HitTestRules)
     EXPECT_FALSE(touch->PreviewHitTest(250, 50, 0));
     touch->m_fRunVisible = 1.0;
     ESObject* object = touch->m_pRenderObject;
-    touch->SetRenderObject(nullptr);
+    touch->SetRenderObject(nullptr, nullptr);
     EXPECT_FALSE(touch->PreviewHitTest(250, 50, 0));
-    touch->SetRenderObject(object);
+    touch->SetRenderObject(object, object);
 }
 
 TEST_F(Emulator, TheSceneChoosesTheBackMostTouchImageAndSkipsHiddenElements)

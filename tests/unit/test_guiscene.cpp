@@ -139,7 +139,7 @@ struct GuiSceneObjects : ::testing::Test {
     {
         e.m_nDepth = depth;
         ESObject* o = scene.NewObject(&e);
-        e.SetRenderObject(o);
+        e.SetRenderObject(o, o);
         return o;
     }
     // An active object with the given bounds (no offset, the whole view).
@@ -239,7 +239,7 @@ TEST(GuiSceneDepthOrder, EveryStepMatchesTheWalkFromTheEnd)
                 CElement& e = elements.emplace_back(TestKinds(), nullptr, nullptr, nullptr);
                 e.m_nDepth = 1 + static_cast<int>(next(static_cast<unsigned>(run.depths)));
                 ESObject* o = scene.NewObject(&e);
-                e.SetRenderObject(o);
+                e.SetRenderObject(o, o);
                 objects.push_back(o);
                 o->Activate(2);
                 walk(o, e.m_nDepth);
@@ -421,7 +421,7 @@ TEST_F(GuiSceneObjects, ARemovedObjectLeavesEveryListAndSlotAndStrangersAreIgnor
     EXPECT_EQ(scene.m_objects.size(), 2u);
     EXPECT_EQ(other.m_objects.size(), 1u);
 
-    e1.SetRenderObject(nullptr);
+    e1.SetRenderObject(nullptr, nullptr);
     scene.RemoveObject(o1);
     EXPECT_EQ(scene.m_objects.size(), 1u);
     EXPECT_EQ(scene.m_pointerList, (std::vector<ESObject*>{o2, nullptr}));
