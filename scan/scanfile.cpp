@@ -575,6 +575,13 @@ std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadPlainTables(const std::str
     }
 }
 
+bool CScanFile::ParseDocument(const std::string& text, const CString& name, Json::Value& root, Json::Value& emptied,
+                              std::unique_ptr<TablesRead>& tables)
+{
+    tables = ReadPlainTables(text, name, root);
+    return tables || ParseScanDocument(text, root, emptied);
+}
+
 std::unique_ptr<CScanFile::TablesRead> CScanFile::ReadTables(const Json::Value& root, const CString& name)
 {
     if (!Member(root, "Devices"))
@@ -849,10 +856,8 @@ void CScanFile::PrefetchScanFile(const CString& name)
             Prefetch::Found found;
             std::string text;
             found.read = ReadWhole(bytes, text);
-            if (found.read == ReadResult::Ok)
-                found.tables = ReadPlainTables(text, name, found.root);
-            found.parsed = found.tables ||
-                           (found.read == ReadResult::Ok && ParseScanDocument(text, found.root, found.emptied));
+            found.parsed = found.read == ReadResult::Ok &&
+                           ParseDocument(text, name, found.root, found.emptied, found.tables);
             text = std::string();
             if (found.parsed && !found.tables) {
                 try {
@@ -881,12 +886,8 @@ bool CScanFile::LoadScanFile(const CString& name)
     ReadResult read = ReadResult::CannotOpen;
     std::unique_ptr<TablesRead> tables;
     const std::unique_ptr<Prefetch> prefetch = std::move(m_pPrefetch);
-    // A file read here: its tables straight from their text where they can be.
     auto parseRead = [&](const CString& file) {
-        if (read != ReadResult::Ok)
-            return false;
-        tables = ReadPlainTables(text, file, root);
-        return tables || ParseScanDocument(text, root, emptied);
+        return read == ReadResult::Ok && ParseDocument(text, file, root, emptied, tables);
     };
     if (prefetch && prefetch->path == m_strFolder + name) {
         Prefetch::Found found = prefetch->found.get();

@@ -107,6 +107,11 @@ private:
     // root untouched, for any other file, which the JSON read takes whole.
     static std::unique_ptr<TablesRead> ReadPlainTables(const std::string& text, const CString& name,
                                                        Json::Value& root);
+    // The file's text parsed into `root` (false: it is no JSON object), with
+    // `tables` read at once where ReadPlainTables takes them (else null: the
+    // caller reads them from root with ReadTables).
+    static bool ParseDocument(const std::string& text, const CString& name, Json::Value& root,
+                              Json::Value& emptied, std::unique_ptr<TablesRead>& tables);
     // `tables` (read from this root) gives the tables and what their read
     // found; `check` gets what the read did not take.
     bool ReadScanState(const Json::Value& root, TablesRead* tables, ReadCheck& check);
