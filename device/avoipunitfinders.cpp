@@ -13,11 +13,13 @@ namespace {
 
 using UnitTest = std::function<bool(const CSDevice&)>;
 
-CSDevice* FirstOther(const std::vector<CSDevice*>& units, const CSDevice* device, const UnitTest& matches)
+CSDevice* FirstOther(const std::vector<CUnit*>& units, const CSDevice* device, const UnitTest& matches)
 {
-    for (CSDevice* unit : units)
-        if (unit && unit != device && matches(*unit))
-            return unit;
+    for (CUnit* unit : units) {
+        CSDevice* other = unit ? &unit->Device() : nullptr;
+        if (other && other != device && matches(*other))
+            return other;
+    }
     return nullptr;
 }
 

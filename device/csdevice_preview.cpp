@@ -111,12 +111,12 @@ int CSDevice::RequestPreviewImage()
     const IODeviceInfo* entry = PreviewEntry();
     if (!entry)
         return 0;
-    const CSDevice* unit = nullptr;
+    const CSDeviceRecord* unit = nullptr;
     for (const auto& list : {roles.Devices().GetEncoderUnits(), roles.Devices().GetDecoderUnits()}) {
         auto found = std::find_if(list.begin(), list.end(),
-                                  [&](const CSDevice* d) { return d && IsSameIp(d->MainIPAddress, entry->IP); });
+                                  [&](const CUnit* d) { return d && IsSameIp(d->Record().MainIPAddress, entry->IP); });
         if (found != list.end()) {
-            unit = *found;
+            unit = &(*found)->Record();
             break;
         }
     }
@@ -154,7 +154,7 @@ int CSDevice::RequestPreviewImage()
     // The selection of now: the wait ran the event loop, which may have
     // changed it.
     Link().DisconnectTcp();
-    if (CSDevice* selected = roles.Devices().GetSelectedDevice())
+    if (CUnit* selected = roles.Devices().GetSelectedDevice())
         selected->Link().ConnectTcp();
     g_directRequestBusy = false;
     return result;

@@ -338,8 +338,8 @@ struct CSDeviceRecord : McLinkUnitState {
     int UnusedTable[256] = {};
     BYTE UnusedBytes[1024] = {};
     int WorkValues3[2] = {0, 0};
-    std::vector<CSDevice*> Children;   // not owned
-    std::vector<CSDevice*> Children2;  // not owned
+    std::vector<CUnit*> Children;   // not owned
+    std::vector<CUnit*> Children2;  // not owned
     CString WorkText2;
     CDeviceCreator* Creator = nullptr;
     int TreeWork[3] = {-1, -1, 0};
@@ -385,7 +385,7 @@ struct CSDeviceRecord : McLinkUnitState {
 
     // Kept by the frame's selection code.
     // A switcher's unit picked from its tables (not owned; null for none).
-    CSDevice* SelectedUnit = nullptr;
+    CUnit* SelectedUnit = nullptr;
     int IoLinkFlag = 0;  // a switcher's I/O-link mode: 1 while its entries follow the found units
     // The row of VideoWalls bound to a switcher's panel, -1 for none.
     int SelectedWall = -1;
@@ -415,7 +415,7 @@ struct CSDeviceRecord : McLinkUnitState {
     // units) and the encoder unit whose switch data it was built from (not
     // owned; null for none).
     int FamilyValue = 0;
-    CSDevice* MasterUnit = nullptr;
+    CUnit* MasterUnit = nullptr;
 
     // ---- firmware files ----
     // The firmware the unit would be loaded with: the main image and, for the
@@ -450,7 +450,7 @@ struct CSDeviceRecord : McLinkUnitState {
     // ---- configuration editor procedure ----
     // The editor's switch record the unit's session checks the unit against
     // (not owned; none outside a procedure).
-    CSDevice* SwitcherLink = nullptr;
+    CUnit* SwitcherLink = nullptr;
 
     // ---- configuration editor rows ----
     // Change marks of a row of the configuration editor (EDITOR_MARK_* bits).

@@ -199,7 +199,7 @@ int MosaicRotationCode(int rotationIndex)
     }
 }
 
-bool IsMosaicDecoderOf(const IODeviceInfo& entry, const CSDevice& decoder)
+bool IsMosaicDecoderOf(const IODeviceInfo& entry, const CSDeviceRecord& decoder)
 {
     if (decoder.DeviceType != DECODER_TYPE)
         return false;
@@ -209,7 +209,7 @@ bool IsMosaicDecoderOf(const IODeviceInfo& entry, const CSDevice& decoder)
     return IsSameMac(decoder.MainMAC, entry.MAC);
 }
 
-CString MosaicWindowCommand(const CSDevice& decoder)
+CString MosaicWindowCommand(const CSDeviceRecord& decoder)
 {
     const IODeviceInfo& own = decoder.OwnIo;
     const int wall = own.VW_ID <= 100 ? own.VW_ID + 100 : own.VW_ID;
@@ -217,14 +217,14 @@ CString MosaicWindowCommand(const CSDevice& decoder)
                               own.VW_MoveRight, own.VW_MoveDown, own.VW_Rotate);
 }
 
-CString MosaicLayoutCommand(const CSDevice& decoder)
+CString MosaicLayoutCommand(const CSDeviceRecord& decoder)
 {
     const IODeviceInfo& own = decoder.OwnIo;
     return CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", own.SysID, own.MosaicType, own.VW_MainVer,
                               own.VW_MainPos, own.VW_ScreenWidth, own.VW_ScreenHeight);
 }
 
-CString MosaicNameCommand(const CSDevice& decoder)
+CString MosaicNameCommand(const CSDeviceRecord& decoder)
 {
     // A file's name was checked when the file was read; a mosaic's own name
     // may come from elsewhere: what the console does not take goes out as a
@@ -257,13 +257,13 @@ void WriteDisplay(IODeviceInfo& io, const std::array<int, 5>& row, int position,
     io.VW_Rotate = MosaicRotationCode(row[0]);
 }
 
-CSDevice* FindDecoder(CDeviceSessionRoles* roles, const IODeviceInfo& entry)
+CSDeviceRecord* FindDecoder(CDeviceSessionRoles* roles, const IODeviceInfo& entry)
 {
     if (!roles)
         return nullptr;
-    for (CSDevice* unit : roles->Devices().GetDecoderUnits())
-        if (unit && IsMosaicDecoderOf(entry, *unit))
-            return unit;
+    for (CUnit* unit : roles->Devices().GetDecoderUnits())
+        if (unit && IsMosaicDecoderOf(entry, unit->Record()))
+            return &unit->Record();
     return nullptr;
 }
 
@@ -335,7 +335,7 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
             entry->Name = name;
         WriteDisplay(*entry, row, position, total);
 
-        CSDevice* decoder = FindDecoder(roles, *entry);
+        CSDeviceRecord* decoder = FindDecoder(roles, *entry);
         if (!decoder)
             continue;
         WriteDisplay(decoder->OwnIo, row, position, total);

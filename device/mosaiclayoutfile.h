@@ -15,6 +15,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
+struct CSDeviceRecord;
 struct IODeviceInfo;
 struct VideoWallInfo;
 
@@ -70,12 +71,12 @@ int MosaicRotationCode(int rotationIndex);
 // True when `decoder` (type code 40) is the unit of the output entry: by IP
 // address when the entry's MAC text carries the placeholder byte "FF"/"ff"
 // in its fourth place, otherwise by MAC address.
-bool IsMosaicDecoderOf(const IODeviceInfo& entry, const CSDevice& decoder);
+bool IsMosaicDecoderOf(const IODeviceInfo& entry, const CSDeviceRecord& decoder);
 // The three texts a decoder is sent once its fields hold the import: its
 // window, its place in the layout, and (first display only) its name.
-CString MosaicWindowCommand(const CSDevice& decoder);
-CString MosaicLayoutCommand(const CSDevice& decoder);
-CString MosaicNameCommand(const CSDevice& decoder);
+CString MosaicWindowCommand(const CSDeviceRecord& decoder);
+CString MosaicLayoutCommand(const CSDeviceRecord& decoder);
+CString MosaicNameCommand(const CSDeviceRecord& decoder);
 
 // A decoder of the mosaic that did not get all of its commands: its name and
 // its address as the user knows them.

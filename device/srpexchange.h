@@ -9,7 +9,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnitConfiguration;
 class CUnit;
 class CConfigToolTarget;
 struct StepPromptRequest;
@@ -82,4 +82,5 @@ StepPromptRequest ConfigMismatchPrompt();
 // chose Retry (the unit's time-out ticks and type codes are cleared for its
 // restart, which is the caller's); after Skip or Cancel the target's
 // procedure has gone on.
-bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bits, bool progress);
+bool ReportConfigMismatch(CUnit& unit, CUnitConfiguration& procedures, CConfigToolTarget* target, unsigned bits,
+                          bool progress);

@@ -10,11 +10,13 @@
 #include "common/addresshelpers.h"
 #include "common/busyscope.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "comm/linkunitgui.h"
+#include "device/csdevicerecord.h"
 #include "device/csdeviceneighbours.h"
 #include "device/modeltitle.h"
 #include "device/scannedunits.h"
 #include "device/switchertables.h"
+#include "device/unit.h"
 
 namespace {
 
@@ -51,9 +53,9 @@ bool KindsOf(int typeCode, UnitKinds& kinds)
     return false;
 }
 
-bool IsOfKind(const CSDevice* unit, const int (&kinds)[2])
+bool IsOfKind(const CUnit* unit, const int (&kinds)[2])
 {
-    return unit && (unit->DeviceType == kinds[0] || unit->DeviceType == kinds[1]);
+    return unit && (unit->Record().DeviceType == kinds[0] || unit->Record().DeviceType == kinds[1]);
 }
 
 template <class List>
@@ -72,11 +74,11 @@ void ClearLinks(Table& table)
     }
 }
 
-void ClearInSwitcherBits(const std::vector<CSDevice*>& units, const int (&kinds)[2])
+void ClearInSwitcherBits(const std::vector<CUnit*>& units, const int (&kinds)[2])
 {
-    for (CSDevice* u : units)
+    for (CUnit* u : units)
         if (IsOfKind(u, kinds))
-            u->Flags &= IN_SWITCHER_CLEAR;
+            u->Record().Flags &= IN_SWITCHER_CLEAR;
 }
 
 // What a full refresh does beyond binding: the host unit, names, the title.
@@ -87,27 +89,29 @@ struct BindMode {
 
 // Binds every entry to the last unit of the kind at its address; true when
 // a name was copied.
-bool BindToUnits(CSDevice& sw, Table& table, const std::vector<CSDevice*>& units, const int (&kinds)[2],
-                 BindMode mode)
+bool BindToUnits(CUnit& sw, Table& table, const std::vector<CUnit*>& units, const int (&kinds)[2], BindMode mode)
 {
+    CSDeviceRecord& s = sw.Record();
     bool changed = false;
     for (auto& e : table) {
         if (!e)
             continue;
         for (size_t i = 0; i < units.size(); ++i) {
-            CSDevice* u = units[i];
-            if (!IsOfKind(u, kinds) || !IsSameIp(u->MainIPAddress, e->IP))
+            if (!IsOfKind(units[i], kinds))
                 continue;
-            if (mode.full && !sw.HostDevice) {
-                sw.HostDevice = u;
+            CSDeviceRecord& u = units[i]->Record();
+            if (!IsSameIp(u.MainIPAddress, e->IP))
+                continue;
+            if (mode.full && !s.HostDevice) {
+                s.HostDevice = units[i];
                 if (mode.decoders)
-                    sw.ModelTitle().StoreHostTitle(u->MainIPAddress);
+                    sw.ModelTitle().StoreHostTitle(u.MainIPAddress);
             }
             e->Index = static_cast<int>(i);
             e->Link |= LINK_BOUND;
-            u->Flags |= 1;
-            if (mode.full && sw.ScanLinked > 0 && !CompareExact(e->Name, u->DeviceName)) {
-                e->Name = u->DeviceName;
+            u.Flags |= 1;
+            if (mode.full && s.ScanLinked > 0 && !CompareExact(e->Name, u.DeviceName)) {
+                e->Name = u.DeviceName;
                 changed = true;
             }
         }
@@ -116,18 +120,18 @@ bool BindToUnits(CSDevice& sw, Table& table, const std::vector<CSDevice*>& units
 }
 
 // Names of the bound units copied into entries whose unit is at their address.
-bool SyncFromUnits(const CSDevice& sw, Table& table, const std::vector<CSDevice*>& units, const int (&kinds)[2])
+bool SyncFromUnits(const CSDeviceRecord& sw, Table& table, const std::vector<CUnit*>& units, const int (&kinds)[2])
 {
     bool changed = false;
     for (auto& e : table) {
         if (!e)
             continue;
-        for (const CSDevice* u : units) {
-            if (!IsOfKind(u, kinds) || !IsSameIp(u->MainIPAddress, e->IP) || !Inside(e->Index, units))
+        for (const CUnit* u : units) {
+            if (!IsOfKind(u, kinds) || !IsSameIp(u->Record().MainIPAddress, e->IP) || !Inside(e->Index, units))
                 continue;
-            const CSDevice* bound = units[static_cast<size_t>(e->Index)];
-            if (bound && sw.ScanLinked > 0 && !CompareExact(e->Name, bound->DeviceName)) {
-                e->Name = bound->DeviceName;
+            const CUnit* bound = units[static_cast<size_t>(e->Index)];
+            if (bound && sw.ScanLinked > 0 && !CompareExact(e->Name, bound->Record().DeviceName)) {
+                e->Name = bound->Record().DeviceName;
                 changed = true;
             }
         }
@@ -210,7 +214,7 @@ const std::vector<int>& RecordsWithMac(const std::map<MacKey, std::vector<int>>&
 
 // Every record with the entry's MAC binds it, in record order: the last one
 // holds the entry's index.
-bool BindToRecords(const CSDevice& sw, Table& table, const Records& records)
+bool BindToRecords(const CSDeviceRecord& sw, Table& table, const Records& records)
 {
     bool changed = false;
     const auto byMac = RecordsByMac(records);
@@ -234,7 +238,7 @@ bool BindToRecords(const CSDevice& sw, Table& table, const Records& records)
 
 // The bound record's name and address (and with withId its ID) copied into
 // every entry whose MAC a record holds.
-bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, bool withId)
+bool SyncFromRecords(const CSDeviceRecord& sw, Table& table, const Records& records, bool withId)
 {
     bool changed = false;
     const int count = records.Count();
@@ -260,8 +264,9 @@ bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, b
 
 // The sync of SyncIoFromProjectUnits without its guard (RelinkIoToProjectUnits
 // runs it under its own).
-void SyncIoLists(CSDevice& sw)
+void SyncIoLists(CUnit& unit)
 {
+    CSDeviceRecord& sw = unit.Record();
     CDeviceSessionRoles& roles = *sw.Owner;
     bool changed = false;
     UnitKinds kinds{};
@@ -273,7 +278,7 @@ void SyncIoLists(CSDevice& sw)
         changed |= SyncFromRecords(sw, sw.Outputs, Records{roles, true}, false);
     }
     if (changed && sw.Project)
-        roles.Canvas().FillIoLists(&sw);
+        roles.Canvas().FillIoLists(&unit.Device());
 }
 
 }  // namespace
@@ -281,76 +286,79 @@ void SyncIoLists(CSDevice& sw)
 void CSwitcherLinks::RefreshSwitcherLinks()
 {
     // Refreshing the GUI lists may refresh the views, which call this again.
-    if (!m_device.Owner || LinkRefreshBusy)
+    CSDeviceRecord& d = m_unit.Record();
+    if (!d.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    CDeviceSessionRoles& roles = *m_device.Owner;
-    ClearLinks(m_device.Outputs);
-    ClearLinks(m_device.Inputs);
+    CDeviceSessionRoles& roles = *d.Owner;
+    ClearLinks(d.Outputs);
+    ClearLinks(d.Inputs);
     bool changed = false;
     UnitKinds kinds{};
-    if (KindsOf(m_device.DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
+    if (KindsOf(d.DeviceType, kinds)) {
+        const std::vector<CUnit*> encoders = roles.Devices().GetEncoderUnits();
+        const std::vector<CUnit*> decoders = roles.Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
-        changed |= BindToUnits(m_device, m_device.Inputs, encoders, kinds.encoders, {true, false});
-        CSwitcherTables(m_device).RenumberInputs();
-        changed |= BindToUnits(m_device, m_device.Outputs, decoders, kinds.decoders, {true, true});
-        CSwitcherTables(m_device).RenumberOutputs();
+        changed |= BindToUnits(m_unit, d.Inputs, encoders, kinds.encoders, {true, false});
+        CSwitcherTables(m_unit).RenumberInputs();
+        changed |= BindToUnits(m_unit, d.Outputs, decoders, kinds.decoders, {true, true});
+        CSwitcherTables(m_unit).RenumberOutputs();
     } else {
         const Records tx{roles, false};
         const Records rx{roles, true};
         ClearRecordBits(tx);
         ClearRecordBits(rx);
-        changed |= BindToRecords(m_device, m_device.Inputs, tx);
-        changed |= BindToRecords(m_device, m_device.Outputs, rx);
+        changed |= BindToRecords(d, d.Inputs, tx);
+        changed |= BindToRecords(d, d.Outputs, rx);
     }
     if (changed) {
-        m_device.Modified = 1;
-        if (m_device.Project)
-            roles.Canvas().FillIoLists(&m_device);
+        d.Modified = 1;
+        if (d.Project)
+            roles.Canvas().FillIoLists(&m_unit.Device());
     }
-    roles.Canvas().ColorIoLists(&m_device);
+    roles.Canvas().ColorIoLists(&m_unit.Device());
 }
 
 void CSwitcherLinks::RelinkIoToProjectUnits()
 {
-    if (!m_device.Owner || LinkRefreshBusy)
+    CSDeviceRecord& d = m_unit.Record();
+    if (!d.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    ClearLinks(m_device.Outputs);
-    ClearLinks(m_device.Inputs);
+    ClearLinks(d.Outputs);
+    ClearLinks(d.Inputs);
     UnitKinds kinds{};
-    if (KindsOf(m_device.DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = m_device.Owner->Devices().GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = m_device.Owner->Devices().GetDecoderUnits();
+    if (KindsOf(d.DeviceType, kinds)) {
+        const std::vector<CUnit*> encoders = d.Owner->Devices().GetEncoderUnits();
+        const std::vector<CUnit*> decoders = d.Owner->Devices().GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
-        BindToUnits(m_device, m_device.Inputs, encoders, kinds.encoders, {false, false});
-        BindToUnits(m_device, m_device.Outputs, decoders, kinds.decoders, {false, true});
+        BindToUnits(m_unit, d.Inputs, encoders, kinds.encoders, {false, false});
+        BindToUnits(m_unit, d.Outputs, decoders, kinds.decoders, {false, true});
     }
-    SyncIoLists(m_device);
+    SyncIoLists(m_unit);
 }
 
 void CSwitcherLinks::SyncIoFromProjectUnits()
 {
-    if (!m_device.Owner || LinkRefreshBusy)
+    if (!m_unit.Record().Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    SyncIoLists(m_device);
+    SyncIoLists(m_unit);
 }
 
 void CSwitcherLinks::SyncIoFromScan()
 {
-    if (m_device.DeviceType != 45 || !m_device.Owner || LinkRefreshBusy)
+    CSDeviceRecord& d = m_unit.Record();
+    if (d.DeviceType != 45 || !d.Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    bool changed = SyncFromRecords(m_device, m_device.Inputs, Records{*m_device.Owner, false}, true);
-    changed |= SyncFromRecords(m_device, m_device.Outputs, Records{*m_device.Owner, true}, true);
+    bool changed = SyncFromRecords(d, d.Inputs, Records{*d.Owner, false}, true);
+    changed |= SyncFromRecords(d, d.Outputs, Records{*d.Owner, true}, true);
     if (!changed)
         return;
-    if (CLinkUnitGui* gui = m_device.LinkGui())
+    if (CLinkUnitGui* gui = m_unit.LinkGui())
         gui->RefreshGui();
-    m_device.Owner->Canvas().InvalidateCanvas();
+    d.Owner->Canvas().InvalidateCanvas();
 }

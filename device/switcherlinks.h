@@ -5,11 +5,11 @@
 // (CSDevice::SwitcherLinks).
 #pragma once
 
-class CSDevice;
+class CUnit;
 
 class CSwitcherLinks {
 public:
-    explicit CSwitcherLinks(CSDevice& switcher) : m_device(switcher) {}
+    explicit CSwitcherLinks(CUnit& switcher) : m_unit(switcher) {}
 
     // Every entry rebound, names copied while the link mode is on, the
     // host unit filled when empty, renumbered, the GUI lists recoloured.
@@ -28,5 +28,5 @@ public:
     bool LinkRefreshBusy = false;
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
 };

@@ -10,7 +10,7 @@
 #include "common/addresshelpers.h"
 #include "common/filenames.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 #include "device/csdeviceneighbours.h"
 #include "device/entryfamily.h"
 #include "device/scannedunits.h"
@@ -49,12 +49,14 @@ bool Inside(int index, const List& table)
     return index >= 0 && static_cast<size_t>(index) < table.size();
 }
 
-CSDevice* UnitAt(const std::vector<CSDevice*>& units, int index)
+// The record of the unit at the list position, null for none.
+CSDeviceRecord* UnitAt(const std::vector<CUnit*>& units, int index)
 {
-    return Inside(index, units) ? units[static_cast<size_t>(index)] : nullptr;
+    CUnit* unit = Inside(index, units) ? units[static_cast<size_t>(index)] : nullptr;
+    return unit ? &unit->Record() : nullptr;
 }
 
-int PositionOf(const std::vector<CSDevice*>& units, const CSDevice* unit)
+int PositionOf(const std::vector<CUnit*>& units, const CUnit* unit)
 {
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i] == unit)
@@ -149,9 +151,10 @@ IODeviceInfo& EntryForBinding(Table& table, int& slot, int& count, const char16_
 // holding its MAC are freed, the record the entry held before leaves the
 // switcher, and the side is numbered again.
 template <class Record, class RecordsOwner>
-bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
+bool LinkToScanRecord(CUnit& switcher, bool outputs, int slot, int recordIndex,
                       Record* (RecordsOwner::*recordAt)(int), void (*freeEntry)(IODeviceInfo&, int, int))
 {
+    CSDeviceRecord& sw = switcher.Record();
     if (!sw.Owner)
         return false;
     CScanRecordsOwner& owner = sw.Owner->Records();
@@ -173,9 +176,9 @@ bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
     e.Index = recordIndex;
     e.Link = 1;
     if (outputs)
-        CSwitcherTables(sw).RenumberOutputs();
+        CSwitcherTables(switcher).RenumberOutputs();
     else
-        CSwitcherTables(sw).RenumberInputs();
+        CSwitcherTables(switcher).RenumberInputs();
     sw.Modified = 1;
     return true;
 }
@@ -212,7 +215,7 @@ ScannedRxRecord* FirstRecordWithMac(CDeviceSessionRoles& owner, const CString& m
 }  // namespace
 
 // Family of an entry appended while a project unit is bound to it.
-int FamilyOfUnit(const CSDevice& unit)
+int FamilyOfUnit(const CSDeviceRecord& unit)
 {
     switch (unit.DeviceType) {
     case 41: return 1;                            // ZV-NX370ENC
@@ -229,49 +232,49 @@ bool CSwitcherTables::InitSwitcher(CString name, int inputCount, int outputCount
 {
     // The name may come from a unit or a dialog: only a safe file name is
     // made of it.
-    m_device.SwitchFilePath = SanitizeFileName(name) + (IsFourK(m_device.DeviceType) ? u".zsw" : u".swt");
-    m_device.NewDeviceName = name;
-    m_device.NumInputs = std::max(inputCount, 0);
-    m_device.NumOutputs = std::max(outputCount, 0);
-    m_device.FirstRowNumber = firstId;
-    m_device.Outputs.clear();
-    m_device.Inputs.clear();
-    const int family = FamilyOfSwitcher(m_device.DeviceType);
-    for (int k = 0; k < m_device.NumInputs; ++k) {
+    m_switcher.SwitchFilePath = SanitizeFileName(name) + (IsFourK(m_switcher.DeviceType) ? u".zsw" : u".swt");
+    m_switcher.NewDeviceName = name;
+    m_switcher.NumInputs = std::max(inputCount, 0);
+    m_switcher.NumOutputs = std::max(outputCount, 0);
+    m_switcher.FirstRowNumber = firstId;
+    m_switcher.Outputs.clear();
+    m_switcher.Inputs.clear();
+    const int family = FamilyOfSwitcher(m_switcher.DeviceType);
+    for (int k = 0; k < m_switcher.NumInputs; ++k) {
         auto e = std::make_unique<IODeviceInfo>();
         FreeInput(*e, k, firstId);
         e->SysID = e->Input;
         e->dtype = family;
-        m_device.Inputs.push_back(std::move(e));
+        m_switcher.Inputs.push_back(std::move(e));
     }
-    for (int k = 0; k < m_device.NumOutputs; ++k) {
+    for (int k = 0; k < m_switcher.NumOutputs; ++k) {
         auto e = std::make_unique<IODeviceInfo>();
         FreeOutput(*e, k, firstId);
         e->SysID = firstId + k;
         e->AudInput = e->USBInput = firstId;
         e->dtype = family;
-        m_device.Outputs.push_back(std::move(e));
+        m_switcher.Outputs.push_back(std::move(e));
     }
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
 bool CSwitcherTables::InsertInput(int slot)
 {
-    if (!m_device.Owner)
+    if (!m_switcher.Owner)
         return false;
     auto e = std::make_unique<IODeviceInfo>();
-    const int size = static_cast<int>(m_device.Inputs.size());
+    const int size = static_cast<int>(m_switcher.Inputs.size());
     const bool append = slot < 0 || slot >= size;
-    FreeInput(*e, append ? size : slot, m_device.FirstRowNumber);
+    FreeInput(*e, append ? size : slot, m_switcher.FirstRowNumber);
     e->dtype = 0;
     if (append)
-        m_device.Inputs.push_back(std::move(e));
+        m_switcher.Inputs.push_back(std::move(e));
     else
-        m_device.Inputs.insert(m_device.Inputs.begin() + slot, std::move(e));
-    ++m_device.NumInputs;
+        m_switcher.Inputs.insert(m_switcher.Inputs.begin() + slot, std::move(e));
+    ++m_switcher.NumInputs;
     RenumberInputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     NameUnlinkedInputs();
     return true;
 }
@@ -279,17 +282,17 @@ bool CSwitcherTables::InsertInput(int slot)
 bool CSwitcherTables::InsertOutput(int slot)
 {
     auto e = std::make_unique<IODeviceInfo>();
-    const int size = static_cast<int>(m_device.Outputs.size());
+    const int size = static_cast<int>(m_switcher.Outputs.size());
     const bool append = slot < 0 || slot >= size;
-    FreeOutput(*e, append ? size : slot, m_device.FirstRowNumber);
+    FreeOutput(*e, append ? size : slot, m_switcher.FirstRowNumber);
     e->dtype = 0;
     if (append)
-        m_device.Outputs.push_back(std::move(e));
+        m_switcher.Outputs.push_back(std::move(e));
     else
-        m_device.Outputs.insert(m_device.Outputs.begin() + slot, std::move(e));
-    ++m_device.NumOutputs;
+        m_switcher.Outputs.insert(m_switcher.Outputs.begin() + slot, std::move(e));
+    ++m_switcher.NumOutputs;
     RenumberOutputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     NameUnlinkedOutputs();
     return true;
 }
@@ -315,68 +318,68 @@ bool MoveEntry(Table& table, int from, int to)
 
 bool CSwitcherTables::MoveInput(int from, int to)
 {
-    if (!m_device.Owner || !MoveEntry(m_device.Inputs, from, to))
+    if (!m_switcher.Owner || !MoveEntry(m_switcher.Inputs, from, to))
         return false;
     RenumberInputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     NameUnlinkedInputs();
     return true;
 }
 
 bool CSwitcherTables::MoveOutput(int from, int to)
 {
-    if (!MoveEntry(m_device.Outputs, from, to))
+    if (!MoveEntry(m_switcher.Outputs, from, to))
         return false;
     RenumberOutputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     NameUnlinkedOutputs();
     return true;
 }
 
 bool CSwitcherTables::RemoveInput(int slot)
 {
-    if (!Inside(slot, m_device.Inputs))
+    if (!Inside(slot, m_switcher.Inputs))
         return false;
-    if (const IODeviceInfo* e = m_device.Inputs[static_cast<size_t>(slot)].get(); e && m_device.Owner) {
-        if (IsFourK(m_device.DeviceType)) {
-            if (CSDevice* unit = UnitAt(m_device.Owner->Devices().GetEncoderUnits(), e->Index))
+    if (const IODeviceInfo* e = m_switcher.Inputs[static_cast<size_t>(slot)].get(); e && m_switcher.Owner) {
+        if (IsFourK(m_switcher.DeviceType)) {
+            if (CSDeviceRecord* unit = UnitAt(m_switcher.Owner->Devices().GetEncoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedTxRecord* r = m_device.Owner->Records().GetScannedTxRecord(e->Index)) {
+        } else if (ScannedTxRecord* r = m_switcher.Owner->Records().GetScannedTxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
-    m_device.Inputs.erase(m_device.Inputs.begin() + slot);
+    m_switcher.Inputs.erase(m_switcher.Inputs.begin() + slot);
     NameUnlinkedInputs();
-    --m_device.NumInputs;
+    --m_switcher.NumInputs;
     RenumberInputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
 bool CSwitcherTables::RemoveOutput(int slot)
 {
-    if (!Inside(slot, m_device.Outputs))
+    if (!Inside(slot, m_switcher.Outputs))
         return false;
-    if (const IODeviceInfo* e = m_device.Outputs[static_cast<size_t>(slot)].get(); e && m_device.Owner) {
-        if (IsFourK(m_device.DeviceType)) {
-            if (CSDevice* unit = UnitAt(m_device.Owner->Devices().GetDecoderUnits(), e->Index))
+    if (const IODeviceInfo* e = m_switcher.Outputs[static_cast<size_t>(slot)].get(); e && m_switcher.Owner) {
+        if (IsFourK(m_switcher.DeviceType)) {
+            if (CSDeviceRecord* unit = UnitAt(m_switcher.Owner->Devices().GetDecoderUnits(), e->Index))
                 unit->Flags &= IN_SWITCHER_CLEAR;
-        } else if (ScannedRxRecord* r = m_device.Owner->Records().GetScannedRxRecord(e->Index)) {
+        } else if (ScannedRxRecord* r = m_switcher.Owner->Records().GetScannedRxRecord(e->Index)) {
             r->FileFlag &= IN_SWITCHER_CLEAR;
         }
     }
-    m_device.Outputs.erase(m_device.Outputs.begin() + slot);
+    m_switcher.Outputs.erase(m_switcher.Outputs.begin() + slot);
     NameUnlinkedOutputs();
-    --m_device.NumOutputs;
+    --m_switcher.NumOutputs;
     RenumberOutputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
 void CSwitcherTables::NameUnlinkedInputs()
 {
-    for (size_t i = 0; i < m_device.Inputs.size(); ++i) {
-        IODeviceInfo* e = m_device.Inputs[i].get();
+    for (size_t i = 0; i < m_switcher.Inputs.size(); ++i) {
+        IODeviceInfo* e = m_switcher.Inputs[i].get();
         if (e && e->Index < 0 && e->Name.Left(6) == u"Input ")
             e->Name.Format(u"Input %d", static_cast<int>(i) + 1);
     }
@@ -384,8 +387,8 @@ void CSwitcherTables::NameUnlinkedInputs()
 
 void CSwitcherTables::NameUnlinkedOutputs()
 {
-    for (size_t i = 0; i < m_device.Outputs.size(); ++i) {
-        IODeviceInfo* e = m_device.Outputs[i].get();
+    for (size_t i = 0; i < m_switcher.Outputs.size(); ++i) {
+        IODeviceInfo* e = m_switcher.Outputs[i].get();
         if (e && e->Index < 0 && e->Name.Left(7) == u"Output ")
             e->Name.Format(u"Output %d", static_cast<int>(i) + 1);
     }
@@ -393,23 +396,23 @@ void CSwitcherTables::NameUnlinkedOutputs()
 
 void CSwitcherTables::RenumberInputs()
 {
-    const bool fourK = IsFourK(m_device.DeviceType);
-    const std::vector<CSDevice*> encoders =
-        fourK && m_device.Owner ? m_device.Owner->Devices().GetEncoderUnits() : std::vector<CSDevice*>();
-    for (int i = static_cast<int>(m_device.Inputs.size()) - 1; i >= 0; --i) {
-        IODeviceInfo* e = m_device.Inputs[static_cast<size_t>(i)].get();
+    const bool fourK = IsFourK(m_switcher.DeviceType);
+    const std::vector<CUnit*> encoders =
+        fourK && m_switcher.Owner ? m_switcher.Owner->Devices().GetEncoderUnits() : std::vector<CUnit*>();
+    for (int i = static_cast<int>(m_switcher.Inputs.size()) - 1; i >= 0; --i) {
+        IODeviceInfo* e = m_switcher.Inputs[static_cast<size_t>(i)].get();
         if (!e)
             continue;
-        const int id = m_device.FirstRowNumber + i;
+        const int id = m_switcher.FirstRowNumber + i;
         if (fourK) {
             if (e->SysID != id)
                 e->SysID = e->Input = id;
-            if (const CSDevice* unit = UnitAt(encoders, e->Index))
+            if (const CSDeviceRecord* unit = UnitAt(encoders, e->Index))
                 e->SysID = unit->SystemID;
         } else {
             if (e->Input != id)
                 e->Input = id;
-            if (const ScannedTxRecord* r = m_device.Owner ? m_device.Owner->Records().GetScannedTxRecord(e->Index) : nullptr)
+            if (const ScannedTxRecord* r = m_switcher.Owner ? m_switcher.Owner->Records().GetScannedTxRecord(e->Index) : nullptr)
                 e->Input = r->Id;
         }
     }
@@ -419,57 +422,59 @@ void CSwitcherTables::RenumberInputs()
 
 bool CSwitcherTables::LinkInputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(m_device, false, slot, recordIndex, &CScanRecordsOwner::GetScannedTxRecord, FreeInput);
+    return LinkToScanRecord(m_unit, false, slot, recordIndex, &CScanRecordsOwner::GetScannedTxRecord, FreeInput);
 }
 
 bool CSwitcherTables::LinkOutputToScanRecord(int slot, int recordIndex)
 {
-    return LinkToScanRecord(m_device, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
+    return LinkToScanRecord(m_unit, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
 }
 
-bool CSwitcherTables::LinkInputToDevice(int slot, CSDevice* unit)
+bool CSwitcherTables::LinkInputToDevice(int slot, CUnit* bound)
 {
-    if (!m_device.Owner || !unit)
+    if (!m_switcher.Owner || !bound)
         return false;
-    IODeviceInfo& e = EntryForBinding(m_device.Inputs, slot, m_device.NumInputs, u"Input %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> encoders = m_device.Owner->Devices().GetEncoderUnits();
-    const int first = m_device.FirstRowNumber;
-    FreeOtherHolders(m_device.Inputs, slot, unit->MainMAC,
+    CSDeviceRecord& unit = bound->Record();
+    IODeviceInfo& e = EntryForBinding(m_switcher.Inputs, slot, m_switcher.NumInputs, u"Input %d", FamilyOfUnit(unit));
+    const std::vector<CUnit*> encoders = m_switcher.Owner->Devices().GetEncoderUnits();
+    const int first = m_switcher.FirstRowNumber;
+    FreeOtherHolders(m_switcher.Inputs, slot, unit.MainMAC,
                      [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
-    if (CSDevice* old = UnitAt(encoders, e.Index))
+    if (CSDeviceRecord* old = UnitAt(encoders, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
-    e.MAC = unit->MainMAC;
-    e.IP = unit->MainIPAddress;
-    e.Name = unit->DeviceName;
+    e.MAC = unit.MainMAC;
+    e.IP = unit.MainIPAddress;
+    e.Name = unit.DeviceName;
     e.Input = first + slot;
-    unit->Flags |= 1;
-    e.Index = PositionOf(encoders, unit);
+    unit.Flags |= 1;
+    e.Index = PositionOf(encoders, bound);
     e.Link = 1;
     RenumberInputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
-bool CSwitcherTables::LinkOutputToDevice(int slot, CSDevice* unit)
+bool CSwitcherTables::LinkOutputToDevice(int slot, CUnit* bound)
 {
-    if (!m_device.Owner || !unit)
+    if (!m_switcher.Owner || !bound)
         return false;
-    IODeviceInfo& e = EntryForBinding(m_device.Outputs, slot, m_device.NumOutputs, u"Output %d", FamilyOfUnit(*unit));
-    const std::vector<CSDevice*> decoders = m_device.Owner->Devices().GetDecoderUnits();
-    const int first = m_device.FirstRowNumber;
-    FreeOtherHolders(m_device.Outputs, slot, unit->MainMAC,
+    CSDeviceRecord& unit = bound->Record();
+    IODeviceInfo& e = EntryForBinding(m_switcher.Outputs, slot, m_switcher.NumOutputs, u"Output %d", FamilyOfUnit(unit));
+    const std::vector<CUnit*> decoders = m_switcher.Owner->Devices().GetDecoderUnits();
+    const int first = m_switcher.FirstRowNumber;
+    FreeOtherHolders(m_switcher.Outputs, slot, unit.MainMAC,
                      [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
-    if (CSDevice* old = UnitAt(decoders, e.Index))
+    if (CSDeviceRecord* old = UnitAt(decoders, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
-    e.MAC = unit->MainMAC;
-    e.IP = unit->MainIPAddress;
-    e.Name = unit->DeviceName;
-    e.SysID = unit->SystemID;
-    unit->Flags |= 1;
-    e.Index = PositionOf(decoders, unit);
+    e.MAC = unit.MainMAC;
+    e.IP = unit.MainIPAddress;
+    e.Name = unit.DeviceName;
+    e.SysID = unit.SystemID;
+    unit.Flags |= 1;
+    e.Index = PositionOf(decoders, bound);
     e.Link = 1;
     RenumberOutputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
@@ -477,7 +482,7 @@ bool CSwitcherTables::LinkInputToUnitRecord(ScannedTxRecord* record, int index)
 {
     if (!record)
         return false;
-    for (auto& slot : m_device.Inputs) {
+    for (auto& slot : m_switcher.Inputs) {
         IODeviceInfo* e = slot.get();
         if (!e || !CompareExact(e->MAC, record->MacAddr))
             continue;
@@ -486,7 +491,7 @@ bool CSwitcherTables::LinkInputToUnitRecord(ScannedTxRecord* record, int index)
         record->Reported.RepId = e->Input;
         e->Index = index;
         e->Link |= 1;
-        m_device.Modified = 1;
+        m_switcher.Modified = 1;
         return true;
     }
     return false;
@@ -496,7 +501,7 @@ bool CSwitcherTables::LinkOutputToUnitRecord(ScannedRxRecord* record, int index)
 {
     if (!record)
         return false;
-    for (auto& slot : m_device.Outputs) {
+    for (auto& slot : m_switcher.Outputs) {
         IODeviceInfo* e = slot.get();
         if (!e || !CompareExact(e->MAC, record->MacAddr))
             continue;
@@ -505,7 +510,7 @@ bool CSwitcherTables::LinkOutputToUnitRecord(ScannedRxRecord* record, int index)
         e->Input = record->Reported.RepId;
         e->Index = index;
         e->Link |= 1;
-        m_device.Modified = 1;
+        m_switcher.Modified = 1;
         return true;
     }
     return false;
@@ -559,66 +564,66 @@ int TakeOverMacHolders(Table& table, IODeviceInfo* entry, bool output, Free free
 
 bool CSwitcherTables::ChangeInputMac(const ScannedTxRecord* record, const CString& mac)
 {
-    if (!record || !ChangeMac(m_device.Inputs, record->MacAddr, mac))
+    if (!record || !ChangeMac(m_switcher.Inputs, record->MacAddr, mac))
         return false;
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
 bool CSwitcherTables::ChangeOutputMac(const ScannedRxRecord* record, const CString& mac)
 {
-    if (!record || !ChangeMac(m_device.Outputs, record->MacAddr, mac))
+    if (!record || !ChangeMac(m_switcher.Outputs, record->MacAddr, mac))
         return false;
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
 void CSwitcherTables::AssignInputAddress(IODeviceInfo* entry)
 {
-    if (!m_device.Owner || !entry)
+    if (!m_switcher.Owner || !entry)
         return;
     const bool freeMac = IsFreeMac(entry->MAC);
-    const int slot = TakeOverMacHolders(m_device.Inputs, entry, false,
-                                        [this](IODeviceInfo& e, int i) { FreeInput(e, i, m_device.FirstRowNumber); });
+    const int slot = TakeOverMacHolders(m_switcher.Inputs, entry, false,
+                                        [this](IODeviceInfo& e, int i) { FreeInput(e, i, m_switcher.FirstRowNumber); });
     if (slot < 0)
         return;
     if (entry->Index < 0 && !freeMac) {
         int index = -1;
-        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*m_device.Owner, entry->MAC, index)) {
+        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*m_switcher.Owner, entry->MAC, index)) {
             entry->MAC = r->MacAddr;
             entry->IP = r->IpAddr;
             entry->Name = r->Name;
             entry->Index = index;
         }
     }
-    if (ScannedTxRecord* r = entry->Index >= 0 ? m_device.Owner->Records().GetScannedTxRecord(entry->Index) : nullptr) {
+    if (ScannedTxRecord* r = entry->Index >= 0 ? m_switcher.Owner->Records().GetScannedTxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
-        if (r->Id != entry->Input && m_device.ScanLinked > 0) {
+        if (r->Id != entry->Input && m_switcher.ScanLinked > 0) {
             r->Id = r->Reported.RepId = entry->Input;
-            m_device.Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            m_switcher.Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"TX");
         }
-        m_device.Owner->Panes().RefreshProjectTree(1);
-        m_device.Owner->Selection().SelectScanRecordAlt(r, 1, 0);
+        m_switcher.Owner->Panes().RefreshProjectTree(1);
+        m_switcher.Owner->Selection().SelectScanRecordAlt(r, 1, 0);
     } else {
-        m_device.Owner->Selection().ShowObjectPanel16(entry, 0);
+        m_switcher.Owner->Selection().ShowObjectPanel16(entry, 0);
     }
-    m_device.Owner->Canvas().ColorIoLists(&m_device);
+    m_switcher.Owner->Canvas().ColorIoLists(&m_unit.Device());
 }
 
 void CSwitcherTables::AssignOutputAddress(IODeviceInfo* entry)
 {
-    if (!m_device.Owner || !entry)
+    if (!m_switcher.Owner || !entry)
         return;
     const bool freeMac = IsFreeMac(entry->MAC);
-    const int slot = TakeOverMacHolders(m_device.Outputs, entry, true,
-                                        [this](IODeviceInfo& e, int i) { FreeOutput(e, i, m_device.FirstRowNumber); });
+    const int slot = TakeOverMacHolders(m_switcher.Outputs, entry, true,
+                                        [this](IODeviceInfo& e, int i) { FreeOutput(e, i, m_switcher.FirstRowNumber); });
     if (slot < 0)
         return;
     if (entry->Index < 0 && !freeMac) {
         int index = -1;
-        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*m_device.Owner, entry->MAC, index)) {
-            if (m_device.ScanLinked > 0) {
+        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*m_switcher.Owner, entry->MAC, index)) {
+            if (m_switcher.ScanLinked > 0) {
                 entry->IP = r->IpAddr;
                 entry->Input = r->Id;
                 entry->Name = r->Name;
@@ -626,68 +631,68 @@ void CSwitcherTables::AssignOutputAddress(IODeviceInfo* entry)
             entry->Index = index;
         }
     }
-    if (ScannedRxRecord* r = entry->Index >= 0 ? m_device.Owner->Records().GetScannedRxRecord(entry->Index) : nullptr) {
+    if (ScannedRxRecord* r = entry->Index >= 0 ? m_switcher.Owner->Records().GetScannedRxRecord(entry->Index) : nullptr) {
         r->FileFlag |= 1;
-        m_device.Owner->Panes().RefreshProjectTree(1);
-        m_device.Owner->Selection().SelectScanRecord(r, 1, 0);
+        m_switcher.Owner->Panes().RefreshProjectTree(1);
+        m_switcher.Owner->Selection().SelectScanRecord(r, 1, 0);
     } else {
-        m_device.Owner->Selection().ShowObjectPanel17(entry, 0);
+        m_switcher.Owner->Selection().ShowObjectPanel17(entry, 0);
     }
-    m_device.Owner->Canvas().ColorIoLists(&m_device);
+    m_switcher.Owner->Canvas().ColorIoLists(&m_unit.Device());
 }
 
 // ---- look-ups ----------------------------------------------------------------------
 
-int CSwitcherTables::IndexOfInput(const IODeviceInfo* entry) const { return IndexOf(m_device.Inputs, entry); }
+int CSwitcherTables::IndexOfInput(const IODeviceInfo* entry) const { return IndexOf(m_switcher.Inputs, entry); }
 
-int CSwitcherTables::IndexOfOutput(const IODeviceInfo* entry) const { return IndexOf(m_device.Outputs, entry); }
+int CSwitcherTables::IndexOfOutput(const IODeviceInfo* entry) const { return IndexOf(m_switcher.Outputs, entry); }
 
 int CSwitcherTables::IndexOfVideoWall(const VideoWallInfo* wall) const
 {
-    for (size_t i = 0; i < m_device.VideoWalls.size(); ++i)
-        if (m_device.VideoWalls[i].get() == wall)
+    for (size_t i = 0; i < m_switcher.VideoWalls.size(); ++i)
+        if (m_switcher.VideoWalls[i].get() == wall)
             return static_cast<int>(i);
     return -1;
 }
 
 int CSwitcherTables::FindInputById(int id) const
 {
-    for (size_t i = 0; i < m_device.Inputs.size(); ++i)
-        if (m_device.Inputs[i] && m_device.Inputs[i]->Input == id)
+    for (size_t i = 0; i < m_switcher.Inputs.size(); ++i)
+        if (m_switcher.Inputs[i] && m_switcher.Inputs[i]->Input == id)
             return static_cast<int>(i);
     return -1;
 }
 
 int CSwitcherTables::FindOutputByMac(const CString& mac) const
 {
-    for (size_t i = 0; i < m_device.Outputs.size(); ++i)
-        if (m_device.Outputs[i] && IsSameMac(m_device.Outputs[i]->MAC, mac))
+    for (size_t i = 0; i < m_switcher.Outputs.size(); ++i)
+        if (m_switcher.Outputs[i] && IsSameMac(m_switcher.Outputs[i]->MAC, mac))
             return static_cast<int>(i);
     return -1;
 }
 
 int CSwitcherTables::FindInputByIp(const CString& ip) const
 {
-    for (size_t i = 0; i < m_device.Inputs.size(); ++i)
-        if (m_device.Inputs[i] && IsSameIp(m_device.Inputs[i]->IP, ip))
+    for (size_t i = 0; i < m_switcher.Inputs.size(); ++i)
+        if (m_switcher.Inputs[i] && IsSameIp(m_switcher.Inputs[i]->IP, ip))
             return static_cast<int>(i);
     return -1;
 }
 
 int CSwitcherTables::FindOutputByIp(const CString& ip) const
 {
-    for (size_t i = 0; i < m_device.Outputs.size(); ++i)
-        if (m_device.Outputs[i] && IsSameIp(m_device.Outputs[i]->IP, ip))
+    for (size_t i = 0; i < m_switcher.Outputs.size(); ++i)
+        if (m_switcher.Outputs[i] && IsSameIp(m_switcher.Outputs[i]->IP, ip))
             return static_cast<int>(i);
     return -1;
 }
 
 HTREEITEM CSwitcherTables::GetInputTreeItem(int slot) const
 {
-    return TreeItemOf(m_device.Inputs, slot, m_device.TreeItems[1]);
+    return TreeItemOf(m_switcher.Inputs, slot, m_switcher.TreeItems[1]);
 }
 
 HTREEITEM CSwitcherTables::GetOutputTreeItem(int slot) const
 {
-    return TreeItemOf(m_device.Outputs, slot, m_device.TreeItems[2]);
+    return TreeItemOf(m_switcher.Outputs, slot, m_switcher.TreeItems[2]);
 }

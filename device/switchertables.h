@@ -10,10 +10,11 @@
 // Callers make one on the spot for the switcher they work on.
 #pragma once
 
+#include "device/unit.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+struct CSDeviceRecord;
 struct IODeviceInfo;
 struct VideoWallInfo;
 struct ScannedTxRecord;
@@ -21,7 +22,7 @@ struct ScannedRxRecord;
 
 class CSwitcherTables {
 public:
-    explicit CSwitcherTables(CSDevice& switcher) : m_device(switcher) {}
+    explicit CSwitcherTables(CUnit& switcher) : m_unit(switcher), m_switcher(switcher.Record()) {}
 
     // Rebuilds the tables ("Input %d" / "Output %d") and names the switcher.
     bool InitSwitcher(CString name, int inputCount, int outputCount, int firstId);
@@ -45,8 +46,8 @@ public:
     // to a project unit; other entries holding the same MAC are freed.
     bool LinkInputToScanRecord(int slot, int recordIndex);
     bool LinkOutputToScanRecord(int slot, int recordIndex);
-    bool LinkInputToDevice(int slot, CSDevice* unit);
-    bool LinkOutputToDevice(int slot, CSDevice* unit);
+    bool LinkInputToDevice(int slot, CUnit* unit);
+    bool LinkOutputToDevice(int slot, CUnit* unit);
     // The entry with the record's MAC (exact text) takes the values just
     // written to the unit from its panel.
     bool LinkInputToUnitRecord(ScannedTxRecord* record, int index);
@@ -92,8 +93,9 @@ public:
     CString CheckIoDuplicates(int& count) const;
     // The tree item of the first input, else the first output, at the unit's
     // main IP address; null when none.
-    HTREEITEM FindTreeItemOfUnit(const CSDevice& unit) const;
+    HTREEITEM FindTreeItemOfUnit(const CSDeviceRecord& unit) const;
 
 private:
-    CSDevice& m_device;
+    CUnit& m_unit;
+    CSDeviceRecord& m_switcher;
 };

@@ -3,7 +3,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
 
 namespace {
 
@@ -82,21 +82,21 @@ private:
 
 CString CSwitcherTables::CheckIoDuplicates(int& count) const
 {
-    const bool rivaduro = m_device.DeviceType == DEVTYPE_RIVADURO;
+    const bool rivaduro = m_switcher.DeviceType == DEVTYPE_RIVADURO;
     DuplicateReport report(rivaduro);
-    report.Walk(m_device.Inputs, InputInput, &m_device.Outputs, &InputOutput);
+    report.Walk(m_switcher.Inputs, InputInput, &m_switcher.Outputs, &InputOutput);
     // Outputs of the RU-Rivaduro share the IDs of the inputs they show.
     PairFormats outputs = OutputOutput;
     if (rivaduro)
         outputs.key = nullptr;
-    report.Walk(m_device.Outputs, outputs, nullptr, nullptr);
+    report.Walk(m_switcher.Outputs, outputs, nullptr, nullptr);
     count = report.m_count;
     return report.m_text;
 }
 
-HTREEITEM CSwitcherTables::FindTreeItemOfUnit(const CSDevice& unit) const
+HTREEITEM CSwitcherTables::FindTreeItemOfUnit(const CSDeviceRecord& unit) const
 {
-    for (const Rows* rows : {&m_device.Inputs, &m_device.Outputs})
+    for (const Rows* rows : {&m_switcher.Inputs, &m_switcher.Outputs})
         for (const auto& e : *rows)
             if (e && IsSameIp(e->IP, unit.MainIPAddress))
                 return e->TreeItem;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "common/addresshelpers.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 #include "device/scannedunits.h"
 #include "device/svwpacket.h"
@@ -38,59 +39,60 @@ const VideoWallInfo* WallOfOutput(const std::vector<std::unique_ptr<VideoWallInf
 
 void CSwitcherTables::RenumberOutputs()
 {
-    const bool linkMode = m_device.ScanLinked > 0;
-    if (m_device.DeviceType != 43 && m_device.DeviceType != 44) {
+    const bool linkMode = m_switcher.ScanLinked > 0;
+    if (m_switcher.DeviceType != 43 && m_switcher.DeviceType != 44) {
         // RU-Rivaduro: routed inputs stay inside the input range; the bound
         // decoder records take the switcher's start ID.
-        for (int i = static_cast<int>(m_device.Outputs.size()) - 1; i >= 0; --i) {
-            IODeviceInfo* e = m_device.Outputs[static_cast<size_t>(i)].get();
+        for (int i = static_cast<int>(m_switcher.Outputs.size()) - 1; i >= 0; --i) {
+            IODeviceInfo* e = m_switcher.Outputs[static_cast<size_t>(i)].get();
             if (!e)
                 continue;
-            if (e->Input < m_device.FirstRowNumber || e->Input >= m_device.FirstRowNumber + m_device.NumInputs)
-                e->Input = m_device.FirstRowNumber;
+            if (e->Input < m_switcher.FirstRowNumber || e->Input >= m_switcher.FirstRowNumber + m_switcher.NumInputs)
+                e->Input = m_switcher.FirstRowNumber;
             ScannedRxRecord* r =
-                m_device.Owner && linkMode ? m_device.Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
-            if (!r || r->Id == m_device.FirstRowNumber)
+                m_switcher.Owner && linkMode ? m_switcher.Owner->Records().GetScannedRxRecord(e->Index) : nullptr;
+            if (!r || r->Id == m_switcher.FirstRowNumber)
                 continue;
-            r->Id = r->Reported.RepId = m_device.FirstRowNumber;
-            m_device.Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+            r->Id = r->Reported.RepId = m_switcher.FirstRowNumber;
+            m_switcher.Owner->IpCommands().QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
                                        CString::Formatted(u"%d", r->Reported.RepId), u"", u"RX");
-            if (e->Index == m_device.Owner->Records().GetSelectedRxRecord())
-                m_device.Owner->Selection().SelectScanRecord(r, 1, 0);
+            if (e->Index == m_switcher.Owner->Records().GetSelectedRxRecord())
+                m_switcher.Owner->Selection().SelectScanRecord(r, 1, 0);
         }
         return;
     }
 
-    const std::vector<CSDevice*> decoders =
-        m_device.Owner ? m_device.Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
+    const std::vector<CUnit*> decoders =
+        m_switcher.Owner ? m_switcher.Owner->Devices().GetDecoderUnits() : std::vector<CUnit*>();
     // The frame's link serves one decoder at a time: the device it held is
     // given the link back at the end.
     bool linkTaken = false;
-    CSDevice* remembered = nullptr;
-    auto openDecoderLink = [&](CSDevice& unit) {
+    CUnit* remembered = nullptr;
+    auto openDecoderLink = [&](CSDeviceRecord& unit) {
         if (!linkTaken) {
             linkTaken = true;
-            remembered = m_device.Owner->Devices().GetSelectedDevice();
-            m_device.Link().DisconnectTcp();
+            remembered = m_switcher.Owner->Devices().GetSelectedDevice();
+            m_unit.Link().DisconnectTcp();
         }
-        m_device.Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
+        m_switcher.Owner->Link().ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort);
     };
 
-    for (int i = static_cast<int>(m_device.Outputs.size()) - 1; i >= 0; --i) {
-        IODeviceInfo* e = m_device.Outputs[static_cast<size_t>(i)].get();
+    for (int i = static_cast<int>(m_switcher.Outputs.size()) - 1; i >= 0; --i) {
+        IODeviceInfo* e = m_switcher.Outputs[static_cast<size_t>(i)].get();
         if (!e)
             continue;
-        if (e->SysID != m_device.FirstRowNumber + i)
-            e->SysID = m_device.FirstRowNumber + i;
-        CSDevice* unit = e->Index >= 0 && static_cast<size_t>(e->Index) < decoders.size()
-                             ? decoders[static_cast<size_t>(e->Index)]
-                             : nullptr;
+        if (e->SysID != m_switcher.FirstRowNumber + i)
+            e->SysID = m_switcher.FirstRowNumber + i;
+        CUnit* bound = e->Index >= 0 && static_cast<size_t>(e->Index) < decoders.size()
+                           ? decoders[static_cast<size_t>(e->Index)]
+                           : nullptr;
+        CSDeviceRecord* unit = bound ? &bound->Record() : nullptr;
         if (unit)
             e->SysID = unit->SystemID;
-        const bool tellUnit = unit && !m_device.BuildingFlag;
+        const bool tellUnit = unit && !m_switcher.BuildingFlag;
 
         int position = 0;
-        const VideoWallInfo* wall = WallOfOutput(m_device.VideoWalls, i + 1, position);
+        const VideoWallInfo* wall = WallOfOutput(m_switcher.VideoWalls, i + 1, position);
         if (!wall) {
             e->VW_ID = 0;
             e->isVW = 0;
@@ -99,9 +101,9 @@ void CSwitcherTables::RenumberOutputs()
                 unit->OwnIo.isVW = 0;
                 if (linkMode) {
                     openDecoderLink(*unit);
-                    m_device.Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
+                    m_switcher.Owner->Link().SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
                     DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-                    m_device.Link().DisconnectTcp();
+                    m_unit.Link().DisconnectTcp();
                 }
             }
             continue;
@@ -145,39 +147,39 @@ void CSwitcherTables::RenumberOutputs()
         own.VW_SubPos = e->VW_SubPos;
         if (linkMode) {
             const SvwPacket packet = BuildSvwPacket(*e);
-            m_device.Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
+            m_switcher.Owner->Link().SendTcp(packet.data(), SVW_PACKET_SIZE);
             DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
-            m_device.Link().DisconnectTcp();
+            m_unit.Link().DisconnectTcp();
         }
     }
 
     if (remembered && linkMode) {
         remembered->Link().ConnectTcp();
-        if (remembered->Controller)
-            remembered->Controller->OpenSession(4);
+        if (remembered->Record().Controller)
+            remembered->Record().Controller->OpenSession(4);
     }
 }
 
 bool CSwitcherTables::RemoveVideoWall(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_device.VideoWalls.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_switcher.VideoWalls.size())
         return false;
-    if (const VideoWallInfo* wall = m_device.VideoWalls[static_cast<size_t>(index)].get(); wall && m_device.ScanLinked > 0) {
+    if (const VideoWallInfo* wall = m_switcher.VideoWalls[static_cast<size_t>(index)].get(); wall && m_switcher.ScanLinked > 0) {
         const long long displays = DisplayCount(*wall);
-        const auto& outputs = m_device.Outputs;
-        for (long long k = 0; k < displays && wall->MainFirst + k <= m_device.NumOutputs; ++k) {
+        const auto& outputs = m_switcher.Outputs;
+        for (long long k = 0; k < displays && wall->MainFirst + k <= m_switcher.NumOutputs; ++k) {
             const long long slot = wall->MainFirst + k - 1;
             if (slot < 0 || static_cast<size_t>(slot) >= outputs.size() || !outputs[static_cast<size_t>(slot)])
                 continue;
-            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", outputs[static_cast<size_t>(slot)]->SysID));
+            m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", outputs[static_cast<size_t>(slot)]->SysID));
         }
     }
-    m_device.VideoWalls.erase(m_device.VideoWalls.begin() + index);
-    for (size_t i = 0; i < m_device.VideoWalls.size(); ++i)
-        if (m_device.VideoWalls[i])
-            m_device.VideoWalls[i]->ID = static_cast<int>(i) + 1;
+    m_switcher.VideoWalls.erase(m_switcher.VideoWalls.begin() + index);
+    for (size_t i = 0; i < m_switcher.VideoWalls.size(); ++i)
+        if (m_switcher.VideoWalls[i])
+            m_switcher.VideoWalls[i]->ID = static_cast<int>(i) + 1;
     RenumberOutputs();
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
@@ -190,7 +192,7 @@ bool CSwitcherTables::IsVideoWallSizeAllowed(int firstOutput, int displayCount) 
 
 bool CSwitcherTables::HasLargeVideoWall() const
 {
-    for (const auto& w : m_device.VideoWalls)
+    for (const auto& w : m_switcher.VideoWalls)
         if (w && DisplayCount(*w) > 4)
             return true;
     return false;
@@ -198,7 +200,7 @@ bool CSwitcherTables::HasLargeVideoWall() const
 
 bool CSwitcherTables::HasOutputOfFamily1() const
 {
-    for (const auto& e : m_device.Outputs)
+    for (const auto& e : m_switcher.Outputs)
         if (e && e->dtype == 1)
             return true;
     return false;
@@ -206,7 +208,7 @@ bool CSwitcherTables::HasOutputOfFamily1() const
 
 bool CSwitcherTables::HasUnitOfFamily2() const
 {
-    for (const auto* table : {&m_device.Inputs, &m_device.Outputs})
+    for (const auto* table : {&m_switcher.Inputs, &m_switcher.Outputs})
         for (const auto& e : *table)
             if (e && e->dtype == 2)
                 return true;

@@ -8,7 +8,8 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "comm/mc_texthelpers.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 
 namespace {
@@ -64,11 +65,11 @@ CString SaveNameField(const CString& name)
 
 }  // namespace
 
-bool CSwitcherTables::TakesVideoWalls() const { return m_device.DeviceType == 43 || m_device.DeviceType == 44; }
+bool CSwitcherTables::TakesVideoWalls() const { return m_switcher.DeviceType == 43 || m_switcher.DeviceType == 44; }
 
 bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
 {
-    if (!wall || !m_device.Owner || !TakesVideoWalls())
+    if (!wall || !m_switcher.Owner || !TakesVideoWalls())
         return false;
     const long long first = wall->MainFirst;
     const long long displays = static_cast<long long>(wall->MainHor) * wall->MainVer;
@@ -76,8 +77,8 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
     // The new wall goes before the first wall that does not start before it;
     // the outputs it needs are inserted in front of that wall, which moves on.
     bool appended = true;
-    for (size_t k = 0; k < m_device.VideoWalls.size(); ++k) {
-        VideoWallInfo* other = m_device.VideoWalls[k].get();
+    for (size_t k = 0; k < m_switcher.VideoWalls.size(); ++k) {
+        VideoWallInfo* other = m_switcher.VideoWalls[k].get();
         if (!other || first > other->MainFirst)
             continue;
         const long long extra = first + displays - other->MainFirst;
@@ -85,43 +86,43 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
             const int slot = other->MainFirst - 1;
             for (long long j = 0; j < extra; ++j)
                 InsertOutput(slot);
-            for (size_t m = k; m < m_device.VideoWalls.size(); ++m)
-                if (m_device.VideoWalls[m])
-                    m_device.VideoWalls[m]->MainFirst += static_cast<int>(extra);
+            for (size_t m = k; m < m_switcher.VideoWalls.size(); ++m)
+                if (m_switcher.VideoWalls[m])
+                    m_switcher.VideoWalls[m]->MainFirst += static_cast<int>(extra);
         }
-        m_device.VideoWalls.insert(m_device.VideoWalls.begin() + static_cast<long>(k), std::unique_ptr<VideoWallInfo>(wall));
+        m_switcher.VideoWalls.insert(m_switcher.VideoWalls.begin() + static_cast<long>(k), std::unique_ptr<VideoWallInfo>(wall));
         appended = false;
         break;
     }
     if (appended) {
-        m_device.VideoWalls.push_back(std::unique_ptr<VideoWallInfo>(wall));
-        while (static_cast<long long>(m_device.Outputs.size()) < first + displays - 1)
+        m_switcher.VideoWalls.push_back(std::unique_ptr<VideoWallInfo>(wall));
+        while (static_cast<long long>(m_switcher.Outputs.size()) < first + displays - 1)
             InsertOutput(-1);
     }
-    for (size_t k = 0; k < m_device.VideoWalls.size(); ++k)
-        if (m_device.VideoWalls[k])
-            m_device.VideoWalls[k]->ID = static_cast<int>(k) + 1;
+    for (size_t k = 0; k < m_switcher.VideoWalls.size(); ++k)
+        if (m_switcher.VideoWalls[k])
+            m_switcher.VideoWalls[k]->ID = static_cast<int>(k) + 1;
     RenumberOutputs();
 
     const int kind = wall->MainHor == 1 && wall->MosaicType > 0 ? 2 : 1;
     // An ordinary wall after every other wall takes outputs no wall held: its
     // decoders hear of it from the output numbering.
-    if (m_device.ScanLinked > 0 && (!appended || kind == 2)) {
-        const bool haveInput = !m_device.Inputs.empty() && m_device.Inputs[0];
-        const int inputSysId = haveInput ? m_device.Inputs[0]->SysID : 0;
-        for (long long p = 0; p < displays && first + p <= static_cast<long long>(m_device.Outputs.size()); ++p) {
+    if (m_switcher.ScanLinked > 0 && (!appended || kind == 2)) {
+        const bool haveInput = !m_switcher.Inputs.empty() && m_switcher.Inputs[0];
+        const int inputSysId = haveInput ? m_switcher.Inputs[0]->SysID : 0;
+        for (long long p = 0; p < displays && first + p <= static_cast<long long>(m_switcher.Outputs.size()); ++p) {
             const long long slot = first + p - 1;
-            IODeviceInfo* d = slot >= 0 ? m_device.Outputs[static_cast<size_t>(slot)].get() : nullptr;
+            IODeviceInfo* d = slot >= 0 ? m_switcher.Outputs[static_cast<size_t>(slot)].get() : nullptr;
             if (!d)
                 continue;
             const int s = d->SysID;
             d->isVW = kind;
-            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
+            m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+            m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+            m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, static_cast<int>(p + 1)));
             if (haveInput)
-                m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+                m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+            m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
             SetWindowRow(*wall, p);
             if (d->isVW != 2)
                 continue;
@@ -144,10 +145,10 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
                 d->VW_ID = 1;
             d->VW_Rotate = 0;
 
-            CSDevice* unit = nullptr;
-            for (CSDevice* u : m_device.Owner->Devices().GetDecoderUnits()) {
-                if (u && u->DeviceType == 40 && IsSameIp(u->MainIPAddress, d->IP)) {
-                    unit = u;
+            CSDeviceRecord* unit = nullptr;
+            for (CUnit* u : m_switcher.Owner->Devices().GetDecoderUnits()) {
+                if (u && u->Record().DeviceType == 40 && IsSameIp(u->Record().MainIPAddress, d->IP)) {
+                    unit = &u->Record();
                     break;
                 }
             }
@@ -171,13 +172,13 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
                 own.VW_ID = 1;
             own.VW_Rotate = 0;
 
-            m_device.Link().DisconnectTcp();
+            m_unit.Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            m_device.Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
+            m_switcher.Owner->Link().ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23");
             auto sendText = [this](const CString& text) {
                 std::string bytes;
                 if (ToCommandBytes(text, bytes))
-                    m_device.Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()),
+                    m_switcher.Owner->Link().SendTcp(reinterpret_cast<const BYTE*>(bytes.data()),
                                                    static_cast<int>(bytes.size()));
             };
             const int wallNumber = own.VW_ID > 100 ? own.VW_ID : own.VW_ID + 100;
@@ -188,12 +189,12 @@ bool CSwitcherTables::InsertVideoWall(VideoWallInfo* wall)
             if (p == 0)
                 sendText(u"(SaveUN<" + SaveNameField(own.Name) + u">)");
             DeviceUi().Wait(MOSAIC_SEND_PAUSE_MS);
-            m_device.Owner->Link().DisconnectTcp();
+            m_switcher.Owner->Link().DisconnectTcp();
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
-            m_device.Link().ConnectTcp();
+            m_unit.Link().ConnectTcp();
         }
     }
-    m_device.Modified = 1;
+    m_switcher.Modified = 1;
     return true;
 }
 
@@ -203,24 +204,24 @@ bool CSwitcherTables::ApplyVideoWallLayout(VideoWallInfo* wall)
         return false;
     const long long first = wall->MainFirst;
     const long long displays = static_cast<long long>(wall->MainHor) * wall->MainVer;
-    const bool haveInput = !m_device.Inputs.empty() && m_device.Inputs[0];
-    const int inputSysId = haveInput ? m_device.Inputs[0]->SysID : 0;
-    for (long long p = 0; first + p <= static_cast<long long>(m_device.Outputs.size()) && p < displays; ++p) {
+    const bool haveInput = !m_switcher.Inputs.empty() && m_switcher.Inputs[0];
+    const int inputSysId = haveInput ? m_switcher.Inputs[0]->SysID : 0;
+    for (long long p = 0; first + p <= static_cast<long long>(m_switcher.Outputs.size()) && p < displays; ++p) {
         const long long slot = first + p - 1;
-        const IODeviceInfo* d = slot >= 0 ? m_device.Outputs[static_cast<size_t>(slot)].get() : nullptr;
+        const IODeviceInfo* d = slot >= 0 ? m_switcher.Outputs[static_cast<size_t>(slot)].get() : nullptr;
         if (!d)
             continue;
         const int s = d->SysID;
         const int position = static_cast<int>(p + 1);
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWH%02d\r\n", s, wall->MainHor));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWV%02d\r\n", s, wall->MainVer));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%04dMWP%03d\r\n", s, position));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWH%02d\r\n", s, wall->MainHor));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWV%02d\r\n", s, wall->MainVer));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSWP%02d\r\n", s, position));
         if (haveInput)
-            m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
-        m_device.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
+            m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dSI%02d\r\n", s, inputSysId));
+        m_unit.Link().SendCommandIfOnline(CString::Formatted(u"SPO%02dVWE\r\n", s));
         SetWindowRow(*wall, p);
         DeviceUi().Wait(LAYOUT_DECODER_PAUSE_MS);
     }

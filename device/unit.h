@@ -3,6 +3,8 @@
 // a CUnit, so that a role works on another unit without the device's class.
 #pragma once
 
+#include <vector>
+
 class CSDevice;
 class CDeviceLink;
 class CLinkUnit;
@@ -30,3 +32,11 @@ public:
     // The device the unit's owner knows it by (its selection, panels, timers).
     virtual CSDevice& Device() = 0;
 };
+
+// The units of a list of devices (or of any class implementing the role), in
+// the list's order.
+template <class Device>
+std::vector<CUnit*> AsUnits(const std::vector<Device*>& devices)
+{
+    return {devices.begin(), devices.end()};
+}

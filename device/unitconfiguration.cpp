@@ -5,7 +5,9 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 #include "device/unitconfiguration.h"
 
@@ -18,49 +20,51 @@ constexpr int CLEAR_SYSTEM_ID_PAUSE_MS = 20;
 
 }  // namespace
 
+CUnitConfiguration::CUnitConfiguration(CUnit& unit) : m_unit(unit), m_record(unit.Record()) {}
+
 void CUnitConfiguration::WriteConfigurationToSwitcher()
 {
-    WriteUnitConfiguration(m_device.SwitcherLink);
+    WriteUnitConfiguration(m_record.SwitcherLink);
 }
 
 void CUnitConfiguration::CollectConfigByMac(int argument)
 {
-    CDeviceSessionRoles* roles = m_device.Owner;
-    const int before = m_device.MacCheckCounter;
+    CDeviceSessionRoles* roles = m_record.Owner;
+    const int before = m_record.MacCheckCounter;
     RequestDeviceConfigByMac(argument);
-    if (m_device.MacCheckCounter != before && roles) {
+    if (m_record.MacCheckCounter != before && roles) {
         roles->Panes().RefreshProjectTree(0);
-        roles->Selection().ShowDevicePanel(&m_device);
+        roles->Selection().ShowDevicePanel(&m_unit.Device());
     }
 }
 
 void CUnitConfiguration::StartConfigSession()
 {
     // (Creating the controller link cannot fail short of running out of memory.)
-    if (!m_device.Controller)
-        m_device.Controller = new DeviceController(&m_device, m_device.DeviceType);
-    m_device.SessionMode = 2;
+    if (!m_record.Controller)
+        m_record.Controller = new DeviceController(&m_unit.LinkUnit(), m_record.DeviceType);
+    m_record.SessionMode = 2;
     ConfigTimeoutTicks = CONFIG_SESSION_TICKS;
-    m_device.Owner->Log().LogTimed(u"AutoConfig: Get Status\r\n");
-    m_device.Controller->OpenSession(SESSION_CLOSE_READ_STATUS);
+    m_record.Owner->Log().LogTimed(u"AutoConfig: Get Status\r\n");
+    m_record.Controller->OpenSession(SESSION_CLOSE_READ_STATUS);
 }
 
 void CUnitConfiguration::StartEditorUsbSession(CConfigEditorTarget* editor, int purpose)
 {
-    m_device.ConfigEditor = editor;
+    m_record.ConfigEditor = editor;
     if (!editor)
         return;
-    if (m_device.Owner)
-        m_device.Owner->Devices().SetCurrentDevice(&m_device);
-    m_device.UsbSessionPurpose = purpose;
-    m_device.DeviceType = 0;
-    if (m_device.Controller)
-        m_device.Controller->TypeCode = 0;
-    m_device.SessionMode = 1;
+    if (m_record.Owner)
+        m_record.Owner->Devices().SetCurrentDevice(&m_unit.Device());
+    m_record.UsbSessionPurpose = purpose;
+    m_record.DeviceType = 0;
+    if (m_record.Controller)
+        m_record.Controller->TypeCode = 0;
+    m_record.SessionMode = 1;
     ConfigTimeoutTicks = USB_SESSION_TICKS;
-    if (m_device.Owner)
-        m_device.Owner->UsbPorts().ChooseUsbPort();
-    m_device.Link().OpenSerialPort(u"Auto");
+    if (m_record.Owner)
+        m_record.Owner->UsbPorts().ChooseUsbPort();
+    m_unit.Link().OpenSerialPort(u"Auto");
 }
 
 void CUnitConfiguration::ConnectUsbToAddUnit(CConfigEditorTarget* editor)
@@ -80,17 +84,17 @@ void CUnitConfiguration::ConnectUsbForAutoConfig(CConfigEditorTarget* editor)
 
 int CUnitConfiguration::ClearSystemId()
 {
-    m_device.Link().SendCommand(u"SPC SID 0000\r");
+    m_unit.Link().SendCommand(u"SPC SID 0000\r");
     DeviceUi().Wait(CLEAR_SYSTEM_ID_PAUSE_MS);
-    m_device.SystemID = 0;
-    m_device.Link().CloseConnection();
-    m_device.SessionMode = 0;
-    if (m_device.Controller)
-        m_device.Controller->TypeCode = 0;
-    m_device.UsbSessionPurpose = 0;
-    if (m_device.Owner)
-        m_device.Owner->Log().LogTimed(u"Set Device (" + m_device.MainIPAddress + u") SysID to 0\r\n");
-    if (m_device.ConfigEditor)
-        return m_device.ConfigEditor->PromptReconnectUnit(m_device.DeviceType);
+    m_record.SystemID = 0;
+    m_unit.Link().CloseConnection();
+    m_record.SessionMode = 0;
+    if (m_record.Controller)
+        m_record.Controller->TypeCode = 0;
+    m_record.UsbSessionPurpose = 0;
+    if (m_record.Owner)
+        m_record.Owner->Log().LogTimed(u"Set Device (" + m_record.MainIPAddress + u") SysID to 0\r\n");
+    if (m_record.ConfigEditor)
+        return m_record.ConfigEditor->PromptReconnectUnit(m_record.DeviceType);
     return 0;
 }

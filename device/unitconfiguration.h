@@ -17,7 +17,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
+class CUnit;
+struct CSDeviceRecord;
 class CConfigToolTarget;
 class CConfigEditorTarget;
 class CAllSwReadingTarget;
@@ -26,7 +27,7 @@ struct IODeviceInfo;
 
 class CUnitConfiguration : public CLinkUnitConfiguration, public CLinkConfigSteps {
 public:
-    explicit CUnitConfiguration(CSDevice& device) : m_device(device) {}
+    explicit CUnitConfiguration(CUnit& unit);
     ~CUnitConfiguration() override = default;
 
     CUnitConfiguration(const CUnitConfiguration&) = delete;
@@ -137,7 +138,7 @@ public:
     // settings, its video wall and the switcher's tables (switcher may be
     // null) in binary blocks inside one configuration session, reads them
     // back and writes again while they differ, three passes at most.
-    virtual void WriteUnitConfiguration(CSDevice* switcher);
+    virtual void WriteUnitConfiguration(CUnit* switcher);
     // 1 when the last write ended in failure (differences after the last
     // pass, or records the unit never sent back), 0 when it verified.
     int ConfigWriteFailed = 0;
@@ -152,10 +153,12 @@ public:
     bool IsMosaicDecoder() const;
     // The verification bits of one pass's read-back (0: all matched), read
     // from `replies` (the port's queue, or the frame's TCP ring).
-    unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies);
+    unsigned ReadBackWrittenConfiguration(const CUnit* switcher, SrpReplySource& replies);
 
 protected:
-    CSDevice& m_device;
+    // The unit the procedures run for, and its record.
+    CUnit& m_unit;
+    CSDeviceRecord& m_record;
 
 private:
     void StartEditorUsbSession(CConfigEditorTarget* editor, int purpose);

@@ -16,7 +16,9 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
@@ -178,21 +180,21 @@ std::vector<BYTE> CUnitConfiguration::MakeConfigBlock(const char* tag, const std
     return block;
 }
 
-bool CUnitConfiguration::IsMosaicDecoder() const { return m_device.DeviceType == MOSAIC_TYPE_CODE && m_device.OwnIo.isVW == MOSAIC_OUTPUT_TYPE; }
+bool CUnitConfiguration::IsMosaicDecoder() const { return m_record.DeviceType == MOSAIC_TYPE_CODE && m_record.OwnIo.isVW == MOSAIC_OUTPUT_TYPE; }
 
 std::vector<BYTE> CUnitConfiguration::MakeMainSettingsPayload() const
 {
     std::vector<BYTE> p(SMP_LENGTH - 5, 0);
-    Put16(p, 2, m_device.NewSystemID);
-    PutName(p, 4, m_device.NewDeviceName);
+    Put16(p, 2, m_record.NewSystemID);
+    PutName(p, 4, m_record.NewDeviceName);
     p[20] = 0;  // main address mode
-    PutIp(p, 21, m_device.NewMainIPAddress);
-    PutIp(p, 25, m_device.NewMainIPMask);
-    PutIp(p, 29, FormatMaskedIp(m_device.NewMainIPAddress));
+    PutIp(p, 21, m_record.NewMainIPAddress);
+    PutIp(p, 25, m_record.NewMainIPMask);
+    PutIp(p, 29, FormatMaskedIp(m_record.NewMainIPAddress));
     p[33] = 2;  // video address mode
-    PutIp(p, 34, m_device.NewVideoIPAddress);
-    PutIp(p, 38, m_device.NewVideoIPMask);
-    PutIp(p, 42, FormatMaskedIp(m_device.NewVideoIPAddress));
+    PutIp(p, 34, m_record.NewVideoIPAddress);
+    PutIp(p, 38, m_record.NewVideoIPMask);
+    PutIp(p, 42, FormatMaskedIp(m_record.NewVideoIPAddress));
     return p;
 }
 
@@ -203,16 +205,16 @@ std::vector<BYTE> CUnitConfiguration::MakeVideoWallPayload() const
         if (f.value == &IODeviceInfo::SysID)
             continue;  // bytes 0-1 stay 0
         const int at = f.offset - SVW_FIELDS_BEGIN;
-        const int value = m_device.OwnIo.*f.value;
+        const int value = m_record.OwnIo.*f.value;
         if (f.width == 2)
             Put16(p, at, value);
         else
             p[static_cast<size_t>(at)] = static_cast<BYTE>(value & 0xFF);
     }
     if (IsMosaicDecoder()) {
-        const int id = m_device.OwnIo.VW_ID > 100 ? m_device.OwnIo.VW_ID : m_device.OwnIo.VW_ID + 100;
+        const int id = m_record.OwnIo.VW_ID > 100 ? m_record.OwnIo.VW_ID : m_record.OwnIo.VW_ID + 100;
         p[2] = static_cast<BYTE>(id & 0xFF);
-        p[3] = static_cast<BYTE>((m_device.OwnIo.MosaicType > 0 ? m_device.OwnIo.MosaicType : 1) & 0xFF);
+        p[3] = static_cast<BYTE>((m_record.OwnIo.MosaicType > 0 ? m_record.OwnIo.MosaicType : 1) & 0xFF);
     }
     return p;
 }
@@ -247,11 +249,12 @@ int ReadConfigRecord(SrpReplySource& replies, const char* tag, int length, int p
 }
 }  // namespace
 
-unsigned CUnitConfiguration::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies)
+unsigned CUnitConfiguration::ReadBackWrittenConfiguration(const CUnit* switcherUnit, SrpReplySource& replies)
 {
+    const CSDeviceRecord* switcher = switcherUnit ? &switcherUnit->Record() : nullptr;
     BYTE reply[ENTRY_LENGTH + SMP_LENGTH] = {};
     unsigned bits = 0;
-    const auto systemIdDiffers = [&] { return Get16(reply) != (m_device.NewSystemID & 0xFFFF); };
+    const auto systemIdDiffers = [&] { return Get16(reply) != (m_record.NewSystemID & 0xFFFF); };
 
     // A record the unit never sends counts as a failed record: a unit that
     // answers nothing must not pass as configured.
@@ -283,7 +286,7 @@ unsigned CUnitConfiguration::ReadBackWrittenConfiguration(const CSDevice* switch
         } else {
             bits |= BIT_SWB_SUM;
         }
-        const bool namesKept = !((m_device.DeviceType == 39 || m_device.DeviceType == 40) && m_device.MainVersionNumber < ENTRY_NAME_MIN_FIRMWARE);
+        const bool namesKept = !((m_record.DeviceType == 39 || m_record.DeviceType == 40) && m_record.MainVersionNumber < ENTRY_NAME_MIN_FIRMWARE);
         const auto readEntries = [&](const char* tag, int count, const auto& table, unsigned sumBit) {
             for (int i = 0; i < count; ++i) {
                 const int got = ReadConfigRecord(replies, tag, ENTRY_LENGTH, RECORD_POLLS, reply);
@@ -305,23 +308,23 @@ unsigned CUnitConfiguration::ReadBackWrittenConfiguration(const CSDevice* switch
         readEntries("SWO", outputs, switcher->Outputs, BIT_SWO_SUM);
     }
 
-    if (IsDecoderType(m_device.DeviceType)) {
+    if (IsDecoderType(m_record.DeviceType)) {
         if (ReadConfigRecord(replies, "SVW", SVW_LENGTH, RECORD_POLLS, reply) != 1) {
             bits |= BIT_SVW_SUM;
         } else {
             if (systemIdDiffers())
                 bits |= BIT_SYSID;
-            const bool mosaicUnit = m_device.DeviceType == MOSAIC_TYPE_CODE;
+            const bool mosaicUnit = m_record.DeviceType == MOSAIC_TYPE_CODE;
             for (const SvwPacketField& f : SvwPacketFields()) {
                 if (f.value == &IODeviceInfo::SysID)
                     continue;
                 const bool id = f.value == &IODeviceInfo::VW_ID;
-                if (!id && m_device.OwnIo.VW_ID <= 0)
+                if (!id && m_record.OwnIo.VW_ID <= 0)
                     continue;  // without a wall only its ID is compared
                 if (mosaicUnit && (id || f.value == &IODeviceInfo::VW_MainHor))
                     continue;
                 const BYTE* at = reply + (f.offset - SVW_FIELDS_BEGIN);
-                const int stored = m_device.OwnIo.*f.value;
+                const int stored = m_record.OwnIo.*f.value;
                 const bool same = f.width == 2 ? Get16(at) == (stored & 0xFFFF) : *at == stored;
                 if (same)
                     continue;
@@ -337,30 +340,31 @@ unsigned CUnitConfiguration::ReadBackWrittenConfiguration(const CSDevice* switch
     return bits;
 }
 
-void CUnitConfiguration::WriteUnitConfiguration(CSDevice* switcher)
+void CUnitConfiguration::WriteUnitConfiguration(CUnit* switcherUnit)
 {
+    const CSDeviceRecord* switcher = switcherUnit ? &switcherUnit->Record() : nullptr;
     // The waits run the event loop: while the write runs, the replies stay
     // where it reads them (the port's queue, or the frame's TCP ring on any
     // other link) instead of going to the data handlers.
-    SrpReplySource replies(m_device, SrpReplySource::SERIAL_FOR_KIND_0);
-    const bool usb = m_device.ConnectionKind == 0;
+    SrpReplySource replies(m_unit, SrpReplySource::SERIAL_FOR_KIND_0);
+    const bool usb = m_record.ConnectionKind == 0;
     const std::string opening = usb ? "(STCUB)" : "(STCIP)";
     const std::string closing = usb ? "(ETCUB)" : "(ETCIP)";
     const auto sendRaw = [this](const std::vector<BYTE>& bytes) {
-        m_device.Link().SendBytes(bytes.data(), static_cast<int>(bytes.size()));
+        m_unit.Link().SendBytes(bytes.data(), static_cast<int>(bytes.size()));
     };
     const auto sendText = [this](const std::string& text) {
-        m_device.Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+        m_unit.Link().SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
     };
     const std::vector<BYTE> openingBytes(opening.begin(), opening.end());
-    const bool decoder = IsDecoderType(m_device.DeviceType);
+    const bool decoder = IsDecoderType(m_record.DeviceType);
     const bool mosaic = IsMosaicDecoder();
 
     ConfigWriteFailed = 0;
     for (int passesLeft = CONFIG_PASSES; passesLeft > 0;) {
         --passesLeft;
-        if (m_device.Controller)
-            m_device.Controller->ClearTickCount();
+        if (m_record.Controller)
+            m_record.Controller->ClearTickCount();
         sendRaw(openingBytes);
         if (decoder) {
             std::vector<BYTE> write = openingBytes;
@@ -369,12 +373,12 @@ void CUnitConfiguration::WriteUnitConfiguration(CSDevice* switcher)
         }
         DeviceUi().Wait(SETTLE_MS);
         if (mosaic) {
-            const int id = m_device.OwnIo.VW_ID > 100 ? m_device.OwnIo.VW_ID : m_device.OwnIo.VW_ID + 100;
-            m_device.Link().SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, id, m_device.OwnIo.VW_MoveLeft,
-                                           m_device.OwnIo.VW_MoveUp, m_device.OwnIo.VW_MoveRight, m_device.OwnIo.VW_MoveDown, m_device.OwnIo.VW_Rotate));
-            m_device.Link().SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", m_device.OwnIo.SysID, m_device.OwnIo.MosaicType,
-                                           m_device.OwnIo.VW_MainVer, m_device.OwnIo.VW_MainPos, m_device.OwnIo.VW_ScreenWidth,
-                                           m_device.OwnIo.VW_ScreenHeight));
+            const int id = m_record.OwnIo.VW_ID > 100 ? m_record.OwnIo.VW_ID : m_record.OwnIo.VW_ID + 100;
+            m_unit.Link().SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", m_record.OwnIo.SysID, id, m_record.OwnIo.VW_MoveLeft,
+                                           m_record.OwnIo.VW_MoveUp, m_record.OwnIo.VW_MoveRight, m_record.OwnIo.VW_MoveDown, m_record.OwnIo.VW_Rotate));
+            m_unit.Link().SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", m_record.OwnIo.SysID, m_record.OwnIo.MosaicType,
+                                           m_record.OwnIo.VW_MainVer, m_record.OwnIo.VW_MainPos, m_record.OwnIo.VW_ScreenWidth,
+                                           m_record.OwnIo.VW_ScreenHeight));
             DeviceUi().Wait(SETTLE_MS);
         }
         replies.DropPending();
@@ -404,36 +408,36 @@ void CUnitConfiguration::WriteUnitConfiguration(CSDevice* switcher)
         }
 
         sendRaw(MakeConfigBlock("SMP", MakeMainSettingsPayload()));
-        DeviceUi().Wait(m_device.SpecControl == 1 ? MAIN_SETTLE_FAST_MS : MAIN_SETTLE_MS);
+        DeviceUi().Wait(m_record.SpecControl == 1 ? MAIN_SETTLE_FAST_MS : MAIN_SETTLE_MS);
         replies.DropPending();
 
         sendRaw(std::vector<BYTE>(std::begin(READBACK_REQUEST), std::end(READBACK_REQUEST)));
-        const unsigned bits = ReadBackWrittenConfiguration(switcher, replies);
+        const unsigned bits = ReadBackWrittenConfiguration(switcherUnit, replies);
         if (bits == 0)
             break;
         if (passesLeft > 0) {
-            if (m_device.Owner)
-                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Repeat Device \"" + m_device.NewDeviceName +
+            if (m_record.Owner)
+                m_record.Owner->Log().AppendLog(m_record.Owner->Log().MakeLogTimestamp() + u"Repeat Device \"" + m_record.NewDeviceName +
                                       u"\" Configuration" + CString::Formatted(u" (0x%08X)", bits));
         } else {
             ConfigWriteFailed = 1;
-            if (m_device.Owner)
-                m_device.Owner->Log().AppendLog(m_device.Owner->Log().MakeLogTimestamp() + u"Device \"" + m_device.NewDeviceName +
+            if (m_record.Owner)
+                m_record.Owner->Log().AppendLog(m_record.Owner->Log().MakeLogTimestamp() + u"Device \"" + m_record.NewDeviceName +
                                       u"\" Configuration failed");
         }
     }
 
     if (switcher && decoder) {
         int n = 0;
-        if (m_device.ConfigWizard) {
+        if (m_record.ConfigWizard) {
             n = 1;
-            if (m_device.ConfigWizard->GetProcedureMode() == 1) {
-                n = std::min(m_device.ConfigWizard->GetLastInputRow() + 1, m_device.ConfigWizard->GetInputCount());
-                const int m = std::min(m_device.ConfigWizard->GetLastOutputRow() + 1, m_device.ConfigWizard->GetOutputCount());
+            if (m_record.ConfigWizard->GetProcedureMode() == 1) {
+                n = std::min(m_record.ConfigWizard->GetLastInputRow() + 1, m_record.ConfigWizard->GetInputCount());
+                const int m = std::min(m_record.ConfigWizard->GetLastOutputRow() + 1, m_record.ConfigWizard->GetOutputCount());
                 if (m <= 0)
                     n = 0;
             }
-        } else if (m_device.ConfigEditor) {
+        } else if (m_record.ConfigEditor) {
             n = 1;
         }
         if (n > 0)

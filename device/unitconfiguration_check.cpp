@@ -17,7 +17,9 @@
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
 #include "comm/telnetblocks.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"
@@ -152,8 +154,9 @@ CString TakeTcpText(CDeviceSessionRoles& roles, BYTE* buffer, int capacity)
 
 // The switching test of the one-to-one procedure: the unit routes encoder e
 // to decoder d, then decoder d is asked over the session's TCP link.
-void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int capacity)
+void RunSwitchingTest(CUnit& switchUnit, CConfigToolTarget& tool, BYTE* buffer, int capacity)
 {
+    CSDeviceRecord& unit = switchUnit.Record();
     CDeviceSessionRoles& roles = *unit.Owner;
     const int e = std::min(tool.GetCurrentEncoder() + 1, tool.GetInputCount());
     const int d = std::min(tool.GetCurrentDecoder() + 1, tool.GetOutputCount());
@@ -162,9 +165,9 @@ void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int
     BYTE route[10] = {'S', 'P', 'O', 0, 0, 'S', 'I', 0, 0, '\r'};
     PutTwoDigits(route + 3, d);
     PutTwoDigits(route + 7, e);
-    unit.Link().SendBytes(route, sizeof route);
+    switchUnit.Link().SendBytes(route, sizeof route);
     DeviceUi().Wait(SWITCH_SENT_PAUSE_MS);
-    unit.Link().CloseConnection();
+    switchUnit.Link().CloseConnection();
     DeviceUi().Wait(SWITCH_CLOSED_PAUSE_MS);
 
     const CString address = tool.GetDecoderRowAddress(d - 1);
@@ -252,8 +255,9 @@ StepPromptRequest ConfigMismatchPrompt()
 }
 
 
-bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bits, bool progress)
+bool ReportConfigMismatch(CUnit& failedUnit, CUnitConfiguration& procedures, CConfigToolTarget* target, unsigned bits, bool progress)
 {
+    CSDeviceRecord& unit = failedUnit.Record();
     CDeviceSessionRoles& roles = *unit.Owner;
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + unit.NewDeviceName + u"\" Configuration failed" +
                     CString::Formatted(u" (0x%08X)", bits));
@@ -261,12 +265,12 @@ bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bi
         return false;
     target->SetUnitResult(0);
     target->SetStatusText(u"Check Device Configuration Failed.");
-    unit.Link().CloseConnection();
+    failedUnit.Link().CloseConnection();
     if (progress)
         target->UpdateProgress(PROGRESS_CHECK_FAILED);
     const int answer = roles.Prompts().RunStepPrompt(ConfigMismatchPrompt());
     if (answer == STEP_PROMPT_CONTINUE) {
-        unit.Configuration().ConfigTimeoutTicks = 0;
+        procedures.ConfigTimeoutTicks = 0;
         unit.DeviceType = 0;
         if (unit.Controller)
             unit.Controller->TypeCode = 0;
@@ -293,16 +297,16 @@ CString CUnitConfiguration::FormatMaskedIp(const CString& ip)
 void CUnitConfiguration::RequestDeviceConfig(int argument)
 {
     (void)argument;
-    CSDevice* switcher = m_device.SwitcherLink;
-    if (!switcher || !m_device.Owner)
+    const CSDeviceRecord* switcher = m_record.SwitcherLink ? &m_record.SwitcherLink->Record() : nullptr;
+    if (!switcher || !m_record.Owner)
         return;
-    CDeviceSessionRoles& roles = *m_device.Owner;
-    m_device.SessionMode = 0;
+    CDeviceSessionRoles& roles = *m_record.Owner;
+    m_record.SessionMode = 0;
     unsigned bits = 0;
     int inputCount = 0;
     int outputCount = 0;
     BYTE buffer[SRP_BUFFER_SIZE] = {};
-    SrpReplySource source(m_device, SrpReplySource::TCP_FOR_KIND_3);
+    SrpReplySource source(m_unit, SrpReplySource::TCP_FOR_KIND_3);
     bool anyRecord = false;
     const auto read = [&](const char* tag, int length, int polls) {
         const SrpRecord r = ReadSrpRecord(source, tag, length, polls, buffer);
@@ -312,22 +316,22 @@ void CUnitConfiguration::RequestDeviceConfig(int argument)
 
     DeviceUi().Wait(FLUSH_PAUSE_MS);
     source.DropPending();
-    m_device.Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    m_unit.Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
 
-    const int systemId = m_device.SystemID & 0xFFFF;
+    const int systemId = m_record.SystemID & 0xFFFF;
     switch (read("SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS)) {
     case SrpRecord::Good: {
         const BYTE* p = buffer;
         if (SrpWord(p) != systemId)
             bits |= BIT_SYSTEM_ID;
-        if (!CompareExact(SrpName(p + 4), m_device.NewDeviceName) || p[20] != 0 || !SameAddress(p + 21, m_device.NewMainIPAddress) ||
-            !SameAddress(p + 25, m_device.NewMainIPMask) || !SameAddress(p + 29, m_device.NewMainIPGateway))
+        if (!CompareExact(SrpName(p + 4), m_record.NewDeviceName) || p[20] != 0 || !SameAddress(p + 21, m_record.NewMainIPAddress) ||
+            !SameAddress(p + 25, m_record.NewMainIPMask) || !SameAddress(p + 29, m_record.NewMainIPGateway))
             bits |= BIT_MAIN;
-        const bool modeOk = m_device.NewVideoValid == 0 ? p[33] == 1 : (p[33] == 2 || p[33] == 0);
-        if (!modeOk || !SameAddress(p + 34, m_device.NewVideoIPAddress) || !SameAddress(p + 38, m_device.NewVideoIPMask) ||
-            !SameAddress(p + 42, m_device.NewVideoIPGateway))
+        const bool modeOk = m_record.NewVideoValid == 0 ? p[33] == 1 : (p[33] == 2 || p[33] == 0);
+        if (!modeOk || !SameAddress(p + 34, m_record.NewVideoIPAddress) || !SameAddress(p + 38, m_record.NewVideoIPMask) ||
+            !SameAddress(p + 42, m_record.NewVideoIPGateway))
             bits |= BIT_VIDEO;
         break;
     }
@@ -353,7 +357,7 @@ void CUnitConfiguration::RequestDeviceConfig(int argument)
 
     // Names of the NX5700 units' tables sit one place late below 1.6.0.
     const bool compareNames =
-        !((m_device.DeviceType == NX5700_ENCODER || m_device.DeviceType == NX5700_DECODER) && m_device.MainVersionNumber < NAMES_IN_PLACE_FIRMWARE);
+        !((m_record.DeviceType == NX5700_ENCODER || m_record.DeviceType == NX5700_DECODER) && m_record.MainVersionNumber < NAMES_IN_PLACE_FIRMWARE);
     const auto checkEntries = [&](const char* tag, int count, const std::vector<std::unique_ptr<IODeviceInfo>>& table,
                                   unsigned checksumBit) {
         for (int i = 0; i < count; ++i) {
@@ -369,12 +373,12 @@ void CUnitConfiguration::RequestDeviceConfig(int argument)
     checkEntries("SWI", inputCount, switcher->Inputs, BIT_SWI_CHECKSUM);
     checkEntries("SWO", outputCount, switcher->Outputs, BIT_SWO_CHECKSUM);
 
-    if (IsSrpDecoder(m_device.DeviceType)) {
+    if (IsSrpDecoder(m_record.DeviceType)) {
         switch (read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS)) {
         case SrpRecord::Good: {
             const BYTE* p = buffer;
-            const IODeviceInfo& own = m_device.OwnIo;
-            const bool nx5700 = m_device.DeviceType == NX5700_DECODER;
+            const IODeviceInfo& own = m_record.OwnIo;
+            const bool nx5700 = m_record.DeviceType == NX5700_DECODER;
             const std::span<const SvwPacketField> fields = SvwPacketFields();
             const auto at = [&](const SvwPacketField& f) { return p + f.offset - SVW_FIELDS_BEGIN; };
             if (SrpWord(p) != systemId)
@@ -403,18 +407,18 @@ void CUnitConfiguration::RequestDeviceConfig(int argument)
     if (!anyRecord)
         bits |= BIT_NO_REPLY;
 
-    CConfigToolTarget* tool = m_device.ConfigWizard;
+    CConfigToolTarget* tool = m_record.ConfigWizard;
     if (bits != 0) {
-        if (ReportConfigMismatch(m_device, tool, bits, true))
+        if (ReportConfigMismatch(m_unit, *this, tool, bits, true))
             ConnectUsbForConfig(tool, 1);
         return;
     }
 
     if (tool && tool->GetProcedureMode() == 1)
-        RunSwitchingTest(m_device, *tool, buffer, SRP_BUFFER_SIZE);
+        RunSwitchingTest(m_unit, *tool, buffer, SRP_BUFFER_SIZE);
     DeviceUi().Wait(SUCCESS_PAUSE_MS);
     if (!tool) {
-        roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + m_device.NewDeviceName + u"\" Configured Successfully");
+        roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Device \"" + m_record.NewDeviceName + u"\" Configured Successfully");
         return;
     }
     roles.Log().LogTimed(u"AutoConfig: Successfully Done.\r\n");

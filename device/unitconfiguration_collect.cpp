@@ -18,7 +18,9 @@
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"
@@ -36,32 +38,32 @@ constexpr double TCP_POLL_SECONDS = 0.01;
 
 void CUnitConfiguration::ConnectForConfigRead(CAllSwReadingTarget* reading)
 {
-    m_device.ReadingDialog = reading;
+    m_record.ReadingDialog = reading;
     if (!reading)
         return;
-    if (!m_device.Controller)
-        m_device.Controller = new DeviceController(&m_device, m_device.DeviceType);
+    if (!m_record.Controller)
+        m_record.Controller = new DeviceController(&m_unit.LinkUnit(), m_record.DeviceType);
     // An earlier session may have left the link's type code cleared for a
     // fresh identification; the read is chosen by the unit's kind.
-    m_device.Controller->TypeCode = m_device.DeviceType;
-    if (m_device.Owner)
-        m_device.Owner->Devices().SetCurrentDevice(&m_device);
-    m_device.UsbSessionPurpose = 0;
-    m_device.SessionMode = 1;
+    m_record.Controller->TypeCode = m_record.DeviceType;
+    if (m_record.Owner)
+        m_record.Owner->Devices().SetCurrentDevice(&m_unit.Device());
+    m_record.UsbSessionPurpose = 0;
+    m_record.SessionMode = 1;
     ConfigTimeoutTicks = CONFIG_READ_TICKS;
-    if (!m_device.Link().ConnectTcp()) {
-        if (m_device.Owner) {
-            m_device.Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
-            m_device.Owner->Devices().SetCurrentDevice(nullptr);
+    if (!m_unit.Link().ConnectTcp()) {
+        if (m_record.Owner) {
+            m_record.Owner->Log().LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
+            m_record.Owner->Devices().SetCurrentDevice(nullptr);
         }
-        m_device.ReadingDialog = nullptr;
+        m_record.ReadingDialog = nullptr;
         reading->OnReadTimeout();
         reading->ReadNextUnit();
         return;
     }
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
-    m_device.Link().StartPollTimer(TCP_POLL_SECONDS);
-    m_device.Controller->OpenSession(SESSION_SRP_SECOND_FORM);
+    m_unit.Link().StartPollTimer(TCP_POLL_SECONDS);
+    m_record.Controller->OpenSession(SESSION_SRP_SECOND_FORM);
 }
 
 namespace {
@@ -195,11 +197,11 @@ IODeviceInfo* HeldEntry(Table& table, int index, int count)
 }
 
 // The as-read name of the first unit of `units` at `host`, or `name` when none.
-CString NameOfUnitAt(const std::vector<CSDevice*>& units, const CString& host, const CString& name)
+CString NameOfUnitAt(const std::vector<CUnit*>& units, const CString& host, const CString& name)
 {
-    for (const CSDevice* unit : units)
-        if (unit && IsSameIp(unit->MainIPAddress, host))
-            return unit->DeviceName;
+    for (const CUnit* unit : units)
+        if (unit && IsSameIp(unit->Record().MainIPAddress, host))
+            return unit->Record().DeviceName;
     return name;
 }
 
@@ -207,7 +209,7 @@ CString NameOfUnitAt(const std::vector<CSDevice*>& units, const CString& host, c
 // late: each entry takes its successor's name; the last input takes the first
 // output's, the last output (and the last input without outputs) is named by
 // its number or by the found unit at its address.
-void RepairLateNames(CSDevice& unit, const std::vector<CSDevice*>& encoders, const std::vector<CSDevice*>& decoders)
+void RepairLateNames(CSDeviceRecord& unit, const std::vector<CUnit*>& encoders, const std::vector<CUnit*>& decoders)
 {
     const int inputs = unit.NumInputs;
     const int outputs = unit.NumOutputs;
@@ -240,12 +242,13 @@ void RepairLateNames(CSDevice& unit, const std::vector<CSDevice*>& encoders, con
 
 // A collected name that differs from a found unit's at the same address only
 // in letter case takes the unit's spelling.
-void TakeUnitsLetterCase(Table& table, const std::vector<CSDevice*>& units)
+void TakeUnitsLetterCase(Table& table, const std::vector<CUnit*>& units)
 {
     for (auto& entry : table) {
         if (!entry)
             continue;
-        for (const CSDevice* unit : units) {
+        for (const CUnit* found : units) {
+            const CSDeviceRecord* unit = found ? &found->Record() : nullptr;
             if (unit && IsSameIp(unit->MainIPAddress, entry->IP) && CompareNoCase(unit->DeviceName, entry->Name)) {
                 entry->Name = unit->DeviceName;
                 break;
@@ -283,29 +286,29 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
         int& flag;
         ~FlagReset() { flag = 0; }
     } collecting{ConfigCollecting};
-    if (!m_device.Owner)
+    if (!m_record.Owner)
         return;
-    CDeviceSessionRoles& roles = *m_device.Owner;
-    CSDevice* switcher = m_device.SwitcherLink;
-    m_device.SessionMode = 0;
+    CDeviceSessionRoles& roles = *m_record.Owner;
+    const CSDeviceRecord* switcher = m_record.SwitcherLink ? &m_record.SwitcherLink->Record() : nullptr;
+    m_record.SessionMode = 0;
     unsigned bits = 0;
     int inputCount = 0;
     int outputCount = 0;
     BYTE buffer[SRP_BUFFER_SIZE] = {};
-    SrpReplySource source(m_device, SrpReplySource::SERIAL_FOR_KIND_0);
+    SrpReplySource source(m_unit, SrpReplySource::SERIAL_FOR_KIND_0);
 
     DeviceUi().Wait(START_PAUSE_MS);
     source.DropPending();
     static const BYTE macQuestion[] = {'(', 'G', 'e', 't', 'M', 'a', 'c', 'A', 'd', 'd', 'r', ')'};
-    m_device.Link().SendBytes(macQuestion, sizeof macQuestion);
+    m_unit.Link().SendBytes(macQuestion, sizeof macQuestion);
     CString mac;
     bool macComplete = false;
     if (!ReadMacAnswer(source, mac, macComplete))
         return;
     if (macComplete)
-        m_device.MainMAC = mac;
+        m_record.MainMAC = mac;
 
-    m_device.Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
+    m_unit.Link().SendBytes(SRP_REQUEST, SRP_REQUEST_LENGTH);
     DeviceUi().Wait(REQUEST_PAUSE_MS);
     roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + u"Send Device Config Request\r\n");
     // One record: its checksum bit when bad, the missing bit when it did not come.
@@ -320,25 +323,25 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
 
     if (read("SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS, BIT_SMP_CHECKSUM)) {
         const BYTE* p = buffer;
-        m_device.SystemID = SrpWord(p);
-        m_device.DeviceName = SrpName(p + 4);
+        m_record.SystemID = SrpWord(p);
+        m_record.DeviceName = SrpName(p + 4);
         if (p[20] != 0)
             bits |= BIT_MAIN_MODE;
-        m_device.NewMainIPAddress = SrpAddress(p + 21);
-        m_device.NewMainIPMask = SrpAddress(p + 25);
-        m_device.NewMainIPGateway = SrpAddress(p + 29);
-        m_device.NewVideoValid = p[33] != 1 ? 1 : 0;
-        m_device.NewVideoIPAddress = SrpAddress(p + 34);
-        m_device.NewVideoIPMask = SrpAddress(p + 38);
-        m_device.NewVideoIPGateway = SrpAddress(p + 42);
+        m_record.NewMainIPAddress = SrpAddress(p + 21);
+        m_record.NewMainIPMask = SrpAddress(p + 25);
+        m_record.NewMainIPGateway = SrpAddress(p + 29);
+        m_record.NewVideoValid = p[33] != 1 ? 1 : 0;
+        m_record.NewVideoIPAddress = SrpAddress(p + 34);
+        m_record.NewVideoIPMask = SrpAddress(p + 38);
+        m_record.NewVideoIPGateway = SrpAddress(p + 42);
     }
     read("SCP", SRP_SCP_LENGTH, SRP_RECORD_POLLS, BIT_SCP_CHECKSUM);
-    const int systemId = m_device.SystemID & 0xFFFF;
+    const int systemId = m_record.SystemID & 0xFFFF;
     if (read("SWB", SRP_SWB_LENGTH, SRP_RECORD_POLLS, BIT_SWB_CHECKSUM)) {
         if (SrpWord(buffer) != systemId)
             bits |= BIT_SYSTEM_ID;
-        m_device.NumInputs = inputCount = buffer[2];
-        m_device.NumOutputs = outputCount = buffer[3];
+        m_record.NumInputs = inputCount = buffer[2];
+        m_record.NumOutputs = outputCount = buffer[3];
     }
 
     // One "SWI" / "SWO" into its entry: id, sysid, host, mac and name.
@@ -351,7 +354,7 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
     for (int i = 0; i < inputCount; ++i) {
         if (!read("SWI", SRP_ENTRY_LENGTH, SRP_RECORD_POLLS, BIT_SWI_CHECKSUM))
             continue;
-        IODeviceInfo* entry = EntryToFill(m_device.Inputs, i, i, i);
+        IODeviceInfo* entry = EntryToFill(m_record.Inputs, i, i, i);
         if (!entry)
             continue;
         if (SrpWord(buffer) != systemId)
@@ -364,7 +367,7 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
     for (int j = 0; j < outputCount; ++j) {
         if (!read("SWO", SRP_ENTRY_LENGTH, SRP_RECORD_POLLS, BIT_SWO_CHECKSUM))
             continue;
-        IODeviceInfo* entry = EntryToFill(m_device.Outputs, j, 1, j);
+        IODeviceInfo* entry = EntryToFill(m_record.Outputs, j, 1, j);
         if (!entry)
             continue;
         if (SrpWord(buffer) != systemId)
@@ -373,9 +376,9 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
         fill(*entry, buffer);
     }
 
-    if (IsSrpDecoder(m_device.DeviceType) && read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS, BIT_SVW_CHECKSUM)) {
+    if (IsSrpDecoder(m_record.DeviceType) && read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS, BIT_SVW_CHECKSUM)) {
         const BYTE* p = buffer;
-        IODeviceInfo& own = m_device.OwnIo;
+        IODeviceInfo& own = m_record.OwnIo;
         if (SrpWord(p) != systemId)
             bits |= BIT_SYSTEM_ID;
         own.VW_ID = p[2];
@@ -384,9 +387,9 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
         } else {
             if (own.isVW == 0)
                 own.isVW = OUTPUT_IS_WALL;
-            roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + CString::Formatted(u"VW id:%d, %d, ", own.VW_ID, m_device.DeviceType) +
-                            m_device.NewDeviceName + u"\r\n");
-            if (m_device.DeviceType == NX5700_DECODER && own.VW_ID > MOSAIC_ID_OFFSET) {
+            roles.Log().AppendLog(roles.Log().MakeLogTimestamp() + CString::Formatted(u"VW id:%d, %d, ", own.VW_ID, m_record.DeviceType) +
+                            m_record.NewDeviceName + u"\r\n");
+            if (m_record.DeviceType == NX5700_DECODER && own.VW_ID > MOSAIC_ID_OFFSET) {
                 own.VW_ID -= MOSAIC_ID_OFFSET;
                 own.isVW = OUTPUT_IS_MOSAIC;
             }
@@ -405,31 +408,31 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
     }
 
     if (bits != 0) {
-        if (ReportConfigMismatch(m_device, m_device.ConfigEditor, bits, m_device.UsbSessionPurpose == 0)) {
-            ConnectForConfigEdit(m_device.ConfigEditor, EditorConnectionChoice, 0);
+        if (ReportConfigMismatch(m_unit, *this, m_record.ConfigEditor, bits, m_record.UsbSessionPurpose == 0)) {
+            ConnectForConfigEdit(m_record.ConfigEditor, EditorConnectionChoice, 0);
             return;
         }
     } else {
-        const std::vector<CSDevice*> encoders = roles.Devices().GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = roles.Devices().GetDecoderUnits();
-        if ((m_device.DeviceType == NX5700_ENCODER || m_device.DeviceType == NX5700_DECODER) && m_device.MainVersionNumber < NAMES_IN_PLACE_FIRMWARE)
-            RepairLateNames(m_device, encoders, decoders);
-        TakeUnitsLetterCase(m_device.Inputs, encoders);
-        TakeUnitsLetterCase(m_device.Outputs, decoders);
+        const std::vector<CUnit*> encoders = roles.Devices().GetEncoderUnits();
+        const std::vector<CUnit*> decoders = roles.Devices().GetDecoderUnits();
+        if ((m_record.DeviceType == NX5700_ENCODER || m_record.DeviceType == NX5700_DECODER) && m_record.MainVersionNumber < NAMES_IN_PLACE_FIRMWARE)
+            RepairLateNames(m_record, encoders, decoders);
+        TakeUnitsLetterCase(m_record.Inputs, encoders);
+        TakeUnitsLetterCase(m_record.Outputs, decoders);
         DeviceUi().Wait(SUCCESS_PAUSE_MS);
-        if (CConfigEditorTarget* editor = m_device.ConfigEditor) {
+        if (CConfigEditorTarget* editor = m_record.ConfigEditor) {
             roles.Log().LogTimed(u"Device configuration info successfully collected.\r\n");
             editor->SetUnitResult(1);
             editor->SetStatusText(u"Device configuration info successfully collected.");
             editor->RunProcedureStep();
         }
-        if (m_device.ReadingDialog)
+        if (m_record.ReadingDialog)
             ReportConfigCollected();
     }
 
-    if (m_device.DeviceType >= 37 && m_device.DeviceType <= 42 && m_device.ConnectionKind == 0) {
+    if (m_record.DeviceType >= 37 && m_record.DeviceType <= 42 && m_record.ConnectionKind == 0) {
         if (CScanProgressView* dialog = roles.UsbPorts().GetUsbScanDialog()) {
-            m_device.UsbScanProgress = 100;
+            m_record.UsbScanProgress = 100;
             dialog->SetProgress(100);
             dialog->SetFound(1);
             dialog->SetStatusText(u"USB device found.", 1);
@@ -437,42 +440,42 @@ void CUnitConfiguration::RequestDeviceConfigByMac(int argument)
         }
     }
     if (switcher) {
-        m_device.Flags &= ~FLAG_TABLE_MASK;
-        m_device.Flags |= CompareTables(m_device.Inputs, switcher->Inputs) | CompareTables(m_device.Outputs, switcher->Outputs);
+        m_record.Flags &= ~FLAG_TABLE_MASK;
+        m_record.Flags |= CompareTables(m_record.Inputs, switcher->Inputs) | CompareTables(m_record.Outputs, switcher->Outputs);
     }
 }
 
 void CUnitConfiguration::ReportConfigCollected()
 {
-    CAllSwReadingTarget* reading = m_device.ReadingDialog;
+    CAllSwReadingTarget* reading = m_record.ReadingDialog;
     if (!reading)
         return;
-    m_device.ReadingDialog = nullptr;
-    if (m_device.Owner)
-        m_device.Owner->Log().LogTimed(u"Device configuration info successfully collected.\r\n");
+    m_record.ReadingDialog = nullptr;
+    if (m_record.Owner)
+        m_record.Owner->Log().LogTimed(u"Device configuration info successfully collected.\r\n");
     reading->SetReadResult(1);
-    reading->SetStatusText(u"Device (" + m_device.MainIPAddress + u") configuration info collected.");
+    reading->SetStatusText(u"Device (" + m_record.MainIPAddress + u") configuration info collected.");
     reading->ReadNextUnit();
 }
 
 void CUnitConfiguration::EndConfigReadAsTimeout()
 {
-    m_device.Link().CloseConnection();
-    CAllSwReadingTarget* reading = m_device.ReadingDialog;
+    m_unit.Link().CloseConnection();
+    CAllSwReadingTarget* reading = m_record.ReadingDialog;
     if (!reading)
         return;
-    m_device.ReadingDialog = nullptr;
+    m_record.ReadingDialog = nullptr;
     reading->OnReadTimeout();
     reading->ReadNextUnit();
 }
 
 void CUnitConfiguration::AbandonConfigRead()
 {
-    if (!m_device.ReadingDialog)
+    if (!m_record.ReadingDialog)
         return;
-    m_device.ReadingDialog = nullptr;
-    m_device.Link().StopPollTimer();
-    if (m_device.Controller)
-        m_device.Controller->ResetQueue();
-    m_device.Link().CloseConnection();
+    m_record.ReadingDialog = nullptr;
+    m_unit.Link().StopPollTimer();
+    if (m_record.Controller)
+        m_record.Controller->ResetQueue();
+    m_unit.Link().CloseConnection();
 }

@@ -5,7 +5,9 @@
 // or the controller session (IP) carries the session on, and the later steps
 // call these again whenever the unit has to be reconnected.
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 
@@ -16,51 +18,52 @@ constexpr int CONFIG_CONNECT_TICKS = 300;
 
 // The session state every configuration connect starts from; the firmware
 // question is kept off when the caller already has the installer's answer.
-void BeginConfigSession(CSDevice& d, const CConfigToolTarget& owner, int keepFirmwareAnswer)
+void BeginConfigSession(CUnit& unit, CUnitConfiguration& procedures, const CConfigToolTarget& owner, int keepFirmwareAnswer)
 {
-    d.Configuration().FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
+    CSDeviceRecord& d = unit.Record();
+    procedures.FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
     if (d.Owner)
-        d.Owner->Devices().SetCurrentDevice(&d);
+        d.Owner->Devices().SetCurrentDevice(&unit.Device());
     d.UsbSessionPurpose = 0;
     d.SessionMode = 1;
-    d.Configuration().ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
+    procedures.ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
 }
 
 }  // namespace
 
 void CUnitConfiguration::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
 {
-    m_device.ConfigWizard = tool;
+    m_record.ConfigWizard = tool;
     if (!tool)
         return;
-    BeginConfigSession(m_device, *tool, flag);
-    if (m_device.Owner)
-        m_device.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-    m_device.Link().OpenSerialPort(u"Auto");
+    BeginConfigSession(m_unit, *this, *tool, flag);
+    if (m_record.Owner)
+        m_record.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
+    m_unit.Link().OpenSerialPort(u"Auto");
 }
 
 void CUnitConfiguration::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
 {
-    m_device.ConfigEditor = editor;
+    m_record.ConfigEditor = editor;
     if (!editor)
         return;
-    BeginConfigSession(m_device, *editor, flag);
+    BeginConfigSession(m_unit, *this, *editor, flag);
     EditorConnectionChoice = connection;
     if (connection > 0) {
-        if (m_device.Owner)
-            m_device.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
-        m_device.Link().OpenSerialPort(u"Auto");
+        if (m_record.Owner)
+            m_record.Owner->Log().LogTimed(u"AutoConfig: Connect USB\r\n");
+        m_unit.Link().OpenSerialPort(u"Auto");
         return;
     }
-    if (m_device.Owner)
-        m_device.Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
-    m_device.ReceivedText.Empty();
-    if (m_device.Link().Connect(1, 0))
+    if (m_record.Owner)
+        m_record.Owner->Log().LogTimed(u"EditConfig: Connect IP\r\n");
+    m_record.ReceivedText.Empty();
+    if (m_unit.Link().Connect(1, 0))
         return;
-    if (m_device.Owner)
-        m_device.Owner->Log().LogTimed(u"Can't connect to Device (" + m_device.MainIPAddress + u").\r\n");
+    if (m_record.Owner)
+        m_record.Owner->Log().LogTimed(u"Can't connect to Device (" + m_record.MainIPAddress + u").\r\n");
     // The editor may have been unbound while the connection was tried.
-    if (CConfigEditorTarget* owner = m_device.ConfigEditor) {
+    if (CConfigEditorTarget* owner = m_record.ConfigEditor) {
         owner->OnProcedureTerminated(u"Can't connect to Device");
         owner->RunProcedureStep();
     }

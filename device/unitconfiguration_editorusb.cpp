@@ -3,7 +3,9 @@
 // plugged in: it is accepted only when the editor recognises it as the unit
 // of the pending operation, so that a removal never erases another unit.
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/usbunitprompt.h"
@@ -26,24 +28,24 @@ StepPromptRequest RetryUnitPrompt(const CConfigEditorTarget& editor, const CStri
 
 void CUnitConfiguration::OnEditorUsbUnitIdentified()
 {
-    CConfigEditorTarget* editor = m_device.ConfigEditor;
-    if (!editor || !m_device.Owner)
+    CConfigEditorTarget* editor = m_record.ConfigEditor;
+    if (!editor || !m_record.Owner)
         return;
-    const int purpose = m_device.UsbSessionPurpose;
+    const int purpose = m_record.UsbSessionPurpose;
     const bool adding = purpose == USB_SESSION_ADD_UNIT;
-    if (editor->FindUnitWithMac(m_device.MainMAC) > 0) {
-        m_device.UsbPromptFlag = 1;
-        m_device.Link().CloseConnection();
-        m_device.Owner->Log().LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
+    if (editor->FindUnitWithMac(m_record.MainMAC) > 0) {
+        m_record.UsbPromptFlag = 1;
+        m_unit.Link().CloseConnection();
+        m_record.Owner->Log().LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
         editor->SetUnitResult(0);
         editor->SetStatusText(u"Error: Connected with Wrong Device.");
-        const int answer = m_device.Owner->Prompts().RunStepPrompt(RetryUnitPrompt(*editor, u"Wrong Device recognized!"));
-        m_device.UsbPromptFlag = 0;
+        const int answer = m_record.Owner->Prompts().RunStepPrompt(RetryUnitPrompt(*editor, u"Wrong Device recognized!"));
+        m_record.UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CANCEL) {
             if (adding)
-                editor->OnUnitConnectedForAdd(m_device.DeviceType, 0);
+                editor->OnUnitConnectedForAdd(m_record.DeviceType, 0);
             else
-                editor->OnUnitRemoved(m_device.DeviceType, 0);
+                editor->OnUnitRemoved(m_record.DeviceType, 0);
         } else if (adding) {
             ConnectUsbToAddUnit(editor);
         } else {
@@ -52,20 +54,20 @@ void CUnitConfiguration::OnEditorUsbUnitIdentified()
         return;
     }
     if (adding) {
-        m_device.Link().CloseConnection();
+        m_unit.Link().CloseConnection();
         // The unit now waits in the editor's plan: its session is over.
-        m_device.SessionMode = 0;
-        m_device.UsbSessionPurpose = 0;
-        m_device.Owner->Log().LogTimed(u"Device Parameters have been Read via USB\r\n");
-        editor->OnUnitConnectedForAdd(m_device.DeviceType, 1);
+        m_record.SessionMode = 0;
+        m_record.UsbSessionPurpose = 0;
+        m_record.Owner->Log().LogTimed(u"Device Parameters have been Read via USB\r\n");
+        editor->OnUnitConnectedForAdd(m_record.DeviceType, 1);
         return;
     }
-    m_device.Link().SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
+    m_unit.Link().SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
     DeviceUi().Wait(ERASE_PAUSE_MS);
-    m_device.SystemID = 0;
-    m_device.Link().CloseConnection();
-    m_device.SessionMode = 0;
-    m_device.UsbSessionPurpose = 0;
-    m_device.Owner->Log().LogTimed(u"Device (" + m_device.MainIPAddress + u") has been Removed\r\n");
-    editor->OnUnitRemoved(m_device.DeviceType, 1);
+    m_record.SystemID = 0;
+    m_unit.Link().CloseConnection();
+    m_record.SessionMode = 0;
+    m_record.UsbSessionPurpose = 0;
+    m_record.Owner->Log().LogTimed(u"Device (" + m_record.MainIPAddress + u") has been Removed\r\n");
+    editor->OnUnitRemoved(m_record.DeviceType, 1);
 }

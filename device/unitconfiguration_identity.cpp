@@ -11,7 +11,9 @@
 #include "comm/mc_controller.h"
 #include "common/devicemodels.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicefirmware.h"
@@ -51,8 +53,10 @@ CString UpdateRequestCaption(int typeCode, int variant)
 // One run of the checks for the tool or the editor (`editor` set).
 class IdentityCheck {
 public:
-    IdentityCheck(CSDevice& device, CConfigToolTarget& procedure, CConfigEditorTarget* configEditor)
-        : d(device), roles(*device.Owner), target(procedure), editor(configEditor),
+    IdentityCheck(CUnit& checked, CUnitConfiguration& unitProcedures, CConfigToolTarget& procedure,
+                  CConfigEditorTarget* configEditor)
+        : unit(checked), d(checked.Record()), procedures(unitProcedures), roles(*d.Owner), target(procedure),
+          editor(configEditor),
           prefix(editor ? u"EditConfig: " : u"AutoConfig: ")
     {
     }
@@ -69,7 +73,7 @@ public:
     void RunAutoConfigSession()
     {
         if (editor->FindUnitWithMac(d.MainMAC) <= 0) {
-            d.Configuration().ClearSystemId();
+            procedures.ClearSystemId();
             return;
         }
         Hold();
@@ -80,13 +84,15 @@ public:
         Terminate(answer);
         d.UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CONTINUE)
-            d.Configuration().ConnectUsbForAutoConfig(editor);
+            procedures.ConnectUsbForAutoConfig(editor);
         else
             target.RunProcedureStep();
     }
 
 private:
-    CSDevice& d;
+    CUnit& unit;
+    CSDeviceRecord& d;
+    CUnitConfiguration& procedures;
     CDeviceSessionRoles& roles;
     CConfigToolTarget& target;
     CConfigEditorTarget* editor;
@@ -95,7 +101,7 @@ private:
     void Hold()
     {
         d.UsbPromptFlag = 1;
-        d.Link().CloseConnection();
+        unit.Link().CloseConnection();
     }
 
     // The log line, the failed result and the status of a refusal.
@@ -136,9 +142,9 @@ private:
         if (d.Controller)
             d.Controller->TypeCode = 0;
         if (editor)
-            d.Configuration().ConnectForConfigEdit(editor, d.Configuration().EditorConnectionChoice, 0);
+            procedures.ConnectForConfigEdit(editor, procedures.EditorConnectionChoice, 0);
         else
-            d.Configuration().ConnectUsbForConfig(&target, 0);
+            procedures.ConnectUsbForConfig(&target, 0);
     }
 
     bool KindMismatch() const
@@ -199,7 +205,7 @@ private:
         d.UsbPromptFlag = 1;
         Fail(u"Unsupported Firmware.");
         const bool decoders = IsDecoderType(d.DeviceType);
-        CDeviceFirmware(d).ReadFirmwareDescriptor();
+        CDeviceFirmware(unit).ReadFirmwareDescriptor();
         if (target.GetUpdateAllFirmware(decoders)) {
             StartUpdate(true, prefix);
             return true;
@@ -211,13 +217,13 @@ private:
         r.lines[1] = u"1.4.7 or newer.";
         r.lines[2] = u"Currently it is " + d.MainVersion + u".";
         int applyForAll = 0;
-        const int answer = roles.Prompts().RunFirmwarePrompt(r, &d, applyForAll);
+        const int answer = roles.Prompts().RunFirmwarePrompt(r, &unit.Device(), applyForAll);
         if (answer == STEP_PROMPT_CONTINUE) {
             target.SetUpdateAllFirmware(decoders, applyForAll);
             StartUpdate(false, prefix);
             return true;
         }
-        d.Link().CloseConnection();
+        unit.Link().CloseConnection();
         Terminate(answer);
         d.UsbPromptFlag = 0;
         target.RunProcedureStep();
@@ -228,9 +234,9 @@ private:
     // on to its parameters.
     bool AskFirmwareUpdate()
     {
-        if (d.Configuration().FirmwareQuestionFlag != 1)
+        if (procedures.FirmwareQuestionFlag != 1)
             return false;
-        d.Configuration().FirmwareQuestionFlag = 0;
+        procedures.FirmwareQuestionFlag = 0;
         if (d.Controller)
             d.Controller->ClearTickCount();
         d.UsbPromptFlag = 1;
@@ -239,7 +245,7 @@ private:
         target.SetUnitResult(0);
         target.SetStatusText(u"Request: Is update Firmware.");
         const bool decoders = IsDecoderType(d.DeviceType);
-        CDeviceFirmware(d).ReadFirmwareDescriptor();
+        CDeviceFirmware(unit).ReadFirmwareDescriptor();
         if (target.GetUpdateAllFirmware(decoders) && HoldsImage()) {
             StartUpdate(true, u"AutoConfig: ");
             return true;
@@ -251,7 +257,7 @@ private:
         r.lines[1] = u"Currently it is " + d.MainVersion + u".";
         r.lines[2] = u"Release date is " + d.ReleaseDate + u".";
         int applyForAll = 0;
-        if (roles.Prompts().RunFirmwarePrompt(r, &d, applyForAll) == STEP_PROMPT_CONTINUE) {
+        if (roles.Prompts().RunFirmwarePrompt(r, &unit.Device(), applyForAll) == STEP_PROMPT_CONTINUE) {
             target.SetUpdateAllFirmware(decoders, applyForAll);
             StartUpdate(false, u"AutoConfig: ");
             return true;
@@ -274,22 +280,22 @@ private:
         if (pause)
             DeviceUi().Wait(UPDATE_START_PAUSE_MS);
         if (!HoldsImage()) {
-            d.OnFirmwareLoadFailed();
+            unit.LinkUnit().OnFirmwareLoadFailed();
             return;
         }
         roles.Log().LogTimed(logPrefix + u"Update Firmware.\r\n");
         target.SetStatusText(u"Update Firmware.");
-        CDeviceFirmware(d).StartFirmwareUpdate();
+        CDeviceFirmware(unit).StartFirmwareUpdate();
     }
 
     void SetParameters()
     {
-        target.ApplyPlannedSettings(&d);
+        target.ApplyPlannedSettings(&unit.Device());
         target.SetStatusText(u"Get Device Status Successfully.");
         if (!editor || d.UsbSessionPurpose == 0)
             target.UpdateProgress(2);
         d.SessionMode = SESSION_SET_PARAMETERS;
-        d.Configuration().ConfigTimeoutTicks = SET_PARAMETERS_TICKS;
+        procedures.ConfigTimeoutTicks = SET_PARAMETERS_TICKS;
         roles.Log().LogTimed(prefix + u"Set Parameters\r\n");
         // The configuration is written and read back when SPM reaches the
         // head of the controller link's queue.
@@ -302,24 +308,24 @@ private:
 
 void CUnitConfiguration::CheckConfigUnitIdentity()
 {
-    if (!m_device.Owner)
+    if (!m_record.Owner)
         return;
-    if (m_device.ConfigWizard) {
-        IdentityCheck(m_device, *m_device.ConfigWizard, nullptr).RunProcedureChecks();
+    if (m_record.ConfigWizard) {
+        IdentityCheck(m_unit, *this, *m_record.ConfigWizard, nullptr).RunProcedureChecks();
         return;
     }
-    if (!m_device.ConfigEditor)
+    if (!m_record.ConfigEditor)
         return;
-    switch (m_device.UsbSessionPurpose) {
+    switch (m_record.UsbSessionPurpose) {
     case USB_SESSION_REMOVE_UNIT:
     case USB_SESSION_ADD_UNIT:
         OnEditorUsbUnitIdentified();
         break;
     case USB_SESSION_AUTOCONFIG:
-        IdentityCheck(m_device, *m_device.ConfigEditor, m_device.ConfigEditor).RunAutoConfigSession();
+        IdentityCheck(m_unit, *this, *m_record.ConfigEditor, m_record.ConfigEditor).RunAutoConfigSession();
         break;
     default:
-        IdentityCheck(m_device, *m_device.ConfigEditor, m_device.ConfigEditor).RunProcedureChecks();
+        IdentityCheck(m_unit, *this, *m_record.ConfigEditor, m_record.ConfigEditor).RunProcedureChecks();
         break;
     }
 }

@@ -5,7 +5,9 @@
 // firmware update inside the procedure.
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/usbunitprompt.h"
@@ -30,7 +32,7 @@ StepPromptRequest TimeoutPrompt(const CString& cause)
 void CUnitConfiguration::OnConfigTimeoutTick()
 {
     if (ConfigTimeoutTicks >= 2) {
-        if (m_device.UsbPromptFlag != 1)
+        if (m_record.UsbPromptFlag != 1)
             --ConfigTimeoutTicks;
         return;
     }
@@ -43,30 +45,30 @@ void CUnitConfiguration::OnConfigTimeoutTick()
 
 void CUnitConfiguration::RunConfigTimeoutPrompt(const CString& cause)
 {
-    m_device.Link().CloseConnection();
-    if (!m_device.Owner)
+    m_unit.Link().CloseConnection();
+    if (!m_record.Owner)
         return;
-    CConfigToolTarget* procedure = m_device.ConfigWizard;
-    CConfigEditorTarget* editor = m_device.ConfigWizard ? nullptr : m_device.ConfigEditor;
+    CConfigToolTarget* procedure = m_record.ConfigWizard;
+    CConfigEditorTarget* editor = m_record.ConfigWizard ? nullptr : m_record.ConfigEditor;
     if (!procedure && !editor)
         return;
-    const int purpose = m_device.UsbSessionPurpose;
+    const int purpose = m_record.UsbSessionPurpose;
     if (editor && (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT)) {
-        m_device.UsbPromptFlag = 1;
-        m_device.Link().CloseConnection();
+        m_record.UsbPromptFlag = 1;
+        m_unit.Link().CloseConnection();
         const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
                                                editor->GetInputCount(), editor->GetCurrentOutputRow());
-        const int answer = m_device.Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
+        const int answer = m_record.Owner->Prompts().RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
         const bool adding = purpose == USB_SESSION_ADD_UNIT;
         if (answer == STEP_PROMPT_CANCEL) {
             // The prompt flag stays set: the session is over.
             if (adding)
-                editor->OnUnitConnectedForAdd(m_device.DeviceType, 0);
+                editor->OnUnitConnectedForAdd(m_record.DeviceType, 0);
             else
-                editor->OnUnitRemoved(m_device.DeviceType, 0);
+                editor->OnUnitRemoved(m_record.DeviceType, 0);
             return;
         }
-        m_device.UsbPromptFlag = 0;
+        m_record.UsbPromptFlag = 0;
         if (adding)
             ConnectUsbToAddUnit(editor);
         else
@@ -79,12 +81,12 @@ void CUnitConfiguration::RunConfigTimeoutPrompt(const CString& cause)
     procedure->SetStatusText(cause);
     if (!editor || purpose == 0)
         procedure->UpdateProgress(PROGRESS_TIMED_OUT);
-    const int answer = m_device.Owner->Prompts().RunStepPrompt(TimeoutPrompt(cause));
+    const int answer = m_record.Owner->Prompts().RunStepPrompt(TimeoutPrompt(cause));
     if (answer == STEP_PROMPT_CONTINUE) {
         ConfigTimeoutTicks = 0;
-        m_device.DeviceType = 0;
-        if (m_device.Controller)
-            m_device.Controller->TypeCode = 0;
+        m_record.DeviceType = 0;
+        if (m_record.Controller)
+            m_record.Controller->TypeCode = 0;
         if (editor)
             ConnectForConfigEdit(editor, EditorConnectionChoice, 0);
         else

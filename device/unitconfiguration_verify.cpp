@@ -11,7 +11,9 @@
 // long anyway; the poll timer is stopped meanwhile.
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/devicelink.h"
+#include "device/unit.h"
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/modeltitle.h"
@@ -33,14 +35,14 @@ constexpr int NO_FRAME_RESTART_MS = 5000;
 
 void Wait(int ms) { DeviceUi().Wait(ms); }
 
-void Log(CSDevice& d, const CString& text)
+void Log(const CSDeviceRecord& d, const CString& text)
 {
     if (d.Owner)
         d.Owner->Log().LogTimed(text);
 }
 
 // The unit now holds what was written to it.
-void AcceptWrittenSettings(CSDevice& d)
+void AcceptWrittenSettings(CSDeviceRecord& d)
 {
     d.DeviceName = d.NewDeviceName;
     d.MainIPAddress = d.NewMainIPAddress;
@@ -80,8 +82,9 @@ struct OwnerProgress {
 // The rest of the unit's restart, then the unit is reported configured, or
 // failed when its write did not verify: a unit that acknowledged the write
 // but sent back differences or nothing is never reported configured.
-void EndAfterRestart(CSDevice& d, const OwnerProgress& progress, bool writeFailed)
+void EndAfterRestart(CUnit& unit, const OwnerProgress& progress, bool writeFailed)
 {
+    CSDeviceRecord& d = unit.Record();
     Wait(3000);
     progress(5);
     Wait(3000);
@@ -104,8 +107,9 @@ void EndAfterRestart(CSDevice& d, const OwnerProgress& progress, bool writeFaile
 // The unit is reconnected over TCP at its new address and its configuration
 // is checked; the check ends the unit at the tool. A unit that cannot be
 // reached is prompted for until it answers or the installer gives up.
-void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
+void CheckOverIp(CUnit& unit, CUnitConfiguration& procedures, CConfigToolTarget& tool)
 {
+    CSDeviceRecord& d = unit.Record();
     Wait(8000);
     tool.UpdateProgress(5);
     Log(d, u"AutoConfig: Check Configuration via IP.\r\n");
@@ -118,13 +122,13 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
     tool.UpdateProgress(7);
 
     d.SessionMode = CHECK_SESSION_MODE;
-    d.Configuration().ConfigTimeoutTicks = CONFIG_CHECK_TICKS;
+    procedures.ConfigTimeoutTicks = CONFIG_CHECK_TICKS;
     Log(d, u"AutoConfig: Connect TCPIP\r\n");
-    d.Configuration().SetConfigCheckTcpTarget();
+    procedures.SetConfigCheckTcpTarget();
     // Only the check can mark this unit configured.
     tool.SetUnitResult(0);
-    while (!d.Link().ConnectTcp()) {
-        d.Link().CloseConnection();
+    while (!unit.Link().ConnectTcp()) {
+        unit.Link().CloseConnection();
         tool.SetUnitResult(0);
         tool.SetStatusText(u"Timeout Error in Device Configuration Checking.");
         tool.UpdateProgress(8);
@@ -133,12 +137,12 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
         const int answer = d.Owner ? d.Owner->Prompts().RunStepPrompt(ConfigCheckRetryPrompt()) : STEP_PROMPT_SKIP;
         if (!AnswerConfigCheckRetryPrompt(tool, answer))
             return;
-        d.Configuration().SetConfigCheckTcpTarget();
+        procedures.SetConfigCheckTcpTarget();
     }
     Wait(50);
-    d.Link().StartPollTimer(TCP_POLL_SECONDS);
+    unit.Link().StartPollTimer(TCP_POLL_SECONDS);
     if (!d.Controller)
-        d.Controller = new DeviceController(&d, d.DeviceType);
+        d.Controller = new DeviceController(&unit.LinkUnit(), d.DeviceType);
     d.Controller->OpenSession(SESSION_SRP);
 }
 
@@ -146,39 +150,41 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
 // configured (or failed), or (tool in one-to-one mode) its configuration is
 // checked. A write that did not verify ends the unit failed on every path:
 // a check over IP could only confirm what the unit failed to store.
-void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverIp, bool writeFailed)
+void FinishOwnedUnit(CUnit& unit, CUnitConfiguration& procedures, const OwnerProgress& progress, bool checkOverIp, bool writeFailed)
 {
-    d.Link().StopPollTimer();
+    CSDeviceRecord& d = unit.Record();
+    unit.Link().StopPollTimer();
     Wait(2000);
     Log(d, u"AutoConfig: All Parameters Set.\r\n");
     progress.owner.SetStatusText(u"All Parameters Set.");
-    d.Link().CloseConnection();
+    unit.Link().CloseConnection();
     progress(3);
     Wait(3000);
     progress(4);
     if (checkOverIp && !writeFailed)
-        CheckOverIp(d, progress.owner);
+        CheckOverIp(unit, procedures, progress.owner);
     else
-        EndAfterRestart(d, progress, writeFailed);
+        EndAfterRestart(unit, progress, writeFailed);
 }
 
 // A property panel's write: the link is closed through the unit's restart,
 // reopened and the whole configuration read again, so that the panel shows
 // what the unit holds. A write that did not verify is logged as failed.
-void ReopenAfterRestart(CSDevice& d, bool writeFailed)
+void ReopenAfterRestart(CUnit& unit, bool writeFailed)
 {
+    CSDeviceRecord& d = unit.Record();
     Log(d, writeFailed ? u"Error: Not all Parameters were set.\r\n" : u"All Parameters Successfully Set.\r\n");
-    d.Link().StopPollTimer();
+    unit.Link().StopPollTimer();
     Wait(500);
-    d.Link().CloseSerialLink();
+    unit.Link().CloseSerialLink();
     if (d.Owner) {
-        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&unit.Device());
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         d.Owner->Waits().RunWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, false);
     } else {
         Wait(NO_FRAME_RESTART_MS);
     }
-    d.Link().OpenLinkForSettings();
+    unit.Link().OpenLinkForSettings();
     const bool serialLink = d.ConnectionKind == LINK_KIND_USB || d.ConnectionKind == LINK_KIND_RS232;
     // A serial/USB port that did not open was reported: no session on it.
     if (serialLink && !(d.SerialThread && d.SerialThread->IsConnected()))
@@ -188,9 +194,9 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
     if (d.Owner) {
         d.Owner->Selection().RefreshDeviceTree(nullptr);
         d.Owner->Selection().RefreshIpSystemSwitcher();
-        d.ModelTitle().SetModelTitle();
+        unit.ModelTitle().SetModelTitle();
         d.Owner->Canvas().InvalidateCanvas();
-        d.Owner->Panes().RefreshDevicePanelIfCurrent(&d);
+        d.Owner->Panes().RefreshDevicePanelIfCurrent(&unit.Device());
     }
 }
 
@@ -198,25 +204,25 @@ void ReopenAfterRestart(CSDevice& d, bool writeFailed)
 
 void CUnitConfiguration::SetConfigCheckTcpTarget()
 {
-    m_device.MainIPAddress = m_device.NewMainIPAddress;
-    m_device.NewMainIPPort = u"23";
-    m_device.MainIPPort = u"23";
-    m_device.ReceivedText.Empty();
-    m_device.ConnectionKind = LINK_KIND_TCP;
+    m_record.MainIPAddress = m_record.NewMainIPAddress;
+    m_record.NewMainIPPort = u"23";
+    m_record.MainIPPort = u"23";
+    m_record.ReceivedText.Empty();
+    m_record.ConnectionKind = LINK_KIND_TCP;
 }
 
 void CUnitConfiguration::OnAutoConfigStep()
 {
     ConfigTimeoutTicks = 0;
-    m_device.SessionMode = 0;
-    AcceptWrittenSettings(m_device);
+    m_record.SessionMode = 0;
+    AcceptWrittenSettings(m_record);
     const bool writeFailed = ConfigWriteFailed != 0;
     ConfigWriteFailed = 0;
-    if (CConfigToolTarget* tool = m_device.ConfigWizard) {
-        FinishOwnedUnit(m_device, {*tool, true}, tool->GetProcedureMode() == 1, writeFailed);
-    } else if (CConfigEditorTarget* editor = m_device.ConfigEditor) {
-        FinishOwnedUnit(m_device, {*editor, m_device.UsbSessionPurpose == 0}, false, writeFailed);
+    if (CConfigToolTarget* tool = m_record.ConfigWizard) {
+        FinishOwnedUnit(m_unit, *this, {*tool, true}, tool->GetProcedureMode() == 1, writeFailed);
+    } else if (CConfigEditorTarget* editor = m_record.ConfigEditor) {
+        FinishOwnedUnit(m_unit, *this, {*editor, m_record.UsbSessionPurpose == 0}, false, writeFailed);
     } else {
-        ReopenAfterRestart(m_device, writeFailed);
+        ReopenAfterRestart(m_unit, writeFailed);
     }
 }

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "common/addresshelpers.h"
-#include "device/csdevice.h"
+#include "device/csdevicerecord.h"
+#include "device/unit.h"
 #include "device/csdeviceneighbours.h"
 #include "device/replyparser_internal.h"
 
@@ -82,11 +83,11 @@ void ReadRows(FieldReader& r, std::vector<std::unique_ptr<IODeviceInfo>>& rows, 
 }
 
 // The first project unit at the row's address gives the row its name.
-void NameFromUnit(IODeviceInfo& row, const std::vector<CSDevice*>& units)
+void NameFromUnit(IODeviceInfo& row, const std::vector<CUnit*>& units)
 {
-    for (CSDevice* unit : units) {
-        if (unit && IsSameIp(unit->MainIPAddress, row.IP)) {
-            row.Name = unit->DeviceName;
+    for (CUnit* unit : units) {
+        if (unit && IsSameIp(unit->Record().MainIPAddress, row.IP)) {
+            row.Name = unit->Record().DeviceName;
             return;
         }
     }
@@ -131,15 +132,16 @@ void ShiftNames(CSDeviceRecord& d)
 
 // A row named like a known unit but in other letter case takes the unit's
 // spelling.
-void MatchNameCase(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int count, const std::vector<CSDevice*>& units)
+void MatchNameCase(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int count, const std::vector<CUnit*>& units)
 {
     for (int i = 0; i < count; ++i) {
         IODeviceInfo* row = RowAt(rows, i);
         if (!row)
             continue;
-        for (CSDevice* unit : units) {
-            if (unit && IsSameIp(unit->MainIPAddress, row->IP) && CompareNoCase(unit->DeviceName, row->Name)) {
-                row->Name = unit->DeviceName;
+        for (CUnit* unit : units) {
+            const CSDeviceRecord* other = unit ? &unit->Record() : nullptr;
+            if (other && IsSameIp(other->MainIPAddress, row->IP) && CompareNoCase(other->DeviceName, row->Name)) {
+                row->Name = other->DeviceName;
                 break;
             }
         }

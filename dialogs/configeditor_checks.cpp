@@ -68,13 +68,13 @@ CString UnitText(const CSDevice& d)
 
 }  // namespace
 
-EditorUnitIdentity IdentifyUnitAtRow(const std::vector<CSDevice*>& scanned, const CSDevice& row)
+EditorUnitIdentity IdentifyUnitAtRow(const std::vector<CUnit*>& scanned, const CSDevice& row)
 {
     EditorUnitIdentity id;
     CSDevice* there = nullptr;
-    for (CSDevice* unit : scanned)
-        if (unit && IsSameIp(unit->MainIPAddress, row.MainIPAddress))
-            there = unit;
+    for (CUnit* unit : scanned)
+        if (unit && IsSameIp(unit->Record().MainIPAddress, row.MainIPAddress))
+            there = &unit->Device();
     if (!there) {
         id.refusal = u"Device (" + row.MainIPAddress + u") not identified on the network.";
         return id;

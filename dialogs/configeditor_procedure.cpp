@@ -366,9 +366,9 @@ void CDialogConfigEditor::FinishUnit(bool output)
         if (m_nLastUnitResult == 1) {
             CSDevice* known = nullptr;
             if (m_pFrame)
-                for (CSDevice* u : output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits())
-                    if (u && IsSameIp(u->MainIPAddress, unit->MainIPAddress)) {
-                        known = u;
+                for (CUnit* u : output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits())
+                    if (u && IsSameIp(u->Record().MainIPAddress, unit->MainIPAddress)) {
+                        known = &u->Device();
                         break;
                     }
             unit->SystemID = unit->NewSystemID;

@@ -173,8 +173,8 @@ bool NewUnitAddressesFree(CDialogConfigEditor& e, const CString& mainIp, const C
 std::vector<CSDevice*> FoundUnitsToOffer(const CDialogConfigEditor& e, const Side& s)
 {
     std::vector<CSDevice*> offered;
-    const std::vector<CSDevice*> found = s.outputs ? e.UnitFrame()->Devices().GetDecoderUnits() : e.UnitFrame()->Devices().GetEncoderUnits();
-    for (CSDevice* unit : found) {
+    for (CUnit* found : s.outputs ? e.UnitFrame()->Devices().GetDecoderUnits() : e.UnitFrame()->Devices().GetEncoderUnits()) {
+        CSDevice* unit = found ? &found->Device() : nullptr;
         if (!unit || IsExcludedType(e.m_nFamily, s.outputs, unit->DeviceType))
             continue;
         bool inTable = false;

@@ -263,7 +263,7 @@ void CDialogConfigEditor::UpdateChangeMarks()
         const bool outputs = t == 1;
         auto& table = outputs ? m_arrOutputs : m_arrInputs;
         const int count = std::min(outputs ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
-        const std::vector<CSDevice*> found = outputs ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits();
+        const std::vector<CUnit*> found = outputs ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits();
         const int nIn = std::min(m_nInputs, EDITOR_TABLE_SIZE);
         const int nOut = std::min(m_nOutputs, EDITOR_TABLE_SIZE);
         for (int r = 0; r < count; ++r) {
@@ -271,10 +271,10 @@ void CDialogConfigEditor::UpdateChangeMarks()
             if (!row)
                 continue;
             unsigned marks = row->ConfigChangeMarks & ~COMPARED_MARKS;
-            CSDevice* unit = nullptr;
-            for (CSDevice* d : found)
-                if (d && IsSameIp(d->MainIPAddress, row->MainIPAddress)) {
-                    unit = d;
+            const CSDeviceRecord* unit = nullptr;
+            for (const CUnit* d : found)
+                if (d && IsSameIp(d->Record().MainIPAddress, row->MainIPAddress)) {
+                    unit = &d->Record();
                     break;
                 }
             if (!unit) {
@@ -531,12 +531,12 @@ void CDialogConfigEditor::ShowRowInfo(EditorTable table, int row)
 {
     if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
         return;
-    const std::vector<CSDevice*> units =
+    const std::vector<CUnit*> units =
         table == EDITOR_INPUTS ? m_pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_pFrame->DeviceOwner()->Devices().GetDecoderUnits();
     const int state = m_nRowState[table][row];
     if (row >= static_cast<int>(units.size()) || !units[row] || (state != EDITOR_ROW_DONE && state != EDITOR_ROW_FAILED))
         return;
-    const CSDevice& u = *units[row];
+    const CSDeviceRecord& u = units[row]->Record();
     m_strDeviceLine = CString::Formatted(u"Device: ID: %d, ", row + 1) + u"IP Address: " + u.MainIPAddress +
                       u",  Name: " + u.DeviceName;
     SetDlgItemText(IDC_PROGRESS_DEVICEIP, m_strDeviceLine);

@@ -72,7 +72,7 @@ struct EditorUnitIdentity {
     bool found = false;
     CString refusal;
 };
-EditorUnitIdentity IdentifyUnitAtRow(const std::vector<CSDevice*>& scanned, const CSDevice& row);
+EditorUnitIdentity IdentifyUnitAtRow(const std::vector<CUnit*>& scanned, const CSDevice& row);
 // Name, type, model, MACs and addresses of `to`, both copies, from
 // `from`'s as-read values.
 void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from);

@@ -573,11 +573,11 @@ void CDialogConfigWizard::ShowRowInfo(WizardTable table, int row)
     if (!m_pFrame || row < 0 || row >= WIZARD_TABLE_SIZE)
         return;
     const int state = m_nRowState[table][row];
-    const std::vector<CSDevice*> units =
+    const std::vector<CUnit*> units =
         table == WIZARD_INPUTS ? m_pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_pFrame->DeviceOwner()->Devices().GetDecoderUnits();
     if ((state != WIZARD_ROW_DONE && state != WIZARD_ROW_FAILED) || row >= static_cast<int>(units.size()) || !units[row])
         return;
-    m_strSecondLine = u"Device: IP Address: " + units[row]->MainIPAddress + u",  Name: " + units[row]->DeviceName;
+    m_strSecondLine = u"Device: IP Address: " + units[row]->Record().MainIPAddress + u",  Name: " + units[row]->Record().DeviceName;
     SetDlgItemText(IDC_PROGRESS_DEVICEIP, m_strSecondLine);
     SetStatusText(u"Result: " + m_strRowResult[table][row]);
 }

@@ -79,6 +79,21 @@ CString CScanContext::GetLocalAdapterAddress() const
     return m_strScannedNetwork.IsEmpty() ? CString(u"127.000.000.001") : m_strScannedNetwork;
 }
 
+std::vector<CUnit*> CScanContext::GetEncoderUnits() const
+{
+    return AsUnits(m_arrEncoders);
+}
+
+std::vector<CUnit*> CScanContext::GetDecoderUnits() const
+{
+    return AsUnits(m_arrDecoders);
+}
+
+CUnit* CScanContext::GetSelectedDevice() const
+{
+    return m_pSelectedDevice;
+}
+
 CSDevice* CScanContext::GetIpSystemSwitcher() const
 {
     return m_arrSwitchers.size() > 3 ? GetSwitcher(3) : nullptr;
@@ -196,6 +211,15 @@ std::vector<CSDevice*>* CScanContext::ListOf(const CSDevice* device)
     for (auto* list : {&m_arrEncoders, &m_arrDecoders, &m_arrProducts, &m_arrDiscovered, &m_arrSwitchers})
         if (std::find(list->begin(), list->end(), device) != list->end())
             return list;
+    return nullptr;
+}
+
+CSDevice* CScanContext::FindListed(const CUnit* unit) const
+{
+    for (const auto* list : {&m_arrEncoders, &m_arrDecoders, &m_arrProducts, &m_arrDiscovered, &m_arrSwitchers})
+        for (CSDevice* device : *list)
+            if (device && static_cast<CUnit*>(device) == unit)
+                return device;
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
+class CUnit;
 class CDeviceSessionRoles;
 struct IODeviceInfo;
 
@@ -101,10 +102,10 @@ public:
     void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override;
     int GetPreviewCapturesRunning() const override { return m_nPreviewCaptureFlag; }
     CString GetLocalAdapterAddress() const override;
-    std::vector<CSDevice*> GetEncoderUnits() const override { return m_arrEncoders; }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return m_arrDecoders; }
+    std::vector<CUnit*> GetEncoderUnits() const override;
+    std::vector<CUnit*> GetDecoderUnits() const override;
     CSDevice* GetIpSystemSwitcher() const override;
-    CSDevice* GetSelectedDevice() const override { return m_pSelectedDevice; }
+    CUnit* GetSelectedDevice() const override;
     void SetCurrentDevice(CSDevice* device) override { m_pSelectedDevice = device; }
     CSDevice* GetCurrentGuiDevice() const override { return m_pGuiDevice; }
     CSDevice* GetSwitchFileSourceUnit() const override { return m_pSwitchFileSource; }
@@ -160,6 +161,9 @@ public:
 
     // The list that holds the device, or null.
     std::vector<CSDevice*>* ListOf(const CSDevice* device);
+    // The listed device that is the unit (null when none is); compares
+    // addresses only, so the unit may be one deleted since.
+    CSDevice* FindListed(const CUnit* unit) const;
 };
 
 // The ribbon's connection buttons show the last way units were found: 492

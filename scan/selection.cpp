@@ -156,9 +156,13 @@ void CDeviceSelection::CheckModeButtons(bool medical, bool courtroom, bool stand
     m_host.CheckRibbonButton(ID_UI_DEFAULT_BUTTON, standard);
 }
 
-bool CDeviceSelection::IsLive(const CSDevice* device) const
+CSDevice* CDeviceSelection::LiveDevice(const CUnit* unit) const
 {
-    return device && (device == m_ctx.m_pConnectedDevice || m_ctx.ListOf(device) != nullptr);
+    if (!unit)
+        return nullptr;
+    if (m_ctx.m_pConnectedDevice && static_cast<CUnit*>(m_ctx.m_pConnectedDevice) == unit)
+        return m_ctx.m_pConnectedDevice;
+    return m_ctx.FindListed(unit);
 }
 
 // What a newly shown controller's special-control mode sets: the mode
@@ -181,8 +185,8 @@ void CDeviceSelection::ApplyControllerMode(CSDevice* controller, bool selectUnit
         CheckModeButtons(false, false, true);
         CSDevice* switcher = m_ctx.GetSwitcher(1);
         if (selectUnit && switcher && switcher->SelectedUnit) {
-            CSDevice* unit = switcher->SelectedUnit;
-            if (!IsLive(unit)) {
+            CSDevice* unit = LiveDevice(switcher->SelectedUnit);
+            if (!unit) {
                 switcher->SelectedUnit = nullptr;  // deleted since it was picked
             } else if (!m_ctx.m_pSelectedDevice || switcher->ConnectionKind == 0 || switcher->ConnectionKind == 3) {
                 SelectDevice(unit, 1);

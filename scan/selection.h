@@ -18,6 +18,7 @@
 #include "device/neighbours/devicesessionroles.h"
 
 class CSDevice;
+class CUnit;
 class CScanContext;
 class CAvoipCommandQueue;
 class CWaitCountdown;
@@ -168,6 +169,9 @@ public:
     void RefreshIpSystemSwitcher() override { RefreshIpSystemLinks(); }
     void UpdateSelectedDeviceGui() override;
     void InvalidateCanvas();
+    // The session's device that is the unit, null when the unit is none of
+    // them (deleted since it was picked). Compares addresses only.
+    CSDevice* LiveDevice(const CUnit* unit) const;
 
 private:
     struct RecordTable;
@@ -182,7 +186,6 @@ private:
     bool Reclaim(CSDevice* device);
     void ApplyControllerMode(CSDevice* controller, bool selectUnit);
     void CheckModeButtons(bool medical, bool courtroom, bool standard);
-    bool IsLive(const CSDevice* device) const;
 
     CScanContext& m_ctx;
     CSelectionHost& m_host;

@@ -373,8 +373,9 @@ void CSProjectView::OpenProjectDevice(int n)
     CSDevice* pd = ProjectDevice(n);
     if (!pd || !Host())
         return;
-    if (pd->SelectedUnit)
-        Host()->SelectDevice(pd->SelectedUnit, 1);
+    // The unit picked from the switcher's tables may have gone since.
+    if (CSDevice* unit = Session().m_selection.LiveDevice(pd->SelectedUnit))
+        Host()->SelectDevice(unit, 1);
     Session().m_selection.SelectController(pd, 0);
 }
 

@@ -136,12 +136,12 @@ class CSessionDevicesOwner {
 public:
     virtual ~CSessionDevicesOwner() = default;
     // The project's encoder and decoder units, in list order.
-    virtual std::vector<CSDevice*> GetEncoderUnits() const = 0;
-    virtual std::vector<CSDevice*> GetDecoderUnits() const = 0;
+    virtual std::vector<CUnit*> GetEncoderUnits() const = 0;
+    virtual std::vector<CUnit*> GetDecoderUnits() const = 0;
     // The project's IP-system switcher (its fourth switcher); null when none.
     virtual CSDevice* GetIpSystemSwitcher() const = 0;
     // The selected device (null when none).
-    virtual CSDevice* GetSelectedDevice() const = 0;
+    virtual CUnit* GetSelectedDevice() const = 0;
     // Makes the device the current device, touching no link.
     virtual void SetCurrentDevice(CSDevice* device) = 0;
     // The device whose controller GUI the canvas shows (null when none).

@@ -39,7 +39,7 @@ bool HitCell(GuiFields& f, int x, int y, int& column, int& row)
 bool Dragging(const GuiFields& f) { return f.DragStartColumn >= 1 && f.DragStartRow >= 1; }
 
 // The unit values a linked decoder keeps go into its output row.
-void TakeUnitValues(IODeviceInfo& row, const CSDevice& unit)
+void TakeUnitValues(IODeviceInfo& row, const CSDeviceRecord& unit)
 {
     const IODeviceInfo& u = unit.OwnIo;
     row.VW_BezelWidth = u.VW_BezelWidth;
@@ -106,7 +106,7 @@ void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, C
                                   ? d.VideoWalls[static_cast<size_t>(wallIndex)].get()
                                   : nullptr;
         const IODeviceInfo* source = GuiRow(d.Inputs, f.VideoWallSource);
-        const std::vector<CSDevice*> units = d.Owner ? d.Owner->Devices().GetDecoderUnits() : std::vector<CSDevice*>();
+        const std::vector<CUnit*> units = d.Owner ? d.Owner->Devices().GetDecoderUnits() : std::vector<CUnit*>();
         int k = 0;
         for (int row = r0; wall && source && row <= r1 && row <= f.TouchPadRows; ++row) {
             for (int col = c0; col <= c1 && col <= f.TouchPadColumns; ++col) {
@@ -128,11 +128,11 @@ void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, C
                 if (!out)
                     continue;
                 out->Input = source->SysID;
-                CSDevice* unit = (out->Index >= 0 && out->Index < static_cast<int>(units.size()))
-                                     ? units[static_cast<size_t>(out->Index)]
-                                     : nullptr;
+                CUnit* unit = (out->Index >= 0 && out->Index < static_cast<int>(units.size()))
+                                  ? units[static_cast<size_t>(out->Index)]
+                                  : nullptr;
                 if (unit)
-                    out->VW_Resolution = unit->OwnIo.VW_Resolution;
+                    out->VW_Resolution = unit->Record().OwnIo.VW_Resolution;
                 out->VW_ID = wallIndex + 1;
                 out->VW_MainHor = f.TouchPadColumns;
                 out->VW_MainVer = f.TouchPadRows;
@@ -141,7 +141,7 @@ void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, C
                 out->VW_SubVer = r1 - r0 + 1;
                 out->VW_SubPos = k;
                 if (unit) {
-                    IODeviceInfo& u = unit->OwnIo;
+                    IODeviceInfo& u = unit->Record().OwnIo;
                     u.VW_ID = out->VW_ID;
                     u.VW_MainHor = out->VW_MainHor;
                     u.VW_MainVer = out->VW_MainVer;
@@ -149,7 +149,7 @@ void CControllerGuiInput::OnGuiImageDragEnd(const CString& name, int x, int y, C
                     u.VW_SubHor = out->VW_SubHor;
                     u.VW_SubVer = out->VW_SubVer;
                     u.VW_SubPos = out->VW_SubPos;
-                    TakeUnitValues(*out, *unit);
+                    TakeUnitValues(*out, unit->Record());
                 }
                 const SvwPacket packet = BuildSvwPacket(*out);
                 d.Link().SendBytesIfOnline(packet.data(), SVW_PACKET_SIZE);

@@ -746,10 +746,11 @@ void EndSection(Area& a)
             }
             // The frame keeps one connected device for its IP and USB links;
             // without one, the device on show in the panel.
-            CUnit* linkUnit = roles->Link().GetTcpLinkDevice();
-            CSDevice* shown = linkUnit ? &linkUnit->Device() : roles->Devices().GetSelectedDevice();
+            CUnit* shown = roles->Link().GetTcpLinkDevice();
+            if (!shown)
+                shown = roles->Devices().GetSelectedDevice();
             if (shown)
-                roles->Panes().RefreshDevicePanelIfCurrent(shown);
+                roles->Panes().RefreshDevicePanelIfCurrent(&shown->Device());
         }
         if (!a.p.changed)
             a.p.Refresh();

@@ -29,9 +29,9 @@ public:
     bool IsServiceMode() const override { return false; }
     void RepaintWindow() override { ++repaints; }
     void DisconnectTcp() override {}
-    CSDevice* GetSelectedDevice() const override { return selected; }
-    std::vector<CSDevice*> GetEncoderUnits() const override { return Units(); }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return Units(); }
+    CUnit* GetSelectedDevice() const override { return selected; }
+    std::vector<CUnit*> GetEncoderUnits() const override { return AsUnits(Units()); }
+    std::vector<CUnit*> GetDecoderUnits() const override { return AsUnits(Units()); }
     // The switcher services: no tables, no link.
     int GetScannedTxCount() const override { return 0; }
     int GetScannedRxCount() const override { return 0; }

@@ -240,7 +240,7 @@ public:
             ForwardingDeviceOwner::SetCurrentDevice(device);
         }
         void ChooseUsbPort() override {}
-        std::vector<CSDevice*> GetEncoderUnits() const override { return f.found; }
+        std::vector<CUnit*> GetEncoderUnits() const override { return AsUnits(f.found); }
         // The poll timers on the test clock, the step prompts recorded.
         bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.timers.Start(device, seconds); }
         void StopDeviceTimer(CSDevice* device) override { f.timers.Stop(device); }

@@ -220,7 +220,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     EXPECT_EQ(k4.NewDeviceName.ToUtf8(), "4K Video Over IP Switcher 2x4");
     EXPECT_EQ(k4.MasterUnit, scan.m_pSwitcherRef4k);
     ASSERT_NE(k4.MasterUnit, nullptr);
-    EXPECT_EQ(k4.MasterUnit->DeviceName.ToUtf8(), "Enc470");
+    EXPECT_EQ(k4.MasterUnit->Record().DeviceName.ToUtf8(), "Enc470");
     ASSERT_EQ(k4.Inputs.size(), 2u);
     ASSERT_EQ(k4.Outputs.size(), 4u);
     const char* names4k[] = {"Dec370", "WallL", "WallR", "Spare"};

@@ -215,7 +215,7 @@ public:
     int GetPreviewCapturesRunning() const override { return 0; }
     void StopPreviewCaptures() override {}
     // ---- selection ----
-    CSDevice* GetSelectedDevice() const override { return nullptr; }
+    CUnit* GetSelectedDevice() const override { return nullptr; }
     CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
     CSDevice* GetCurrentGuiDevice() const override { return nullptr; }
     void SelectDevice(CSDevice* device, int showPanel) override
@@ -255,8 +255,8 @@ public:
         (void)kind, (void)seconds, (void)rescanUsb;
     }
     // ---- unit lists ----
-    std::vector<CSDevice*> GetEncoderUnits() const override { return {}; }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return {}; }
+    std::vector<CUnit*> GetEncoderUnits() const override { return {}; }
+    std::vector<CUnit*> GetDecoderUnits() const override { return {}; }
     CSDevice* FindNthMultiviewer(int n) const override
     {
         (void)n;
@@ -379,7 +379,7 @@ public:
     int GetPreviewCapturesRunning() const override { return m_inner.Records().GetPreviewCapturesRunning(); }
     void StopPreviewCaptures() override { m_inner.Previews().StopPreviewCaptures(); }
     // ---- selection ----
-    CSDevice* GetSelectedDevice() const override { return m_inner.Devices().GetSelectedDevice(); }
+    CUnit* GetSelectedDevice() const override { return m_inner.Devices().GetSelectedDevice(); }
     CDeviceSelectList* GetDeviceSelectList() override { return m_inner.Canvas().GetDeviceSelectList(); }
     CSDevice* GetCurrentGuiDevice() const override { return m_inner.Devices().GetCurrentGuiDevice(); }
     void SelectDevice(CSDevice* device, int showPanel) override { m_inner.Selection().SelectDevice(device, showPanel); }
@@ -413,8 +413,8 @@ public:
         m_inner.Waits().RunWaitCountdown(kind, seconds, rescanUsb);
     }
     // ---- unit lists ----
-    std::vector<CSDevice*> GetEncoderUnits() const override { return m_inner.Devices().GetEncoderUnits(); }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return m_inner.Devices().GetDecoderUnits(); }
+    std::vector<CUnit*> GetEncoderUnits() const override { return m_inner.Devices().GetEncoderUnits(); }
+    std::vector<CUnit*> GetDecoderUnits() const override { return m_inner.Devices().GetDecoderUnits(); }
     CSDevice* FindNthMultiviewer(int n) const override { return m_inner.Lookup().FindNthMultiviewer(n); }
     CSDevice* FindPresentationModeBox() const override { return m_inner.Lookup().FindPresentationModeBox(); }
     CSDevice* FindIpUnitByIp(const CString& address) const override { return m_inner.Lookup().FindIpUnitByIp(address); }

@@ -138,9 +138,9 @@ public:
         ++repaints;
         events.push_back("repaint");
     }
-    CSDevice* GetSelectedDevice() const override { return selected; }
-    std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
+    CUnit* GetSelectedDevice() const override { return selected; }
+    std::vector<CUnit*> GetEncoderUnits() const override { return AsUnits(encoders); }
+    std::vector<CUnit*> GetDecoderUnits() const override { return AsUnits(decoders); }
     // The frame's TCP receive ring: the bytes a test puts into tcpRx.
     int GetTcpRxCount() const override { return static_cast<int>(tcpRx.size()); }
     int ReadTcpRxByte(BYTE& out) override

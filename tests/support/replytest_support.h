@@ -44,7 +44,7 @@ public:
     bool IsServiceMode() const override { return false; }
     void RepaintWindow() override { ++repaints; }
     void DisconnectTcp() override {}
-    CSDevice* GetSelectedDevice() const override { return selected; }
+    CUnit* GetSelectedDevice() const override { return selected; }
     void ShowObjectProperties(int kind, void* object) override
     {
         shownKind = kind;
@@ -57,8 +57,8 @@ public:
         loadedVersion = device ? device->MainVersionNumber : -1;
         ++loads;
     }
-    std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
+    std::vector<CUnit*> GetEncoderUnits() const override { return AsUnits(encoders); }
+    std::vector<CUnit*> GetDecoderUnits() const override { return AsUnits(decoders); }
     // The switcher services: no tables, no link.
     int GetScannedTxCount() const override { return 0; }
     int GetScannedRxCount() const override { return 0; }

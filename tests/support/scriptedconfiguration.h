@@ -47,7 +47,7 @@ public:
         else
             CUnitConfiguration::ConnectUsbToRemoveUnit(editor);
     }
-    void WriteUnitConfiguration(CSDevice* switcher) override
+    void WriteUnitConfiguration(CUnit* switcher) override
     {
         if constexpr (requires { m_unit.WriteUnitConfiguration(switcher); })
             m_unit.WriteUnitConfiguration(switcher);

@@ -87,7 +87,7 @@ private:
             if (m_kind == NoConnect) {
                 CUnitConfiguration::ConnectForConfigRead(reading);
             } else {
-                m_device.ReadingDialog = reading;
+                m_record.ReadingDialog = reading;
                 if (m_kind == Answers)
                     ReportConfigCollected();
             }

@@ -46,7 +46,7 @@ public:
         Events& m_events;
     };
     void OnFirmwareLoadFailed() override { m_events.push_back("firmware load failed"); }
-    void WriteUnitConfiguration(CSDevice* switcher)
+    void WriteUnitConfiguration(CUnit* switcher)
     {
         m_events.push_back(switcher == SwitcherLink ? "write config with the switcher link" : "write config");
     }

@@ -55,7 +55,8 @@ CDeviceSessionRoles* CAvoipPanel::PjLinkFrame() const
 // The selected NX470 or NX5700 switcher's output row of this decoder takes its PJLink address.
 void CAvoipPanel::MirrorPjLinkIp(CDeviceSessionRoles& frame, const CSDevice& device) const
 {
-    CSDevice* switcher = frame.Devices().GetSelectedDevice();
+    CUnit* selected = frame.Devices().GetSelectedDevice();
+    CSDevice* switcher = selected ? &selected->Device() : nullptr;
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;
     const int row = CSwitcherTables(*switcher).FindOutputByIp(device.MainIPAddress);

@@ -718,7 +718,8 @@ void CAvoipPanel::OnDisplayControlSelected()
     CDeviceSessionRoles* frame = d->Owner;
     if (!frame)
         return;
-    CSDevice* switcher = frame->Devices().GetSelectedDevice();
+    CUnit* selected = frame->Devices().GetSelectedDevice();
+    CSDevice* switcher = selected ? &selected->Device() : nullptr;
     if (switcher && (switcher->DeviceType == AVOIP_SWITCHER_TYPE || switcher->DeviceType == AVOIP_NX5700_SWITCHER_TYPE)) {
         const bool decoder = IsDecoderPanel();
         CSwitcherTables tables(*switcher);

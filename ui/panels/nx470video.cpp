@@ -42,7 +42,8 @@ void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int 
 {
     CSDevice* d = GetDevice();
     CDeviceSessionRoles* frame = d ? d->Owner : nullptr;
-    CSDevice* switcher = frame ? frame->Devices().GetSelectedDevice() : nullptr;
+    CUnit* selected = frame ? frame->Devices().GetSelectedDevice() : nullptr;
+    CSDevice* switcher = selected ? &selected->Device() : nullptr;
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;
     IODeviceInfo* row = RowAt(switcher->Outputs, CSwitcherTables(*switcher).FindOutputByIp(d->MainIPAddress));
