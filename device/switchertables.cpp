@@ -430,50 +430,40 @@ bool CSwitcherTables::LinkOutputToScanRecord(int slot, int recordIndex)
     return LinkToScanRecord(m_unit, true, slot, recordIndex, &CScanRecordsOwner::GetScannedRxRecord, FreeOutput);
 }
 
-bool CSwitcherTables::LinkInputToDevice(int slot, CUnit* bound)
-{
-    if (!m_switcher.Owner || !bound)
-        return false;
-    CSDeviceRecord& unit = bound->Record();
-    IODeviceInfo& e = EntryForBinding(m_switcher.Inputs, slot, m_switcher.NumInputs, u"Input %d", FamilyOfUnit(unit));
-    const std::vector<CUnit*> encoders = m_switcher.Owner->Devices().GetEncoderUnits();
-    const int first = m_switcher.FirstRowNumber;
-    FreeOtherHolders(m_switcher.Inputs, slot, unit.MainMAC,
-                     [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
-    if (CSDeviceRecord* old = UnitAt(encoders, e.Index))
-        old->Flags &= IN_SWITCHER_CLEAR;
-    e.MAC = unit.MainMAC;
-    e.IP = unit.MainIPAddress;
-    e.Name = unit.DeviceName;
-    e.Input = first + slot;
-    unit.Flags |= 1;
-    e.Index = PositionOf(encoders, bound);
-    e.Link = 1;
-    RenumberInputs();
-    m_switcher.Modified = 1;
-    return true;
-}
+bool CSwitcherTables::LinkInputToDevice(int slot, CUnit* bound) { return LinkToDevice(false, slot, bound); }
 
-bool CSwitcherTables::LinkOutputToDevice(int slot, CUnit* bound)
+bool CSwitcherTables::LinkOutputToDevice(int slot, CUnit* bound) { return LinkToDevice(true, slot, bound); }
+
+// An input takes its slot's ID, an output the decoder's system ID.
+bool CSwitcherTables::LinkToDevice(bool outputs, int slot, CUnit* bound)
 {
     if (!m_switcher.Owner || !bound)
         return false;
     CSDeviceRecord& unit = bound->Record();
-    IODeviceInfo& e = EntryForBinding(m_switcher.Outputs, slot, m_switcher.NumOutputs, u"Output %d", FamilyOfUnit(unit));
-    const std::vector<CUnit*> decoders = m_switcher.Owner->Devices().GetDecoderUnits();
+    auto& table = outputs ? m_switcher.Outputs : m_switcher.Inputs;
+    IODeviceInfo& e = EntryForBinding(table, slot, outputs ? m_switcher.NumOutputs : m_switcher.NumInputs,
+                                      outputs ? u"Output %d" : u"Input %d", FamilyOfUnit(unit));
+    const std::vector<CUnit*> units =
+        outputs ? m_switcher.Owner->Devices().GetDecoderUnits() : m_switcher.Owner->Devices().GetEncoderUnits();
     const int first = m_switcher.FirstRowNumber;
-    FreeOtherHolders(m_switcher.Outputs, slot, unit.MainMAC,
-                     [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
-    if (CSDeviceRecord* old = UnitAt(decoders, e.Index))
+    void (*freeEntry)(IODeviceInfo&, int, int) = outputs ? FreeOutput : FreeInput;
+    FreeOtherHolders(table, slot, unit.MainMAC, [first, freeEntry](IODeviceInfo& other, int i) { freeEntry(other, i, first); });
+    if (CSDeviceRecord* old = UnitAt(units, e.Index))
         old->Flags &= IN_SWITCHER_CLEAR;
     e.MAC = unit.MainMAC;
     e.IP = unit.MainIPAddress;
     e.Name = unit.DeviceName;
-    e.SysID = unit.SystemID;
+    if (outputs)
+        e.SysID = unit.SystemID;
+    else
+        e.Input = first + slot;
     unit.Flags |= 1;
-    e.Index = PositionOf(decoders, bound);
+    e.Index = PositionOf(units, bound);
     e.Link = 1;
-    RenumberOutputs();
+    if (outputs)
+        RenumberOutputs();
+    else
+        RenumberInputs();
     m_switcher.Modified = 1;
     return true;
 }

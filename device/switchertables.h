@@ -96,6 +96,8 @@ public:
     HTREEITEM FindTreeItemOfUnit(const CSDeviceRecord& unit) const;
 
 private:
+    bool LinkToDevice(bool outputs, int slot, CUnit* bound);
+
     CUnit& m_unit;
     CSDeviceRecord& m_switcher;
 };
