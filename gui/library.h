@@ -16,7 +16,6 @@ class CImageElement;
 class CPage;
 class CSDevice;
 class CDeviceProject;
-class CMainFrame;
 
 // A 24-bit picture, row by row, COLORREF pixels.
 struct CLibraryBitmap {
@@ -94,7 +93,6 @@ public:
     virtual void Save(const CString& path);
     virtual bool Load(const CString& path);
 
-    void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
     void SetPreviewWindow(CLibraryWnd* wnd) { m_pPreviewWnd = wnd; }
     void Clear();
     bool ImportText(const char* data, uint64_t count);
@@ -142,7 +140,6 @@ public:
     int m_nSubType = 0;
     int m_nPreviewSize = 5;
     int m_bModified = 0;
-    CMainFrame* m_pMainFrame = nullptr;
     CLibraryWnd* m_pPreviewWnd = nullptr;
     CDeviceProject* m_pProject = nullptr;
     CPage* m_pPage = nullptr;

@@ -169,9 +169,6 @@ public:
     void RefreshIpSystemSwitcher() override { RefreshIpSystemLinks(); }
     void UpdateSelectedDeviceGui() override;
     void InvalidateCanvas();
-    // The session's device that is the unit, null when the unit is none of
-    // them (deleted since it was picked). Compares addresses only.
-    CSDevice* LiveDevice(const CUnit* unit) const;
 
 private:
     struct RecordTable;
@@ -186,6 +183,9 @@ private:
     bool Reclaim(CSDevice* device);
     void ApplyControllerMode(CSDevice* controller, bool selectUnit);
     void CheckModeButtons(bool medical, bool courtroom, bool standard);
+    // The session's device that is the unit, null when the unit is none of
+    // them (deleted since it was picked). Compares addresses only.
+    CSDevice* LiveDevice(const CUnit* unit) const;
 
     CScanContext& m_ctx;
     CSelectionHost& m_host;

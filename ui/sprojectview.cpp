@@ -373,9 +373,8 @@ void CSProjectView::OpenProjectDevice(int n)
     CSDevice* pd = ProjectDevice(n);
     if (!pd || !Host())
         return;
-    // The unit picked from the switcher's tables may have gone since.
-    if (CSDevice* unit = Session().m_selection.LiveDevice(pd->SelectedUnit))
-        Host()->SelectDevice(unit, 1);
+    if (pd->SelectedUnit)
+        Host()->SelectDevice(&pd->SelectedUnit->Device(), 1);
     Session().m_selection.SelectController(pd, 0);
 }
 

@@ -557,6 +557,33 @@ TEST_F(DevicesPane, ARowIsTakenForWhatItsDataIsNotOnlyForItsImage)
     EXPECT_TRUE(CQtTreeSink::Item(row)->isSelected());
 }
 
+TEST_F(DevicesPane, The4kSwitchersRowSelectsTheUnitPickedFromItsTablesUntilTheUnitGoes)
+{
+    CSDevice* unit = AddEncoderUnit();
+    CSDevice* sw = Scan().GetSwitcher(1);
+    ASSERT_NE(sw, nullptr);
+    sw->SelectedUnit = unit;
+    CQtTreeSink sink(Tree());
+    HTREEITEM row = sink.InsertItem(u"4K Video Over IP Switcher", CSProjectView::IMAGE_4K_SWITCHER, nullptr);
+    QTreeWidgetItem* item = CQtTreeSink::Item(row);
+    const auto clickRow = [&] {
+        Tree()->scrollToItem(item);
+        zvtest::Click(Tree()->viewport(), Tree()->GetItemRect(item, true).center());
+    };
+    clickRow();
+    EXPECT_EQ(Scan().m_pSelectedDevice, unit);
+    EXPECT_EQ(Scan().m_pSelectedController, sw);
+
+    // The unit goes: the switcher forgets its pick, and the row shows the
+    // switcher with no unit selected.
+    Scan().ForgetDevice(unit);
+    Scan().m_arrEncoders.clear();
+    owned.clear();
+    clickRow();
+    EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
+    EXPECT_EQ(Scan().m_pSelectedController, sw);
+}
+
 TEST_F(DevicesPane, TheDeleteKeyDeletesNothing)
 {
     ClickOn(&Scan().m_txRecords[2]);
