@@ -27,7 +27,6 @@
 #include "app/framethemes.h"
 #include "app/framezoom.h"
 #include "app/editpane.h"
-#include "app/framecanvashost.h"
 #include "app/framecommreport.h"
 #include "app/frameconfigtoolhost.h"
 #include "app/framepanehost.h"
@@ -87,7 +86,7 @@ extern CString CommandLineText;
 // The frame fills each part's host role itself (private bases): a part
 // sees of the frame only what its role names.
 class CMainFrame : public QMainWindow,
-                   private CCanvasHostNeeds,
+                   private CCanvasFrameOwner,
                    private CConfigToolCommandsHost,
                    private CConfigToolHostNeeds,
                    private CControllerGuiHost,
@@ -218,7 +217,9 @@ public:
     CLibDeviceView& AutoConfigView() { return m_wndAutoConfigView; }
     CLibGroupView& Tool8View() { return m_wndTool8View; }
     CFrameConfigToolHost& ConfigToolHost() { return m_configToolHost; }
-    CFrameCanvasHost& CanvasHost() { return m_canvasHost; }
+    // The roles the canvas view is handed: the frame's own state and the
+    // objects that do the rest of its work.
+    CCanvasRoles CanvasRoles();
     CFramePaneHost& PaneHost() { return m_paneHost; }
     CFrameCommReport& CommReport() { return m_commReport; }
     platform::qt::QtMessageTarget& MessageTarget() { return m_messageTarget; }
@@ -335,10 +336,6 @@ private:
     std::vector<CSDevice*> m_arrSpareDevices;
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
-    // The canvas's owner and designer host (made before the canvas, gone after it).
-    CFrameCanvasHost m_canvasHost{
-        static_cast<CCanvasHostNeeds&>(*this),
-        {.deviceWindow = m_deviceWindow, .zoom = m_zoom, .session = m_session, .designer = m_designer}};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.
