@@ -28,7 +28,6 @@
 #include "app/framezoom.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
-#include "app/frameconfigtoolhost.h"
 #include "app/framepanehost.h"
 #include "app/framedevicewindow.h"
 #include "app/framescanhost.h"
@@ -88,7 +87,7 @@ extern CString CommandLineText;
 class CMainFrame : public QMainWindow,
                    private CCanvasFrameOwner,
                    private CConfigToolCommandsHost,
-                   private CConfigToolHostNeeds,
+                   private CConfigToolFrame,
                    private CControllerGuiHost,
                    private CDesignerCommandsHost,
                    private CKeyFilterHost,
@@ -216,7 +215,6 @@ public:
     CStatusView& StatusView() { return m_wndStatusView; }
     CLibDeviceView& AutoConfigView() { return m_wndAutoConfigView; }
     CLibGroupView& Tool8View() { return m_wndTool8View; }
-    CFrameConfigToolHost& ConfigToolHost() { return m_configToolHost; }
     // The roles the canvas view is handed: the frame's own state and the
     // objects that do the rest of its work.
     CCanvasRoles CanvasRoles();
@@ -450,9 +448,7 @@ private:
                                       .layouts = m_layouts,
                                       .canvas = m_wndCanvas,
                                       .systemFiles = m_systemFiles,
-                                      .wizardHost = m_configToolHost,
-                                      .editorHost = m_configToolHost,
-                                      .logSaveHost = m_configToolHost}};
+                                      .frame = *this}};
     // The AV-over-IP systems: the window-free lists of the switchers folder
     // and of the user systems, and the commands that show their dialogs.
     CFrameSystemCommands m_systemCommands{*this,
@@ -466,8 +462,6 @@ private:
                                           .ipSystemView = m_wndIpSystemView,
                                           .commands = m_commands}};
     CSystemFiles m_systemFiles{m_session, m_systemCommands};
-    // The configuration dialogs' hosts.
-    CFrameConfigToolHost m_configToolHost{*this, {.session = m_session, .configTool = m_configTool}};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
