@@ -227,7 +227,7 @@ void CollectUnitsSwitchData(CConfigToolCommandsHost& f, const CConfigToolCommand
     delete tool.m_pAllSwReadingDlg.data();
     auto* reading = new CDialogAllSwReading(&f.Window());
     tool.m_pAllSwReadingDlg = reading;
-    reading->m_pFrame = &m.logSaveHost;
+    reading->m_pLog = &m.session.m_log;
     reading->m_strSwitchName = tool.m_strLastSwEditFile.Left(tool.m_strLastSwEditFile.GetLength() - 4);
     reading->m_arrUnits.clear();
     const SwitcherFamily kind = FamilyOf(family);
@@ -252,7 +252,7 @@ bool RunSystemEditor(CConfigToolCommandsHost& f, const CConfigToolCommandsParts&
     delete tool.m_pConfigEditorDlg.data();
     auto* editor = new CDialogConfigEditor(&f.Window());
     tool.m_pConfigEditorDlg = editor;
-    editor->m_pFrame = &m.editorHost;
+    editor->m_roles = tool.EditorRoles();
     editor->m_strFileName = tool.m_strLastSwEditFile;
     // A name that is not one plain file name (an edited settings file) reads nothing.
     if (!IsPlainFileName(tool.m_strLastSwEditFile) ||
@@ -312,7 +312,7 @@ void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
     delete m_pConfigToolDlg.data();
     auto* tool = new CDialogConfigWizard(&m_host.Window());
     m_pConfigToolDlg = tool;
-    tool->m_pFrame = &m.wizardHost;
+    tool->m_roles = WizardRoles();
     tool->m_strExistingFile = m_strLastConfigFile;
     tool->m_nProcedureMode = mode;
     const INT_PTR result = tool->DoModal();
@@ -351,6 +351,16 @@ void CConfigToolCommands::StartEditorTimer()
 {
     if (m_pConfigEditorDlg)
         m.canvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+}
+
+CConfigWizardRoles CConfigToolCommands::WizardRoles()
+{
+    return {.pFrame = &m.frame, .pSelection = &m.session.m_selection, .pTimer = this, .pScan = &m.session.m_scan};
+}
+
+CConfigEditorRoles CConfigToolCommands::EditorRoles()
+{
+    return {.pFrame = &m.frame, .pSelection = &m.session.m_selection, .pTimer = this};
 }
 
 void CConfigToolCommands::CloseDialogs()

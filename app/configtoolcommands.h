@@ -13,16 +13,14 @@
 
 #include "platform/cstring.h"
 #include "app/configtoolcommandshost.h"
+#include "dialogs/configtoolhosts.h"
 #include "platform/types.h"
 
 class CSDevice;
 struct FirmwarePromptRequest;
 
 class CChildView;
-class CConfigEditorHost;
-class CConfigWizardHost;
 class CFrameLayouts;
-class CLogSaveHost;
 class CScanSession;
 class CSystemFiles;
 
@@ -33,12 +31,11 @@ struct CConfigToolCommandsParts {
     CFrameLayouts& layouts;
     CChildView& canvas;
     CSystemFiles& systemFiles;
-    CConfigWizardHost& wizardHost;
-    CConfigEditorHost& editorHost;
-    CLogSaveHost& logSaveHost;
+    // The window's own state the dialogs are handed.
+    CConfigToolFrame& frame;
 };
 
-class CConfigToolCommands {
+class CConfigToolCommands final : public CConfigWizardTimer, public CConfigEditorTimer {
 public:
     CConfigToolCommands(CConfigToolCommandsHost& host, const CConfigToolCommandsParts& parts);
 
@@ -54,8 +51,11 @@ public:
     void RunConfigTool(UINT id, int mode, bool rescan);
     // Timer key 22 (0.1 s, an empty step) while the configuration tool or
     // editor runs its procedure.
-    void StartWizardTimer();
-    void StartEditorTimer();
+    void StartWizardTimer() override;
+    void StartEditorTimer() override;
+    // The roles the tool's and the editor's dialogs are handed.
+    CConfigWizardRoles WizardRoles();
+    CConfigEditorRoles EditorRoles();
     // Its step: nothing to do.
     void OnEmptyTimerStep() {}
     // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.

@@ -2,17 +2,19 @@
 // zoom commands, the slider and the canvas itself set, and the redraw command.
 #pragma once
 
+#include "gui/view/canvasroles.h"
+
 class CChildView;
 
-class CFrameZoom {
+class CFrameZoom final : public CCanvasZoomOwner {
     CChildView& m_canvas;
 
 public:
     explicit CFrameZoom(CChildView& canvas) : m_canvas(canvas) {}
 
     // The zoom in percent; `apply` hands it to the canvas too.
-    void SetZoom(int percent, int apply);
-    void SetFitToWindow(int fit, int apply);
+    void SetZoom(int percent, int apply) override;
+    void SetFitToWindow(int fit, int apply) override;
     void OnZoomSlider(int code, int pos);
     void OnZoomButton();
     // Ctrl+W and the fit commands: fit to the window on and off.

@@ -218,6 +218,16 @@ void CMainFrame::SetSplashStatus(const QString& text)
         m_pSplash->SetStatusText(text);
 }
 
+CCanvasRoles CMainFrame::CanvasRoles()
+{
+    return {.pFrame = this,
+            .pWindow = &m_deviceWindow,
+            .pZoom = &m_zoom,
+            .pLog = &m_session.m_log,
+            .pPreviews = &m_session.m_previewCaptures,
+            .pDesigner = &m_designer};
+}
+
 int CMainFrame::OnCreate()
 {
     Step("base");
@@ -227,7 +237,7 @@ int CMainFrame::OnCreate()
         return -1;
     }
     setCentralWidget(m_wndCanvas.GetWindow());
-    m_wndCanvas.SetOwner(&m_canvasHost);
+    m_wndCanvas.SetOwner(CanvasRoles());
     Step("view");
 
     CString preferredIp;

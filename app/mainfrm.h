@@ -27,9 +27,7 @@
 #include "app/framethemes.h"
 #include "app/framezoom.h"
 #include "app/editpane.h"
-#include "app/framecanvashost.h"
 #include "app/framecommreport.h"
-#include "app/frameconfigtoolhost.h"
 #include "app/framepanehost.h"
 #include "app/framedevicewindow.h"
 #include "app/framescanhost.h"
@@ -87,9 +85,9 @@ extern CString CommandLineText;
 // The frame fills each part's host role itself (private bases): a part
 // sees of the frame only what its role names.
 class CMainFrame : public QMainWindow,
-                   private CCanvasHostNeeds,
+                   private CCanvasFrameOwner,
                    private CConfigToolCommandsHost,
-                   private CConfigToolHostNeeds,
+                   private CConfigToolFrame,
                    private CControllerGuiHost,
                    private CDesignerCommandsHost,
                    private CKeyFilterHost,
@@ -217,8 +215,9 @@ public:
     CStatusView& StatusView() { return m_wndStatusView; }
     CLibDeviceView& AutoConfigView() { return m_wndAutoConfigView; }
     CLibGroupView& Tool8View() { return m_wndTool8View; }
-    CFrameConfigToolHost& ConfigToolHost() { return m_configToolHost; }
-    CFrameCanvasHost& CanvasHost() { return m_canvasHost; }
+    // The roles the canvas view is handed: the frame's own state and the
+    // objects that do the rest of its work.
+    CCanvasRoles CanvasRoles();
     CFramePaneHost& PaneHost() { return m_paneHost; }
     CFrameCommReport& CommReport() { return m_commReport; }
     platform::qt::QtMessageTarget& MessageTarget() { return m_messageTarget; }
@@ -335,10 +334,6 @@ private:
     std::vector<CSDevice*> m_arrSpareDevices;
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
-    // The canvas's owner and designer host (made before the canvas, gone after it).
-    CFrameCanvasHost m_canvasHost{
-        static_cast<CCanvasHostNeeds&>(*this),
-        {.deviceWindow = m_deviceWindow, .zoom = m_zoom, .session = m_session, .designer = m_designer}};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.
@@ -453,9 +448,7 @@ private:
                                       .layouts = m_layouts,
                                       .canvas = m_wndCanvas,
                                       .systemFiles = m_systemFiles,
-                                      .wizardHost = m_configToolHost,
-                                      .editorHost = m_configToolHost,
-                                      .logSaveHost = m_configToolHost}};
+                                      .frame = *this}};
     // The AV-over-IP systems: the window-free lists of the switchers folder
     // and of the user systems, and the commands that show their dialogs.
     CFrameSystemCommands m_systemCommands{*this,
@@ -469,8 +462,6 @@ private:
                                           .ipSystemView = m_wndIpSystemView,
                                           .commands = m_commands}};
     CSystemFiles m_systemFiles{m_session, m_systemCommands};
-    // The configuration dialogs' hosts.
-    CFrameConfigToolHost m_configToolHost{*this, {.session = m_session, .configTool = m_configTool}};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file

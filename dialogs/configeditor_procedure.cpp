@@ -88,22 +88,22 @@ void CDialogConfigEditor::QueueProcedureStep(std::function<void()> step)
 
 int CDialogConfigEditor::AskStep(const StepPromptRequest& request)
 {
-    return m_pFrame ? m_pFrame->DeviceOwner()->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return m_roles.pFrame ? m_roles.pFrame->DeviceOwner()->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CDialogConfigEditor::LogProcedure(const CString& text)
 {
-    if (m_pFrame)
-        m_pFrame->DeviceOwner()->Log().LogTimed(text);
+    if (m_roles.pFrame)
+        m_roles.pFrame->DeviceOwner()->Log().LogTimed(text);
 }
 
 void CDialogConfigEditor::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }
 
 void CDialogConfigEditor::OnStart()
 {
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return;
-    m_pFrame->SelectDevice(nullptr, 0);
+    m_roles.pSelection->SelectDevice(nullptr, 0);
     if (m_strFileName.IsEmpty() && m_strSwitchName.IsEmpty()) {
         AfxMessageBox(u"Please enter the Switcher Configuration name or select the Configuration File.", MB_OK);
         return;
@@ -160,8 +160,8 @@ void CDialogConfigEditor::OnStart()
         if (m_nSelected[EDITOR_OUTPUTS][r])
             firstOutput = r;
     ResetRunRows(m_nRowState, m_strRowResult);
-    m_pFrame->DeviceOwner()->UsbPorts().ChooseUsbPort();
-    m_pFrame->SelectDevice(nullptr, 0);
+    m_roles.pFrame->DeviceOwner()->UsbPorts().ChooseUsbPort();
+    m_roles.pSelection->SelectDevice(nullptr, 0);
     if (m_procedureSteps)
         m_procedureSteps->Clear();
 
@@ -185,7 +185,7 @@ void CDialogConfigEditor::OnStart()
     m_nRunning = 1;
     m_nLastUnitResult = 0;
     EnableDlgItem(IDC_EDITOR_CANCEL_REMAINING, TRUE);
-    m_pFrame->StartEditorTimer();
+    m_roles.pTimer->StartEditorTimer();
     RefreshLists();
     QueueProcedureStep([this, output] { StartUnit(output, true); });
 }
@@ -207,7 +207,7 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
     }
     // Another unit of the same table that still holds the new system ID
     // would answer for it: clear that unit's ID first.
-    for (int k = 0; k < rows && m_pFrame; ++k) {
+    for (int k = 0; k < rows && m_roles.pFrame; ++k) {
         CSDevice* other = table[k].get();
         if (k == row || !other || other->SystemID != unit->NewSystemID)
             continue;
@@ -234,23 +234,23 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
         // The ID clear goes only to the other row's own unit (its MAC and
         // type, found by the scan at its address).
         const EditorUnitIdentity identity =
-            IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits(), *other);
+            IdentifyUnitAtRow(output ? m_roles.pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_roles.pFrame->DeviceOwner()->Devices().GetEncoderUnits(), *other);
         if (!identity.unit) {
             LogProcedure(u"Error: " + identity.refusal + u" Its SysID was not reset.\r\n");
             EndUnitByAnswer(STEP_PROMPT_SKIP);
             return;
         }
-        if (m_pFrame->DeviceOwner()->Link().IsTcpConnected())
-            m_pFrame->DeviceOwner()->Link().DisconnectTcp();
-        if (!m_pFrame->DeviceOwner()->Link().ConnectTcp(other->MainIPAddress, other->MainIPPort)) {
+        if (m_roles.pFrame->DeviceOwner()->Link().IsTcpConnected())
+            m_roles.pFrame->DeviceOwner()->Link().DisconnectTcp();
+        if (!m_roles.pFrame->DeviceOwner()->Link().ConnectTcp(other->MainIPAddress, other->MainIPPort)) {
             LogProcedure(u"Can't connect to Device (" + other->MainIPAddress + u") for resetting SysID.\r\n");
             EndUnitByAnswer(STEP_PROMPT_SKIP);
             return;
         }
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
-        m_pFrame->DeviceOwner()->Link().SendToDevice(u"SPC SID 0000\r");
+        m_roles.pFrame->DeviceOwner()->Link().SendToDevice(u"SPC SID 0000\r");
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
-        m_pFrame->DeviceOwner()->Link().DisconnectTcp();
+        m_roles.pFrame->DeviceOwner()->Link().DisconnectTcp();
         other->SystemID = 0;
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
         LogProcedure(u"Set Device (" + other->MainIPAddress + u") SysID to 0\r\n");
@@ -303,8 +303,8 @@ void CDialogConfigEditor::ContinueUnit(bool output)
 int CDialogConfigEditor::PromptReconnectUnit(int typeCode)
 {
     (void)typeCode;  // the unit in work is the editor's own, whatever was cleared
-    if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+    if (m_roles.pSelection)
+        m_roles.pSelection->SelectDevice(nullptr, 0);
     const bool output = !(m_nCurrentInput >= 0 && m_nCurrentInput < RowCount(false));
     // The row whose ID the session cleared now holds none.
     const int cleared = output ? m_nPromptOutputRow : m_nPromptInputRow;
@@ -365,8 +365,8 @@ void CDialogConfigEditor::FinishUnit(bool output)
         m_strRowResult[t][row] = m_strUnitResult;
         if (m_nLastUnitResult == 1) {
             CSDevice* known = nullptr;
-            if (m_pFrame)
-                for (CUnit* u : output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits())
+            if (m_roles.pFrame)
+                for (CUnit* u : output ? m_roles.pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_roles.pFrame->DeviceOwner()->Devices().GetEncoderUnits())
                     if (u && IsSameIp(u->Record().MainIPAddress, unit->MainIPAddress)) {
                         known = &u->Device();
                         break;
@@ -448,7 +448,7 @@ void CDialogConfigEditor::OnCancelButton() { EndDialog(IDCANCEL); }
 void CDialogConfigEditor::OnCancelRemaining()
 {
     ClearPendingUnits();
-    if (m_pFrame)
+    if (m_roles.pFrame)
         RefreshLists();
 }
 

@@ -26,7 +26,7 @@ std::unique_ptr<CSDevice> CDialogConfigEditor::MakeSessionUnit(const CSDevice& f
     std::unique_ptr<CSDevice> c(new (std::nothrow) CSDevice());
     if (!c)
         return c;
-    c->SetOwner((m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    c->SetOwner((m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr));
     c->SystemID = c->NewSystemID = from.SystemID;
     CopyEditorUnitIdentity(*c, from);
     return c;
@@ -39,7 +39,7 @@ void CDialogConfigEditor::OnSwapOutputs() { SwapRows(true); }
 
 void CDialogConfigEditor::RemoveRow(bool output)
 {
-    if (!m_pFrame || m_nRunning)
+    if (!m_roles.pFrame || m_nRunning)
         return;
     ReadIdEdits();
     const int count = RowCount(output);
@@ -64,7 +64,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
         // left alone and the row stays; a unit not found is not erased.
         if (!(unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND)) {
             const EditorUnitIdentity identity =
-                IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits(), *unit);
+                IdentifyUnitAtRow(output ? m_roles.pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_roles.pFrame->DeviceOwner()->Devices().GetEncoderUnits(), *unit);
             if (identity.found && !identity.unit) {
                 AfxMessageBox(identity.refusal + u" The Device was not removed.", MB_OK | MB_ICONWARNING);
                 return;
@@ -72,11 +72,11 @@ void CDialogConfigEditor::RemoveRow(bool output)
             if (!identity.unit) {
                 AfxMessageBox(identity.refusal + u" Its switch configuration was not erased.", MB_OK | MB_ICONWARNING);
             } else {
-                m_pFrame->SelectDevice(nullptr, 0);
-                m_pFrame->DeviceOwner()->Link().DisconnectTcp();
+                m_roles.pSelection->SelectDevice(nullptr, 0);
+                m_roles.pFrame->DeviceOwner()->Link().DisconnectTcp();
                 unit->Link().SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
                 DeviceUi().Wait(ERASE_CLOSE_PAUSE_MS);
-                m_pFrame->DeviceOwner()->Link().DisconnectTcp();
+                m_roles.pFrame->DeviceOwner()->Link().DisconnectTcp();
             }
         }
         RemoveTableRow(output, id - 1);
@@ -99,7 +99,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     m_nRunning = 1;
     m_pRemoveSession = MakeSessionUnit(*unit);
     if (!m_pRemoveSession) {
-        m_pFrame->DeviceOwner()->Log().LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
+        m_roles.pFrame->DeviceOwner()->Log().LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
         EnableDlgItem(IDC_EDITOR_START, TRUE);
         EnableDlgItem(IDC_EDITOR_CANCEL, TRUE);
         m_nRunning = 0;
@@ -118,8 +118,8 @@ void CDialogConfigEditor::OnUnitRemoved(int typeCode, int result)
     EnableDlgItem(IDC_EDITOR_START, TRUE);
     EnableDlgItem(IDC_EDITOR_CANCEL, TRUE);
     m_nRunning = 0;
-    if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+    if (m_roles.pSelection)
+        m_roles.pSelection->SelectDevice(nullptr, 0);
     if (!result)
         return;
     bool output = !IsEncoderTypeCode(typeCode);
@@ -167,7 +167,7 @@ void CDialogConfigEditor::RemoveTableRow(bool output, int row)
 
 void CDialogConfigEditor::SwapRows(bool output)
 {
-    if (!m_pFrame || m_nRunning)
+    if (!m_roles.pFrame || m_nRunning)
         return;
     ReadIdEdits();
     const int count = RowCount(output);

@@ -478,7 +478,7 @@ void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from)
     to.DeviceType = from.DeviceType;
 }
 
-CDeviceSessionRoles* CDialogConfigEditor::UnitFrame() const { return (m_pFrame ? m_pFrame->DeviceOwner() : nullptr); }
+CDeviceSessionRoles* CDialogConfigEditor::UnitFrame() const { return (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr); }
 
 bool CDialogConfigEditor::IsUnitCommandRefused() const { return !UnitFrame() || m_nRunning > 0; }
 

@@ -1,51 +1,56 @@
-// What the configuration tool, the configuration editor and the reading of
-// all switch configurations ask of the window that opens them, one role per
-// dialog. Pure virtual: every dialog without its host does nothing of it.
+// What the configuration tool and the configuration editor ask of the window
+// that opens them, split by role: each role is implemented by the object that
+// does the work, and a dialog holds its roles as one small value of pointers,
+// all set or all null (without them every operation does nothing).
 #pragma once
 
+class CDeviceSelectionOwner;
 class CDeviceSessionRoles;
-class CSDevice;
 class CScanContext;
 class ControlSystemProject;
-struct StepPromptRequest;
 
-// The configuration editor's host.
-class CConfigEditorHost {
+// The window's own state: the device context the dialogs' units work in and
+// the project.
+class CConfigToolFrame {
 public:
-    // The device context the editor's units work in.
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
-    virtual void SelectDevice(CSDevice* device, int force) = 0;
-    virtual int RunStepPrompt(const StepPromptRequest& request) = 0;
-    // Timer key 22 while the editor runs its procedure.
-    virtual void StartEditorTimer() = 0;
     // The control-system project (null while none is open).
     virtual ControlSystemProject* Project() = 0;
 
 protected:
-    ~CConfigEditorHost() = default;
+    ~CConfigToolFrame() = default;
 };
 
-// The configuration tool's host.
-class CConfigWizardHost {
+// Timer key 22 while the configuration tool runs its procedure.
+class CConfigWizardTimer {
 public:
-    virtual CDeviceSessionRoles* DeviceOwner() = 0;
-    virtual void SelectDevice(CSDevice* device, int force) = 0;
-    virtual int RunStepPrompt(const StepPromptRequest& request) = 0;
-    // Timer key 22 while the tool runs its procedure.
     virtual void StartWizardTimer() = 0;
-    // The scan's records, whose old devices the tool releases.
-    virtual CScanContext& ScanRecords() = 0;
 
 protected:
-    ~CConfigWizardHost() = default;
+    ~CConfigWizardTimer() = default;
 };
 
-// The reading of all switch configurations: its "Save Status".
-class CLogSaveHost {
+// Timer key 22 while the configuration editor runs its procedure.
+class CConfigEditorTimer {
 public:
-    // Writes the status log to its file; false when that failed.
-    virtual bool SaveLogToFile() = 0;
+    virtual void StartEditorTimer() = 0;
 
 protected:
-    ~CLogSaveHost() = default;
+    ~CConfigEditorTimer() = default;
+};
+
+// The configuration tool's roles. Not owned; the window outlives the dialog.
+struct CConfigWizardRoles {
+    CConfigToolFrame* pFrame = nullptr;
+    CDeviceSelectionOwner* pSelection = nullptr;
+    CConfigWizardTimer* pTimer = nullptr;
+    // The scan's records, whose old devices the tool releases.
+    CScanContext* pScan = nullptr;
+};
+
+// The configuration editor's roles. Not owned; the window outlives the dialog.
+struct CConfigEditorRoles {
+    CConfigToolFrame* pFrame = nullptr;
+    CDeviceSelectionOwner* pSelection = nullptr;
+    CConfigEditorTimer* pTimer = nullptr;
 };

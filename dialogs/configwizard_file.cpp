@@ -82,16 +82,16 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
     std::vector<std::unique_ptr<CSDevice>> devices;
     SwitcherPlanContent content;
     ReadRefusal refusal;
-    if (!m_pFrame) {
+    if (!m_roles.pFrame) {
         refusal.logged = refusal.shown = false;
-    } else if (ReadPlanDevices(path, name, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), devices, refusal)) {
+    } else if (ReadPlanDevices(path, name, (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr), devices, refusal)) {
         refusal.text = TakePlanFileDevices(devices, name, content);
         refusal.logged = false;
     }
-    if (!m_pFrame || !refusal.text.IsEmpty()) {
+    if (!m_roles.pFrame || !refusal.text.IsEmpty()) {
         // The plan stays as it was.
         if (refusal.logged)
-            m_pFrame->DeviceOwner()->Log().LogTimed(refusal.text);
+            m_roles.pFrame->DeviceOwner()->Log().LogTimed(refusal.text);
         if (refusal.shown)
             AfxMessageBox(refusal.text, MB_OK);
         RefreshLists();
@@ -146,7 +146,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
 bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
 {
     const SwitcherPlanTables plan = PlanTablesOf(*this, m_nStartInputId);
-    m_pSwitcher = MakePlanSwitcher(plan, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    m_pSwitcher = MakePlanSwitcher(plan, (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr));
 
     // A name from a file or a typed switcher name lands in the switchers
     // folder and nowhere else.
@@ -156,8 +156,8 @@ bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
         platform::WriteWholeFile(path, WriteDeviceConfigDocument(PlanFileDevices(*m_pSwitcher, plan), true)))
         return true;
     const CString message = u"Can not write Configuration File \"" + path + u"\".";
-    if (m_pFrame)
-        m_pFrame->DeviceOwner()->Log().LogTimed(message);
+    if (m_roles.pFrame)
+        m_roles.pFrame->DeviceOwner()->Log().LogTimed(message);
     AfxMessageBox(message, MB_OK);
     return false;
 }
@@ -171,7 +171,7 @@ CString CDialogConfigWizard::PlanFileName() const
 
 void CDialogConfigWizard::OnImportSystem()
 {
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return;
     platform::qt::CFileDialog dlg(TRUE, u".asc", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
                                   u"Advanced Switcher Configuration files (*.asc)|*.asc||", this);

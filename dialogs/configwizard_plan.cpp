@@ -151,7 +151,7 @@ CSDevice& CDialogConfigWizard::PlanUnitRow(WizardTable table, int row, int id, c
     if (!slot)
         slot = std::make_unique<CSDevice>();
     CSDevice& unit = *slot;
-    unit.SetOwner((m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    unit.SetOwner((m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr));
     unit.SystemID = unit.NewSystemID = id;
     unit.MainIPAddress = unit.NewMainIPAddress = mainIp;
     unit.VideoIPAddress = unit.NewVideoIPAddress = videoIp;

@@ -61,7 +61,7 @@ int CDialogConfigWizard::NextCheckedRow(WizardTable table, int from) const
 
 int CDialogConfigWizard::AskStep(const StepPromptRequest& request)
 {
-    return m_pFrame ? m_pFrame->DeviceOwner()->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return m_roles.pFrame ? m_roles.pFrame->DeviceOwner()->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CDialogConfigWizard::ShowAddressErrorBox()
@@ -73,13 +73,13 @@ void CDialogConfigWizard::ShowAddressErrorBox()
 
 void CDialogConfigWizard::LogProcedure(const CString& text)
 {
-    if (m_pFrame)
-        m_pFrame->DeviceOwner()->Log().LogTimed(text);
+    if (m_roles.pFrame)
+        m_roles.pFrame->DeviceOwner()->Log().LogTimed(text);
 }
 
 void CDialogConfigWizard::OnStart()
 {
-    if (!m_pFrame || IsProcedureRunning())
+    if (!m_roles.pFrame || IsProcedureRunning())
         return;
     // The boxes into the fields (a tool without its controls keeps its fields).
     if (GetDlgItem(IDC_WIZARD_START) && !UpdateData(TRUE))
@@ -95,7 +95,7 @@ void CDialogConfigWizard::OnStart()
     }
     // The frame's own links go, as before a USB scan: the unit records of
     // the run are the only ones that open a port.
-    ReleaseOldDevices(m_pFrame->ScanRecords());
+    ReleaseOldDevices(*m_roles.pScan);
 
     if (m_strExistingFile.IsEmpty() && m_strSwitchName.IsEmpty()) {
         AfxMessageBox(u"Please enter the Switcher Configuration name or select the Configuration File.", MB_OK);
@@ -114,8 +114,8 @@ void CDialogConfigWizard::OnStart()
     if (IsUnitRow(WIZARD_INPUTS, firstInput))
         m_nCurrentInput = firstInput;
     ResetRunRows(m_nRowState, m_strRowResult);
-    m_pFrame->DeviceOwner()->UsbPorts().ChooseUsbPort();
-    m_pFrame->SelectDevice(nullptr, 0);
+    m_roles.pFrame->DeviceOwner()->UsbPorts().ChooseUsbPort();
+    m_roles.pSelection->SelectDevice(nullptr, 0);
     RefreshLists();
 
     WizardTable first = WIZARD_INPUTS;
@@ -194,8 +194,8 @@ void CDialogConfigWizard::ShowRunningLook()
     EnableDlgItem(IDC_WIZARD_CANCEL, FALSE);
     EnableDlgItem(IDC_WIZARD_EXIT, FALSE);
     EnableDlgItem(IDC_WIZARD_CANCEL_REMAINING, TRUE);
-    if (m_pFrame)
-        m_pFrame->StartWizardTimer();
+    if (m_roles.pTimer)
+        m_roles.pTimer->StartWizardTimer();
 }
 
 void CDialogConfigWizard::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }

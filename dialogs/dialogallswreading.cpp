@@ -6,6 +6,7 @@
 #include "device/neighbours/deviceui.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
+#include "shell/statuslog.h"
 
 namespace {
 
@@ -169,8 +170,8 @@ void CDialogAllSwReading::OnCancel()
 
 void CDialogAllSwReading::OnSaveStatus()
 {
-    if (m_pFrame)
-        m_pFrame->SaveLogToFile();
+    if (m_pLog)
+        m_pLog->SaveLogToFile();
 }
 
 int CDialogAllSwReading::VisiblePicture() const

@@ -193,7 +193,7 @@ BOOL CDialogConfigEditor::OnInitDialog()
     m_strSwitchName = m_strFileName.Left(std::max(0, m_strFileName.GetLength() - 4));
     FillControls();
 
-    if (m_pFrame) {
+    if (m_roles.pFrame) {
         const unsigned inputBase = ParseIpValue(m_strInputIpBase);
         const unsigned outputBase = ParseIpValue(m_strOutputIpBase);
         for (int t = 0; t < 2; ++t) {
@@ -201,7 +201,7 @@ BOOL CDialogConfigEditor::OnInitDialog()
             const unsigned base = t == 0 ? inputBase : outputBase;
             const int firstId = t == 0 ? m_nInputId : m_nOutputId;
             for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
-                PrefillUnitRow(table[i], (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), t == 1, i, base, firstId);
+                PrefillUnitRow(table[i], (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr), t == 1, i, base, firstId);
                 m_nSelected[t][i] = 1;
                 m_nRowState[t][i] = EDITOR_ROW_NONE;
             }
@@ -241,7 +241,7 @@ void CDialogConfigEditor::PlaceList(int labelId, CCheckEditListCtrl* list, doubl
 
 void CDialogConfigEditor::LayoutControls()
 {
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return;
     const std::pair<int, CCheckEditListCtrl*> lists[] = {
         {IDC_CE_INPUT_LABEL, m_pInputList}, {IDC_CE_OUTPUT_LABEL, m_pOutputList}, {IDC_CE_WALL_LABEL, m_pVideoWallList}};
@@ -257,13 +257,13 @@ void CDialogConfigEditor::LayoutControls()
 
 void CDialogConfigEditor::UpdateChangeMarks()
 {
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return;
     for (int t = 0; t < 2; ++t) {
         const bool outputs = t == 1;
         auto& table = outputs ? m_arrOutputs : m_arrInputs;
         const int count = std::min(outputs ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
-        const std::vector<CUnit*> found = outputs ? m_pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_pFrame->DeviceOwner()->Devices().GetEncoderUnits();
+        const std::vector<CUnit*> found = outputs ? m_roles.pFrame->DeviceOwner()->Devices().GetDecoderUnits() : m_roles.pFrame->DeviceOwner()->Devices().GetEncoderUnits();
         const int nIn = std::min(m_nInputs, EDITOR_TABLE_SIZE);
         const int nOut = std::min(m_nOutputs, EDITOR_TABLE_SIZE);
         for (int r = 0; r < count; ++r) {
@@ -351,7 +351,7 @@ CString CDialogConfigEditor::ConnectionText(const CSDevice& unit)
 
 COLORREF CDialogConfigEditor::RowCellColor(EditorTable table, int row, int column) const
 {
-    if (m_bRefreshing || !m_pFrame || row < 0 || row >= EDITOR_TABLE_SIZE)
+    if (m_bRefreshing || !m_roles.pFrame || row < 0 || row >= EDITOR_TABLE_SIZE)
         return COLOR_WHITE;
     const auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
     const unsigned marks = units[row] ? units[row]->ConfigChangeMarks : 0;
@@ -390,7 +390,7 @@ COLORREF CDialogConfigEditor::GetOutputCellColor(int row, int column) const
 }
 COLORREF CDialogConfigEditor::GetVideoWallCellColor(int row, int) const
 {
-    if (m_bRefreshing || !m_pFrame || row < 0 || row >= EDITOR_TABLE_SIZE)
+    if (m_bRefreshing || !m_roles.pFrame || row < 0 || row >= EDITOR_TABLE_SIZE)
         return COLOR_WHITE;
     return m_nRowState[EDITOR_WALLS][row] == EDITOR_ROW_FAILED ? COLOR_RED : COLOR_WHITE;
 }
@@ -436,7 +436,7 @@ void CDialogConfigEditor::RefreshLists()
     if (m_bRefreshing)
         return;
     m_bRefreshing = true;
-    if (m_pFrame) {
+    if (m_roles.pFrame) {
         UpdateChangeMarks();
         RefreshUnitList(m_pInputList, EDITOR_INPUTS, m_nInputs);
         RefreshUnitList(m_pOutputList, EDITOR_OUTPUTS, m_nOutputs);
@@ -471,7 +471,7 @@ void CDialogConfigEditor::ClearConfiguredMarks()
 
 void CDialogConfigEditor::StoreCheck(EditorTable table, int row, int checked)
 {
-    if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
+    if (m_bRefreshing || !m_roles.pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
         return;
     m_bRefreshing = true;
     m_nSelected[table][row] = checked ? 1 : 0;
@@ -495,7 +495,7 @@ bool CDialogConfigEditor::IsVideoWallChecked(int row) const
 
 void CDialogConfigEditor::SetConnectionMark(EditorTable table, int row, int linkKind)
 {
-    if (m_bRefreshing || !m_pFrame)
+    if (m_bRefreshing || !m_roles.pFrame)
         return;
     auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
     CCheckEditListCtrl* list = table == EDITOR_INPUTS ? m_pInputList : m_pOutputList;
@@ -529,10 +529,10 @@ void CDialogConfigEditor::SetOutputConnectionMark(int row, int linkKind)
 
 void CDialogConfigEditor::ShowRowInfo(EditorTable table, int row)
 {
-    if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
+    if (m_bRefreshing || !m_roles.pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
         return;
     const std::vector<CUnit*> units =
-        table == EDITOR_INPUTS ? m_pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_pFrame->DeviceOwner()->Devices().GetDecoderUnits();
+        table == EDITOR_INPUTS ? m_roles.pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_roles.pFrame->DeviceOwner()->Devices().GetDecoderUnits();
     const int state = m_nRowState[table][row];
     if (row >= static_cast<int>(units.size()) || !units[row] || (state != EDITOR_ROW_DONE && state != EDITOR_ROW_FAILED))
         return;
@@ -598,8 +598,8 @@ bool CDialogConfigEditor::EditAddressCell(bool output, int row, int column, cons
         if (!self && videoSame(*u))
             return duplicate(u"Output", k);
     }
-    if (m_pFrame && m_pFrame->Project()) {
-        for (const CSDevice* d : m_pFrame->Project()->m_arrDevices) {
+    if (m_roles.pFrame && m_roles.pFrame->Project()) {
+        for (const CSDevice* d : m_roles.pFrame->Project()->m_arrDevices) {
             if (d && IsSameIp(a, d->MainIPAddress)) {
                 AfxMessageBox(u"IP Address " + a + u" Duplication. It used by Other device. Please Enter other IP Address.",
                               MB_OK);
@@ -754,7 +754,7 @@ void CDialogConfigEditor::OnChangeVideoWallCount()
         m_nRowState[EDITOR_WALLS][w] = end - 1 > m_nOutputs ? EDITOR_ROW_FAILED : EDITOR_ROW_NONE;
         running = end;
     }
-    if (m_pFrame)
+    if (m_roles.pFrame)
         for (int w = std::max(old, 0); w < m_nVideoWalls; ++w)
             ResetWall(w, running);
     m_nChanged = 1;
@@ -801,8 +801,8 @@ void CDialogConfigEditor::OnProcedureTerminated(const CString& reason)
 {
     m_strUnitResult = reason.IsEmpty() ? CString(kTerminatedByUser) : reason;
     m_nLastUnitResult = 0;
-    if (m_pFrame)
-        m_pFrame->DeviceOwner()->Log().LogTimed(kTerminatedLogLine);
+    if (m_roles.pFrame)
+        m_roles.pFrame->DeviceOwner()->Log().LogTimed(kTerminatedLogLine);
     const ConfigUnitInWork ended = UnitInWork({m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
     if (ended.table < 0)
         return;
@@ -821,8 +821,8 @@ void CDialogConfigEditor::ClearPendingUnits()
 
 void CDialogConfigEditor::OnStepFinished(int, int)
 {
-    if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+    if (m_roles.pSelection)
+        m_roles.pSelection->SelectDevice(nullptr, 0);
     ShowResultPicture();
     for (int id : {IDC_CE_START, IDC_CE_CANCEL, IDC_CE_EXIT_RESCAN})
         EnableDlgItem(id, TRUE);
@@ -837,18 +837,18 @@ void CDialogConfigEditor::OnStepFinished(int, int)
 bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
 {
     const auto refuse = [&](const CString& message, bool logged) {
-        if (logged && m_pFrame)
-            m_pFrame->DeviceOwner()->Log().LogTimed(message);
+        if (logged && m_roles.pFrame)
+            m_roles.pFrame->DeviceOwner()->Log().LogTimed(message);
         if (!message.IsEmpty())
             AfxMessageBox(message, MB_OK);
         if (!quiet)
             RefreshLists();
         return false;
     };
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return refuse(CString(), false);
     std::vector<std::unique_ptr<CSDevice>> devices;
-    const ConfigDocumentResult result = ReadDeviceConfigFile(path, devices, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    const ConfigDocumentResult result = ReadDeviceConfigFile(path, devices, (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr));
     if (result.status == ConfigDocumentStatus::CannotOpen)
         return refuse(u"Can not Open Configuration File \"" + path + u"\".", true);
     if (result.status == ConfigDocumentStatus::NotJson)
@@ -953,7 +953,7 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
 {
     // The switcher and the units in the file are the tool's form of a plan.
     const SwitcherPlanTables plan = PlanTablesOf(*this, m_nInputId);
-    m_pSwitcher = MakePlanSwitcher(plan, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    m_pSwitcher = MakePlanSwitcher(plan, (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr));
     const std::vector<const CSDevice*> devices = PlanFileDevices(*m_pSwitcher, plan);
     CString name = fileName;
     if (name.GetLength() > 0 && name.Right(1) == u"*")
@@ -963,8 +963,8 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
     const CString path = ProgramFolders().SwitchersFolder + name;
     if (!IsPlainFileName(name) || !WriteDeviceConfigFile(path, devices, true)) {
         const CString message = u"Can not write Configuration File \"" + path + u"\".";
-        if (m_pFrame)
-            m_pFrame->DeviceOwner()->Log().LogTimed(message);
+        if (m_roles.pFrame)
+            m_roles.pFrame->DeviceOwner()->Log().LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return false;
     }
@@ -974,7 +974,7 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
 
 void CDialogConfigEditor::OnLoadFile()
 {
-    if (!m_pFrame || m_nRunning > 0)
+    if (!m_roles.pFrame || m_nRunning > 0)
         return;
     platform::qt::CFileDialog dlg(TRUE, u".asc", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
                                   u"Advanced Switcher Configuration files (*.asc)|*.asc||", this);

@@ -100,7 +100,7 @@ public:
     explicit CDialogConfigEditor(QWidget* parent = nullptr);
     ~CDialogConfigEditor() override;
 
-    CConfigEditorHost* m_pFrame = nullptr;  // every operation does nothing without it
+    CConfigEditorRoles m_roles;  // every operation does nothing without them
     CString m_strSwitchName;         // edit 2978
     CString m_strSwitchType;         // edit 2980: "ZV-NX5700" for family 2, else "ZV-NX470/NX370"
     int m_nFamily = 1;               // 1 NX470/NX370 switch (the 4K kind), 2 NX5700 switch

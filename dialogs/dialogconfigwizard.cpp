@@ -244,7 +244,7 @@ BOOL CDialogConfigWizard::OnInitDialog()
     ItemAddString(IDC_CW_FAMILY, u"ZV-NX5700");
     ItemSetCurSel(IDC_CW_FAMILY, m_nFamily - 1);
 
-    if (m_pFrame)
+    if (m_roles.pFrame)
         PrefillTables();
 
     // The remembered name comes from the settings: only a plain file name of
@@ -272,7 +272,7 @@ void CDialogConfigWizard::PrefillTables()
         const unsigned base = ParseIpValue(output ? m_strStartOutputIp : m_strStartInputIp);
         const int firstId = output ? m_nStartOutputId : m_nStartInputId;
         for (int i = 0; i < WIZARD_TABLE_SIZE; ++i) {
-            PrefillUnitRow(table[i], (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), output, i, base, firstId);
+            PrefillUnitRow(table[i], (m_roles.pFrame ? m_roles.pFrame->DeviceOwner() : nullptr), output, i, base, firstId);
             m_nChecked[t][i] = 1;
             m_nRowState[t][i] = WIZARD_ROW_NONE;
         }
@@ -290,7 +290,7 @@ void CDialogConfigWizard::resizeEvent(QResizeEvent* event)
 
 void CDialogConfigWizard::LayoutControls()
 {
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return;
     const std::pair<int, double> places[3] = {{IDC_CW_INPUT_LABEL, 0.73}, {IDC_CW_OUTPUT_LABEL, 0.73}, {IDC_CW_WALL_LABEL, 0.37}};
     for (int t = 0; t < 3; ++t) {
@@ -346,7 +346,7 @@ void CDialogConfigWizard::RefreshLists()
     if (m_bRefreshing)
         return;
     m_bRefreshing = true;
-    if (m_pFrame) {
+    if (m_roles.pFrame) {
         MarkAddressErrors();
         for (WizardTable table : {WIZARD_INPUTS, WIZARD_OUTPUTS, WIZARD_WALLS})
             RefreshUnitList(table);
@@ -360,7 +360,7 @@ void CDialogConfigWizard::RefreshLists()
 
 void CDialogConfigWizard::MarkAddressErrors()
 {
-    if (!m_pFrame)
+    if (!m_roles.pFrame)
         return;
     // Working addresses of every planned unit, read once.
     struct Planned {
@@ -414,7 +414,7 @@ void CDialogConfigWizard::MarkAddressErrors()
 
 void CDialogConfigWizard::StoreCheck(WizardTable table, int row, int checked)
 {
-    if (m_bRefreshing || !m_pFrame)
+    if (m_bRefreshing || !m_roles.pFrame)
         return;
     m_bRefreshing = true;
     if (row < 0)
@@ -434,7 +434,7 @@ COLORREF CDialogConfigWizard::GetVideoWallTextColor(int, int) const { return 0; 
 
 COLORREF CDialogConfigWizard::UnitCellColor(WizardTable table, int row, int column) const
 {
-    if (m_bRefreshing || !m_pFrame || row < 0 || row >= WIZARD_TABLE_SIZE)
+    if (m_bRefreshing || !m_roles.pFrame || row < 0 || row >= WIZARD_TABLE_SIZE)
         return CONFIG_COLOR_WHITE;
     if (table != WIZARD_WALLS) {
         const CSDevice* unit = (table == WIZARD_INPUTS ? m_arrInputs : m_arrOutputs)[row].get();
@@ -570,11 +570,11 @@ bool CDialogConfigWizard::OnVideoWallCellEdited(int row, int column, const CStri
 
 void CDialogConfigWizard::ShowRowInfo(WizardTable table, int row)
 {
-    if (!m_pFrame || row < 0 || row >= WIZARD_TABLE_SIZE)
+    if (!m_roles.pFrame || row < 0 || row >= WIZARD_TABLE_SIZE)
         return;
     const int state = m_nRowState[table][row];
     const std::vector<CUnit*> units =
-        table == WIZARD_INPUTS ? m_pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_pFrame->DeviceOwner()->Devices().GetDecoderUnits();
+        table == WIZARD_INPUTS ? m_roles.pFrame->DeviceOwner()->Devices().GetEncoderUnits() : m_roles.pFrame->DeviceOwner()->Devices().GetDecoderUnits();
     if ((state != WIZARD_ROW_DONE && state != WIZARD_ROW_FAILED) || row >= static_cast<int>(units.size()) || !units[row])
         return;
     m_strSecondLine = u"Device: IP Address: " + units[row]->Record().MainIPAddress + u",  Name: " + units[row]->Record().DeviceName;
@@ -626,8 +626,8 @@ void CDialogConfigWizard::SetStatusText(const CString& text)
 
 LRESULT CDialogConfigWizard::OnStepFinished(WPARAM, LPARAM)
 {
-    if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+    if (m_roles.pSelection)
+        m_roles.pSelection->SelectDevice(nullptr, 0);
     ShowResultPictures(m_nUnitResult > 0 ? IDC_PICTURE_SUCCESS : IDC_PICTURE_FAILURE);
     for (int id : {IDC_CW_START, IDC_CW_EXIT_RESCAN})
         EnableDlgItem(id, TRUE);

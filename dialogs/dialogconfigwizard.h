@@ -82,7 +82,7 @@ public:
     CString m_strStatus;      // status line 1614
     int m_nProgress = 0;      // bar 1612, 0..100
 
-    CConfigWizardHost* m_pFrame = nullptr;  // set by the creator; without it the tool plans nothing
+    CConfigWizardRoles m_roles;  // set by the creator; without them the tool plans nothing
 
     // ---- files ----
     CString m_strQuestionnaireFile;  // hidden edit 2926

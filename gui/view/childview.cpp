@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "gui/view/canvasowner.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
 #include "gui/view/canvasfonts.h"
@@ -151,7 +150,7 @@ void CChildView::OnSize() { Invalidate(true); }
 
 void CChildView::OnWindowPosChanged()
 {
-    if (m_pOwner && m_pOwner->CanvasMode() != 0)
+    if (m_owner.pFrame && m_owner.pFrame->CanvasMode() != 0)
         Repaint();
 }
 

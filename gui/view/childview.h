@@ -22,13 +22,13 @@
 #include "gui/elementtimers.h"
 #include "gui/guiservices.h"
 #include "gui/guitypes.h"
+#include "gui/view/canvasroles.h"
 #include "gui/view/canvaswnd.h"
 #include "platform/timers.h"
 #include "platform/types.h"
 
 class CDeviceProject;
 class CElement;
-class CCanvasOwner;
 class CSDevice;
 class QPainter;
 class QTimer;
@@ -49,9 +49,9 @@ public:
     // Creates the canvas window as a child of `parent`; false when it cannot.
     bool Create(QWidget* parent, int controlId);
     QWidget* GetWindow() const { return m_pWnd.data(); }
-    // The window that holds the canvas (null: none).
-    void SetOwner(CCanvasOwner* owner) { m_pOwner = owner; }
-    CCanvasOwner* GetOwner() const { return m_pOwner; }
+    // The roles of the window that holds the canvas (all null: none).
+    void SetOwner(const CCanvasRoles& owner) { m_owner = owner; }
+    const CCanvasRoles& GetOwner() const { return m_owner; }
     // Gets the first chance at every command; the canvas takes none.
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
     // Takes the program folder's pictures as the ones to show (PreCreateWindow's part). Nothing is
@@ -219,7 +219,7 @@ public:
     bool m_bLastDesignerShift = false;
 
     // ---- state (the data members the blocks above share) ----
-    CCanvasOwner* m_pOwner = nullptr;
+    CCanvasRoles m_owner;
     QPointer<QWidget> m_pWnd;
     const QImage* m_pBackground = nullptr;  // one of m_pictures, not owned
     // Decoded on first use; m_pictureTried marks the slots already read (null after a try: did not load).

@@ -11,7 +11,6 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
-#include "gui/view/canvasowner.h"
 #include "gui/view/childview.h"
 
 namespace {
@@ -42,7 +41,7 @@ CDesignerHost* CChildView::GetDesignerHost()
 {
     if (m_pDesignerHost)
         return m_pDesignerHost;
-    return m_pOwner ? &m_pOwner->Designer() : nullptr;
+    return m_owner.pDesigner;
 }
 
 void CChildView::SetCanvasCursor(const QCursor* cursor)

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QPainter>
 
-#include "gui/view/canvasowner.h"
 #include "common/busyscope.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
@@ -48,8 +47,8 @@ void CChildView::Draw(QPainter& target)
     const CanvasLayout l = ComputeCanvasLayout(in);
     if (l.zoom != m_nZoom) {
         m_nZoom = l.zoom;
-        if (m_pOwner)
-            m_pOwner->SetZoom(m_nZoom, 0);
+        if (m_owner.pZoom)
+            m_owner.pZoom->SetZoom(m_nZoom, 0);
     }
     const bool snapshot = m_bSnapshotRequest;
     if (!snapshot) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/busyscope.h"
-#include "gui/view/canvasowner.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/view/childview.h"
 
@@ -38,9 +38,9 @@ void CChildView::SetArrowCursor()
 
 void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
 {
-    if (!m_pOwner)
+    if (!m_owner.pWindow)
         return;
-    if (!m_pOwner->IsEmulationMode()) {
+    if (!m_owner.pWindow->IsEmulationMode()) {
         EditLButtonDown(flags, ToPagePoint(point));
         return;
     }
@@ -63,7 +63,7 @@ void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
 
 void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
 {
-    if (!m_pOwner || m_bMoveBusy)
+    if (!m_owner.pWindow || m_bMoveBusy)
         return;
     // The canvas does not capture the pointer: a pressed pointer that leaves
     // the window ends its gesture there. Qt keeps sending the moves of a held
@@ -75,7 +75,7 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
         return;
     }
     BusyScope busy(m_bMoveBusy);  // cleared when the handler returns
-    if (!m_pOwner->IsEmulationMode()) {
+    if (!m_owner.pWindow->IsEmulationMode()) {
         EditMouseMove(flags, ToPagePoint(point));
         return;
     }
@@ -93,7 +93,7 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
 
 void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
 {
-    if (!m_pOwner)
+    if (!m_owner.pWindow)
         return;
     // A release outside the window is not the canvas's: its gesture ended
     // when the pointer left.
@@ -102,7 +102,7 @@ void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
             OnMouseLeave();
         return;
     }
-    if (!m_pOwner->IsEmulationMode()) {
+    if (!m_owner.pWindow->IsEmulationMode()) {
         EditLButtonUp(flags, ToPagePoint(point));
         return;
     }
@@ -124,9 +124,9 @@ void CChildView::OnMouseLeave()
     m_bPointerInside = 0;
     m_nLeaveTracking = 0;
     m_bPressed = 0;
-    if (!m_pOwner)
+    if (!m_owner.pWindow)
         return;
-    if (!m_pOwner->IsEmulationMode()) {
+    if (!m_owner.pWindow->IsEmulationMode()) {
         EditMouseLeave();
         return;
     }
@@ -143,9 +143,9 @@ void CChildView::OnMouseLeave()
 
 void CChildView::OnRButtonDown(UINT flags, CGuiPoint point)
 {
-    if (!m_pOwner)
+    if (!m_owner.pWindow)
         return;
-    if (!m_pOwner->IsEmulationMode()) {
+    if (!m_owner.pWindow->IsEmulationMode()) {
         EditRButtonDown(flags, ToPagePoint(point));
         return;
     }
@@ -167,7 +167,7 @@ void CChildView::OnLButtonDblClk(UINT flags, CGuiPoint point)
 {
     // In emulation a double click is nothing: its first click was a press and
     // a release, its second button-down comes here.
-    if (!m_pOwner || m_nArrangeMode == 0 || m_pOwner->IsEmulationMode())
+    if (!m_owner.pWindow || m_nArrangeMode == 0 || m_owner.pWindow->IsEmulationMode())
         return;
     EditLButtonDblClk(flags, ToPagePoint(point));
 }

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "gui/view/canvasowner.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/controllergui.h"
@@ -22,6 +22,7 @@
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
+#include "shell/loglines.h"
 
 namespace {
 
@@ -145,13 +146,13 @@ CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
     std::string errors;
     if (!ParseTemplate(text, root, errors)) {
         // The canvas keeps what it shows; the log says why.
-        if (m_pOwner)
-            m_pOwner->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " + FirstLine(errors) +
-                               u"\r\n");
+        if (m_owner.pLog)
+            m_owner.pLog->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " + FirstLine(errors) +
+                                   u"\r\n");
         keep = true;
         return nullptr;
     }
-    auto* project = new CDeviceProject(&device, (m_pOwner ? m_pOwner->DeviceOwner() : nullptr));
+    auto* project = new CDeviceProject(&device, (m_owner.pFrame ? m_owner.pFrame->DeviceOwner() : nullptr));
     project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     // A document the reader refuses leaves the project empty; it is shown all the same.
     project->ReadJson(root, 0, false);
@@ -161,8 +162,8 @@ CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
 void CChildView::LoadDeviceTemplate(CSDevice* device)
 {
     m_pBuild.reset();
-    if (m_pOwner)
-        m_pOwner->StopPreviewCaptures();
+    if (m_owner.pPreviews)
+        m_owner.pPreviews->StopPreviewCaptures();
 
     CDeviceProject* project = nullptr;
     if (device) {
@@ -216,8 +217,8 @@ void CChildView::StepTemplateBuild(int rows)
             m_pBuild.reset();
             if (keep)
                 return;
-            if (m_pOwner)
-                m_pOwner->StopPreviewCaptures();
+            if (m_owner.pPreviews)
+                m_owner.pPreviews->StopPreviewCaptures();
             ShowLoadedProject(&device, nullptr, true);
             return;
         }
@@ -234,8 +235,8 @@ void CChildView::StepTemplateBuild(int rows)
     const std::shared_ptr<TemplateBuild> done = std::move(m_pBuild);
     CDeviceProject* project = done->project;
     done->project = nullptr;  // the device holds it now
-    if (m_pOwner)
-        m_pOwner->StopPreviewCaptures();
+    if (m_owner.pPreviews)
+        m_owner.pPreviews->StopPreviewCaptures();
     ShowLoadedProject(&done->device, project, false);
 }
 
@@ -246,7 +247,7 @@ void CChildView::ShowLoadedProject(CSDevice* device, CDeviceProject* project, bo
         m_pProject->ActivatePages(kNoPages);
     }
 
-    if (m_pOwner && !m_pWnd) {
+    if (m_owner.pFrame && !m_pWnd) {
         // The frame has no window yet: the project on show stays, the new
         // one is not used and nobody else holds it.
         if (project && device && device->Project == project)
@@ -269,18 +270,18 @@ void CChildView::ShowLoadedProject(CSDevice* device, CDeviceProject* project, bo
         SetPreviewMode(true);
         CControllerGui(*device).RefreshGui();
         m_bFitToWindow = 1;
-        if (m_pOwner) {
-            m_pOwner->SetZoom(project->m_nZoom, 1);
-            m_pOwner->SetFitToWindow(1, 0);
+        if (m_owner.pZoom) {
+            m_owner.pZoom->SetZoom(project->m_nZoom, 1);
+            m_owner.pZoom->SetFitToWindow(1, 0);
         }
     } else {
         m_sizeExtent = {};
         m_ptScroll = {};
         ApplyScrollBars();
         m_bFitToWindow = 0;
-        if (m_pOwner) {
-            m_pOwner->SetZoom(100, 1);
-            m_pOwner->SetFitToWindow(0, 0);
+        if (m_owner.pZoom) {
+            m_owner.pZoom->SetZoom(100, 1);
+            m_owner.pZoom->SetFitToWindow(0, 0);
         }
     }
     AttachProject();
@@ -301,7 +302,7 @@ bool CChildView::SetPreviewMode(bool on)
         Invalidate(false);
         return true;
     }
-    if (!m_pOwner || !m_pProject)
+    if (!m_owner.pFrame || !m_pProject)
         return false;
     if (m_bPressed)
         m_pProject->m_scene.EditCancel(1);

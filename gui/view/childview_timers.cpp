@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gui/view/canvasowner.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/view/childview.h"
 #include "platform/qt/qttimerhost.h"
+#include "shell/loglines.h"
 #include "gui/controlsystemproject.h"
 
 platform::TimerHost& CChildView::GetTimerHost()
@@ -140,8 +140,8 @@ void CChildView::OnTimer(UINT id)
         return;
     }
     if (id == REFRESH_TIMER_ID) {
-        if (m_pOwner && m_pOwner->Project())
-            m_pOwner->Project()->OnMinuteTick();
+        if (m_owner.pFrame && m_owner.pFrame->Project())
+            m_owner.pFrame->Project()->OnMinuteTick();
         return;
     }
     m_elementTimers.OnTimer(id);
@@ -165,14 +165,14 @@ void CChildView::OnSlotExpiry(void* object, int key)
 
 void CChildView::OnFrameKeyExpiry(int key)
 {
-    if (m_pOwner)
-        m_pOwner->OnFrameTimer(static_cast<UINT>(key));
+    if (m_owner.pFrame)
+        m_owner.pFrame->OnFrameTimer(static_cast<UINT>(key));
 }
 
 void CChildView::LogTimerLine(const CString& line)
 {
-    if (m_pOwner)
-        m_pOwner->LogTimed(line);
+    if (m_owner.pLog)
+        m_owner.pLog->LogTimed(line);
     else
         std::fprintf(stderr, "%s", line.ToUtf8().c_str());
 }

@@ -369,7 +369,7 @@ using ConfigEditorOverIp = OverIpBench;
 TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
 {
     zvtest::BenchTool tool;
-    tool.m_pFrame = &frame->ConfigToolHost();
+    tool.m_roles = frame->ConfigTool().WizardRoles();
     tool.ApplySwitcherName(u"Hall");
     tool.m_nInputs = tool.m_nOutputs = 0;
     ASSERT_TRUE(tool.ApplyUnitCount(WIZARD_OUTPUTS, 2));
@@ -469,7 +469,7 @@ TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
 {
     std::vector<std::unique_ptr<CSDevice>> scanned;
     IpEditor editor;
-    editor.m_pFrame = &frame->ConfigToolHost();
+    editor.m_roles = frame->ConfigTool().EditorRoles();
     editor.m_strFileName = u"Stage.asc";
     editor.m_nInputs = 3;
     editor.m_nOutputs = 0;

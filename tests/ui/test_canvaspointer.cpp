@@ -59,7 +59,7 @@ struct CanvasPointer : ::testing::Test {
         view.GetWindow()->setGeometry(0, 0, 400, 300);
         parent.show();  // lays out the window's drawing area
         view.SetTimerHost(&host);
-        view.SetOwner(&mainFrame->CanvasHost());
+        view.SetOwner(mainFrame->CanvasRoles());
         view.m_pProject = project.get();
         view.m_rectPlacement = {40, 30, 340, 270};
         view.m_nZoom = 100;
@@ -239,7 +239,7 @@ TEST_F(CanvasPointer, WithoutAFrameOrWhileAMoveRunsNothingHappens)
     EXPECT_EQ(view.m_bPointerInside, 1);
     EXPECT_FALSE(view.m_bMoveBusy);
 
-    view.SetOwner(nullptr);
+    view.SetOwner({});
     view.OnLButtonDown(MK_LBUTTON, At(20, 20));
     EXPECT_EQ(view.m_bPressed, 0);
     EXPECT_FALSE(view.HasBlockingTimer());

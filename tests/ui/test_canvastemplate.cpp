@@ -356,7 +356,7 @@ TEST(CanvasTemplateNoWindow, AFrameWithoutWindowUsesNoNewProject)
     zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
     CMainFrame frame;  // never created: no canvas window
     CChildView view;
-    view.SetOwner(&frame.CanvasHost());
+    view.SetOwner(frame.CanvasRoles());
     LinklessDevice d(8, u"Hall Matrix");
     view.LoadDeviceTemplate(&d);
     EXPECT_EQ(view.m_pProject, nullptr);

@@ -55,7 +55,7 @@ struct ConfigEditorTables : ::testing::Test {
     CDialogConfigEditor& Open(int inputs = 2, int outputs = 2, const CString& file = CString())
     {
         editor = std::make_unique<CDialogConfigEditor>();
-        editor->m_pFrame = &frame->ConfigToolHost();
+        editor->m_roles = frame->ConfigTool().EditorRoles();
         editor->m_nInputs = inputs;
         editor->m_nOutputs = outputs;
         editor->m_strFileName = file;

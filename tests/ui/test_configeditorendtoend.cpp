@@ -169,7 +169,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         editor = std::make_unique<RunEditor>();
-        editor->m_pFrame = &frame->ConfigToolHost();
+        editor->m_roles = frame->ConfigTool().EditorRoles();
         editor->m_strFileName = u"Stage.asc";
         waits.frame = frame.get();
     }

@@ -163,7 +163,7 @@ struct ConfigEditorProcedure : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));  // where the plan is saved
         editor = std::make_unique<TestEditor>();
-        editor->m_pFrame = &frame->ConfigToolHost();
+        editor->m_roles = frame->ConfigTool().EditorRoles();
         editor->m_strFileName = u"Plan.asc";
     }
     void TearDown() override

@@ -188,7 +188,11 @@ TEST_F(ConfigToolCommands, ToolRunsInTheCommandsModeAndOnlyOkOf247And248Scans)
         ConfigDialogs dialogs;
         dialogs.On(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
             auto& tool = dynamic_cast<CDialogConfigWizard&>(d);
-            EXPECT_EQ(tool.m_pFrame, &frame->ConfigToolHost());
+            // The tool is handed the frame and the objects that do its work.
+            EXPECT_TRUE(tool.m_roles.pFrame && tool.m_roles.pFrame->DeviceOwner() == frame->DeviceOwner());
+            EXPECT_EQ(tool.m_roles.pSelection, &frame->Session().m_selection);
+            EXPECT_EQ(tool.m_roles.pTimer, &frame->ConfigTool());
+            EXPECT_EQ(tool.m_roles.pScan, &frame->Session().m_scan);
             EXPECT_EQ(tool.m_nProcedureMode, c.modeGiven);
             EXPECT_EQ(tool.m_strExistingFile, u"Old.asc");
             EXPECT_EQ(frame->ConfigTool().m_pConfigToolDlg.data(), &tool);
@@ -485,7 +489,7 @@ TEST_F(ConfigToolCommands, CollectingDialogReadsTheUnitsOfTheFilesFamily)
         bool collected = false;
         dialogs.On(IDD_ALL_SW_READING, [&](platform::ModalDialog& d) {
             auto& reading = dynamic_cast<CDialogAllSwReading&>(d);
-            EXPECT_EQ(reading.m_pFrame, &frame->ConfigToolHost());
+            EXPECT_EQ(reading.m_pLog, &frame->Session().m_log);
             EXPECT_EQ(reading.m_strSwitchName, u"Wall");
             EXPECT_EQ(reading.m_arrUnits, c.units);
             EXPECT_FALSE(frame->ConfigTool().m_pConfigEditorDlg.isNull());  // read, not yet shown

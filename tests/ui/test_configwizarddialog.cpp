@@ -56,7 +56,7 @@ struct ConfigWizardDialog : ::testing::Test {
     CDialogConfigWizard& Open(int inputs = 2, int outputs = 2, int walls = 0, int mode = 0, bool withFrame = true)
     {
         tool = std::make_unique<CDialogConfigWizard>();
-        tool->m_pFrame = withFrame ? &frame->ConfigToolHost() : nullptr;
+        tool->m_roles = withFrame ? frame->ConfigTool().WizardRoles() : CConfigWizardRoles{};
         tool->m_nInputs = inputs;
         tool->m_nOutputs = outputs;
         tool->m_nVideoWalls = walls;

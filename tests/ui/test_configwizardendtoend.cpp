@@ -74,7 +74,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         ASSERT_EQ(mainFrame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         tool = std::make_unique<BenchTool>();
-        tool->m_pFrame = &mainFrame->ConfigToolHost();
+        tool->m_roles = mainFrame->ConfigTool().WizardRoles();
         // At each unit's prompt the unit of the row in work is plugged in.
         tool->onPrompt = [this] {
             const bool decoder = tool->m_nCurrentKind == 2;

@@ -47,7 +47,7 @@ struct ConfigWizardFile : ::testing::Test {
     std::unique_ptr<CDialogConfigWizard> Tool(int inputs = 2, int outputs = 2)
     {
         auto t = std::make_unique<CDialogConfigWizard>();
-        t->m_pFrame = &frame->ConfigToolHost();
+        t->m_roles = frame->ConfigTool().WizardRoles();
         t->m_nInputs = t->m_nOutputs = 0;
         EXPECT_TRUE(t->ApplyUnitCount(WIZARD_OUTPUTS, outputs));
         EXPECT_TRUE(t->ApplyUnitCount(WIZARD_INPUTS, inputs));
@@ -98,7 +98,7 @@ TEST_F(ConfigWizardFile, ASavedPlanReadsBackAsItWasPlanned)
     EXPECT_EQ(t->m_pSwitcher->Outputs.at(1)->Input, 2);
 
     auto back = std::make_unique<CDialogConfigWizard>();
-    back->m_pFrame = &frame->ConfigToolHost();
+    back->m_roles = frame->ConfigTool().WizardRoles();
     ASSERT_TRUE(back->ReadConfigFile(Switchers() + u"lobby.asc", u"lobby.asc"));
     EXPECT_EQ(back->m_nFamily, 2);
     EXPECT_EQ(back->m_strSwitchName, u"Lobby");
@@ -332,7 +332,7 @@ TEST_F(ConfigWizardFile, ASwitcherNameWithPathCharactersStaysInTheSwitchersFolde
     source->m_strSwitchName = u"../../escape";
     ASSERT_TRUE(source->WriteConfigFile(u"named.asc"));
     auto t = std::make_unique<CDialogConfigWizard>();
-    t->m_pFrame = &frame->ConfigToolHost();
+    t->m_roles = frame->ConfigTool().WizardRoles();
     ASSERT_TRUE(t->ReadConfigFile(Switchers() + u"named.asc", u"named.asc"));
     EXPECT_EQ(t->m_strSwitchName, u"../../escape");
     const CString file = t->PlanFileName();

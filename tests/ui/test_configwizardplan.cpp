@@ -29,7 +29,7 @@ struct ConfigWizardPlan : ::testing::Test {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         tool = std::make_unique<CDialogConfigWizard>();
-        tool->m_pFrame = &frame->ConfigToolHost();
+        tool->m_roles = frame->ConfigTool().WizardRoles();
     }
     void TearDown() override
     {

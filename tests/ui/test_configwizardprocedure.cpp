@@ -164,7 +164,7 @@ struct ConfigWizardProcedure : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         tool = std::make_unique<TestWizard>();
-        tool->m_pFrame = &frame->ConfigToolHost();
+        tool->m_roles = frame->ConfigTool().WizardRoles();
         tool->m_strSwitchName = u"Lobby";
     }
     void TearDown() override

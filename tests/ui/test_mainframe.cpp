@@ -133,7 +133,16 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.Session().m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
     EXPECT_TRUE(f.Canvas().IsTimerRunning(2000));
     EXPECT_EQ(f.Canvas().TimerPeriodMs(2000), 60000);
-    EXPECT_EQ(f.Canvas().GetOwner(), &f.CanvasHost());
+    // The canvas is handed the frame and the objects that do its work.
+    const CCanvasRoles& owner = f.Canvas().GetOwner();
+    ASSERT_NE(owner.pFrame, nullptr);
+    EXPECT_EQ(owner.pFrame->DeviceOwner(), f.DeviceOwner());
+    EXPECT_EQ(owner.pFrame->Project(), f.Project());
+    EXPECT_EQ(owner.pWindow, static_cast<CDeviceCanvasOwner*>(&f.DeviceWindow()));
+    EXPECT_EQ(owner.pZoom, &f.Zoom());
+    EXPECT_EQ(owner.pLog, &f.Session().m_log);
+    EXPECT_EQ(owner.pPreviews, &f.Session().m_previewCaptures);
+    EXPECT_EQ(owner.pDesigner, &f.DesignerCommands());
     EXPECT_EQ(f.Themes().m_nThemeCommand, 2791);
     EXPECT_EQ(CMainFrameTestPeer(f).m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {

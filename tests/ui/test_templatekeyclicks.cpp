@@ -113,7 +113,7 @@ TEST(TemplateKeyClicks, AClickWhereAKeyIsDrawnPressesThatKey)
         view.GetWindow()->setGeometry(0, 0, 1028, 772);
         parent.show();
         view.SetTimerHost(&host);
-        view.SetOwner(&mainFrame.CanvasHost());
+        view.SetOwner(mainFrame.CanvasRoles());
         view.m_pProject = project;
         view.m_rectPlacement = {0, 0, 1024, 768};
         view.m_nZoom = 100;
