@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/controllerguihost.h"
+#include "ui/paneservices.h"
 
 class CSDevice;
 
@@ -29,13 +30,13 @@ struct CFrameControllerGuiParts {
     CFrameMiscCommands& commands;     // the devices pane's filter
 };
 
-class CFrameControllerGui {
+class CFrameControllerGui final : public CDeviceGuiHost {
 public:
     CFrameControllerGui(CControllerGuiHost& host, const CFrameControllerGuiParts& parts) : m_host(host), m(parts) {}
 
     // The device's GUI on the canvas (null: none); `flag` shows the device's
     // panel also when its GUI is shown already.
-    void OpenDeviceGui(CSDevice* device, int flag);
+    void OpenDeviceGui(CSDevice* device, int flag) override;
     // The first found product that is not a switcher (type codes 35..45).
     void OpenFirstControllerGui();
 

@@ -9,6 +9,7 @@
 #include "platform/cstring.h"
 #include "app/misccommandshost.h"
 #include "platform/types.h"
+#include "ui/paneservices.h"
 
 class QUrl;
 
@@ -26,7 +27,7 @@ struct CFrameMiscCommandsParts {
     CSelectionHost& selection;
 };
 
-class CFrameMiscCommands {
+class CFrameMiscCommands final : public CPaneMiscCommands {
     CMiscCommandsHost& m_host;
     CFrameMiscCommandsParts m;
 
@@ -36,13 +37,14 @@ public:
     // The check marks of 607..609 after m_nDeviceFilter.
     void UpdateDeviceFilterButtons();
     // Commands 252/253: the Devices pane as a tree or as icons.
-    void OnShowNetworkTree();
-    void OnShowDeviceIcons();
+    void OnShowNetworkTree() override;
+    void OnShowDeviceIcons() override;
+    int TreeMode() const override { return m_nTreeMode; }
     // Command 545: the selected unit's name, system id and addresses.
-    void OnQuickSetup();
+    void OnQuickSetup() override;
     // Command 250: the open IP system's entries linked to the found units.
-    bool IsIoLinkModeOn() const;
-    void OnLinkIoAssignments();
+    bool IsIoLinkModeOn() const override;
+    void OnLinkIoAssignments() override;
     void ResetIoLinkMode();
     // Opens `path` of the web site ([Project] web_site) in the desktop's browser.
     void OnOpenWebPage(const char* path);

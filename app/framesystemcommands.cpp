@@ -232,6 +232,8 @@ CString CFrameSystemCommands::OnOpenSystemFile()
     return CString();
 }
 
+void CFrameSystemCommands::NewSystem() { ShowNewSystem(OnNewSystemFile(), false); }
+
 void CFrameSystemCommands::ShowNewSystem(const CString& displayName, bool link)
 {
     if (displayName.IsEmpty())

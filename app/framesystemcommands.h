@@ -16,6 +16,7 @@
 #include "platform/types.h"
 #include "scan/systemdownload.h"
 #include "scan/systemfiles.h"
+#include "ui/paneservices.h"
 
 struct VideoWallInfo;
 
@@ -45,7 +46,7 @@ struct CFrameSystemCommandsParts {
     CFrameMiscCommands& commands;
 };
 
-class CFrameSystemCommands : public CSystemFilesHost {
+class CFrameSystemCommands final : public CSystemFilesHost, public CIpSystemCommands {
     CSystemCommandsHost& m_host;
     CFrameSystemCommandsParts m;
 
@@ -79,6 +80,9 @@ public:
     // by name from the reloaded system list; with `link` the I/O-link command
     // follows. Nothing for an empty name.
     void ShowNewSystem(const CString& displayName, bool link);
+    // The IP System pane's New: command 551's dialog, then the pane shows
+    // the system it made.
+    void NewSystem() override;
     // The ribbon check marks of the system group: the command id is kept
     // (581 as 0) and its button checked, the others of the group unchecked.
     void SetActiveSystemCommand(UINT id);
@@ -88,11 +92,11 @@ public:
     // Asks for a new video wall of the current system (entry 3 of the
     // switcher list); null without a system or when cancelled. The wall
     // belongs to the caller until a switcher takes it.
-    VideoWallInfo* OnAddVideoWall(int firstOutput, BOOL family1);
+    VideoWallInfo* OnAddVideoWall(int firstOutput, BOOL family1) override;
     // The Devices tree and the IP System tree hand drags to each other.
     void LinkTreeDropPartners();
     // Command 582 "Save As": the current system under a name the user picks.
-    void SaveIpMatrixConfigAs();
+    void SaveIpMatrixConfigAs() override;
     // The IP System pane's system opened again from its file, when one is
     // named and still listed: after the scan state was made anew (a scan, a
     // scan file read) and at start, also while the pane has no window yet.

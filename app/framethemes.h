@@ -7,10 +7,10 @@
 
 #include "app/themeshost.h"
 #include "platform/types.h"
+#include "ui/paneservices.h"
 
 class CDockingPaneManager;
 class COverIPView;
-class CPaneServices;
 class CPropertiesView;
 
 class CEditPane;
@@ -27,7 +27,7 @@ struct CFrameThemesParts {
     CFrameSystemCommands& systemCommands;  // the trees' drop partners
 };
 
-class CFrameThemes {
+class CFrameThemes final : public CTaskPanelThemeHost {
     CThemesHost& m_host;
     CFrameThemesParts m;
 
@@ -49,7 +49,7 @@ public:
     void MakeEditPanes();
     void SetPaneTheme(int dockingTheme);
     void SetCommandBarsTheme(int theme);
-    int GetTaskPanelTheme() const;
+    int GetTaskPanelTheme() const override;
     int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
     int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
 

@@ -97,19 +97,21 @@ CMainFrame::CMainFrame()
                       }),
       m_commReport(this, [this](const CString& entry) { m_session.m_log.AppendLog(entry); })
 {
-    CFramePaneHost& host = m_paneHost;
-    m_paneServices = {.commands = &host,
-                      .log = &host,
-                      .properties = &host,
-                      .editState = &host,
-                      .overIp = &host,
+    m_paneServices = {.commands = this,
+                      .log = &m_session.m_log,
+                      .panelTheme = &m_themes,
+                      .designer = &m_designer,
+                      .deviceOwner = this,
                       .session = &m_session,
                       .devicesView = &m_wndDevicesView,
-                      .treeModes = &host,
-                      .scanCommands = &host,
-                      .deviceTree = &host,
-                      .library = &host,
-                      .ipSystem = &host,
+                      .miscCommands = &m_commands,
+                      .prompts = &m_deviceWindow,
+                      .selectionHost = &m_scanHost,
+                      .deviceGui = &m_controllerGui,
+                      .canvasTool = &m_wndCanvas,
+                      .library = this,
+                      .systemFiles = &m_systemFiles,
+                      .systemCommands = &m_systemCommands,
                       .propertiesView = &m_wndPropertiesView};
     m_session.m_log.SetSink(&m_wndStatusView);
     m_wndStatusView.SetLog(&m_session.m_log);
@@ -874,6 +876,15 @@ void CMainFrame::OnUpdateCmdUI(CCmdUI& cmd)
     if (!row || !row->IsBuilt())
         cmd.Enable(false);
 }
+
+CommandLook CMainFrame::LookOf(UINT id) const
+{
+    const FrameCommand* row = FindCommand(id);
+    return row ? row->look : CommandLook::Plain;
+}
+
+// The picture the command's row names, through the shell's icon theme.
+QIcon CMainFrame::CommandIcon(UINT id, const QString& caption) const { return ShellIcons::CommandIcon(id, caption); }
 
 void CMainFrame::UpdateAllCommandUI()
 {

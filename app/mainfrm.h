@@ -28,7 +28,6 @@
 #include "app/framezoom.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
-#include "app/framepanehost.h"
 #include "app/framedevicewindow.h"
 #include "app/framescanhost.h"
 #include "app/framesystemcommands.h"
@@ -63,6 +62,7 @@
 #include "platform/types.h"
 #include "ui/cmdui.h"
 #include "ui/controllerview.h"
+#include "ui/paneservices.h"
 #include "ui/dockingpanemanager.h"
 #include "ui/libdeviceview.h"
 #include "ui/libgroupview.h"
@@ -94,7 +94,9 @@ class CMainFrame : public QMainWindow,
                    private CLayoutsHost,
                    private CMiscCommandsHost,
                    private CModesHost,
-                   private CPaneHostNeeds,
+                   private CLibraryPaneHost,
+                   private CPaneCommandHost,
+                   private CPaneDeviceOwner,
                    private CScanHostNeeds,
                    private CSystemCommandsHost,
                    private CThemesHost {
@@ -131,6 +133,9 @@ public:
     bool OnCmdMsg(UINT id) override;
     void OnUpdateCmdUI(CCmdUI& cmd) override;
     void UpdateAllCommandUI() override;
+    // The panes' toolbars: a command's look and picture from the command table.
+    CommandLook LookOf(UINT id) const override;
+    QIcon CommandIcon(UINT id, const QString& caption) const override;
     QAction* FindAction(UINT id) const override;
 
     // Panes (their layouts and docking options: m_layouts).
@@ -218,7 +223,6 @@ public:
     // The roles the canvas view is handed: the frame's own state and the
     // objects that do the rest of its work.
     CCanvasRoles CanvasRoles();
-    CFramePaneHost& PaneHost() { return m_paneHost; }
     CFrameCommReport& CommReport() { return m_commReport; }
     platform::qt::QtMessageTarget& MessageTarget() { return m_messageTarget; }
     platform::qt::QtTimerHost& LogTimers() { return m_logTimers; }
@@ -346,21 +350,8 @@ private:
     CPropertiesView m_wndPropertiesView;
     CLibDeviceView m_wndAutoConfigView;
     CLibGroupView m_wndTool8View;
-    // What every pane view is handed: the roles the frame fills and the
-    // window-free objects the views work on.
-    CFramePaneHost m_paneHost{static_cast<CPaneHostNeeds&>(*this),
-                              {.session = m_session,
-                               .selection = m_scanHost,
-                               .properties = m_wndPropertiesView,
-                               .themes = m_themes,
-                               .deviceWindow = m_deviceWindow,
-                               .designer = m_designer,
-                               .layouts = m_layouts,
-                               .commands = m_commands,
-                               .systemFiles = m_systemFiles,
-                               .systemCommands = m_systemCommands,
-                               .controllerGui = m_controllerGui,
-                               .canvas = m_wndCanvas}};
+    // What every pane view is handed: the roles of the objects that do the
+    // work and the window-free objects the views work on.
     CPaneServices m_paneServices;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;

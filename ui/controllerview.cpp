@@ -8,6 +8,7 @@
 
 #include "ui/commandids.h"
 #include "common/programfolders.h"
+#include "shell/loglines.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "device/switchertables.h"
@@ -15,6 +16,7 @@
 #include "dialogs/dialogshowerrors.h"
 #include "platform/modal.h"
 #include "scan/scansession.h"
+#include "scan/systemfiles.h"
 #include "ui/cmdui.h"
 #include "ui/dragdroptreectrl.h"
 #include "ui/panetoolbars.h"
@@ -77,7 +79,7 @@ CQtTreeSink* CControllerView::Sink()
 
 CSDevice* CControllerView::System() const
 {
-    if (!Host())
+    if (!Held())
         return nullptr;
     const auto& list = Session().m_scan.m_arrSwitchers;
     return list.size() > 3 ? list[3] : nullptr;
@@ -89,23 +91,23 @@ void* CControllerView::DataOf(QTreeWidgetItem* item) const { return item ? CQtTr
 void CControllerView::SetServices(const CPaneServices* services)
 {
     CPaneView::SetServices(services);
-    if (!Host())
+    if (!Held())
         return;
-    Host()->LoadSwitchFiles();
-    FillCombo(&Host()->SystemNames(), -1);
+    Files().LoadSwitchFiles();
+    FillCombo(&Files().m_arrSystems, -1);
     RefreshTree(1);
 }
 
 void CControllerView::ReloadSystemList()
 {
-    if (!Host())
+    if (!Held())
         return;
-    Host()->LoadSwitchFiles();
-    const std::vector<CString>& names = Host()->SystemNames();
+    Files().LoadSwitchFiles();
+    const std::vector<CString>& names = Files().m_arrSystems;
     FillCombo(&names, -1);
     SelectComboText(PaneToolbars::NOT_SELECTED);
     if (!m_strSystemName.IsEmpty() && std::find(names.begin(), names.end(), m_strSystemName) != names.end()) {
-        Host()->LoadSwitchFile(m_strSystemName);
+        Files().LoadSwitchFile(m_strSystemName);
         SelectComboText(m_strSystemName);
     }
     RefreshTree(1);
@@ -134,9 +136,9 @@ void CControllerView::RefreshTree(int keepPlace)
     }
     tree->ClearSelection();
     sink->Clear();
-    if (Host()) {
+    if (Held()) {
         sink->BeginBatch();
-        Host()->BuildIpSystemTree(sink, m_bShowAddresses);
+        Files().BuildIpSystemTree(sink, m_bShowAddresses, nullptr);
         sink->EndBatch();
         system = System();
         // The switcher's rows carry the tree's lock bit in their state image;
@@ -179,8 +181,8 @@ void CControllerView::RefreshTree(int keepPlace)
 
 void CControllerView::UpdateToolbar()
 {
-    if (Host()) {
-        FillCombo(&Host()->SystemNames(), -1);
+    if (Held()) {
+        FillCombo(&Files().m_arrSystems, -1);
         if (!m_strSystemName.IsEmpty())
             SelectComboText(m_strSystemName);
     }
@@ -192,9 +194,9 @@ bool CControllerView::OnUpdateCmdUI(CCmdUI& cmd)
     // Loading the system into the units is the frame's (its row decides).
     if (cmd.m_nID < ID_IPS_FIRST || cmd.m_nID > ID_IPS_LAST || cmd.m_nID == ID_IPS_LOAD_TO_CONTROLLER)
         return false;
-    cmd.Enable(Host() != nullptr);
+    cmd.Enable(Held() != nullptr);
     if (cmd.m_nID == ID_IPS_LINK_DEVICES)
-        cmd.SetCheck(Host() && Host()->IsIoLinkModeOn());
+        cmd.SetCheck(Held() && m_pServices->miscCommands->IsIoLinkModeOn());
     else if (cmd.m_nID == ID_IPS_SHOW_ADDRESSES)
         cmd.SetCheck(m_bShowAddresses == 1);
     return true;
@@ -206,13 +208,13 @@ bool CControllerView::OnToolbarCommand(UINT id)
 {
     if (id < ID_IPS_FIRST || id > ID_IPS_LAST || id == ID_IPS_LOAD_TO_CONTROLLER)
         return false;
-    CIpSystemHost* f = Host();
+    const CPaneServices* f = Held();
     if (!f)
         return true;
     switch (id) {
     case ID_IPS_SELECT_SYSTEM: OpenSelectedSystem(); break;
     case ID_IPS_DELETE_SYSTEM: DeleteSystemFile(); break;
-    case ID_IPS_LINK_DEVICES: f->LinkIoAssignments(); break;
+    case ID_IPS_LINK_DEVICES: f->miscCommands->OnLinkIoAssignments(); break;
     case ID_IPS_SHOW_ADDRESSES:
         m_bShowAddresses = m_bShowAddresses ? 0 : 1;
         RefreshTree(1);
@@ -221,11 +223,11 @@ bool CControllerView::OnToolbarCommand(UINT id)
     case ID_IPS_ADD_VIDEO_WALL: OnAddVideoWall(); break;
     case ID_IPS_DELETE_ITEM: OnDeleteItem(); break;
     case ID_IPS_SAVE:
-        f->SaveSystem();
+        Files().SaveSystemAsc(CString());
         RefreshTree(1);
         break;
-    case ID_IPS_SAVE_AS: f->SaveSystemAs(); break;
-    case ID_IPS_NEW_SYSTEM: f->NewSystem(); break;
+    case ID_IPS_SAVE_AS: f->systemCommands->SaveIpMatrixConfigAs(); break;
+    case ID_IPS_NEW_SYSTEM: f->systemCommands->NewSystem(); break;
     case ID_IPS_APPLY_WALL: {
         CDragDropTreeCtrl* tree = Tree();
         CSDevice* system = System();
@@ -241,23 +243,23 @@ bool CControllerView::OnToolbarCommand(UINT id)
 
 void CControllerView::OpenSelectedSystem()
 {
-    CIpSystemHost* f = Host();
+    const CPaneServices* f = Held();
     if (!f)
         return;
     int index = -1;
     const CString text = GetComboText(index);
     if (text == PaneToolbars::NOT_SELECTED)
         return;
-    const std::vector<CString>& names = f->SystemNames();
+    const std::vector<CString>& names = Files().m_arrSystems;
     if (std::find(names.begin(), names.end(), text) == names.end())
         return;
-    if (!f->ConfirmSaveProject()) {
+    if (!Session().m_singleConn.ConfirmSaveProject()) {
         SelectComboText(m_strSystemName);
         return;
     }
     // A file that cannot be read leaves the open system as it was, and the
     // list goes back to its name.
-    if (!f->LoadSwitchFile(text)) {
+    if (!Files().LoadSwitchFile(text)) {
         SelectComboText(m_strSystemName);
         return;
     }
@@ -281,7 +283,7 @@ void CControllerView::OpenSelectedSystem()
 
 void CControllerView::DeleteSystemFile()
 {
-    CIpSystemHost* f = Host();
+    const CPaneServices* f = Held();
     if (m_strSystemName.IsEmpty() || !f)
         return;
     CDialogIsDelete ask(DialogParent());
@@ -290,8 +292,8 @@ void CControllerView::DeleteSystemFile()
         return;
     // Only a file that the switchers folder lists under this name is deleted:
     // the remembered name never becomes a path that leaves the folder.
-    f->LoadSwitchFiles();
-    const CString file = f->ListedSystemFile(m_strSystemName);
+    Files().LoadSwitchFiles();
+    const CString file = Files().ListedSystemFile(m_strSystemName);
     if (file.IsEmpty()) {
         m_pServices->log->AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
     } else {
@@ -301,7 +303,7 @@ void CControllerView::DeleteSystemFile()
     }
     m_strSystemName.Empty();
     SelectComboText(m_strSystemName);
-    f->LoadSwitchFile(CString());
+    Files().LoadSwitchFile(CString());
     Session().m_selection.SelectController(nullptr, 1);
     ReloadSystemList();
 }
@@ -327,20 +329,20 @@ void CControllerView::OnTreeCommand(UINT id)
 void CControllerView::SelectSwitcherIfNone()
 {
     CSDevice* system = System();
-    if (system && Host() && !Session().m_scan.m_pSelectedController)
+    if (system && Held() && !Session().m_scan.m_pSelectedController)
         Session().m_selection.SelectController(system, 0);
 }
 
 void CControllerView::ReselectIfCurrent()
 {
     CSDevice* system = System();
-    if (system && Host() && Session().m_scan.m_pSelectedController == system)
+    if (system && Held() && Session().m_scan.m_pSelectedController == system)
         Session().m_selection.SelectController(system, 1);
 }
 
 void CControllerView::OnTreeItemClick()
 {
-    CIpSystemHost* f = Host();
+    const CPaneServices* f = Held();
     CDragDropTreeCtrl* tree = Tree();
     CSDevice* system = System();
     if (!tree || !system)
@@ -504,7 +506,7 @@ void CControllerView::OnAddVideoWall()
 {
     CSDevice* system = System();
     CDragDropTreeCtrl* tree = Tree();
-    if (!system || !Host())
+    if (!system || !Held())
         return;
     // Told before the wall is asked for: the switcher would refuse it.
     if (!CSwitcherTables(*system).TakesVideoWalls()) {
@@ -515,7 +517,8 @@ void CControllerView::OnAddVideoWall()
     if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
         firstOutput = std::max(
             1, CSwitcherTables(*system).IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
-    std::unique_ptr<VideoWallInfo> wall(Host()->AddVideoWall(firstOutput, CSwitcherTables(*system).HasOutputOfFamily1()));
+    std::unique_ptr<VideoWallInfo> wall(
+        m_pServices->systemCommands->OnAddVideoWall(firstOutput, CSwitcherTables(*system).HasOutputOfFamily1()));
     if (!wall)
         return;
     if (!CSwitcherTables(*system).InsertVideoWall(wall.get()))
@@ -530,7 +533,7 @@ void CControllerView::OnDeleteItem()
 {
     CSDevice* system = System();
     CDragDropTreeCtrl* tree = Tree();
-    if (!system || !tree || !Host())
+    if (!system || !tree || !Held())
         return;
     HTREEITEM item = tree->GetSelectedItem();
     void* data = item ? reinterpret_cast<void*>(tree->GetItemData(item)) : nullptr;
@@ -575,7 +578,7 @@ void CControllerView::OnDeleteItem()
 void CControllerView::LinkInputToScanRecord(int input, int record)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !CSwitcherTables(*system).LinkInputToScanRecord(input, record))
+    if (!system || !Held() || !CSwitcherTables(*system).LinkInputToScanRecord(input, record))
         return;
     ReselectIfCurrent();
     CScanContext& ctx = Session().m_scan;
@@ -587,7 +590,7 @@ void CControllerView::LinkInputToScanRecord(int input, int record)
 void CControllerView::LinkOutputToScanRecord(int output, int record)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !CSwitcherTables(*system).LinkOutputToScanRecord(output, record))
+    if (!system || !Held() || !CSwitcherTables(*system).LinkOutputToScanRecord(output, record))
         return;
     ReselectIfCurrent();
     CScanContext& ctx = Session().m_scan;
@@ -599,27 +602,27 @@ void CControllerView::LinkOutputToScanRecord(int output, int record)
 void CControllerView::LinkInputToDevice(int input, CSDevice* unit)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !CSwitcherTables(*system).LinkInputToDevice(input, unit))
+    if (!system || !Held() || !CSwitcherTables(*system).LinkInputToDevice(input, unit))
         return;
     ReselectIfCurrent();
-    m_pServices->deviceTree->SelectDevice(unit, 1);
+    Session().m_selection.SelectDevice(unit, 1);
     RefreshTree(1);
 }
 
 void CControllerView::LinkOutputToDevice(int output, CSDevice* unit)
 {
     CSDevice* system = System();
-    if (!system || !Host() || !CSwitcherTables(*system).LinkOutputToDevice(output, unit))
+    if (!system || !Held() || !CSwitcherTables(*system).LinkOutputToDevice(output, unit))
         return;
     ReselectIfCurrent();
-    m_pServices->deviceTree->SelectDevice(unit, 1);
+    Session().m_selection.SelectDevice(unit, 1);
     RefreshTree(1);
 }
 
 void CControllerView::MoveInput(int from, int to)
 {
     CSDevice* system = System();
-    if (!system || !Host())
+    if (!system || !Held())
         return;
     if (CSwitcherTables(*system).MoveInput(from, to))
         ReselectIfCurrent();
@@ -635,7 +638,7 @@ void CControllerView::MoveInput(int from, int to)
 void CControllerView::MoveOutput(int from, int to)
 {
     CSDevice* system = System();
-    if (!system || !Host())
+    if (!system || !Held())
         return;
     if (CSwitcherTables(*system).MoveOutput(from, to))
         ReselectIfCurrent();
@@ -680,7 +683,7 @@ void CControllerView::OnDevicesDragOver()
         return;
     }
     m_bDragFromDevices = 1;
-    if (!system || !Host()) {
+    if (!system || !Held()) {
         tree->UpdateDropMark(FALSE, 0);
         return;
     }
@@ -735,7 +738,7 @@ void CControllerView::OnTreeDrop()
 {
     CDragDropTreeCtrl* tree = Tree();
     CSDevice* system = System();
-    if (!tree || !Host() || !system)
+    if (!tree || !Held() || !system)
         return;
     HTREEITEM target = tree->GetDropTarget();
     if (!target || !tree->GetItemData(target))

@@ -46,7 +46,7 @@ public:
     // Reads the switchers folder again, refills the combo box and, when the
     // remembered system is still listed, loads it and selects it.
     void ReloadSystemList();
-    // Rebuilds the tree through CIpSystemHost::BuildIpSystemTree; with a true
+    // Rebuilds the tree from the open system (CSystemFiles::BuildIpSystemTree); with a true
     // flag the first visible item stays in view. The switcher's remembered
     // tree selection is selected again.
     void RefreshTree(int keepPlace);
@@ -94,15 +94,18 @@ protected:
     const char* ViewName() const override { return "CControllerView"; }
 
 private:
-    // The holder's IP System role while it gave every role and object the
-    // pane takes (null: no holder); the session then is its.
-    CIpSystemHost* Host() const
+    // The holder's roles and objects while it gave every one the pane takes
+    // (null: no holder).
+    const CPaneServices* Held() const
     {
         const CPaneServices* s = m_pServices;
-        return s && s->session && s->log && s->deviceTree && s->devicesView && s->propertiesView ? s->ipSystem
-                                                                                                  : nullptr;
+        return s && s->session && s->log && s->devicesView && s->propertiesView && s->systemFiles &&
+                       s->miscCommands && s->systemCommands
+                   ? s
+                   : nullptr;
     }
     CScanSession& Session() const { return *m_pServices->session; }
+    CSystemFiles& Files() const { return *m_pServices->systemFiles; }
     // The window the pane's prompts belong to.
     QWidget* DialogParent() const { return GetWindow() ? GetWindow()->window() : nullptr; }
     CSDevice* System() const;  // project device 3, or null

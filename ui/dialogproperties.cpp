@@ -100,15 +100,15 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     explicit Panels(CDialogProperties& host) : m_host(host) {}
 
     // CPropPanelHost
-    bool HasMainFrame() const override { return m_host.m_pFrameHost != nullptr; }
+    bool HasMainFrame() const override { return m_host.m_frameHost.buttons != nullptr; }
     void SetPropertiesButtonState(int index, int state) override
     {
-        if (m_host.m_pFrameHost)
-            m_host.m_pFrameHost->SetPropertiesButtonState(index, state);
+        if (m_host.m_frameHost.buttons)
+            m_host.m_frameHost.buttons->SetPropertyButtonState(index, state);
     }
     int GetTaskPanelTheme() const override
     {
-        return m_host.m_pFrameHost ? m_host.m_pFrameHost->GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
+        return m_host.m_frameHost.theme ? m_host.m_frameHost.theme->GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
     }
     QWidget* GetHostWindow() const override { return m_host.m_pWnd.data(); }
 
@@ -438,13 +438,14 @@ void CDialogProperties::MakeCurrent(int panel)
 void CDialogProperties::Bind(int panel, void* object)
 {
     m_panels->m_bound[panel] = object;
+    CPaneDeviceOwner* const owner = m_frameHost.deviceOwner;
     if (Panels::TakesDevice(panel))
         m_panels->Get(panel)->SetDevice(static_cast<CSDevice*>(object));
     else if (panel == PANEL_NX2800RX || panel == PANEL_NX2800TX)
-        m_panels->Get(panel)->SetScanRecord(object, (m_pFrameHost ? m_pFrameHost->DeviceOwner() : nullptr));
+        m_panels->Get(panel)->SetScanRecord(object, (owner ? owner->DeviceOwner() : nullptr));
     else if (panel == PANEL_VIRTUAL_RX || panel == PANEL_VIRTUAL_TX)
         static_cast<CTaskVirtualProperties*>(m_panels->Get(panel))
-            ->SetEntry(static_cast<IODeviceInfo*>(object), (m_pFrameHost ? m_pFrameHost->DeviceOwner() : nullptr));
+            ->SetEntry(static_cast<IODeviceInfo*>(object), (owner ? owner->DeviceOwner() : nullptr));
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)

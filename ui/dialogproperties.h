@@ -16,7 +16,8 @@
 
 #include <memory>
 
-class CPropertiesHost;
+#include "ui/paneservices.h"
+
 class CSDevice;
 class QWidget;
 class CDialogPropertiesWnd;
@@ -75,9 +76,9 @@ public:
     // null when the window or a panel cannot be made (the panels made so far stay).
     QWidget* CreateWnd(QWidget* parent);
     QWidget* GetWnd() const;
-    // The pane's host (null: none): its buttons, theme and device context.
-    void SetHost(CPropertiesHost* host) { m_pFrameHost = host; }
-    CPropertiesHost* GetHost() const { return m_pFrameHost; }
+    // The pane's host (all null: none): its buttons, theme and device context.
+    void SetHost(const CPropertiesHost& host) { m_frameHost = host; }
+    const CPropertiesHost& GetHost() const { return m_frameHost; }
 
     // Shows the panel for the selection, bound to `object`; returns the panel shown.
     int ShowProperties(int kind, void* object);
@@ -130,5 +131,5 @@ private:
     int m_nLastTypeCode = NO_TYPE_CODE;
     int m_nKind = 0;
     void* m_pObject = nullptr;
-    CPropertiesHost* m_pFrameHost = nullptr;
+    CPropertiesHost m_frameHost;
 };

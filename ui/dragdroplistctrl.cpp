@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "gui/arrange.h"
 #include "ui/paneservices.h"
 #include "ui/sprojectview.h"
 
@@ -199,7 +200,7 @@ void CDragDropListCtrl::OnLButtonDown(UINT, const QPoint& point)
     }
     SelectItem(item);
     Notify(ID_TREE_CLICK);
-    if (CEditStateHost* host = m_pServices ? m_pServices->editState : nullptr) {
+    if (CDesignerHost* host = m_pServices ? m_pServices->designer : nullptr) {
         switch (m_nListKind) {
         case LIST_KIND_DEVICES: host->SetEditState(3, false); break;
         case LIST_KIND_ZONES: host->SetEditState(4, false); break;

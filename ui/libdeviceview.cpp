@@ -201,14 +201,14 @@ bool CLibDeviceView::OnCmdMsg(UINT id)
 
 bool CLibDeviceView::OnViewCommand(UINT id)
 {
-    if (!LibraryHost() || LibraryHost()->IsCanvasToolActive())
+    if (!LibraryHost() || m_pServices->canvasTool->IsToolActive())
         return true;
     switch (id) {
     case ID_LIB_CONTROL_TREE:
-        m_pServices->treeModes->ShowNetworkTree();
+        m_pServices->miscCommands->OnShowNetworkTree();
         break;
     case ID_LIB_ZONE_TREE:
-        m_pServices->treeModes->ShowDeviceIcons();
+        m_pServices->miscCommands->OnShowDeviceIcons();
         break;
     case ID_LIB_UNASSIGNED_ONLY:
         m_bShowUnassigned = m_bShowUnassigned ? 0 : 1;

@@ -47,8 +47,13 @@ public:
     ~CLibDeviceView() override;
 
     void SetServices(const CPaneServices* services) override;
-    // The holder's project, canvas tool and edit focus (null: no holder).
-    CLibraryPaneHost* LibraryHost() const { return m_pServices && m_pServices->treeModes ? m_pServices->library : nullptr; }
+    // The holder's project and edit focus while it gave every role the pane
+    // takes (null: no holder).
+    CLibraryPaneHost* LibraryHost() const
+    {
+        const CPaneServices* s = m_pServices;
+        return s && s->miscCommands && s->canvasTool ? s->library : nullptr;
+    }
     // The category number of the selected tab; -1 when no tab is selected.
     int GetSelectedCategory() const;
     void Refresh();

@@ -73,18 +73,18 @@ void COverIPView::RefreshTree()
     if (CStateTreeCtrl* tree = StateTree())
         tree->ClearSelection();
     sink->Clear();
-    if (!Host())
+    if (!Session())
         return;
-    Host()->FillUnitTree(m_bReceivers != 0, *sink);
+    ::FillOverIpTree(Session()->m_scan, *sink, nullptr, m_bReceivers != 0);
 }
 
 void COverIPView::RefreshUnitRow(const ScannedUnitRef& unit)
 {
     ++m_nRowRefreshCount;
     CQtTreeSink* sink = Sink();
-    if (!sink || !Host())
+    if (!sink || !Session())
         return;
     const UnitTree tree = m_bReceivers ? UnitTree::Receivers : UnitTree::Transmitters;
-    if (::RefreshUnitRow(m_pServices->session->m_scan, tree, unit, *sink) == UnitRowRefresh::NeedsRebuild)
+    if (::RefreshUnitRow(Session()->m_scan, tree, unit, *sink) == UnitRowRefresh::NeedsRebuild)
         RefreshTree();
 }

@@ -26,7 +26,7 @@ public:
     void SetServices(const CPaneServices* services) override;
     // 1 lists the receivers, 0 the transmitters; the next refresh follows it.
     void SetShowReceivers(int kind) { m_bReceivers = kind; }
-    // Rebuilds the rows through the host (COverIpHost::FillUnitTree).
+    // Rebuilds the rows from the session's scanned records (FillOverIpTree).
     void RefreshTree();
     // Updates or adds the unit's row only (a rebuild where the rows do not fit
     // the table around it); other units leave the pane as it is.
@@ -46,7 +46,7 @@ protected:
 
 private:
     // The host's role while the session is known too (null: no holder).
-    COverIpHost* Host() const { return m_pServices && m_pServices->session ? m_pServices->overIp : nullptr; }
+    CScanSession* Session() const { return m_pServices ? m_pServices->session : nullptr; }
     CQtTreeSink* Sink();
     std::unique_ptr<CQtTreeSink> m_sink;
 };

@@ -1,38 +1,41 @@
-// What the docking-pane views ask of the window that holds them, split by
-// role. Every role is pure virtual: its implementer implements all of it, and
-// a view without the role it needs does nothing (it holds a null pointer).
-// The frame hands every view one CPaneServices; each view keeps the roles and
-// objects it takes from it.
+// What the docking-pane views ask of the objects that do the work, split by
+// role. Every role is pure virtual and implemented by the object that does
+// the work; a view without the role it needs does nothing (it holds a null
+// pointer). The frame hands every view one CPaneServices; each view keeps the
+// roles and objects it takes from it.
 #pragma once
 
 #include <QIcon>
 #include <QString>
-
-#include <vector>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
 #include "ui/commandids.h"
 
 struct CCmdUI;
+class CDesignerHost;
+class CDevicePromptsOwner;
 class CDeviceSessionRoles;
-class CDeviceTreeSink;
+class CLogLines;
 class CScanSession;
+class CSelectionHost;
+class CSystemFiles;
 class CSProjectView;
 class CPropertiesView;
 class CSDevice;
 class ControlSystemProject;
 struct VideoWallInfo;
 
-// The frame's command routing and command looks, as the panes' toolbars use them.
+// The frame's command routing and command looks, as the panes' toolbars use
+// them (the frame implements it: its command table).
 class CPaneCommandHost {
 public:
     // The frame's handler of command `id`: true when one took it.
-    virtual bool RunCommand(UINT id) = 0;
+    virtual bool OnCmdMsg(UINT id) = 0;
     // The frame's update rule of the command `cmd` names.
-    virtual void UpdateCommand(CCmdUI& cmd) = 0;
+    virtual void OnUpdateCmdUI(CCmdUI& cmd) = 0;
     // Every command's state anew (after a command ran).
-    virtual void UpdateAllCommands() = 0;
+    virtual void UpdateAllCommandUI() = 0;
     // How the command's button looks, and its picture (a placeholder with
     // the caption's letter where the command names none).
     virtual CommandLook LookOf(UINT id) const = 0;
@@ -42,153 +45,137 @@ protected:
     ~CPaneCommandHost() = default;
 };
 
-// The status log behind the Status pane.
-class CStatusLogHost {
-public:
-    // Writes the log to its file; false when that failed.
-    virtual bool SaveLog() = 0;
-    virtual void ClearLog() = 0;
-    // A line as it is.
-    virtual void AppendLog(const CString& text) = 0;
-
-protected:
-    ~CStatusLogHost() = default;
-};
-
-// The Properties pane's host: its toolbar buttons, the panels' theme, and the
-// device context the panels hand a scan record.
-class CPropertiesHost {
+// The Properties pane's toolbar buttons (the pane implements it).
+class CPropertyButtonsHost {
 public:
     // Pane button `index` (0..3 of the Properties toolbar) gets `state`
     // (bit 0 enabled, bit 1 check mark).
-    virtual void SetPropertiesButtonState(int index, int state) = 0;
+    virtual void SetPropertyButtonState(int index, int state) = 0;
+
+protected:
+    ~CPropertyButtonsHost() = default;
+};
+
+// The task panels' theme (the frame's themes implement it).
+class CTaskPanelThemeHost {
+public:
     virtual int GetTaskPanelTheme() const = 0;
+
+protected:
+    ~CTaskPanelThemeHost() = default;
+};
+
+// The device context the property panels hand a scan record (the frame
+// implements it: its device owner).
+class CPaneDeviceOwner {
+public:
     virtual CDeviceSessionRoles* DeviceOwner() = 0;
 
 protected:
-    ~CPropertiesHost() = default;
+    ~CPaneDeviceOwner() = default;
 };
 
-// The edit state the designer's lists set (3 devices, 4 zones, 14 pages,
-// 15 elements); with `showProperties` the Properties pane is shown.
-class CEditStateHost {
-public:
-    virtual void SetEditState(int state, bool showProperties) = 0;
-
-protected:
-    ~CEditStateHost() = default;
+// The Properties pane's host, as the panels reach it: its toolbar buttons,
+// the panels' theme, and the device context the panels hand a scan record.
+// All set or all null (no host).
+struct CPropertiesHost {
+    CPropertyButtonsHost* buttons = nullptr;
+    CTaskPanelThemeHost* theme = nullptr;
+    CPaneDeviceOwner* deviceOwner = nullptr;
 };
 
-// The IP Receivers and IP Transmitters panes' host: their trees' rows and
-// the showing of a pane whose view was held back.
-class COverIpHost {
+// The frame's commands the panes' toolbars run besides the command table's:
+// the view modes of the Devices tree (0 tree, 1 icons; the Auto
+// Configurator's buttons switch them too), Quick Setup and the I/O-link mode
+// (the frame's misc commands implement it).
+class CPaneMiscCommands {
 public:
-    // Fills the Receivers (`receivers`) or Transmitters tree; the root item.
-    virtual HTREEITEM FillUnitTree(bool receivers, CDeviceTreeSink& tree) = 0;
-
-protected:
-    ~COverIpHost() = default;
-};
-
-// The view modes of the Devices tree (0 tree, 1 icons); the Auto
-// Configurator's buttons switch them too.
-class CTreeModeHost {
-public:
-    virtual void ShowNetworkTree() = 0;
-    virtual void ShowDeviceIcons() = 0;
+    virtual void OnShowNetworkTree() = 0;
+    virtual void OnShowDeviceIcons() = 0;
     virtual int TreeMode() const = 0;
+    virtual void OnQuickSetup() = 0;
+    virtual bool IsIoLinkModeOn() const = 0;
+    virtual void OnLinkIoAssignments() = 0;
 
 protected:
-    ~CTreeModeHost() = default;
+    ~CPaneMiscCommands() = default;
 };
 
-// The scan and connection commands of the Devices pane's toolbar.
-class CScanCommandHost {
+// The devices' controller GUIs on the canvas (the frame's controller GUI
+// implements it).
+class CDeviceGuiHost {
 public:
-    virtual void NetworkScan() = 0;
-    virtual void AddToScan() = 0;
-    virtual void ConnectByIp() = 0;
-    virtual void UsbDevice() = 0;
-    virtual void QuickSetup() = 0;
-    virtual void SystemFirmware() = 0;
-    virtual void ApplyVideoWallLayouts() = 0;
-
-protected:
-    ~CScanCommandHost() = default;
-};
-
-// The Devices tree's rows, the device selection and the devices' GUIs.
-class CDeviceTreeHost {
-public:
-    // Fills the Devices tree; the root item.
-    virtual HTREEITEM FillDevicesTree(CDeviceTreeSink& tree) = 0;
-    virtual void SelectDevice(CSDevice* device, int force) = 0;
-    // The shown GUI follows the device's state.
-    virtual void RefreshGui(CSDevice* device) = 0;
     virtual void OpenDeviceGui(CSDevice* device, int flag) = 0;
 
 protected:
-    ~CDeviceTreeHost() = default;
+    ~CDeviceGuiHost() = default;
 };
 
-// The Auto Configurator's host: the control-system project, the canvas's
-// tool and the frame's edit focus.
+// The canvas's tool (the canvas implements it).
+class CCanvasToolHost {
+public:
+    // A canvas tool is in use (the Auto Configurator's tree buttons then do nothing).
+    virtual bool IsToolActive() const = 0;
+
+protected:
+    ~CCanvasToolHost() = default;
+};
+
+// The frame's control-system project and edit focus (the frame implements it).
 class CLibraryPaneHost {
 public:
     // Null while no project is open.
     virtual ControlSystemProject* Project() = 0;
-    // A canvas tool is in use (the tree buttons then do nothing).
-    virtual bool IsCanvasToolActive() const = 0;
     virtual void SetEditFocus(bool on) = 0;
 
 protected:
     ~CLibraryPaneHost() = default;
 };
 
-// The IP System pane's host: the systems of the switchers folder, the
-// open system's tree, files and video walls, the I/O-link mode.
-class CIpSystemHost {
+// The IP System pane's system dialogs and video walls (the frame's system
+// commands implement it).
+class CIpSystemCommands {
 public:
-    // The systems found in the switchers folder (by their listed names).
-    virtual const std::vector<CString>& SystemNames() const = 0;
-    virtual bool LoadSwitchFiles() = 0;
-    virtual bool LoadSwitchFile(const CString& displayName) = 0;
-    virtual CString ListedSystemFile(const CString& displayName) const = 0;
-    // False when the user cancelled the save question.
-    virtual bool ConfirmSaveProject() = 0;
-    virtual HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses) = 0;
-    virtual bool IsIoLinkModeOn() const = 0;
-    virtual void LinkIoAssignments() = 0;
-    virtual bool SaveSystem() = 0;
-    virtual void SaveSystemAs() = 0;
+    virtual void SaveIpMatrixConfigAs() = 0;
+    // The new system's dialog, then the pane shows the system it made.
     virtual void NewSystem() = 0;
     // A new video wall of the open system (the caller's), or null.
-    virtual VideoWallInfo* AddVideoWall(int firstOutput, BOOL family1) = 0;
+    virtual VideoWallInfo* OnAddVideoWall(int firstOutput, BOOL family1) = 0;
 
 protected:
-    ~CIpSystemHost() = default;
+    ~CIpSystemCommands() = default;
 };
 
-// What the frame hands every pane view. A null entry is a role or an object
-// the holder does not have (a view made outside a frame).
+// What the frame hands every pane view: role pointers to the objects that
+// implement them, and the window-free objects the views work on. A null entry
+// is a role or an object the holder does not have (a view made outside a
+// frame).
 struct CPaneServices {
-    // Roles.
     CPaneCommandHost* commands = nullptr;
-    CStatusLogHost* log = nullptr;
-    CPropertiesHost* properties = nullptr;
-    CEditStateHost* editState = nullptr;
-    COverIpHost* overIp = nullptr;
-    // Window-free objects: the scan session (the records, the selection).
+    // The session's status log.
+    CLogLines* log = nullptr;
+    CTaskPanelThemeHost* panelTheme = nullptr;
+    // The designer's edit state (3 devices, 4 zones, 14 pages, 15 elements),
+    // which the designer's lists set.
+    CDesignerHost* designer = nullptr;
+    CPaneDeviceOwner* deviceOwner = nullptr;
+    // Window-free objects: the scan session (the records, the selection,
+    // the scan and the single connections).
     CScanSession* session = nullptr;
     // The Devices pane, for the lists that hand drags to its tree and the
     // IP System pane's refresh.
     CSProjectView* devicesView = nullptr;
-    // More roles.
-    CTreeModeHost* treeModes = nullptr;
-    CScanCommandHost* scanCommands = nullptr;
-    CDeviceTreeHost* deviceTree = nullptr;
+    CPaneMiscCommands* miscCommands = nullptr;
+    // The multi-device firmware dialog (command 547).
+    CDevicePromptsOwner* prompts = nullptr;
+    // The shown GUI follows a device's state.
+    CSelectionHost* selectionHost = nullptr;
+    CDeviceGuiHost* deviceGui = nullptr;
+    CCanvasToolHost* canvasTool = nullptr;
     CLibraryPaneHost* library = nullptr;
-    CIpSystemHost* ipSystem = nullptr;
+    // The systems of the switchers folder and the open system's files and trees.
+    CSystemFiles* systemFiles = nullptr;
+    CIpSystemCommands* systemCommands = nullptr;
     // The Properties pane, whose show count tells the trees a click showed a panel.
     CPropertiesView* propertiesView = nullptr;
 };

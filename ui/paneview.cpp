@@ -351,10 +351,10 @@ bool CPaneView::OnCommand(UINT id)
 {
     bool handled = OnCmdMsg(id);
     if (!handled && Commands())
-        handled = Commands()->RunCommand(id);
+        handled = Commands()->OnCmdMsg(id);
     UpdateToolbar();
     if (handled && Commands())
-        Commands()->UpdateAllCommands();
+        Commands()->UpdateAllCommandUI();
     return handled;
 }
 
@@ -369,7 +369,7 @@ void CPaneView::UpdateToolbar()
         cmd.m_nID = a->data().toUInt();
         if (!OnUpdateCmdUI(cmd)) {
             if (CPaneCommandHost* commands = Commands())
-                commands->UpdateCommand(cmd);
+                commands->OnUpdateCmdUI(cmd);
             else
                 cmd.Enable(false);  // no handler without the frame
         }

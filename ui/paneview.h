@@ -8,7 +8,7 @@
 //
 // A toolbar control sends its command id to OnCommand: the view's own
 // handlers (OnCmdMsg) take it first, then the frame's command routing
-// (CPaneCommandHost::RunCommand). Button states follow the same order
+// (CPaneCommandHost::OnCmdMsg). Button states follow the same order
 // (OnUpdateCmdUI, then the frame's update rules); a command nobody handles
 // shows disabled.
 // Combo boxes and labels are left out of the state updates.

@@ -38,7 +38,12 @@ QWidget* CPropertiesView::OnCreateView(QWidget* parent)
 
 void CPropertiesView::SetServices(const CPaneServices* services)
 {
-    m_wndProperties.SetHost(services ? services->properties : nullptr);
+    // The panels reach the pane's buttons, the theme and the device context
+    // only under a holder that gives the two it owns.
+    if (services && services->panelTheme && services->deviceOwner)
+        m_wndProperties.SetHost({.buttons = this, .theme = services->panelTheme, .deviceOwner = services->deviceOwner});
+    else
+        m_wndProperties.SetHost({});
     CPaneView::SetServices(services);
 }
 

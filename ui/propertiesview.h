@@ -4,14 +4,14 @@
 // selection and the toolbar's commands to the host.
 //
 // The toolbar's states are what the shown panel asks for (through
-// CPropertiesHost::SetPropertiesButtonState); every new selection disables all
+// CPropertyButtonsHost::SetPropertyButtonState); every new selection disables all
 // four first. A state is a bit set: bit 0 enabled, bit 1 check mark.
 #pragma once
 
 #include "ui/dialogproperties.h"
 #include "ui/paneview.h"
 
-class CPropertiesView : public CPaneView {
+class CPropertiesView : public CPaneView, public CPropertyButtonsHost {
 public:
     // The toolbar's controls, by index (separators not counted).
     static constexpr int BUTTON_READ = 0;     // 371 "Read Device Settings"
@@ -36,7 +36,7 @@ public:
     // All four states to 0: no check marks, all disabled.
     void ResetPropertyButtons();
     // Index 0..3; others, and a state equal to the stored one, are ignored.
-    void SetPropertyButtonState(int index, int state);
+    void SetPropertyButtonState(int index, int state) override;
     int GetPropertyButtonState(int index) const;
     // A task-panel theme for every panel.
     void SetPanelTheme(int theme);

@@ -162,10 +162,10 @@ public:
     // False while the host has no main frame: a panel then binds without
     // touching the pane buttons.
     virtual bool HasMainFrame() const = 0;
-    // CPropertiesHost::SetPropertiesButtonState: pane button `index` (0..3) gets
+    // CPropertyButtonsHost::SetPropertyButtonState: pane button `index` (0..3) gets
     // `state` (PANE_BUTTON_ENABLED | PANE_BUTTON_CHECKED).
     virtual void SetPropertiesButtonState(int index, int state) = 0;
-    // The Properties pane host's theme (CPropertiesHost::GetTaskPanelTheme).
+    // The Properties pane host's theme (CTaskPanelThemeHost::GetTaskPanelTheme).
     virtual int GetTaskPanelTheme() const = 0;
     // The host's window: the panels size their task panel to it.
     virtual QWidget* GetHostWindow() const = 0;

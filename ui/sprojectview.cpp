@@ -13,7 +13,10 @@
 #include "ui/commandids.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "scan/scansession.h"
+#include "scan/selection.h"
+#include "scan/systemfiles.h"
 #include "scan/unittrees.h"
 #include "ui/cmdui.h"
 #include "ui/dragdroptreectrl.h"
@@ -100,14 +103,14 @@ CQtTreeSink* CSProjectView::Sink()
 void CSProjectView::SetServices(const CPaneServices* services)
 {
     CPaneView::SetServices(services);
-    if (GetToolBar() && Host())
+    if (GetToolBar() && Held())
         SetRefreshToolbarState(false);
     UpdateToolbar();
 }
 
 CSDevice* CSProjectView::ProjectDevice(int n) const
 {
-    if (!Host())
+    if (!Held())
         return nullptr;
     const auto& list = Session().m_scan.m_arrSwitchers;
     return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<size_t>(n)] : nullptr;
@@ -132,7 +135,7 @@ void CSProjectView::RefreshTree(int keepPlace)
         tree->horizontalScrollBar()->setValue(0);
     }
     m_bRowsMoved = false;
-    if (!Host()) {
+    if (!Held()) {
         sink->Clear();
         return;
     }
@@ -144,12 +147,12 @@ void CSProjectView::RefreshTree(int keepPlace)
     if (tree)
         tree->setAutoScroll(false);
     sink->BeginUpdate();
-    Host()->FillDevicesTree(*sink);
+    ::FillIpSystemTree(Session().m_scan, *sink, nullptr);
     sink->EndUpdate();
     if (tree)
         tree->setAutoScroll(autoScroll);
     if (tree)
-        ApplyViewMode(*tree, m_pServices->treeModes->TreeMode());
+        ApplyViewMode(*tree, m_pServices->miscCommands->TreeMode());
     // The current (bold) item is the frame's selection's, or none.
     if (!SelectCurrentItem() && tree)
         tree->setCurrentItem(nullptr);
@@ -248,7 +251,7 @@ bool CSProjectView::SelectCurrentItem()
 {
     CQtTreeSink* sink = Sink();
     CDragDropTreeCtrl* tree = Tree();
-    if (!sink || !tree || !Host())
+    if (!sink || !tree || !Held())
         return false;
     const CScanContext& ctx = Session().m_scan;
     const void* object = nullptr;
@@ -295,10 +298,10 @@ void CSProjectView::SetControl(int index, bool enabled, int checked)
 
 void CSProjectView::SetRefreshToolbarState(bool full)
 {
-    if (!Host())
+    if (!Held())
         return;
     const CScanContext& ctx = Session().m_scan;
-    const int mode = m_pServices->treeModes->TreeMode();
+    const int mode = m_pServices->miscCommands->TreeMode();
     SetControl(CONTROL_TREE, true, mode == 0);
     // Each view's button is offered while the other view shows.
     SetControl(CONTROL_ICONS, mode != 1, mode == 1);
@@ -324,7 +327,7 @@ bool CSProjectView::OnUpdateCmdUI(CCmdUI& cmd)
         return false;
     const ControlState& state = m_controls[index];
     // This toolbar never offers the IP connection; the ribbon's button does.
-    cmd.Enable(state.enabled && Host() != nullptr, cmd.m_nID == ID_TB_CONNECT_BY_IP ? CONNECT_BY_IP_HERE_TIP
+    cmd.Enable(state.enabled && Held() != nullptr, cmd.m_nID == ID_TB_CONNECT_BY_IP ? CONNECT_BY_IP_HERE_TIP
                                                    : cmd.m_nID == ID_TB_ICONS       ? ICONS_SHOWN_TIP
                                                                                     : nullptr);
     if (state.checkSet)
@@ -338,21 +341,21 @@ bool CSProjectView::OnToolbarCommand(UINT id)
 {
     if (id != ID_TB_EXPORT_NET_SCAN && (id < ID_TB_TREE || id > ID_TB_APPLY_VIDEO_WALLS))
         return false;
-    if (!Host())
+    if (!Held())
         return true;  // ignored without a holder
-    CTreeModeHost& modes = *m_pServices->treeModes;
-    CScanCommandHost& scan = *m_pServices->scanCommands;
+    CPaneMiscCommands& commands = *m_pServices->miscCommands;
+    CScanSession& session = Session();
     switch (id) {
-    case ID_TB_TREE: modes.ShowNetworkTree(); break;
-    case ID_TB_ICONS: modes.ShowDeviceIcons(); break;
-    case ID_TB_NETWORK_SCAN: scan.NetworkScan(); break;
-    case ID_TB_ADD_TO_SCAN: scan.AddToScan(); break;
-    case ID_TB_CONNECT_BY_IP: scan.ConnectByIp(); break;
-    case ID_TB_USB_DEVICE: scan.UsbDevice(); break;
-    case ID_TB_EXPORT_NET_SCAN: Session().m_scanReport.OnExportNetScan(); break;
-    case ID_TB_QUICK_SETUP: scan.QuickSetup(); break;
-    case ID_TB_SYSTEM_FIRMWARE: scan.SystemFirmware(); break;
-    case ID_TB_APPLY_VIDEO_WALLS: scan.ApplyVideoWallLayouts(); break;
+    case ID_TB_TREE: commands.OnShowNetworkTree(); break;
+    case ID_TB_ICONS: commands.OnShowDeviceIcons(); break;
+    case ID_TB_NETWORK_SCAN: session.m_netScan.OnNetworkScan(); break;
+    case ID_TB_ADD_TO_SCAN: session.m_netScan.OnAddToScan(); break;
+    case ID_TB_CONNECT_BY_IP: session.m_singleConn.OnConnectByIp(); break;
+    case ID_TB_USB_DEVICE: session.m_singleConn.OnUsbDevice(); break;
+    case ID_TB_EXPORT_NET_SCAN: session.m_scanReport.OnExportNetScan(); break;
+    case ID_TB_QUICK_SETUP: commands.OnQuickSetup(); break;
+    case ID_TB_SYSTEM_FIRMWARE: m_pServices->prompts->OnSystemFirmware(); break;
+    case ID_TB_APPLY_VIDEO_WALLS: m_pServices->systemFiles->ApplyVideoWallLayouts(); break;
     default: break;  // the label
     }
     return true;
@@ -371,16 +374,16 @@ void CSProjectView::OnTreeCommand(UINT id)
 void CSProjectView::OpenProjectDevice(int n)
 {
     CSDevice* pd = ProjectDevice(n);
-    if (!pd || !Host())
+    if (!pd || !Held())
         return;
     if (pd->SelectedUnit)
-        Host()->SelectDevice(&pd->SelectedUnit->Device(), 1);
+        Session().m_selection.SelectDevice(&pd->SelectedUnit->Device(), 1);
     Session().m_selection.SelectController(pd, 0);
 }
 
 void CSProjectView::OnTreeItemClick()
 {
-    CDeviceTreeHost* f = Host();
+    const CPaneServices* f = Held();
     CDragDropTreeCtrl* tree = Tree();
     if (!f || !tree)
         return;
@@ -422,7 +425,7 @@ void CSProjectView::OnTreeItemClick()
             return;
         selection.SelectController(pd, 0);
         if (refreshGui)
-            f->RefreshGui(pd);
+            f->selectionHost->RefreshGui(pd);
     };
     switch (image) {
     case IMAGE_NX2800_SWITCHER:
@@ -435,7 +438,7 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_NX5700_SWITCHER:
         OpenProjectDevice(2);
         if (CSDevice* pd = ProjectDevice(2))
-            f->RefreshGui(pd);
+            f->selectionHost->RefreshGui(pd);
         break;
     case IMAGE_PANEL_OBJECT_4K:
     case IMAGE_PANEL_OBJECT_5700: {
@@ -444,7 +447,7 @@ void CSProjectView::OnTreeItemClick()
         if (CSDevice* pd = ProjectDevice(n)) {
             OpenProjectDevice(n);
             selection.ShowControllerPanel(pd, wall);
-            f->RefreshGui(pd);
+            f->selectionHost->RefreshGui(pd);
         }
         break;
     }
@@ -471,7 +474,7 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_NX470_DECODER:
     case IMAGE_4K_WALL_UNIT:
         if (device) {
-            f->SelectDevice(device, 1);
+            Session().m_selection.SelectDevice(device, 1);
             selectControllerIfNone(1, false);
         }
         break;
@@ -479,13 +482,13 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_NX5700_DECODER:
     case IMAGE_NX5700_WALL_UNIT:
         if (device) {
-            f->SelectDevice(device, 1);
+            Session().m_selection.SelectDevice(device, 1);
             selectControllerIfNone(2, true);
         }
         break;
     default:
         if (image >= IMAGE_OTHER_DEVICE && device)
-            f->OpenDeviceGui(device, 1);
+            f->deviceGui->OpenDeviceGui(device, 1);
         break;
     }
     // A row that shows no panel of its own (a switcher without a current
@@ -534,7 +537,7 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
 {
     ++m_nRowRefreshCount;
     CQtTreeSink* sink = Sink();
-    if (!sink || !Host())
+    if (!sink || !Held())
         return;
     CDragDropTreeCtrl* tree = Tree();
     // The first visible item is looked up once a turn: the look-up lays the

@@ -27,7 +27,7 @@ public:
     // Stores the holder's services and sets the toolbar's states; the tree was filled
     // when the window was made.
     void SetServices(const CPaneServices* services) override;
-    // Fills the tree through CDeviceTreeHost::FillDevicesTree, in place: it ends
+    // Fills the tree from the session's records (FillIpSystemTree), in place: it ends
     // as a build afresh, but the rows that stayed keep their items. With a true
     // flag the first visible item stays in view when its object is still there.
     // The frame's current selection is selected (and bold) afterwards.
@@ -87,12 +87,15 @@ protected:
     const char* ViewName() const override { return "CSProjectView"; }
 
 private:
-    // The holder's Devices tree role while it gave every role and object the
-    // pane takes (null: no holder); the session then is its.
-    CDeviceTreeHost* Host() const
+    // The holder's roles and objects while it gave every one the pane takes
+    // (null: no holder).
+    const CPaneServices* Held() const
     {
         const CPaneServices* s = m_pServices;
-        return s && s->session && s->treeModes && s->scanCommands && s->propertiesView ? s->deviceTree : nullptr;
+        return s && s->session && s->miscCommands && s->prompts && s->systemFiles && s->selectionHost && s->deviceGui &&
+                       s->propertiesView
+                   ? s
+                   : nullptr;
     }
     CScanSession& Session() const { return *m_pServices->session; }
     CQtTreeSink* Sink();

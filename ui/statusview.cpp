@@ -176,13 +176,12 @@ void CStatusView::FlushSome(int maxLines)
 
 void CStatusView::OnStatusCommand(UINT id)
 {
-    CStatusLogHost* log = m_pServices ? m_pServices->log : nullptr;
-    if (!log)
+    if (!m_pLog)
         return;
     if (id == ID_STATUS_SAVE)
-        log->SaveLog();
+        m_pLog->SaveLogToFile();
     else if (id == ID_STATUS_CLEAR)
-        log->ClearLog();
+        m_pLog->ClearLog();
 }
 
 bool CStatusView::OnCmdMsg(UINT id)
@@ -204,6 +203,6 @@ bool CStatusView::OnUpdateCmdUI(CCmdUI& cmd)
 {
     if (cmd.m_nID != ID_STATUS_SAVE && cmd.m_nID != ID_STATUS_CLEAR)
         return false;
-    cmd.Enable(m_pServices && m_pServices->log);
+    cmd.Enable(m_pLog != nullptr);
     return true;
 }

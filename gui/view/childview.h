@@ -26,6 +26,7 @@
 #include "gui/view/canvaswnd.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "ui/paneservices.h"
 
 class CDeviceProject;
 class CElement;
@@ -33,7 +34,7 @@ class CSDevice;
 class QPainter;
 class QTimer;
 
-class CChildView : public CGuiCanvas, public CCanvasWndView {
+class CChildView : public CGuiCanvas, public CCanvasWndView, public CCanvasToolHost {
 public:
     static constexpr int REFRESH_TIMER_ID = 2000;
     static constexpr int BLINK_TIMER_ID = 1;
@@ -289,6 +290,7 @@ public:
     int m_nMatrixRows = 1;
     bool m_bArrangeBusy = false;
     int m_nTool = 0;
+    bool IsToolActive() const override { return m_nTool != 0; }
     // Counters for tests and the two full-redraw flags.
     int m_nRepaintCount = 0;
     int m_bRedrawPage = 0;

@@ -68,9 +68,9 @@ private:
 // The frame's command looks and pictures without its handlers: every
 // command the view leaves to it shows disabled, as it does without a holder.
 struct TableCommands final : CPaneCommandHost {
-    bool RunCommand(UINT) override { return false; }
-    void UpdateCommand(CCmdUI& cmd) override { cmd.Enable(false); }
-    void UpdateAllCommands() override {}
+    bool OnCmdMsg(UINT) override { return false; }
+    void OnUpdateCmdUI(CCmdUI& cmd) override { cmd.Enable(false); }
+    void UpdateAllCommandUI() override {}
     CommandLook LookOf(UINT id) const override
     {
         const FrameCommand* row = CMainFrame::FindCommand(id);

@@ -195,9 +195,11 @@ TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isEnabled());
 
     // The pane host's calls: out-of-range indexes are ignored; a check mark shows.
-    frame->PaneHost().SetPropertiesButtonState(4, 1);
-    frame->PaneHost().SetPropertiesButtonState(-1, 1);
-    frame->PaneHost().SetPropertiesButtonState(1, 3);
+    CPropertyButtonsHost* buttons = View().GetHost().GetHost().buttons;
+    ASSERT_NE(buttons, nullptr);
+    buttons->SetPropertyButtonState(4, 1);
+    buttons->SetPropertyButtonState(-1, 1);
+    buttons->SetPropertyButtonState(1, 3);
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isEnabled());
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isChecked());
     View().UpdateToolbar();  // the periodic update keeps the panels' states
