@@ -121,7 +121,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_MANUAL_BUILD, .caption = "Manual Build", .icon = {"document-new", "document-new"}, .keys = "Ctrl+N",
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.m_systemCommands.ShowNewSystem(f.m_systemCommands.OnNewSystemFile(), false);
+             f.m_systemCommands.NewSystem();
          }},
         {.id = ID_OPEN_SYSTEM_FILE, .caption = "Open System File", .icon = {"document-open", "document-open"},
          .keys = "Ctrl+O", .run = [](F& f, UINT) {
