@@ -124,7 +124,7 @@ CSingleLoadingTarget* CFrameDeviceWindow::CreateSingleLoadingDialog() { return n
 void CFrameDeviceWindow::OnSystemFirmware()
 {
     CDialogMultiLoading dlg(&m.window);
-    dlg.SetOwner(&m.session);
+    dlg.SetOwner(m.session.MultiLoadingRoles());
     if (dlg.DoModal() == IDOK)
         m.session.m_netScan.OnNetworkScan();
 }

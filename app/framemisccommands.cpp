@@ -59,7 +59,7 @@ void CFrameMiscCommands::OnQuickSetup()
     if (!device)
         return;
     CDialogQuickSetup dlg(&m_host.Window());
-    dlg.m_pOwner = &m.session;
+    dlg.m_pScan = &m.session.m_scan;
     dlg.m_pDevice = device;
     dlg.m_strName = device->DeviceName;
     dlg.m_nSystemID = device->SystemID;

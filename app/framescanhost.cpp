@@ -336,7 +336,7 @@ INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
 INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
 {
     CDialogNetScan dlg(&m_needs.Window());
-    dlg.m_pOwner = &m.session;
+    dlg.m_roles = m.session.ScanDialogRoles();
     dlg.m_strTarget = networkText;
     ScanDialogRelay relay(*this, dlg);
     m_pScanRelay = &relay;
@@ -382,7 +382,7 @@ INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
 int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
 {
     CDialogUSBScan dlg(&m_needs.Window());
-    dlg.m_pOwner = &m.session;
+    dlg.m_roles = m.session.ScanDialogRoles();
     dlg.m_strTarget.Empty();
     if (!statusLine0.IsEmpty())
         dlg.m_strStatus0 = statusLine0;

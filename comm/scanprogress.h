@@ -3,8 +3,9 @@
 //
 //  - CScanProgressView: what the scan work calls on the open dialog, through
 //    the frame's pointer to it (null while no dialog is open).
-//  - CScanDialogOwner: what the dialog calls back in the frame that runs the
-//    scan (CMainFrame implements it).
+//  - CScanDialogRoles: what the dialog calls back in the scan session, by the
+//    parts that do the work (the network scan, the single connections and
+//    the status log).
 //
 // All of it runs on the UI thread; a worker thread ends a step by posting
 // WM_STEP_DONE to the dialog's MessageHandle() instead.
@@ -30,17 +31,38 @@ public:
     virtual void SetCurrentPort(const CString& text) = 0;
 };
 
-class CScanDialogOwner {
+class CLogFileOwner;
+
+// The network scan the dialogs follow (CNetworkScan).
+class CNetScanDialogOwner {
 public:
-    virtual ~CScanDialogOwner() = default;
     // The network scan dialog opened: start the timers whose ticks drive the scan and the dialog.
     virtual void StartNetworkScanTimers() = 0;
     // Stop in the network scan dialog: stop the scan tick and the probes, process what was found.
     virtual void StopNetworkScan() = 0;
+    // The report of the last duplicate check, empty when it found none.
+    virtual const CString& GetDuplicateErrorText() const = 0;
+
+protected:
+    ~CNetScanDialogOwner() = default;
+};
+
+// The port search of the USB scan dialog (CSingleConnection).
+class CUsbScanDialogOwner {
+public:
     // Stop in the USB scan dialog: close the port search of the device opened for it.
     virtual void CloseUsbScanDevice() = 0;
-    // "Save Status": write the status log to its file.
-    virtual void SaveLogToFile() = 0;
-    // The report of the last duplicate check, empty when it found none.
-    virtual CString GetDuplicateErrorText() const = 0;
+
+protected:
+    ~CUsbScanDialogOwner() = default;
+};
+
+// The scan dialogs' roles: all set (the frame runs the dialog) or all null
+// (the handlers that reach them do nothing). Not owned; the session outlives
+// the dialog.
+struct CScanDialogRoles {
+    CNetScanDialogOwner* pNetScan = nullptr;
+    CUsbScanDialogOwner* pUsbScan = nullptr;
+    // "Save Status": the status log written to its file.
+    CLogFileOwner* pLogFile = nullptr;
 };

@@ -6,9 +6,7 @@
 //  - CSingleLoadingTarget: the same for a unit loaded on its own
 //    (CDialogMCLoading), which the frame shows on WM_BOOTLOADER_STARTED;
 //  - CFirmwareUnitLoader: what the multi-device run asks of a unit's device
-//    object (the scan session answers for it);
-//  - CMultiLoadingOwner: what the multi-device dialog needs of the scan
-//    session (its unit lists and firmware table).
+//    object (the scan session answers for it).
 //
 // Everything runs on the UI thread: the units' loading code runs on window
 // timers and posted messages and calls these directly.
@@ -99,25 +97,6 @@ public:
     virtual void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) = 0;
     // Ends the unit's loading state and makes it forget its target.
     virtual void ResetFirmwareLoading(CSDevice& unit) = 0;
-};
-
-class CMultiLoadingOwner {
-public:
-    virtual ~CMultiLoadingOwner() = default;
-    // The scan's encoder and decoder lists, in list order (read, never changed).
-    virtual const std::vector<CSDevice*>& GetEncoders() const = 0;
-    virtual const std::vector<CSDevice*>& GetDecoders() const = 0;
-    // The firmware table (CFirmwareFiles::FindFirmwareRecord, LoadFirmwareFile,
-    // DownloadFirmwareDescriptor): null for a type code without a main key,
-    // a file that could not be taken; a failed download still gives its slot.
-    virtual const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) = 0;
-    virtual const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) = 0;
-    virtual const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) = 0;
-    // CDeviceSelection::SelectDevice; null clears the selection.
-    virtual void SelectDevice(CSDevice* device) = 0;
-    // A line of the status log, after its time stamp.
-    virtual void LogTimed(const CString& text) = 0;
-    virtual CFirmwareUnitLoader& GetUnitLoader() = 0;
 };
 
 // The hardware variant of an AV-over-IP unit: 1 for the "-II" hardware, as

@@ -102,7 +102,7 @@ void CDialogMultiLoading::resizeEvent(QResizeEvent* event)
 
 void CDialogMultiLoading::LayoutLists()
 {
-    if (!GetOwner())
+    if (!GetOwner().pScan)
         return;
     const int labels[2] = {IDC_ENCODER_LIST_LABEL, IDC_DECODER_LIST_LABEL};
     for (int i = 0; i < 2; ++i) {

@@ -5,8 +5,8 @@
 // The dialog is the window of a CFirmwareLoadRun (scan/firmwareloadrun.h),
 // which holds the logic and is the target the units report into; each unit's
 // device object runs its own load (CDeviceFirmwareLoad::StartFirmwareLoading). The frame
-// constructs the dialog, gives it its owner and runs it; IDOK ("Exit and
-// Re-Scan", Enter) asks the frame for a new network scan.
+// constructs the dialog, gives it the session's roles and runs it; IDOK ("Exit
+// and Re-Scan", Enter) asks the frame for a new network scan.
 //
 // While a unit is loading the dialog cannot be closed by the keyboard or the
 // window frame (the load would lose its target); "Cancel Remaining" shortens
@@ -28,9 +28,9 @@ public:
     explicit CDialogMultiLoading(QWidget* parent = nullptr);
     ~CDialogMultiLoading() override;
 
-    // The frame; set before the dialog is shown.
-    void SetOwner(CMultiLoadingOwner* owner) { m_run.m_pOwner = owner; }
-    CMultiLoadingOwner* GetOwner() const { return m_run.m_pOwner; }
+    // The session's roles; set before the dialog is shown.
+    void SetOwner(const CMultiLoadingRoles& roles) { m_run.m_roles = roles; }
+    const CMultiLoadingRoles& GetOwner() const { return m_run.m_roles; }
     // The logic, and the target the units report into.
     CFirmwareLoadRun& Run() { return m_run; }
     // The encoder list (LOAD_LIST_ENCODERS) or the decoder list.

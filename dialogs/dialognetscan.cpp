@@ -10,19 +10,19 @@ CDialogNetScan::CDialogNetScan(QWidget* parent) : CScanProgressDlg(IDD_NET_SCAN,
 BOOL CDialogNetScan::OnInitDialog()
 {
     CScanProgressDlg::OnInitDialog();
-    if (m_pOwner)
-        m_pOwner->StartNetworkScanTimers();
+    if (m_roles.pNetScan)
+        m_roles.pNetScan->StartNetworkScanTimers();
     return TRUE;
 }
 
 void CDialogNetScan::OnStop()
 {
-    if (!m_pOwner)
+    if (!m_roles.pNetScan)
         return;
     SetProgress(100);
     m_nFound = 0;
     SetStatusText(u"Network Scan was Terminated", 0);
-    m_pOwner->StopNetworkScan();
+    m_roles.pNetScan->StopNetworkScan();
     OnScanFinished(0, 0);
 }
 
@@ -30,7 +30,7 @@ void CDialogNetScan::closeEvent(QCloseEvent* event)
 {
     // The window manager's close ends a running scan as Stop does: a scan
     // left running without its dialog would go on unseen.
-    if (m_pOwner && !m_bFinished && isVisible())
+    if (m_roles.pNetScan && !m_bFinished && isVisible())
         OnStop();
     CScanProgressDlg::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "device/csdevice.h"
 #include "dialogs/dataexchange.h"
 #include "scan/setupentrychecks.h"
+#include "scan/systemduplicates.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ void CDialogQuickSetup::OnOK()
         MessageBox(u"Please Enter the Name.", kWrongSetting, MB_OK | MB_ICONERROR);
         return;
     }
-    if (m_pOwner && !AcceptDuplicate(m_pOwner->FindOtherIpUnitWithName(m_pDevice, m_strName), u"Name ", m_strName,
-                                     u").\n Do you realy want to set this Name?"))
+    if (m_pScan && !AcceptDuplicate(FindOtherIpUnitWithName(*m_pScan, m_pDevice, m_strName), u"Name ", m_strName,
+                                    u").\n Do you realy want to set this Name?"))
         return;
-    if (m_pOwner && !AcceptDuplicate(m_pOwner->FindOtherIpUnitWithGroupId(m_pDevice, m_nSystemID), u"System ID ",
-                                     CString::Formatted(u"%d", m_nSystemID), u").\n Do you realy want to set this ID?"))
+    if (m_pScan && !AcceptDuplicate(FindOtherIpUnitWithGroupId(*m_pScan, m_pDevice, m_nSystemID), u"System ID ",
+                                    CString::Formatted(u"%d", m_nSystemID), u").\n Do you realy want to set this ID?"))
         return;
 
     CString plain;
@@ -86,9 +87,9 @@ void CDialogQuickSetup::OnOK()
         return;
     }
     m_strMainAddress = plain;
-    if (m_pOwner && !AcceptDuplicate(m_pOwner->FindOtherIpUnitWithIp(m_pDevice, m_strMainAddress),
-                                     u"Main IP Address ", m_strMainAddress,
-                                     u").\n Do you realy want to set this Main IP Address?"))
+    if (m_pScan && !AcceptDuplicate(FindOtherIpUnitWithIp(*m_pScan, m_pDevice, m_strMainAddress),
+                                    u"Main IP Address ", m_strMainAddress,
+                                    u").\n Do you realy want to set this Main IP Address?"))
         return;
     m_strMainAddress = FormatIp3Digit(m_strMainAddress);
 
@@ -97,9 +98,9 @@ void CDialogQuickSetup::OnOK()
         return;
     }
     m_strVideoAddress = plain;
-    if (m_pOwner && !AcceptDuplicate(m_pOwner->FindOtherIpUnitWithIp(m_pDevice, m_strVideoAddress),
-                                     u"Video IP Address ", m_strVideoAddress,
-                                     u").\n Do you realy want to set this Video IP Address?"))
+    if (m_pScan && !AcceptDuplicate(FindOtherIpUnitWithIp(*m_pScan, m_pDevice, m_strVideoAddress),
+                                    u"Video IP Address ", m_strVideoAddress,
+                                    u").\n Do you realy want to set this Video IP Address?"))
         return;
     m_strVideoAddress = FormatIp3Digit(m_strVideoAddress);
     EndDialog(IDOK);

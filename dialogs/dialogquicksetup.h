@@ -6,7 +6,9 @@
 #pragma once
 
 #include "platform/qt/cdialog.h"
-#include "scan/setupowners.h"
+
+class CScanContext;
+class CSDevice;
 
 constexpr UINT IDD_QUICK_SETUP = 1706;
 constexpr int IDC_QSETUP_NAME = 1685;
@@ -22,7 +24,7 @@ public:
     CString m_strVideoAddress;              // after IDOK: "%03d.%03d.%03d.%03d"
     int m_nSystemID = 1;                    // 0..1023
     CString m_strName;
-    CQuickSetupOwner* m_pOwner = nullptr;   // the frame; no duplicate check without it
+    const CScanContext* m_pScan = nullptr;  // the scan's units; no duplicate check without them
     CSDevice* m_pDevice = nullptr;          // the unit being set up (not owned)
 
     BOOL OnInitDialog() override;

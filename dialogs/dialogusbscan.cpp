@@ -11,11 +11,11 @@ BOOL CDialogUSBScan::OnInitDialog()
 
 void CDialogUSBScan::OnStop()
 {
-    if (!m_pOwner)
+    if (!m_roles.pUsbScan)
         return;
     SetProgress(100);
     m_nFound = 0;
     SetStatusText(u"USB Scan was Terminated", 0);
-    m_pOwner->CloseUsbScanDevice();
+    m_roles.pUsbScan->CloseUsbScanDevice();
     OnScanFinished(0, 0);
 }

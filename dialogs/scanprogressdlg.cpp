@@ -9,6 +9,7 @@
 #include "dialogs/dialogshowerrors.h"
 #include "platform/messages.h"
 #include "platform/qt/picturectrl.h"
+#include "shell/statuslog.h"
 
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
 {
@@ -123,7 +124,7 @@ LRESULT CScanProgressDlg::OnScanFinished(WPARAM, LPARAM)
     ShowDlgItem(IDC_PICTURE_BUSY, FALSE);
     EnableDlgItem(IDC_PROGRESS_STOP, FALSE);
     EnableDlgItem(IDC_PROGRESS_OK, TRUE);
-    const CString errors = m_pOwner ? m_pOwner->GetDuplicateErrorText() : CString();
+    const CString errors = m_roles.pNetScan ? m_roles.pNetScan->GetDuplicateErrorText() : CString();
     ShowDlgItem(IDC_PROGRESS_SHOWERRORS, errors.GetLength() >= 1);
     return 0;
 }
@@ -135,15 +136,15 @@ int CScanProgressDlg::VisiblePicture() const
 
 void CScanProgressDlg::OnSaveStatus()
 {
-    if (m_pOwner)
-        m_pOwner->SaveLogToFile();
+    if (m_roles.pLogFile)
+        m_roles.pLogFile->SaveLogToFile();
 }
 
 void CScanProgressDlg::OnShowErrors()
 {
-    if (!m_pOwner)
+    if (!m_roles.pNetScan)
         return;
     CDialogShowErrors dlg;
-    dlg.m_strErrors = m_pOwner->GetDuplicateErrorText();
+    dlg.m_strErrors = m_roles.pNetScan->GetDuplicateErrorText();
     dlg.DoModal();
 }

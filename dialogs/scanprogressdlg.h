@@ -40,10 +40,10 @@ void InitProgressBar(platform::qt::CDialog& dialog, int id, int pos);
 // share, the operations the work calls, and the handlers of the buttons.
 class CScanProgressDlg : public platform::qt::CDialog, public CScanProgressView {
 public:
-    CScanDialogOwner* m_pOwner = nullptr;  // the frame; handlers that reach it do nothing while null
-    CString m_strTarget;                   // shown in 1611
-    CString m_strStatus0;                  // 1614
-    CString m_strStatus1;                  // 1617
+    CScanDialogRoles m_roles;  // set by the creator; handlers that reach them do nothing while null
+    CString m_strTarget;       // shown in 1611
+    CString m_strStatus0;      // 1614
+    CString m_strStatus1;      // 1617
     int m_nProgress = 0;
     int m_nFound = 0;
     bool m_bFinished = false;  // the work ended (OnScanFinished ran)

@@ -5,7 +5,9 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
+#include "device/neighbours/devicesessionroles.h"
 #include "platform/modal.h"
+#include "scan/scancontext.h"
 
 // Slot order: encoder and decoder of each model, left and right column of the
 // dialog. Slots 8 and 9 keep and fetch their firmware under the "-II" key like
@@ -130,12 +132,12 @@ CFirmwareLoadRun::CFirmwareLoadRun(CFirmwareLoadView& view) : m_view(view) {}
 
 const std::vector<CSDevice*>* CFirmwareLoadRun::Units(int list) const
 {
-    if (!m_pOwner)
+    if (!m_roles.pScan)
         return nullptr;
-    return list == LOAD_LIST_ENCODERS ? &m_pOwner->GetEncoders() : &m_pOwner->GetDecoders();
+    return list == LOAD_LIST_ENCODERS ? &m_roles.pScan->m_arrEncoders : &m_roles.pScan->m_arrDecoders;
 }
 
-// The rows were made for the units the owner held when the dialog opened.
+// The rows were made for the units the scan held when the dialog opened.
 int CFirmwareLoadRun::UnitCount(int list) const
 {
     const auto* units = Units(list);
@@ -279,11 +281,11 @@ void CFirmwareLoadRun::InitDialog()
     m_view.SetItemText(IDC_MULTI_STATUS, m_strStatus);
     m_view.SetItemText(IDC_MULTI_DEVICE_IP, DeviceIpLine(m_strDeviceIp));
     m_bUpdating = true;
-    if (m_pOwner) {
+    if (m_roles.pFirmware) {
         for (int s = 0; s < MODEL_SLOT_COUNT; ++s) {
             int fromFile = 0;
             const ModelSlotInfo& m = ModelSlotTable[s];
-            if (const FirmwareRecord* r = m_pOwner->FindFirmwareRecord(m.typeCode, &fromFile, m.fileVariant))
+            if (const FirmwareRecord* r = m_roles.pFirmware->FindFirmwareRecord(m.typeCode, &fromFile, m.fileVariant))
                 TakeSlotRecord(s, *r, r->Path);
         }
         for (int list : {LOAD_LIST_ENCODERS, LOAD_LIST_DECODERS}) {
@@ -297,7 +299,7 @@ void CFirmwareLoadRun::InitDialog()
 
 void CFirmwareLoadRun::SetChecked(int list, int row, int tick)
 {
-    if (m_bUpdating || !m_pOwner || row >= UnitCount(list))
+    if (m_bUpdating || !m_roles.pScan || row >= UnitCount(list))
         return;
     m_bUpdating = true;
     if (row < 0) {
@@ -348,7 +350,7 @@ void CFirmwareLoadRun::LogResult(int list, int row)
 
 void CFirmwareLoadRun::OnStartLoad()
 {
-    if (!m_pOwner)
+    if (!m_roles.pSelection)
         return;
     m_nCurrent[LOAD_LIST_ENCODERS] = NextTicked(LOAD_LIST_ENCODERS, -1);
     m_nCurrent[LOAD_LIST_DECODERS] = -1;
@@ -370,7 +372,7 @@ void CFirmwareLoadRun::OnStartLoad()
             r.State = UNIT_IDLE;
             r.Result.Empty();
         }
-    m_pOwner->SelectDevice(nullptr);
+    m_roles.pSelection->SelectDevice(nullptr, 0);
     if (!encoders) {
         m_nCurrent[LOAD_LIST_DECODERS] = firstDecoder;
         if (firstDecoder < 0) {
@@ -403,11 +405,11 @@ void CFirmwareLoadRun::BeginUnit(int list, int row)
     SetStatusText(u" ");
     SetPictures(IDC_MULTI_PICTURE_BUSY);
     CSDevice* unit = Unit(list, row);
-    if (!unit || !m_pOwner) {
+    if (!unit || !m_roles.pLoader) {
         OnUnitLoadingFinished();
         return;
     }
-    CFirmwareUnitLoader& loader = m_pOwner->GetUnitLoader();
+    CFirmwareUnitLoader& loader = *m_roles.pLoader;
     loader.ReadFirmwareDescriptor(*unit);
     loader.StartFirmwareLoading(*unit, *this);
 }
@@ -415,8 +417,8 @@ void CFirmwareLoadRun::BeginUnit(int list, int row)
 void CFirmwareLoadRun::RecordUnitResult(int list, int row)
 {
     CSDevice* unit = Unit(list, row);
-    if (unit && m_pOwner)
-        m_pOwner->GetUnitLoader().ResetFirmwareLoading(*unit);
+    if (unit && m_roles.pLoader)
+        m_roles.pLoader->ResetFirmwareLoading(*unit);
     UnitLoadRow& r = m_rows[list][static_cast<size_t>(row)];
     r.Result = m_strStatus;
     if (m_nUnitResult == UNIT_RESULT_LOADED) {
@@ -431,8 +433,8 @@ void CFirmwareLoadRun::RecordUnitResult(int list, int row)
         r.Result += CString::Formatted(u" Stop on %d%%.", m_nProgress);
     }
     // The status log keeps every unit's result after the dialog has gone.
-    if (unit && m_pOwner)
-        m_pOwner->LogTimed(LoadResultLogLine(*unit, r.Result));
+    if (unit && m_roles.pLog)
+        m_roles.pLog->LogTimed(LoadResultLogLine(*unit, r.Result));
 }
 
 void CFirmwareLoadRun::OnUnitLoadingFinished()
@@ -482,15 +484,15 @@ void CFirmwareLoadRun::OnUnitLoadingFinished()
             failed += state == UNIT_FAILED;
         }
     SetStatusText(LoadSummaryText(total, failed));
-    if (m_pOwner)
-        m_pOwner->LogTimed(m_strStatus + u"\r\n");
+    if (m_roles.pLog)
+        m_roles.pLog->LogTimed(m_strStatus + u"\r\n");
     OnLoadingFinished();
 }
 
 void CFirmwareLoadRun::OnLoadingFinished()
 {
-    if (m_pOwner)
-        m_pOwner->SelectDevice(nullptr);
+    if (m_roles.pSelection)
+        m_roles.pSelection->SelectDevice(nullptr, 0);
     ShowResultImage();
     m_view.EnableItem(IDC_MULTI_START, true);
     m_view.EnableItem(IDC_MULTI_EXIT_RESCAN, true);
@@ -500,7 +502,7 @@ void CFirmwareLoadRun::OnLoadingFinished()
 
 void CFirmwareLoadRun::OnCancelRemaining()
 {
-    if (!m_pOwner)
+    if (!m_roles.pScan)
         return;
     for (int list : {LOAD_LIST_ENCODERS, LOAD_LIST_DECODERS}) {
         for (int r = std::max(m_nCurrent[list] + 1, 0); r < UnitCount(list); ++r) {
@@ -517,7 +519,7 @@ void CFirmwareLoadRun::OnCancelRemaining()
 
 void CFirmwareLoadRun::OnChooseSlotFile(int slot)
 {
-    if (!m_pOwner || slot < 0 || slot >= MODEL_SLOT_COUNT)
+    if (!m_roles.pFirmware || slot < 0 || slot >= MODEL_SLOT_COUNT)
         return;
     const ModelSlotInfo& m = ModelSlotTable[slot];
     const CString path = m_view.ChooseFirmwareFile(m.chooseTitle);
@@ -528,7 +530,7 @@ void CFirmwareLoadRun::OnChooseSlotFile(int slot)
         return;
     }
     m_view.BeginWaitCursor();
-    if (const FirmwareRecord* r = m_pOwner->LoadFirmwareFile(m.typeCode, path, m.fileVariant)) {
+    if (const FirmwareRecord* r = m_roles.pFirmware->LoadFirmwareFile(m.typeCode, path, m.fileVariant)) {
         TakeSlotRecord(slot, *r, r->Path);
         ShowSlotTexts();
     }
@@ -537,11 +539,11 @@ void CFirmwareLoadRun::OnChooseSlotFile(int slot)
 
 void CFirmwareLoadRun::OnDownloadSlotDescriptor(int slot)
 {
-    if (!m_pOwner || slot < 0 || slot >= MODEL_SLOT_COUNT)
+    if (!m_roles.pFirmware || slot < 0 || slot >= MODEL_SLOT_COUNT)
         return;
     const ModelSlotInfo& m = ModelSlotTable[slot];
     m_view.BeginWaitCursor();
-    const FirmwareRecord* r = m_pOwner->DownloadFirmwareDescriptor(m.typeCode, 1, m.fileVariant);
+    const FirmwareRecord* r = m_roles.pFirmware->DownloadFirmwareDescriptor(m.typeCode, 1, m.fileVariant);
     // A failed download still gives its slot, without an image: the slot keeps its texts.
     if (r && r->ImageData) {
         TakeSlotRecord(slot, *r, m.downloadAddress);

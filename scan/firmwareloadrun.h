@@ -6,7 +6,7 @@
 //
 // The run talks to the window only through CFirmwareLoadView (controls by
 // id, the two lists, the file-open dialog) and to the units only through the
-// owner's CFirmwareUnitLoader, so the whole sequence runs without a window.
+// session's CFirmwareUnitLoader, so the whole sequence runs without a window.
 // It is itself the target the units report into. UI thread only.
 #pragma once
 
@@ -16,6 +16,10 @@
 #include "platform/types.h"
 #include "device/firmwareloading.h"
 
+class CDeviceSelectionOwner;
+class CFirmwareTableOwner;
+class CLogLines;
+class CScanContext;
 class CSDevice;
 
 // Controls of template 1712 that the run addresses.
@@ -115,19 +119,35 @@ public:
     virtual void EndWaitCursor() = 0;
 };
 
+// What the run asks of the scan session, by the parts that do the work: all
+// set (the frame runs the dialog) or all null (most operations do nothing).
+// Not owned; the session outlives the dialog.
+struct CMultiLoadingRoles {
+    // The scan's encoder and decoder lists, in list order (read, never changed).
+    const CScanContext* pScan = nullptr;
+    // The firmware table: the slots' records, loaded from a file or downloaded.
+    CFirmwareTableOwner* pFirmware = nullptr;
+    // The selection, cleared while the units load.
+    CDeviceSelectionOwner* pSelection = nullptr;
+    // The status log, which keeps every unit's result.
+    CLogLines* pLog = nullptr;
+    // The units' own loads.
+    CFirmwareUnitLoader* pLoader = nullptr;
+};
+
 class CFirmwareLoadRun : public CMultiLoadingTarget {
 public:
     explicit CFirmwareLoadRun(CFirmwareLoadView& view);
     CFirmwareLoadRun(const CFirmwareLoadRun&) = delete;
     CFirmwareLoadRun& operator=(const CFirmwareLoadRun&) = delete;
 
-    CMultiLoadingOwner* m_pOwner = nullptr;  // the frame; most operations do nothing while null
+    CMultiLoadingRoles m_roles;  // set by the creator; most operations do nothing without them
     CString m_strStatus;
     CString m_strDeviceIp;
     int m_nProgress = 0;
     int m_nUnitResult = UNIT_RESULT_FAILED;
     bool m_bUpdating = false;  // while the run itself changes check states
-    std::vector<UnitLoadRow> m_rows[2];  // per list, one per unit of the owner's array
+    std::vector<UnitLoadRow> m_rows[2];  // per list, one per unit of the scan's list
     ModelFirmwareSlot m_slots[MODEL_SLOT_COUNT];
     int m_nCurrent[2] = {0, 0};  // row being loaded per list; -1 none
 
@@ -140,8 +160,8 @@ public:
     void ShowResultImage() override;
     void OnUnitLoadingFinished() override;
 
-    // The dialog opened: pictures hidden, buttons, bar and texts; with an
-    // owner the slots from the firmware table and one ticked row per unit.
+    // The dialog opened: pictures hidden, buttons, bar and texts; with the
+    // roles the slots from the firmware table and one ticked row per unit.
     void InitDialog();
     // A row's (or, for a negative row, every row's) check box changed.
     void SetChecked(int list, int row, int tick);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include "comm/scanprogress.h"
 #include "device/neighbours/devicesessionroles.h"
 
 #include "shell/loglines.h"
@@ -67,7 +68,7 @@ constexpr UINT SCAN_PROBE_PAUSE_MS = 100;
 // The tick counter counts up to this + 1 and stays there.
 constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
-class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner {
+class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner, public CNetScanDialogOwner {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
@@ -80,11 +81,11 @@ public:
     void OnNetworkScan() override;
     void OnAddToScan();
     // Called once by the scan dialog when it opens.
-    void StartNetworkScanTimers();
+    void StartNetworkScanTimers() override;
     // Every expiry of timer key 5.
     void OnNetworkScanTick();
     // The scan dialog's Stop.
-    void StopNetworkScan();
+    void StopNetworkScan() override;
     // The switchers with inputs and outputs, then the project devices, at most 24.
     void BuildSelectableDeviceList() override;
     // Runs the handler of timer key 5 and the start's steps on key 30; false for other keys.
@@ -106,7 +107,7 @@ public:
     // True from the timers' start until the pool finished or Stop.
     bool IsScanRunning() const { return m_bScanRunning; }
     // The report of the last duplicate check, empty when it found none.
-    const CString& GetDuplicateErrorText() const { return m_strDuplicateErrors; }
+    const CString& GetDuplicateErrorText() const override { return m_strDuplicateErrors; }
     void SetDuplicateErrorText(const CString& text) { m_strDuplicateErrors = text; }
     // "%d.%d.%d." of the scanned network address.
     const CString& GetNetworkPrefix() const { return m_strNetworkPrefix; }

@@ -1,7 +1,6 @@
 #include "scan/scansession.h"
 
 #include "device/csdevice.h"
-#include "scan/systemduplicates.h"
 
 CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
     : m_host(host),
@@ -69,50 +68,16 @@ bool CScanSession::LoadScanFile(const CString& name)
     return replaced;
 }
 
-void CScanSession::StartNetworkScanTimers() { m_netScan.StartNetworkScanTimers(); }
-
-void CScanSession::StopNetworkScan() { m_netScan.StopNetworkScan(); }
-
-void CScanSession::CloseUsbScanDevice() { m_singleConn.CloseUsbScanDevice(); }
-
-void CScanSession::SaveLogToFile() { m_log.SaveLogToFile(); }
-
-CString CScanSession::GetDuplicateErrorText() const { return m_netScan.GetDuplicateErrorText(); }
-
-const std::vector<CSDevice*>& CScanSession::GetEncoders() const { return m_scan.m_arrEncoders; }
-
-const std::vector<CSDevice*>& CScanSession::GetDecoders() const { return m_scan.m_arrDecoders; }
-
-const FirmwareRecord* CScanSession::FindFirmwareRecord(int typeCode, int* fromFile, int variant)
+CScanDialogRoles CScanSession::ScanDialogRoles()
 {
-    return m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
+    return {.pNetScan = &m_netScan, .pUsbScan = &m_singleConn, .pLogFile = &m_log};
 }
 
-const FirmwareRecord* CScanSession::LoadFirmwareFile(int typeCode, const CString& path, int variant)
+CMultiLoadingRoles CScanSession::MultiLoadingRoles()
 {
-    return m_firmwareFiles.LoadFirmwareFile(typeCode, path, variant);
-}
-
-const FirmwareRecord* CScanSession::DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant)
-{
-    return m_firmwareFiles.DownloadFirmwareDescriptor(typeCode, keypadVersion, variant);
-}
-
-void CScanSession::SelectDevice(CSDevice* device) { m_selection.SelectDevice(device, 0); }
-
-void CScanSession::LogTimed(const CString& text) { m_partLog.LogTimed(text); }
-
-CSDevice* CScanSession::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
-{
-    return ::FindOtherIpUnitWithName(m_scan, device, name);
-}
-
-CSDevice* CScanSession::FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId)
-{
-    return ::FindOtherIpUnitWithGroupId(m_scan, device, systemId);
-}
-
-CSDevice* CScanSession::FindOtherIpUnitWithIp(const CSDevice* device, const CString& address)
-{
-    return ::FindOtherIpUnitWithIp(m_scan, device, address);
+    return {.pScan = &m_scan,
+            .pFirmware = &m_firmwareFiles,
+            .pSelection = &m_selection,
+            .pLog = &m_partLog,
+            .pLoader = &m_unitLoader};
 }

@@ -17,7 +17,7 @@
 #include "scan/avoipupgradesink.h"
 #include "scan/discoveryreplies.h"
 #include "scan/firmwarefiles.h"
-#include "device/firmwareloading.h"
+#include "scan/firmwareloadrun.h"
 #include "scan/foundunits.h"
 #include "scan/sharedtcplink.h"
 #include "scan/guieventlog.h"
@@ -31,7 +31,6 @@
 #include "scan/scanreport.h"
 #include "scan/selection.h"
 #include "scan/sessionunits.h"
-#include "scan/setupowners.h"
 #include "scan/singleconnection.h"
 #include "scan/unitswitchdata.h"
 #include "scan/waitcountdown.h"
@@ -84,11 +83,7 @@ public:
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override { (void)kind, (void)seconds, (void)rescanUsb; }
 };
 
-// The session also answers the scan dialogs, the multi-device firmware
-// loading dialog and the quick setup, which call back into it.
-class CScanSession : public CScanDialogOwner,
-                     public CMultiLoadingOwner,
-                     public CQuickSetupOwner {
+class CScanSession {
 public:
     // `window` takes the window roles the devices use.
     CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window);
@@ -107,27 +102,12 @@ public:
     // show units are refreshed (without a file they already show that state).
     bool LoadScanFile(const CString& name);
 
-    // ---- the scan dialogs ---------------------------------------------------------
-    void StartNetworkScanTimers() override;
-    void StopNetworkScan() override;
-    void CloseUsbScanDevice() override;
-    void SaveLogToFile() override;
-    CString GetDuplicateErrorText() const override;
-
-    // ---- the multi-device firmware loading dialog -----------------------------------
-    const std::vector<CSDevice*>& GetEncoders() const override;
-    const std::vector<CSDevice*>& GetDecoders() const override;
-    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
-    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
-    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
-    void SelectDevice(CSDevice* device) override;
-    CFirmwareUnitLoader& GetUnitLoader() override { return m_unitLoader; }
-    void LogTimed(const CString& text) override;
-
-    // ---- the quick setup ---------------------------------------------------------------
-    CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override;
-    CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) override;
-    CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) override;
+    // The roles of the scan dialogs (the network scan, the single
+    // connections, the status log) and of the multi-device firmware loading
+    // dialog (the scan's lists, the firmware table, the selection, the parts'
+    // log, the unit loader). The quick setup takes the scan context.
+    CScanDialogRoles ScanDialogRoles();
+    CMultiLoadingRoles MultiLoadingRoles();
 
 private:
     CScanSessionHost& m_host;

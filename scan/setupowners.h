@@ -1,29 +1,11 @@
-// What the quick setup and the new-system dialogs ask of the frame, free of Qt.
-// The scan session implements the first over its scan context
-// (scan/systemduplicates.h), the frame's system lists (scan/systemfiles.h) the
-// second over their system-name list; the dialogs run no check while they
-// have none.
+// What the new-system dialogs ask of the frame, free of Qt. The frame's
+// system lists (scan/systemfiles.h) implement it over their system-name list;
+// the dialogs run no check while they have none.
 #pragma once
 
 #include <vector>
 
 #include "platform/cstring.h"
-
-class CSDevice;
-
-// The look-ups of the quick setup: another AV-over-IP unit of the scan that
-// already uses a value (its reported one), or null. `device` is the unit being
-// set up; it is skipped.
-class CQuickSetupOwner {
-public:
-    virtual ~CQuickSetupOwner() = default;
-    // Encoders, then decoders; exact, case counts.
-    virtual CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) = 0;
-    // Units of the device's own direction only; null without a device.
-    virtual CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) = 0;
-    // Main IP addresses, then video IP addresses, as numbers.
-    virtual CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) = 0;
-};
 
 // The system dialogs' view of the frame's AV-over-IP systems.
 class CSystemDialogOwner {

@@ -15,6 +15,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "comm/scanprogress.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "scan/scanpartcalls.h"
 
@@ -121,7 +122,7 @@ private:
     CListComPort& m_ports;
 };
 
-class CSingleConnection final : public CUsbConnectCalls, public CUsbPortsOwner {
+class CSingleConnection final : public CUsbConnectCalls, public CUsbPortsOwner, public CUsbScanDialogOwner {
 public:
     CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
                       CSingleConnectionUnits& units,
@@ -139,7 +140,7 @@ public:
     // The ports a port search walks (m_arrUsbPorts).
     std::vector<CString> GetUsbPortList() const override { return m_arrUsbPorts; }
     // Stop in the USB scan dialog: the device opened for it goes.
-    void CloseUsbScanDevice();
+    void CloseUsbScanDevice() override;
     // The one-unit rescan over the unit's console (TCP port 23); true when an
     // AV-over-IP encoder or decoder answered and was added.
     bool RescanOverSerial(const CString& address);

@@ -19,7 +19,17 @@ public:
     virtual void ClearLogText() = 0;
 };
 
-class CStatusLog : public CLogLines {
+// Writing the log to its file ("Save Status" of the scan dialogs).
+class CLogFileOwner {
+public:
+    // True when the file was written.
+    virtual bool SaveLogToFile() = 0;
+
+protected:
+    ~CLogFileOwner() = default;
+};
+
+class CStatusLog : public CLogLines, public CLogFileOwner {
 public:
     // The burst timer's id on `timers`, which the log takes for its own.
     static constexpr UINT BURST_TIMER = 1;
@@ -39,7 +49,7 @@ public:
     // Writes the collected log (narrow) to "status.txt" in the program's
     // folder, replacing the file, and empties the log; a failed write keeps
     // it. The sink keeps showing what it shows.
-    bool SaveLogToFile();
+    bool SaveLogToFile() override;
     // Empties the log and the sink; lines held back by the burst summaries go with them.
     void ClearLog();
     // The burst timer: summaries of the bursts that ended.

@@ -1,6 +1,7 @@
-// Test doubles of firmware loading: units the tests own, a frame holding
-// them and its firmware table, and a unit loader whose units report progress
-// and finish when the test says so (or at once, inside their start).
+// Test doubles of firmware loading: the session's parts a run is handed (the
+// scan's lists holding the tests' units, a firmware table, a selection, a
+// log), and a unit loader whose units report progress and finish when the
+// test says so (or at once, inside their start).
 // Header-only: the window tests use it too.
 #pragma once
 
@@ -16,6 +17,9 @@
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
 #include "device/firmwareloading.h"
+#include "scan/firmwareloadrun.h"
+#include "scan/scancontext.h"
+#include "tests/support/deviceownerstubs.h"
 
 namespace loadfakes {
 
@@ -97,18 +101,25 @@ public:
     }
 };
 
-class FakeLoadingOwner : public CMultiLoadingOwner {
+// The session's parts the run is handed: the scan's lists (which own the
+// units), and a firmware table, a selection and a log on this one object.
+class FakeLoadingOwner : public StubDeviceOwner {
 public:
-    std::vector<CSDevice*> encoders, decoders;
+    CScanContext scan;
+    std::vector<CSDevice*>& encoders = scan.m_arrEncoders;
+    std::vector<CSDevice*>& decoders = scan.m_arrDecoders;
     FakeUnitLoader loader;
     std::map<std::pair<int, int>, FirmwareRecord> table;  // (type code, variant)
     bool loadSucceeds = true;
     std::vector<std::string> calls;  // "load 37 <path> 0", "download 37 1 0"
     int selectNone = 0;
 
-    const std::vector<CSDevice*>& GetEncoders() const override { return encoders; }
-    const std::vector<CSDevice*>& GetDecoders() const override { return decoders; }
-    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    CMultiLoadingRoles Roles()
+    {
+        return {.pScan = &scan, .pFirmware = this, .pSelection = this, .pLog = this, .pLoader = &loader};
+    }
+
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
     {
         if (typeCode < 37 || typeCode > 42)
             return nullptr;
@@ -116,7 +127,7 @@ public:
             *fromFile = 0;
         return &table[{typeCode, variant}];
     }
-    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
     {
         calls.push_back("load " + std::to_string(typeCode) + " " + Narrow(path) + " " + std::to_string(variant));
         if (!loadSucceeds)
@@ -125,39 +136,34 @@ public:
         SetRecord(r, "2.1.4", path, true, "2024.11.05");
         return &r;
     }
-    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override
     {
         calls.push_back("download " + std::to_string(typeCode) + " " + std::to_string(keypadVersion) + " " +
                         std::to_string(variant));
         return &downloads[{typeCode, variant}];
     }
-    void SelectDevice(CSDevice* device) override { selectNone += device == nullptr; }
+    // The run clears the selection without showing a panel.
+    void SelectDevice(CSDevice* device, int showPanel) override { selectNone += device == nullptr && showPanel == 0; }
     void LogTimed(const CString& text) override { log.push_back(Narrow(text)); }
     std::vector<std::string> log;  // the status log lines, without time stamps
-    CFirmwareUnitLoader& GetUnitLoader() override { return loader; }
 
     // The downloaded slots (the frame keeps them apart from the table above).
     std::map<std::pair<int, int>, FirmwareRecord> downloads;
 
-    // A unit of the scan, owned here, appended to its list by type code.
+    // A unit of the scan, appended to its list by type code (the list owns it).
     CSDevice* AddUnit(int typeCode, int variant, const CString& ip, const CString& name = u"Unit", int systemId = 1,
                       const CString& version = u"1.0.0")
     {
-        auto unit = std::make_unique<CSDevice>();
+        auto* unit = new CSDevice();
         unit->DeviceType = typeCode;
         unit->SpecControl = variant;
         unit->MainIPAddress = ip;
         unit->DeviceName = name;
         unit->SystemID = systemId;
         unit->MainVersion = version;
-        CSDevice* d = unit.get();
-        m_units.push_back(std::move(unit));
-        (typeCode % 2 == 1 ? encoders : decoders).push_back(d);
-        return d;
+        (typeCode % 2 == 1 ? encoders : decoders).push_back(unit);
+        return unit;
     }
-
-private:
-    std::vector<std::unique_ptr<CSDevice>> m_units;
 };
 
 }  // namespace loadfakes

@@ -16,6 +16,7 @@
 #include "dialogs/dialogusbscan.h"
 #include "platform/messages.h"
 #include "platform/qt/qttimerhost.h"
+#include "shell/statuslog.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
@@ -28,7 +29,7 @@ constexpr UINT SCAN_TICK = 5;
 
 // The frame's side: a timer whose ticks report into the open dialog, as the
 // network scan tick does, until `endAt` ticks have passed.
-class FakeScanFrame : public CScanDialogOwner {
+class FakeScanFrame final : public CNetScanDialogOwner, public CUsbScanDialogOwner, public CLogFileOwner {
 public:
     FakeScanFrame() : m_timers(&m_object)
     {
@@ -53,8 +54,14 @@ public:
         m_timers.KillTimer(SCAN_TICK);
     }
     void CloseUsbScanDevice() override { ++m_nUsbClosed; }
-    void SaveLogToFile() override { ++m_nSaved; }
-    CString GetDuplicateErrorText() const override { return m_strDuplicates; }
+    bool SaveLogToFile() override
+    {
+        ++m_nSaved;
+        return true;
+    }
+    const CString& GetDuplicateErrorText() const override { return m_strDuplicates; }
+    // The dialog's roles, all on this frame.
+    CScanDialogRoles Roles() { return {.pNetScan = this, .pUsbScan = this, .pLogFile = this}; }
 
     bool IsTicking() const { return m_timers.IsTimerRunning(SCAN_TICK); }
 
@@ -127,7 +134,7 @@ TEST(NetScanDialog, RunsTheScanTicksAndShowsProgressStatusAndResult)
     FakeScanFrame frame;
     CDialogNetScan dlg;
     EXPECT_EQ(dlg.m_strTarget, u"192.168.0.1");
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     dlg.m_strTarget = u"192.168.1.***";
     frame.m_pDialog = &dlg;
     frame.m_nEndAt = 25;
@@ -193,7 +200,7 @@ TEST(NetScanDialog, ScanWithoutUnitsEndsWithTheFailurePicture)
 {
     FakeScanFrame frame;
     CDialogNetScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     frame.m_pDialog = &dlg;
     frame.m_nEndAt = 3;
     frame.m_nUnitsFound = 0;
@@ -216,7 +223,7 @@ TEST(NetScanDialog, StopEndsTheScanAsTerminatedEvenAfterUnitsWereFound)
 {
     FakeScanFrame frame;
     CDialogNetScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     frame.m_pDialog = &dlg;
     frame.m_nEndAt = 0;
     zvtest::ScriptedPrompts prompts;
@@ -241,7 +248,7 @@ TEST(NetScanDialog, ShowErrorsAppearsOnlyWithDuplicatesAndShowsTheFramesReport)
 {
     FakeScanFrame frame;
     CDialogNetScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     frame.m_pDialog = &dlg;
     frame.m_nEndAt = 2;
     frame.m_strErrors = u"1. Duplicated IP Address 192.168.001.010\r\n2. Duplicated ID 7\r\n";
@@ -268,7 +275,7 @@ TEST(NetScanDialog, EscapeWhileScanningClosesWithCancelAndTheScanRunsOn)
 {
     FakeScanFrame frame;
     CDialogNetScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     frame.m_pDialog = &dlg;
     frame.m_nEndAt = 0;
     zvtest::ScriptedPrompts prompts;
@@ -289,7 +296,7 @@ TEST(NetScanDialog, ClosingTheWindowStopsARunningScanAsStopDoes)
     for (const bool finished : {false, true}) {
         FakeScanFrame frame;
         CDialogNetScan dlg;
-        dlg.m_pOwner = &frame;
+        dlg.m_roles = frame.Roles();
         frame.m_pDialog = &dlg;
         frame.m_nEndAt = finished ? 3 : 0;
         zvtest::ScriptedPrompts prompts;
@@ -341,7 +348,7 @@ TEST(NetScanDialog, StepDonePostedFromAWorkerFinishesLikeADirectCall)
     FakeScanFrame frame;
     frame.m_nEndAt = 0;
     CDialogNetScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
         dlg.SetFound(1);
@@ -361,7 +368,7 @@ TEST(NetScanDialog, SaveStatusIsHiddenAndForwardsToTheFrame)
     FakeScanFrame frame;
     frame.m_nEndAt = 0;
     CDialogNetScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetItemText(IDC_PROGRESS_SAVESTATUS), u"Save Status");
@@ -380,7 +387,7 @@ TEST(UsbScanDialog, ShowsThePortStartsNothingAndStopReleasesTheSearch)
     FakeScanFrame frame;
     CDialogUSBScan dlg;
     EXPECT_TRUE(dlg.m_strTarget.IsEmpty());
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_USB_SCAN, [&](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetDialogCaption(), u"USB Scanning");
@@ -409,7 +416,7 @@ TEST(UsbScanDialog, FoundFlagSurvivesEscape)
 {
     FakeScanFrame frame;
     CDialogUSBScan dlg;
-    dlg.m_pOwner = &frame;
+    dlg.m_roles = frame.Roles();
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_USB_SCAN, [&](platform::ModalDialog& d) {
         dlg.SetFound(1);

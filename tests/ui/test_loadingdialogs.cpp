@@ -84,7 +84,7 @@ protected:
         SetRecord(frame.table[{37, 1}], "2.0.7", u"/fw/ZV-NX470ENC-II.zvf");
         SetRecord(frame.table[{41, 0}], "1.1.0", u"/fw/ZV-NX370ENC.zvf");
         SetRecord(frame.table[{38, 0}], "2.0.5", u"/fw/ZV-NX470DEC.zvf");
-        dlg.SetOwner(&frame);
+        dlg.SetOwner(frame.Roles());
     }
     bool SlotEnabled(platform::ModalDialog& d, int slot)
     {

@@ -5,7 +5,6 @@
 #include "device/csdevice.h"
 #include "dialogs/dialogquicksetup.h"
 #include "scan/scancontext.h"
-#include "scan/systemduplicates.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/widgetgrab.h"
 
@@ -13,8 +12,8 @@ namespace {
 
 const CString kWrongSetting = u"Wrong Setting.";
 
-// The frame's look-ups, as CMainFrame makes them over its scan context.
-class ScanLookup : public CQuickSetupOwner {
+// The scan context the frame hands the dialog.
+class ScanLookup {
 public:
     CScanContext ctx;
 
@@ -29,18 +28,6 @@ public:
         (IsEncoderType(type) ? ctx.m_arrEncoders : ctx.m_arrDecoders).push_back(d);
         return d;
     }
-    CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override
-    {
-        return ::FindOtherIpUnitWithName(ctx, device, name);
-    }
-    CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) override
-    {
-        return ::FindOtherIpUnitWithGroupId(ctx, device, systemId);
-    }
-    CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) override
-    {
-        return ::FindOtherIpUnitWithIp(ctx, device, address);
-    }
 };
 
 struct Fixture {
@@ -52,7 +39,7 @@ struct Fixture {
     // The dialog preset as command 545 does it.
     void Preset(CDialogQuickSetup& dlg)
     {
-        dlg.m_pOwner = &frame;
+        dlg.m_pScan = &frame.ctx;
         dlg.m_pDevice = self;
         dlg.m_strName = self->DeviceName;
         dlg.m_nSystemID = self->SystemID;
@@ -211,7 +198,7 @@ TEST(QuickSetupDialog, NameCaseAndTheOtherDirectionsIdsAreNoDuplicates)
     // Without an owner nothing is looked up.
     CDialogQuickSetup alone;
     f.Preset(alone);
-    alone.m_pOwner = nullptr;
+    alone.m_pScan = nullptr;
     alone.m_strName = u"Hall TX";
     prompts.DriveDialog(IDD_QUICK_SETUP, [&](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
     EXPECT_EQ(alone.DoModal(), IDOK);

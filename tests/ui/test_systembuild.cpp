@@ -219,14 +219,14 @@ TEST_F(SystemBuild, BuildFromScanMakesTheFamilysSystemAndShowsIt)
     EXPECT_FALSE(InSwitchers("Hall.asc"));
     EXPECT_EQ(frame->SystemFiles().m_arrSystems.back(), CString(u"(4K) Hall"));
     EXPECT_EQ(Scan().m_pSelectedController, System());
-    EXPECT_EQ(frame->Session().GetDuplicateErrorText(), CString());
+    EXPECT_EQ(frame->Session().m_netScan.GetDuplicateErrorText(), CString());
 
     // The same MAC twice: the system's clashes become the frame's report.
     Scan().m_arrDecoders[2]->MainMAC = Scan().m_arrDecoders[0]->MainMAC;
     prompts.DriveDialog(IDD_AUTO_SWITCHER, Confirm(u"Clash"));
     EXPECT_EQ(frame->SystemCommands().OnBuildSystem(), CString(u"(4K) Clash"));
     EXPECT_EQ(Scan().m_arrSwitchers.size(), 4u);  // "Hall" is replaced
-    EXPECT_EQ(frame->Session().GetDuplicateErrorText().Left(3), CString(u"1. "));
+    EXPECT_EQ(frame->Session().m_netScan.GetDuplicateErrorText().Left(3), CString(u"1. "));
 }
 
 TEST_F(SystemBuild, BuildFromScanOfTheIpLineTakesOutputsByAddress)

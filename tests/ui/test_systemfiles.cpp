@@ -201,7 +201,7 @@ TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
     EXPECT_EQ(prompts.PendingAnswers(), 0u);
     EXPECT_EQ(System(), lobby);
     EXPECT_EQ(frame->IpSystemView().m_strSystemName, CString(u"Lobby"));
-    EXPECT_EQ(frame->Session().GetDuplicateErrorText(), CString(u"kept"));
+    EXPECT_EQ(frame->Session().m_netScan.GetDuplicateErrorText(), CString(u"kept"));
 
     // Through the IP System pane's list: the list goes back to the open system.
     CControllerView& pane = frame->IpSystemView();
@@ -243,7 +243,7 @@ TEST_F(SystemFiles, OpenCommandAsksOpensAndReportsDuplicates)
     ASSERT_NE(System(), nullptr);
     EXPECT_EQ(System()->NewDeviceName, CString(u"Hall"));
     EXPECT_EQ(frame->Session().m_scan.m_pSelectedController, System());
-    EXPECT_TRUE(frame->Session().GetDuplicateErrorText().Left(3) == u"1. ");
+    EXPECT_TRUE(frame->Session().m_netScan.GetDuplicateErrorText().Left(3) == u"1. ");
 
     // Only the other kind shown, and a system without clashes: no error list,
     // and the report is emptied. The filter is kept for the next time.
@@ -254,7 +254,7 @@ TEST_F(SystemFiles, OpenCommandAsksOpensAndReportsDuplicates)
     });
     EXPECT_EQ(frame->SystemCommands().OnOpenSystemFile(), CString());
     EXPECT_EQ(System()->NewDeviceName, CString(u"Lobby"));
-    EXPECT_TRUE(frame->Session().GetDuplicateErrorText().IsEmpty());
+    EXPECT_TRUE(frame->Session().m_netScan.GetDuplicateErrorText().IsEmpty());
     EXPECT_EQ(frame->SystemCommands().m_nSysFileKind, 2);
 
     prompts.DriveDialog(IDD_OPEN_SWITCHER, [](platform::ModalDialog& d) {

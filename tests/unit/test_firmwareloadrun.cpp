@@ -117,7 +117,7 @@ protected:
     }
     void Open()
     {
-        run.m_pOwner = &frame;
+        run.m_roles = frame.Roles();
         run.InitDialog();
     }
     // `count` NX470 encoders 10.0.0.1 .. with files for every slot; the first one loading.

@@ -9,6 +9,7 @@
 #include "device/firmwarerecord.h"
 #include "platform/files.h"
 #include "scan/discoveryreplies.h"
+#include "scan/systemduplicates.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -152,22 +153,23 @@ TEST_F(ScanSession, TheDialogsAreAnsweredByTheSessionsParts)
     CSDevice* enc = unit(37, "192.168.1.20", "Enc");
     CSDevice* dec = unit(38, "192.168.1.30", "Dec");
 
-    CMultiLoadingOwner& loading = session;
-    EXPECT_EQ(&loading.GetEncoders(), &ctx.m_arrEncoders);
-    EXPECT_EQ(&loading.GetDecoders(), &ctx.m_arrDecoders);
+    const CMultiLoadingRoles loading = session.MultiLoadingRoles();
+    EXPECT_EQ(&loading.pScan->m_arrEncoders, &ctx.m_arrEncoders);
+    EXPECT_EQ(&loading.pScan->m_arrDecoders, &ctx.m_arrDecoders);
     TakeCalls();
-    loading.SelectDevice(dec);
+    loading.pSelection->SelectDevice(dec, 0);
     EXPECT_EQ(ctx.m_pSelectedDevice, dec);
     EXPECT_TRUE(host.Called("ConnectDevice 0"));
 
-    CQuickSetupOwner& setup = session;
-    EXPECT_EQ(setup.FindOtherIpUnitWithName(dec, u"Enc"), enc);
-    EXPECT_EQ(setup.FindOtherIpUnitWithName(enc, u"Enc"), nullptr);
-    EXPECT_EQ(setup.FindOtherIpUnitWithIp(dec, u"192.168.001.020"), enc);
+    // The quick setup looks up the units of the session's own scan context.
+    const CScanContext& setup = session.m_scan;
+    EXPECT_EQ(FindOtherIpUnitWithName(setup, dec, u"Enc"), enc);
+    EXPECT_EQ(FindOtherIpUnitWithName(setup, enc, u"Enc"), nullptr);
+    EXPECT_EQ(FindOtherIpUnitWithIp(setup, dec, u"192.168.001.020"), enc);
 
-    CScanDialogOwner& scanDialog = session;
+    const CScanDialogRoles scanDialog = session.ScanDialogRoles();
     session.m_netScan.SetDuplicateErrorText(u"Same IP Address");
-    EXPECT_EQ(scanDialog.GetDuplicateErrorText(), u"Same IP Address");
+    EXPECT_EQ(scanDialog.pNetScan->GetDuplicateErrorText(), u"Same IP Address");
     // Both dialogs' "Save Status" write the session's own log to status.txt
     // in the program folder and empty it.
     zvtest::TempFolder folder;
@@ -175,7 +177,7 @@ TEST_F(ScanSession, TheDialogsAreAnsweredByTheSessionsParts)
     ProgramFolders().ProgramFolder = folder.Path();
     std::string saved;
     session.m_log.m_strLog = u"first\r\n";
-    scanDialog.SaveLogToFile();
+    scanDialog.pLogFile->SaveLogToFile();
     ASSERT_TRUE(platform::ReadWholeFile(folder.File(u"status.txt"), saved));
     EXPECT_EQ(saved, "first\r\n");
     EXPECT_TRUE(session.m_log.m_strLog.IsEmpty());
@@ -235,7 +237,7 @@ TEST_F(ScanSession, TheUnitLoaderHandsEachUnitToItsDeviceAndReadsTheModelsFirmwa
     ASSERT_TRUE(platform::WriteWholeFile(path, package));
     ASSERT_NE(session.m_firmwareFiles.LoadFirmwareFile(37, path, 0), nullptr);
     TableFrame owner(session);
-    CFirmwareUnitLoader& loader = session.GetUnitLoader();
+    CFirmwareUnitLoader& loader = *session.MultiLoadingRoles().pLoader;
     struct Case {
         int type;
         bool owned;
