@@ -332,6 +332,44 @@ TEST(FrameCommandRules, QuickSetupNeedsASelectedDevice)
     EXPECT_FALSE(quick->isEnabled());
 }
 
+// The frame's quick setup checks the entries against the units of its scan:
+// another encoder's name is a warning, and Cancel there keeps the dialog open.
+TEST(FrameCommandRules, QuickSetupWarnsOfANameAnotherScannedUnitUses)
+{
+    Frame f;
+    auto unit = [&](const char16_t* name, const char16_t* ip) {
+        auto* d = new CSDevice();
+        d->DeviceType = 37;
+        d->DeviceName = name;
+        d->SystemID = 1;
+        d->MainIPAddress = ip;
+        d->VideoIPAddress = ip;
+        f->Session().m_scan.m_arrEncoders.push_back(d);
+        return d;
+    };
+    CSDevice* self = unit(u"Lobby TX", u"010.000.000.005");
+    unit(u"Hall TX", u"010.000.000.007");
+    f->Session().m_scan.m_pSelectedDevice = self;
+    f->show();
+    QAction* quick = f->FindAction(ID_QUICK_SETUP);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return quick->isEnabled(); }));
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_QUICK_SETUP, [&](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.TypeItemText(IDC_QSETUP_NAME, u"Hall TX"));
+        EXPECT_TRUE(d.ClickItem(IDOK));
+        EXPECT_FALSE(d.IsDialogEnded());
+        EXPECT_TRUE(d.ClickItem(IDCANCEL));
+    });
+    prompts.Answer(IDCANCEL);
+    quick->trigger();
+    const auto& p = prompts.Prompts();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].text, u"Name \"Hall TX\" already used by Device:\n (name: Hall TX, ID: 1, IP: 010.000.000.007).\n Do "
+                         u"you realy want to set this Name?");
+    EXPECT_EQ(self->DeviceName, u"Lobby TX");
+    f->Session().m_scan.m_pSelectedDevice = nullptr;
+}
+
 TEST(FrameCommandRules, SpecialUisNeedAControllerWithEnoughEntries)
 {
     Frame f;

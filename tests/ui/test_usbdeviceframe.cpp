@@ -359,3 +359,25 @@ TEST_F(UsbDeviceFrame, Rs232WithAnEmptyUsbListIsReportedAtOnce)
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kNotDetected); }, 5000)) << Log();
     EXPECT_FALSE(frame->DeviceWindow().IsDeviceTimerRunning(Device()));
 }
+
+// Stop in the scan dialog while the console keeps silent: the search ends at
+// once and the device opened for it goes while the dialog still shows.
+TEST_F(UsbDeviceFrame, StopInTheScanDialogClosesTheDeviceOfTheSearch)
+{
+    ServeUnit(Unit::Silent);
+    zvtest::ScriptedPrompts prompts;
+    ScriptUsbSelect(prompts, ROW_UNIT);
+    bool stopped = false;
+    prompts.DriveDialog(IDD_USB_SCAN, [&](platform::ModalDialog& d) {
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_STOP); }, 20000)) << Log();
+        ASSERT_NE(Device(), nullptr);
+        EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_STOP));
+        EXPECT_EQ(d.GetItemText(IDC_PROGRESS_STATUS0), u"USB Scan was Terminated");
+        stopped = Device() == nullptr;
+        EXPECT_TRUE(d.IsItemEnabled(IDC_PROGRESS_OK));
+        EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(495));
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
+    EXPECT_TRUE(stopped) << "the device of the search goes with Stop";
+}
