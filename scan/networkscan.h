@@ -21,6 +21,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "scan/probelist.h"
 #include "scan/scanpartcalls.h"
 
@@ -69,7 +70,7 @@ constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
 class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner {
 public:
-    CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
+    CNetworkScan(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
                  CScanProbePool& probes, platform::TimerHost& timers, CSharedTcpLink& tcpLink,
                  CSingleConnection& singleConn);
@@ -148,6 +149,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;

@@ -3,7 +3,8 @@
 #include "device/csdevice.h"
 #include "scan/systemduplicates.h"
 
-CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
+CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionRoles& roles, const CScanSessionLinks& links,
+                           CDeviceWindowOwner& window)
     : m_host(host),
       m_log(links.logTimers, links.clock ? *links.clock : platform::SystemClock()),
       m_units(m_scan, m_selection, m_unitSwitchData, links.tftpFirmware),
@@ -29,22 +30,22 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
                     .pPanels = &window,
                     .pPrompts = &window,
                     .pCanvas = &window},
-      m_cmdQueue(m_scan, host, m_partLog, links.cmdPort, links.timers, m_waits),
+      m_cmdQueue(m_scan, host, roles, m_partLog, links.cmdPort, links.timers, m_waits),
       m_replyParser(m_scan, host, m_partLog, m_partUnits, m_cmdQueue, m_selection, links.timers),
-      m_discovery(m_scan, host, m_partLog),
-      m_foundUnits(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_scanFile, m_netScan),
-      m_scanFile(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_singleConn, m_netScan),
+      m_discovery(m_scan, host, roles, m_partLog),
+      m_foundUnits(m_scan, host, roles, m_partLog, m_partUnits, links.timers, m_selection, m_scanFile, m_netScan),
+      m_scanFile(m_scan, host, roles, m_partLog, m_partUnits, links.timers, m_selection, m_singleConn, m_netScan),
       m_upgradeSink(m_cmdQueue, m_replyParser, m_partLog, [this] { m_log.SaveLogToFile(); }),
-      m_netScan(m_scan, host, m_partLog, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
+      m_netScan(m_scan, host, roles, m_partLog, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
                 links.timers, m_tcpLink, m_singleConn),
-      m_waits(m_scan, m_cmdQueue, host, m_partUnits, links.timers, m_singleConn, links.clock),
+      m_waits(m_scan, m_cmdQueue, host, roles, m_partUnits, links.timers, m_singleConn, links.clock),
       m_scanReport(m_scan, m_partUnits, m_partLog, m_netScan),
       m_guiEventLog(m_scan, host, m_partLog),
-      m_selection(m_scan, host, m_partUnits, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),
+      m_selection(m_scan, host, roles, m_partUnits, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),
       m_previewCaptures(m_scan, host, links.timers, links.tftpPreview, &m_previewOwner, m_selection),
-      m_tcpLink(links.tcpClient, links.deviceTcpClient, host, m_partLog, m_scan, m_singleConn, m_selection, m_waits),
+      m_tcpLink(links.tcpClient, links.deviceTcpClient, host, roles, m_partLog, m_scan, m_singleConn, m_selection, m_waits),
       m_consoleLink(m_tcpLink),
-      m_singleConn(m_scan, host, m_partLog, host, m_partUnits, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
+      m_singleConn(m_scan, host, roles, m_partLog, host, m_partUnits, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, m_partLog, host, m_partUnits,
                       m_waits, m_replyParser),
       m_audioLoopback(m_partLog, links.timers, platform::SystemAudio())

@@ -27,6 +27,7 @@
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
 #include "scan/scanhost.h"
+#include "scan/scansessionroles.h"
 #include "comm/scanprogress.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
@@ -90,8 +91,10 @@ class CScanSession : public CScanDialogOwner,
                      public CMultiLoadingOwner,
                      public CQuickSetupOwner {
 public:
+    // `roles` are the frame's objects the parts reach besides the host;
     // `window` takes the window roles the devices use.
-    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window);
+    CScanSession(CScanSessionHost& host, const CScanSessionRoles& roles, const CScanSessionLinks& links,
+                 CDeviceWindowOwner& window);
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
 

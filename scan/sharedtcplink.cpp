@@ -40,12 +40,12 @@ uint16_t PortNumber(const CString& text)
 
 }  // namespace
 
-CSharedTcpLink::CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, CLogLines& log,
+CSharedTcpLink::CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, const CScanSessionRoles& roles, CLogLines& log,
                              CScanContext& context, CUsbConnectCalls& singleConn, CSelectionCalls& selection,
                              CWaitCountdown& waits)
     : m_client(client),
       m_deviceClient(deviceClient),
-      m_host(host),
+      m_host(host), m_roles(roles),
       m_log(log),
       m_ctx(context),
       m_singleConn(singleConn),
@@ -219,7 +219,7 @@ LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
     BYTE buffer[BUFFER_SIZE];
     const int n = DrainRing(buffer, strip);
     const bool collect =
-        (m_host.IsSystemConfigLoadingOpen() && !m_host.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;
+        (m_roles.systemCommands.IsSystemConfigLoadingOpen() && !m_roles.systemCommands.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;
     if (collect) {
         m_strReceivedText += TextUpToZero(buffer, n);
         if (!m_bCollectReplies && m_strReceivedText.GetLength() > COLLECT_LIMIT)

@@ -16,6 +16,7 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "scan/scansessionroles.h"
 #include "scan/scanpartcalls.h"
 
 class CScanContext;
@@ -123,7 +124,7 @@ private:
 
 class CSingleConnection final : public CUsbConnectCalls, public CUsbPortsOwner {
 public:
-    CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
+    CSingleConnection(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CSingleConnectionHost& connHost,
                       CSingleConnectionUnits& units,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                       platform::TimerHost& timers, CSelectionCalls& selection);
@@ -185,6 +186,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CSingleConnectionHost& m_connHost;
     CSingleConnectionUnits& m_units;
