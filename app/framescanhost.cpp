@@ -9,7 +9,6 @@
 #include "gui/controlsystemproject.h"
 #include "gui/texturecache.h"
 #include "gui/view/childview.h"
-#include "shell/controlmodes.h"
 #include "ui/overipview.h"
 #include "ui/sprojectview.h"
 #include "comm/localaddresses.h"
@@ -25,14 +24,6 @@
 #include "dialogs/dialogwait.h"
 #include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup_steps.h"
-
-// ---- status log and modes ----------------------------------------------------------
-
-int CFrameScanHost::GetGuiEventLog() const { return m.service.m_bTrafficDetail; }
-
-int CFrameScanHost::GetTrafficLogLevel() const { return m.service.m_bTrafficDetail; }
-
-bool CFrameScanHost::IsServiceMode() const { return m.service.m_bServiceMode != 0; }
 
 // ---- panes, properties panel, wait cursor ---------------------------------------------
 

@@ -20,13 +20,11 @@ class CFrameControllerGui;
 class COverIPView;
 class CSProjectView;
 class CScanSession;
-class ServiceState;
 
 class CNetworkData;
 // The frame's objects this part works on (the frame's members, which
 // outlive the part's use of them).
 struct CFrameScanHostParts {
-    ServiceState& service;
     CDeviceWindowOwner& deviceWindow;
     CSProjectView& devicesView;
     COverIPView& rxView;
@@ -40,11 +38,6 @@ struct CFrameScanHostParts {
 class CFrameScanHost : public CScanSessionHost {
 public:
     CFrameScanHost(CScanHostNeeds& needs, const CFrameScanHostParts& parts) : m_needs(needs), m(parts) {}
-
-    // ---- status log and modes --------------------------------------------------------
-    int GetGuiEventLog() const override;
-    int GetTrafficLogLevel() const override;
-    bool IsServiceMode() const override;
 
     // ---- panes, properties panel, wait cursor ---------------------------------------------
     void ShowObjectProperties(int kind, void* object) override;

@@ -293,8 +293,7 @@ private:
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
     CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this),
-                              {.service = m_service,
-                               .deviceWindow = m_deviceWindow,
+                              {.deviceWindow = m_deviceWindow,
                                .devicesView = m_wndDevicesView,
                                .rxView = m_wndRxView,
                                .txView = m_wndTxView,
@@ -431,7 +430,9 @@ private:
                             .filterCommands = m_commands,
                             .layouts = m_layouts,
                             .switchFiles = m_systemFiles,
-                            .cmdPort = m_avoipCmdPort},
+                            .cmdPort = m_avoipCmdPort,
+                            .logSwitches = m_service,
+                            .guiEventLog = m_service},
                            {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
                             m_frameTimers, m_logTimers},

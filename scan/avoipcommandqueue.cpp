@@ -279,7 +279,7 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
         StartSend();
     }
     line += u"\r\n";
-    if (m_host.GetGuiEventLog() > 0)
+    if (m_roles.guiEventLog.GetGuiEventLog() > 0)
         m_log.AppendLog(line);
     if (opcode == OPCODE_REBOOT)
         m_waits.RunWaitCountdown(0, 10, false);

@@ -401,9 +401,9 @@ void Reply::ScanReply()
 
 }  // namespace
 
-CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
+CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units,
                                      CAvoipCommandQueue& queue, CDeviceSelection& selection, platform::TimerHost& timers)
-    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_queue(queue), m_selection(selection), m_timers(timers)
+    : m_ctx(context), m_host(host), m_roles(roles), m_log(log), m_units(units), m_queue(queue), m_selection(selection), m_timers(timers)
 {
 }
 
@@ -511,6 +511,6 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
             reply.Apply(*row, values, packet.port);
         }
     }
-    if (m_host.GetGuiEventLog() > 0)
+    if (m_roles.guiEventLog.GetGuiEventLog() > 0)
         m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" " + reply.text + u"\r\n");
 }

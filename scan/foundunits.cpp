@@ -169,7 +169,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
             }
         }
         LogFound(device, device->MainIPAddress, configuration);
-        if (configuration && m_host.IsServiceMode() && !entry.ConfigText.IsEmpty())
+        if (configuration && m_roles.logSwitches.IsServiceMode() && !entry.ConfigText.IsEmpty())
             m_log.AppendLog(entry.ConfigText);
         return;
     }

@@ -1,5 +1,5 @@
 // The window work the scan and command-traffic logic asks of the main frame:
-// the log switches, the panes that show units, the property panel, the canvas
+// the panes that show units, the property panel, the canvas
 // and the scan dialogs (the frame's objects that do the rest are the roles of
 // scan/scansessionroles.h). Sibling scan parts are
 // called directly, never through here. The frame implements it; tests
@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "comm/devicelogswitches.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -41,14 +40,9 @@ public:
     virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
 };
 
-// The log switches are the devices' too (CDeviceLogSwitches).
-class CScanHost : public CDeviceLogSwitches {
+class CScanHost {
 public:
     virtual ~CScanHost() = default;
-
-    // ---- log modes (the lines go to the session's log) ----------------------------
-    // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
-    virtual int GetGuiEventLog() const = 0;
 
     // ---- panes and panels ---------------------------------------------------------
     virtual void ShowObjectProperties(int kind, void* object) = 0;

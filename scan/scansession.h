@@ -41,11 +41,11 @@
 // The window work the session asks for: one interface over what each part
 // needs of the windows. Every operation is pure virtual; the frame implements
 // them, a test host records them. What the parts ask that is no window work
-// (CScanSessionUnits) the session does itself.
+// (CScanSessionUnits) the session does itself; what the frame's other objects
+// do for them are the roles of scan/scansessionroles.h.
 class CScanSessionHost : public CScanHost,
                          public CSharedLinkHost,
                          public CWaitCountdownHost,
-                         public CGuiEventLogHost,
                          public CSelectionHost,
                          public CSingleConnectionHost,
                          public CFirmwareFilesHost,

@@ -2,13 +2,15 @@
 // session host's window work, split by the object that does it: the frame's
 // own state and ribbon, the Properties pane's buttons, the IP System tree,
 // the AV-over-IP system commands, the device filter commands, the layouts,
-// the switch files and the command port's sockets. Each role is implemented
+// the switch files, the command port's sockets and the service settings' log
+// switches. Each role is implemented
 // by that object; the session's parts hold one value of references to them.
 #pragma once
 
+#include "comm/cmdportsockets.h"
 #include "platform/types.h"
+#include "shell/devicelogswitches.h"
 
-class CCmdPortSockets;
 class CDeviceSessionRoles;
 
 // The frame's own state and ribbon.
@@ -113,4 +115,7 @@ struct CScanSessionRoles {
     CSwitchFileLists& switchFiles;
     // The AV-over-IP command port's sockets.
     CCmdPortSockets& cmdPort;
+    // The service settings' log switches: the devices' and the scan traffic's.
+    CDeviceLogSwitches& logSwitches;
+    CGuiEventLogHost& guiEventLog;
 };

@@ -128,7 +128,7 @@ int CSharedTcpLink::SendToDevice(const CString& text)
     CSDevice* named = m_ctx.m_pGuiDevice;
     if (!named)
         named = m_ctx.m_pSelectedDevice;
-    const bool logging = m_host.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
+    const bool logging = m_roles.guiEventLog.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
     // One byte per character; a text that no bytes carry whole is not sent, never cut short.
     std::string bytes;
     if (!ToCommandBytes(text, bytes)) {
@@ -232,7 +232,7 @@ LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
             target = m_ctx.m_pSelectedDevice;
         if (target) {
             target->Link().OnSerialDataReceived(buffer, n);
-            if (IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
+            if (IsLiveDevice(target) && !target->SingleLoadingModal && m_roles.guiEventLog.GetGuiEventLog() > 0)
                 m_log.AppendLog(m_log.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
                                  CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
         }

@@ -25,9 +25,6 @@ class CSharedLinkHost {
 public:
     virtual ~CSharedLinkHost() = default;
 
-    // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
-    virtual int GetGuiEventLog() const = 0;
-
     // Sets the progress of the device's single-device loading dialog to 0,
     // runs it modally and deletes it. False when the device has none.
     virtual bool RunSingleLoadingDialog(CSDevice& device) = 0;

@@ -290,12 +290,12 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
         platform::WaitOnUiThread(100);
         m_link.ClearReceivedText();
         m_link.SendToDevice(u"STA\r");
-        if (m_host.GetGuiEventLog() > 0)
+        if (m_roles.guiEventLog.GetGuiEventLog() > 0)
             m_log.LogTimed(u"Rescan:\r");
         for (int pass = 0; pass < RESCAN_PASSES && !found; ++pass) {
             const CString text = m_link.TakeReceivedTextUntil(CString());
             if (!text.IsEmpty()) {
-                if (m_host.GetGuiEventLog() > 0)
+                if (m_roles.guiEventLog.GetGuiEventLog() > 0)
                     m_log.AppendLog(text);
                 accumulated += text;
                 found = std::any_of(std::begin(RESCAN_PROMPTS), std::end(RESCAN_PROMPTS),
@@ -304,7 +304,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
             if (!found)
                 platform::WaitOnUiThread(RESCAN_PASS_MS);
         }
-        if (m_host.GetGuiEventLog() > 0)
+        if (m_roles.guiEventLog.GetGuiEventLog() > 0)
             m_log.AppendLog(u"\r\n");
 
         if (found) {

@@ -31,6 +31,8 @@ class RecordingSessionHost : public CScanSessionHost,
                              public CProjectLayouts,
                              public CSwitchFileLists,
                              public CCmdPortSockets,
+                             public CDeviceLogSwitches,
+                             public CGuiEventLogHost,
                              public CScanSessionUnits,
                              public CLogLines {
 public:
@@ -44,7 +46,9 @@ public:
                 .filterCommands = *this,
                 .layouts = *this,
                 .switchFiles = *this,
-                .cmdPort = *this};
+                .cmdPort = *this,
+                .logSwitches = *this,
+                .guiEventLog = *this};
     }
 
     // ---- log and modes ----
