@@ -27,11 +27,6 @@
 
 // ---- panes, properties panel, wait cursor ---------------------------------------------
 
-void CFrameScanHost::ShowObjectProperties(int kind, void* object)
-{
-    m.deviceWindow.ShowObjectProperties(kind, object);
-}
-
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.
 void CFrameScanHost::RefreshDevicesTree(int flag)

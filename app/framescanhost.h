@@ -40,7 +40,6 @@ public:
     CFrameScanHost(CScanHostNeeds& needs, const CFrameScanHostParts& parts) : m_needs(needs), m(parts) {}
 
     // ---- panes, properties panel, wait cursor ---------------------------------------------
-    void ShowObjectProperties(int kind, void* object) override;
     void RefreshDevicesTree(int flag) override;
     void RefreshUnitRow(const ScannedUnitRef& unit) override;
     void BeginWaitCursor() override;

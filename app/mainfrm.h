@@ -424,6 +424,7 @@ private:
     // and the TCP link: the window-free session over the objects above.
     CScanSession m_session{m_scanHost,
                            {.frame = *this,
+                            .properties = m_deviceWindow,
                             .propertyButtons = m_wndPropertiesView,
                             .ipSystemTree = m_wndIpSystemView,
                             .systemCommands = m_systemCommands,

@@ -181,7 +181,7 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
                 r.Id = id;
                 r.Reported.RepId = id;
                 if (i == m_ctx.m_nSelectedTxRecord)
-                    m_host.ShowObjectProperties(PANEL_TX_RECORD, &r);
+                    m_roles.properties.ShowObjectProperties(PANEL_TX_RECORD, &r);
                 break;
             }
         } else {
@@ -192,7 +192,7 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
                 r.Id = id;
                 r.Reported.RepId = id;
                 if (i == m_ctx.m_nSelectedRxRecord)
-                    m_host.ShowObjectProperties(PANEL_RX_RECORD, &r);
+                    m_roles.properties.ShowObjectProperties(PANEL_RX_RECORD, &r);
                 break;
             }
         }

@@ -150,7 +150,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
 
     // The panel and the canvas let go of their device before the switchers
     // are deleted (Add to Scan too: the canvas often shows a switcher's GUI).
-    m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
     m_host.LoadDeviceTemplate(nullptr);
     CloseLinks(addToScan);
     if (!addToScan) {
@@ -193,7 +193,7 @@ void CNetworkScan::SendProbeAfterPause()
     m_ctx.m_bScanTerminated = 0;
     m_nNetworkMode = 1;
     m_parser.m_bScanReplyFlag = 1;
-    m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
 
     if (!addToScan)
         EmptyScanTables(m_ctx);

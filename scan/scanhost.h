@@ -45,7 +45,6 @@ public:
     virtual ~CScanHost() = default;
 
     // ---- panes and panels ---------------------------------------------------------
-    virtual void ShowObjectProperties(int kind, void* object) = 0;
     virtual void RefreshDevicesTree(int flag) = 0;  // CSProjectView::RefreshTree
     // One unit's record changed or is new: the panes that list it bring its
     // row up to date and leave the other rows as they are.

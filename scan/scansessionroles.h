@@ -1,6 +1,6 @@
 // What the scan session's parts ask of the frame's objects besides the
 // session host's window work, split by the object that does it: the frame's
-// own state and ribbon, the Properties pane's buttons, the IP System tree,
+// own state and ribbon, the Properties pane's object and buttons, the IP System tree,
 // the AV-over-IP system commands, the device filter commands, the layouts,
 // the switch files, the command port's sockets and the service settings' log
 // switches. Each role is implemented
@@ -30,6 +30,17 @@ public:
 
 protected:
     ~CScanFrameOwner() = default;
+};
+
+// The Properties pane's object on show (the frame's device window implements it).
+class CObjectPropertiesOwner {
+public:
+    // The pane shows the object's panel (kinds in scanhost.h; PANEL_NONE:
+    // none) and keeps it as the one on show.
+    virtual void ShowObjectProperties(int kind, void* object) = 0;
+
+protected:
+    ~CObjectPropertiesOwner() = default;
 };
 
 // The Properties pane's toolbar buttons (the pane implements it).
@@ -107,6 +118,7 @@ protected:
 // the session's use of them.
 struct CScanSessionRoles {
     CScanFrameOwner& frame;
+    CObjectPropertiesOwner& properties;
     CPropertyButtonsHost& propertyButtons;
     CIpSystemTreeView& ipSystemTree;
     CSystemConfigCommands& systemCommands;

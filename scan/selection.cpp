@@ -213,14 +213,14 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
     }
     if (device == m_ctx.m_pSelectedDevice) {
         if (device && force)
-            m_host.ShowObjectProperties(PANEL_DEVICE, device);
+            m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
     ReleaseSelectedDevice();
     m_ctx.m_pSelectedDevice = device;
     if (!device) {
         if (force)
-            m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
         return;
     }
     const CString ip = device->MainIPAddress;
@@ -249,7 +249,7 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
         m_ctx.m_nRxChangedMask = 0;
     };
     clearOthers();
-    m_host.ShowObjectProperties(PANEL_DEVICE, device);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
 
     bool found = false;
     const int type = device->DeviceType;
@@ -270,7 +270,7 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
         }
         if (Reclaim(device)) {
             clearOthers();
-            m_host.ShowObjectProperties(PANEL_DEVICE, device);
+            m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
         }
         for (const auto& entry : encoder ? switcher->Inputs : switcher->Outputs) {
             if (entry && IsSameIp(entry->IP, ip)) {
@@ -357,7 +357,7 @@ void CDeviceSelection::SelectRecord(Record* record, int forcePanel, int forceRea
 
     const bool changed = table.selected != row;
     if (changed || forcePanel)
-        m_host.ShowObjectProperties(table.panelKind, record);
+        m_roles.properties.ShowObjectProperties(table.panelKind, record);
     table.selected = row;
     const bool alreadyRead = record->Reported.SettingsRead != 0;
 
@@ -419,11 +419,11 @@ void CDeviceSelection::ShowEntryPanel(IODeviceInfo* entry, int force, int kind)
     ClearCommon();
     if (!entry) {
         m_ctx.m_pSelectedObject = nullptr;
-        m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+        m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
         return;
     }
     if (entry != m_ctx.m_pSelectedObject || force)
-        m_host.ShowObjectProperties(kind, entry);
+        m_roles.properties.ShowObjectProperties(kind, entry);
     m_ctx.m_pSelectedObject = entry;
 }
 
@@ -441,15 +441,15 @@ void CDeviceSelection::ClearSelectionState()
 {
     ClearCommon();
     m_ctx.m_pSelectedObject = nullptr;
-    m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
 }
 
-void CDeviceSelection::ShowDevicePanel(CSDevice* device) { m_host.ShowObjectProperties(PANEL_DEVICE, device); }
+void CDeviceSelection::ShowDevicePanel(CSDevice* device) { m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device); }
 
 void CDeviceSelection::ShowControllerPanel(CSDevice* switcher, VideoWallInfo* wall)
 {
     if (!switcher || !wall) {
-        m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
         return;
     }
     if (wall->MainHor != 1)
@@ -459,7 +459,7 @@ void CDeviceSelection::ShowControllerPanel(CSDevice* switcher, VideoWallInfo* wa
     if (it == walls.end())
         return;  // not one of this switcher's walls
     switcher->SelectedWall = static_cast<int>(it - walls.begin());
-    m_host.ShowObjectProperties(PANEL_DEVICE, switcher);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, switcher);
 }
 
 int CDeviceSelection::StartPreviewCaptures()

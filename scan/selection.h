@@ -54,10 +54,6 @@ class CSelectionHost {
 public:
     virtual ~CSelectionHost() = default;
 
-    // ---- properties pane ------------------------------------------------------
-    // CPropertiesView::ShowObjectProperties (kinds in scanhost.h and above).
-    virtual void ShowObjectProperties(int kind, void* object) = 0;
-
     // ---- panes ----------------------------------------------------------------
     virtual void RefreshDevicesTree(int flag) = 0;                // CSProjectView::RefreshTree
     virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;  // as CScanHost's

@@ -100,7 +100,7 @@ CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, con
 
 void CSingleConnection::ClearPanelAndCanvas()
 {
-    m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
     m_host.LoadDeviceTemplate(nullptr);
 }
 
@@ -124,7 +124,7 @@ void CSingleConnection::EnterSingleMode(UINT ownCommand, int scanKind)
         m_roles.frame.CheckCommand(id, id == ownCommand);
     m_ctx.m_nScanType = scanKind;
     m_ctx.m_bScanTerminated = 0;
-    m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
     if (EmptyScanTables(m_ctx))
         m_host.LoadDeviceTemplate(nullptr);  // it showed a deleted controller
     m_queue.StopQueueTimer();

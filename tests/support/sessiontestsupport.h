@@ -24,6 +24,7 @@
 // name; the queries answer from the public fields.
 class RecordingSessionHost : public CScanSessionHost,
                              public CScanFrameOwner,
+                             public CObjectPropertiesOwner,
                              public CPropertyButtonsHost,
                              public CIpSystemTreeView,
                              public CSystemConfigCommands,
@@ -40,6 +41,7 @@ public:
     CScanSessionRoles Roles()
     {
         return {.frame = *this,
+                .properties = *this,
                 .propertyButtons = *this,
                 .ipSystemTree = *this,
                 .systemCommands = *this,
