@@ -16,6 +16,7 @@
 #include "gui/texturecache.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 
 class CChildView;
 class CConfigToolCommands;
@@ -51,7 +52,7 @@ struct CFrameDeviceWindowParts {
     const int& mmsDetail;
 };
 
-class CFrameDeviceWindow : public CDeviceWindowOwner {
+class CFrameDeviceWindow : public CDeviceWindowOwner, public CObjectPropertiesOwner {
 public:
     explicit CFrameDeviceWindow(const CFrameDeviceWindowParts& parts) : m(parts) {}
     CFrameDeviceWindow(const CFrameDeviceWindow&) = delete;

@@ -14,6 +14,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 #include "app/layoutshost.h"
+#include "scan/scansessionroles.h"
 #include "shell/docklayout.h"
 
 class CChildView;
@@ -42,7 +43,7 @@ struct CFrameLayoutsParts {
     CFrameSystemCommands& systemCommands;  // the canvas's system command, the trees' drop partners
 };
 
-class CFrameLayouts {
+class CFrameLayouts final : public CProjectLayouts {
     CLayoutsHost& m_host;
     CFrameLayoutsParts m;
 
@@ -64,7 +65,7 @@ public:
     // Store Layout is armed) and 337/4220 Store Layout. The locking control
     // modes leave them without effect.
     void OnDefaultLayout();
-    void OnProjectLayout(int n);
+    void OnProjectLayout(int n) override;
     void OnStoreLayout();
     // Commands 4200..4208 of the status bar's layout switch: mark the button.
     // The layout commands mark it themselves and take these ids first.

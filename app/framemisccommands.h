@@ -10,6 +10,7 @@
 #include "app/misccommandshost.h"
 #include "platform/types.h"
 #include "ui/paneservices.h"
+#include "scan/scansessionroles.h"
 
 class QUrl;
 
@@ -27,7 +28,7 @@ struct CFrameMiscCommandsParts {
     CSelectionHost& selection;
 };
 
-class CFrameMiscCommands final : public CPaneMiscCommands {
+class CFrameMiscCommands final : public CPaneMiscCommands, public CDeviceFilterCommands {
     CMiscCommandsHost& m_host;
     CFrameMiscCommandsParts m;
 
@@ -35,7 +36,8 @@ public:
     CFrameMiscCommands(CMiscCommandsHost& host, const CFrameMiscCommandsParts& parts) : m_host(host), m(parts) {}
 
     // The check marks of 607..609 after m_nDeviceFilter.
-    void UpdateDeviceFilterButtons();
+    void UpdateDeviceFilterButtons() override;
+    void SetDeviceFilter(int filter) override { m_nDeviceFilter = filter; }
     // Commands 252/253: the Devices pane as a tree or as icons.
     void OnShowNetworkTree() override;
     void OnShowDeviceIcons() override;
@@ -45,7 +47,7 @@ public:
     // Command 250: the open IP system's entries linked to the found units.
     bool IsIoLinkModeOn() const override;
     void OnLinkIoAssignments() override;
-    void ResetIoLinkMode();
+    void ResetIoLinkMode() override;
     // Opens `path` of the web site ([Project] web_site) in the desktop's browser.
     void OnOpenWebPage(const char* path);
     // Command 599: a library export file is made (empty) at the chosen path.

@@ -5,18 +5,11 @@
 
 #include "app/frameplatform.h"
 #include "app/framecontrollergui.h"
-#include "app/framelayouts.h"
-#include "app/framemisccommands.h"
-#include "app/framesystemcommands.h"
-#include "comm/avoipcmdport.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
 #include "gui/texturecache.h"
 #include "gui/view/childview.h"
-#include "shell/controlmodes.h"
-#include "ui/controllerview.h"
 #include "ui/overipview.h"
-#include "ui/propertiesview.h"
 #include "ui/sprojectview.h"
 #include "comm/localaddresses.h"
 #include "device/csdevice.h"
@@ -32,26 +25,7 @@
 #include "gui/generated/controllergui.h"
 #include "gui/generated/guisetup_steps.h"
 
-// ---- status log and modes ----------------------------------------------------------
-
-int CFrameScanHost::GetGuiEventLog() const { return m.service.m_bTrafficDetail; }
-
-int CFrameScanHost::GetTrafficLogLevel() const { return m.service.m_bTrafficDetail; }
-
-bool CFrameScanHost::IsServiceMode() const { return m.service.m_bServiceMode != 0; }
-
-int CFrameScanHost::GetPreviewSetting() const { return m_needs.MmsPreviewSetting(); }
-
-CDeviceSessionRoles* CFrameScanHost::GetOwner() { return m_needs.DeviceOwner(); }
-
-// ---- panes, properties panel, ribbon -------------------------------------------------
-
-void CFrameScanHost::ShowObjectProperties(int kind, void* object)
-{
-    m.deviceWindow.ShowObjectProperties(kind, object);
-}
-
-void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m.properties.SetPropertyButtonState(position, state); }
+// ---- panes, properties panel, wait cursor ---------------------------------------------
 
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.
@@ -68,24 +42,6 @@ void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
     m.rxView.RefreshUnitRow(unit);
     m.txView.RefreshUnitRow(unit);
 }
-
-void CFrameScanHost::RefreshIpSystemTree(int flag) { m.ipSystemView.RefreshTree(flag); }
-
-void CFrameScanHost::ReloadSystemList() { m.systemCommands.ReopenSystem(); }
-
-void CFrameScanHost::SetDeviceFilter(int filter) { m.commands.m_nDeviceFilter = filter; }
-
-void CFrameScanHost::UpdateDeviceFilterButtons() { m.commands.UpdateDeviceFilterButtons(); }
-
-void CFrameScanHost::OnUpdateScanCommands() { m_needs.UpdateAllCommandUI(); }
-
-void CFrameScanHost::SelectRibbonTab(UINT tabId) { m_needs.SelectRibbonTab(tabId); }
-
-bool CFrameScanHost::HasRibbonButton(UINT commandId) const { return m_needs.FindAction(commandId) != nullptr; }
-
-void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_needs.CheckCommand(commandId, checked); }
-
-void CFrameScanHost::OnUserLayout(int layout) { m.layouts.OnProjectLayout(layout); }
 
 void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
@@ -277,16 +233,6 @@ void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CStrin
     CControllerGui(controller).SetVideoWallPreviewImage(element, picture);
 }
 
-// ---- the frame's AV-over-IP system side and switch files ------------------------------------
-
-void CFrameScanHost::DownloadSystemConfig() { m.systemCommands.m_systemDownload.Step(); }
-
-void CFrameScanHost::OnSwitchersRecreated() { m.systemFiles.SyncSwitcherGlobals(); }
-
-void CFrameScanHost::LoadSwitchFiles() { m.systemFiles.LoadSwitchFiles(); }
-
-void CFrameScanHost::ResetIoLinkMode() { m.commands.ResetIoLinkMode(); }
-
 // ---- the frame's ports and adapters ------------------------------------------------------
 
 bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
@@ -298,8 +244,6 @@ bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
         adapters.push_back(a->IpAddress);
     return true;
 }
-
-void CFrameScanHost::CloseAvoipCmdSockets() { m.avoipCmdPort.CloseSockets(); }
 
 // ---- dialogs and prompts --------------------------------------------------------------------------
 
@@ -435,11 +379,6 @@ void CFrameScanHost::RunPopUpWaitDialog(int seconds)
 }
 
 void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
-
-bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m.systemCommands.m_pSwitcherLoadingDlg.isNull(); }
-
-// A download over a unit's own link collects that unit's bytes instead.
-bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m.systemCommands.m_systemDownloadHost.HasTarget(); }
 
 bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 

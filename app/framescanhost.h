@@ -14,68 +14,34 @@
 
 class CWaitWindow;
 
-class CAvoipCmdPort;
 class CChildView;
-class CControllerView;
 class CDeviceWindowOwner;
 class CFrameControllerGui;
-class CFrameLayouts;
-class CFrameMiscCommands;
-class CFrameSystemCommands;
 class COverIPView;
-class CPropertiesView;
 class CSProjectView;
 class CScanSession;
-class CSystemFiles;
-class ServiceState;
 
 class CNetworkData;
 // The frame's objects this part works on (the frame's members, which
 // outlive the part's use of them).
 struct CFrameScanHostParts {
-    ServiceState& service;
     CDeviceWindowOwner& deviceWindow;
-    CPropertiesView& properties;
     CSProjectView& devicesView;
     COverIPView& rxView;
     COverIPView& txView;
-    CControllerView& ipSystemView;
     CChildView& canvas;
     CScanSession& session;
     CFrameControllerGui& controllerGui;
-    CFrameMiscCommands& commands;
-    CFrameSystemCommands& systemCommands;
-    CSystemFiles& systemFiles;
-    CFrameLayouts& layouts;
     std::vector<std::unique_ptr<CNetworkData>>& adapters;
-    CAvoipCmdPort& avoipCmdPort;
 };
 
 class CFrameScanHost : public CScanSessionHost {
 public:
     CFrameScanHost(CScanHostNeeds& needs, const CFrameScanHostParts& parts) : m_needs(needs), m(parts) {}
 
-    // ---- status log and modes --------------------------------------------------------
-    int GetGuiEventLog() const override;
-    int GetTrafficLogLevel() const override;
-    bool IsServiceMode() const override;
-    int GetPreviewSetting() const override;
-    CDeviceSessionRoles* GetOwner() override;
-
-    // ---- panes, properties panel, ribbon ---------------------------------------------------
-    void ShowObjectProperties(int kind, void* object) override;
-    void SetPropertiesPaneButton(int position, int state) override;
+    // ---- panes, properties panel, wait cursor ---------------------------------------------
     void RefreshDevicesTree(int flag) override;
     void RefreshUnitRow(const ScannedUnitRef& unit) override;
-    void RefreshIpSystemTree(int flag) override;
-    void ReloadSystemList() override;
-    void SetDeviceFilter(int filter) override;
-    void UpdateDeviceFilterButtons() override;
-    void OnUpdateScanCommands() override;
-    void SelectRibbonTab(UINT tabId) override;
-    bool HasRibbonButton(UINT commandId) const override;
-    void CheckRibbonButton(UINT commandId, bool checked) override;
-    void OnUserLayout(int layout) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -96,15 +62,8 @@ public:
     void SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture) override;
     void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture) override;
 
-    // ---- the frame's AV-over-IP system side and switch files ----------------------------------
-    void DownloadSystemConfig() override;
-    void OnSwitchersRecreated() override;
-    void LoadSwitchFiles() override;
-    void ResetIoLinkMode() override;
-
     // ---- the frame's ports and adapters ---------------------------------------------------
     bool ListLocalAdapters(std::vector<CString>& adapters) override;
-    void CloseAvoipCmdSockets() override;
 
     // ---- dialogs and prompts ----------------------------------------------------------------------
     bool ConfirmSaveProject() override;
@@ -119,8 +78,6 @@ public:
     void EndWaitDialog() override;
     void RunPopUpWaitDialog(int seconds) override;
     void EndPopUpWaitDialog() override;
-    bool IsSystemConfigLoadingOpen() const override;
-    bool HasSystemConfigLoadingUnit() const override;
     bool RunSingleLoadingDialog(CSDevice& device) override;
 
     // While the network scan dialog runs, the canvas's GUI work (template

@@ -15,6 +15,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 #include "scan/systemdownload.h"
+#include "scan/scansessionroles.h"
 #include "scan/systemfiles.h"
 #include "ui/paneservices.h"
 
@@ -46,7 +47,7 @@ struct CFrameSystemCommandsParts {
     CFrameMiscCommands& commands;
 };
 
-class CFrameSystemCommands final : public CSystemFilesHost, public CIpSystemCommands {
+class CFrameSystemCommands final : public CSystemFilesHost, public CIpSystemCommands, public CSystemConfigCommands {
     CSystemCommandsHost& m_host;
     CFrameSystemCommandsParts m;
 
@@ -102,13 +103,18 @@ public:
     // scan file read) and at start, also while the pane has no window yet.
     // A named system that cannot be opened is said in the log and the pane
     // forgets its name.
-    void ReopenSystem();
+    void ReopenSystem() override;
 
     // ---- system configuration download ----
     // Commands 592 and 32897: checks the system and its units, shows the
     // loading dialog modally while the download runs, then deletes it. The
     // dialog's "Start Load" starts m_systemDownload; timer key 28 steps it.
     void ShowSystemLoadingDialog();
+    // Timer key 28: the download's next step.
+    void DownloadSystemConfig() override { m_systemDownload.Step(); }
+    bool IsSystemConfigLoadingOpen() const override { return !m_pSwitcherLoadingDlg.isNull(); }
+    // A download over a unit's own link collects that unit's bytes instead.
+    bool HasSystemConfigLoadingUnit() const override { return m_systemDownloadHost.Target() != nullptr; }
 
     UINT m_nActiveSystemCommand = 0;
     // The family last chosen in a system dialog (low four bits: 0 NX2800/230,

@@ -97,6 +97,7 @@ class CMainFrame : public QMainWindow,
                    private CLibraryPaneHost,
                    private CPaneCommandHost,
                    private CPaneDeviceOwner,
+                   private CScanFrameOwner,
                    private CScanHostNeeds,
                    private CSystemCommandsHost,
                    private CThemesHost {
@@ -292,22 +293,14 @@ private:
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
     CFrameScanHost m_scanHost{static_cast<CScanHostNeeds&>(*this),
-                              {.service = m_service,
-                               .deviceWindow = m_deviceWindow,
-                               .properties = m_wndPropertiesView,
+                              {.deviceWindow = m_deviceWindow,
                                .devicesView = m_wndDevicesView,
                                .rxView = m_wndRxView,
                                .txView = m_wndTxView,
-                               .ipSystemView = m_wndIpSystemView,
                                .canvas = m_wndCanvas,
                                .session = m_session,
                                .controllerGui = m_controllerGui,
-                               .commands = m_commands,
-                               .systemCommands = m_systemCommands,
-                               .systemFiles = m_systemFiles,
-                               .layouts = m_layouts,
-                               .adapters = m_arrAdapters,
-                               .avoipCmdPort = m_avoipCmdPort}};
+                               .adapters = m_arrAdapters}};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.
     CAvoipCmdPortTransport m_avoipTransport{m_avoipCmdPort};
@@ -430,6 +423,17 @@ private:
     // Scanning, command traffic, selection, waits, previews, firmware files
     // and the TCP link: the window-free session over the objects above.
     CScanSession m_session{m_scanHost,
+                           {.frame = *this,
+                            .properties = m_deviceWindow,
+                            .propertyButtons = m_wndPropertiesView,
+                            .ipSystemTree = m_wndIpSystemView,
+                            .systemCommands = m_systemCommands,
+                            .filterCommands = m_commands,
+                            .layouts = m_layouts,
+                            .switchFiles = m_systemFiles,
+                            .cmdPort = m_avoipCmdPort,
+                            .logSwitches = m_service,
+                            .guiEventLog = m_service},
                            {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
                             m_frameTimers, m_logTimers},
@@ -494,6 +498,7 @@ private:
     QWidget& Window() override { return *this; }
     int CanvasMode() const override { return m_nCanvasMode; }
     int MmsPreviewSetting() const override { return m_nMmsPreview; }
+    bool HasRibbonButton(UINT commandId) const override { return FindAction(commandId) != nullptr; }
     void PostScanPortData() override { m_messageTarget.PostMessage(platform::WM_SCANPORT_DATA, 0, 0); }
     bool HasEditFocus() const override { return m_bEditFocus != 0; }
     void SetEditFocus(bool on) override { m_bEditFocus = on ? 1 : 0; }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "comm/cmdportsockets.h"
 #include "comm/datagramendpoint.h"
 #include "comm/slotring.h"
 #include "comm/tcpconnect.h"
@@ -18,7 +19,7 @@
 constexpr uint16_t AVOIP_TCP_PORT = 9001;
 constexpr uint16_t AVOIP_UDP_PORT = 9002;
 
-class CAvoipCmdPort {
+class CAvoipCmdPort final : public CCmdPortSockets {
 public:
     CAvoipCmdPort();
     ~CAvoipCmdPort();
@@ -44,7 +45,7 @@ public:
     comm::TcpSendState PollTcpSend();
     void SetClock(platform::Clock& clock) { m_clock = &clock; }
     bool Close();
-    bool CloseSockets() { return Close(); }
+    bool CloseSockets() override { return Close(); }
     bool IsOpen() const { return m_Udp.IsRunning(); }
     bool IsListening() const { return m_Tcp.IsRunning(); }
     int GetLastError() const { return m_Udp.GetLastError(); }

@@ -1,6 +1,6 @@
 #include "comm/mc_controller.h"
 
-#include "comm/devicelogswitches.h"
+#include "shell/devicelogswitches.h"
 #include "shell/loglines.h"
 #include "comm/mc_linkunit.h"
 #include "platform/systemtime.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "comm/mc_consolewords.h"
-#include "comm/devicelogswitches.h"
+#include "shell/devicelogswitches.h"
 #include "common/devicemodels.h"
 #include "shell/loglines.h"
 #include "comm/mc_controller.h"

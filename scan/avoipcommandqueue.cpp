@@ -46,9 +46,9 @@ constexpr UINT REPLY_TIMEOUT_MS = 10000;
 
 }  // namespace
 
-CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCmdTransport& port,
+CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCmdTransport& port,
                                        platform::TimerHost& timers, CCountdownCalls& waits)
-    : m_ctx(context), m_host(host), m_log(log), m_port(port), m_timers(timers), m_waits(waits)
+    : m_ctx(context), m_host(host), m_roles(roles), m_log(log), m_port(port), m_timers(timers), m_waits(waits)
 {
     std::memcpy(m_packet, iptv::MAGIC, 8);
 }
@@ -181,7 +181,7 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
                 r.Id = id;
                 r.Reported.RepId = id;
                 if (i == m_ctx.m_nSelectedTxRecord)
-                    m_host.ShowObjectProperties(PANEL_TX_RECORD, &r);
+                    m_roles.properties.ShowObjectProperties(PANEL_TX_RECORD, &r);
                 break;
             }
         } else {
@@ -192,7 +192,7 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
                 r.Id = id;
                 r.Reported.RepId = id;
                 if (i == m_ctx.m_nSelectedRxRecord)
-                    m_host.ShowObjectProperties(PANEL_RX_RECORD, &r);
+                    m_roles.properties.ShowObjectProperties(PANEL_RX_RECORD, &r);
                 break;
             }
         }
@@ -279,7 +279,7 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
         StartSend();
     }
     line += u"\r\n";
-    if (m_host.GetGuiEventLog() > 0)
+    if (m_roles.guiEventLog.GetGuiEventLog() > 0)
         m_log.AppendLog(line);
     if (opcode == OPCODE_REBOOT)
         m_waits.RunWaitCountdown(0, 10, false);
@@ -427,7 +427,7 @@ void CAvoipCommandQueue::OnIpDevicePollTimer()
 
 void CAvoipCommandQueue::RunSystemConfigDownload()
 {
-    m_host.DownloadSystemConfig();
+    m_roles.systemCommands.DownloadSystemConfig();
 }
 
 void CAvoipCommandQueue::OnReplyTimeout()

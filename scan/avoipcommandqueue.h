@@ -22,6 +22,7 @@
 #include "platform/types.h"
 #include "iptv/iptvpacket.h"
 #include "device/scannedunits.h"
+#include "scan/scansessionroles.h"
 #include "scan/scanpartcalls.h"
 
 class CScanContext;
@@ -31,7 +32,7 @@ class CAvoipCmdTransport;
 class CAvoipCommandQueue final : public CIpCommandOwner {
 public:
     // `waits`: the countdowns that hold the queue and that a reboot starts.
-    CAvoipCommandQueue(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCmdTransport& port, platform::TimerHost& timers,
+    CAvoipCommandQueue(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCmdTransport& port, platform::TimerHost& timers,
                        CCountdownCalls& waits);
     CAvoipCommandQueue(const CAvoipCommandQueue&) = delete;
     CAvoipCommandQueue& operator=(const CAvoipCommandQueue&) = delete;
@@ -116,6 +117,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CAvoipCmdTransport& m_port;
     platform::TimerHost& m_timers;

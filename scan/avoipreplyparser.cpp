@@ -93,10 +93,10 @@ void Put(R& r, const Members<V>& m, const V& value)
 // its address take what it reports.
 class Reply {
 public:
-    Reply(CScanContext& ctx, CScanHost& host, CScanUnits& units, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
+    Reply(CScanContext& ctx, CObjectPropertiesOwner& properties, CScanUnits& units, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
           CDeviceSelection& selection, const CString& address, std::vector<ScannedUnitRef>& changed)
         : m_ctx(ctx),
-          m_host(host),
+          m_properties(properties),
           m_units(units),
           m_queue(queue),
           m_parser(parser),
@@ -195,7 +195,7 @@ private:
                 NoteChanged(RefOf<R>(i));
             if (i == selected && refresh) {
                 pendingMask &= ~bit;
-                m_host.ShowObjectProperties(panel, &r);
+                m_properties.ShowObjectProperties(panel, &r);
             }
         }
         return any;
@@ -227,7 +227,7 @@ private:
     }
 
     CScanContext& m_ctx;
-    CScanHost& m_host;
+    CObjectPropertiesOwner& m_properties;
     CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
@@ -401,9 +401,9 @@ void Reply::ScanReply()
 
 }  // namespace
 
-CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
+CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units,
                                      CAvoipCommandQueue& queue, CDeviceSelection& selection, platform::TimerHost& timers)
-    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_queue(queue), m_selection(selection), m_timers(timers)
+    : m_ctx(context), m_host(host), m_roles(roles), m_log(log), m_units(units), m_queue(queue), m_selection(selection), m_timers(timers)
 {
 }
 
@@ -472,7 +472,7 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
     }
 
     const int code = packet.code;
-    Reply reply(m_ctx, m_host, m_units, m_queue, *this, m_selection, address, m_changedUnits);
+    Reply reply(m_ctx, m_roles.properties, m_units, m_queue, *this, m_selection, address, m_changedUnits);
     // A reply whose meaning depends on the family goes by the records at the
     // address, a decoder's first; with none there it says nothing.
     const iptv::ReplyRow* row = nullptr;
@@ -511,6 +511,6 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
             reply.Apply(*row, values, packet.port);
         }
     }
-    if (m_host.GetGuiEventLog() > 0)
+    if (m_roles.guiEventLog.GetGuiEventLog() > 0)
         m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" " + reply.text + u"\r\n");
 }

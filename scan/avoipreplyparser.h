@@ -28,6 +28,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 
 class CScanContext;
 class CScanHost;
@@ -43,7 +44,7 @@ class CAvoipReplyParser {
 public:
     // `selection`: the IP systems' links follow units the replies add;
     // `timers` runs the row refresh tick.
-    CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, CAvoipCommandQueue& queue,
+    CAvoipReplyParser(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units, CAvoipCommandQueue& queue,
                       CDeviceSelection& selection, platform::TimerHost& timers);
     CAvoipReplyParser(const CAvoipReplyParser&) = delete;
     CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
@@ -89,6 +90,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;

@@ -63,8 +63,8 @@ CString Wide(const std::string& narrow)
 
 }  // namespace
 
-CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, CScanHost& host, CLogLines& log)
-    : m_ctx(context), m_host(host), m_log(log)
+CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log)
+    : m_ctx(context), m_host(host), m_roles(roles), m_log(log)
 {
 }
 
@@ -116,7 +116,7 @@ void CDiscoveryReplies::ReadSlot(const comm::ReplySlot& slot, ScanProbeList& pro
             return;
 
     auto* device = new CSDevice();
-    device->SetOwner(m_host.GetOwner());
+    device->SetOwner(m_roles.frame.DeviceOwner());
     device->NewMainIPAddress = ipText;
     device->MainIPAddress = ipText;
     device->NewMainIPPort = Wide(port);

@@ -13,6 +13,7 @@
 #include "comm/replyslots.h"
 #include "comm/slotring.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "scan/probelist.h"
 
 class CScanContext;
@@ -34,7 +35,7 @@ extern const int DiscoveryProductCount;
 
 class CDiscoveryReplies {
 public:
-    CDiscoveryReplies(CScanContext& context, CScanHost& host, CLogLines& log);
+    CDiscoveryReplies(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log);
     CDiscoveryReplies(const CDiscoveryReplies&) = delete;
     CDiscoveryReplies& operator=(const CDiscoveryReplies&) = delete;
 
@@ -73,6 +74,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     comm::CReplySlotTable m_slots;
     bool m_bBusy = false;

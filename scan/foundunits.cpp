@@ -58,10 +58,10 @@ CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& 
 
 }  // namespace
 
-CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
+CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units,
                                          platform::TimerHost& timers, CDeviceSelection& selection, CScanFile& scanFile,
                                          CNetworkScanCalls& netScan)
-    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
+    : m_ctx(context), m_host(host), m_roles(roles), m_log(log), m_units(units), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
 {
 }
 
@@ -126,7 +126,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         return;
     const bool isNew = entry.EntryKind == 0;
 
-    device->SetOwner(m_host.GetOwner());
+    device->SetOwner(m_roles.frame.DeviceOwner());
     device->NewMainIPAddress = entry.Address;
     device->MainIPAddress = entry.Address;
     // Both copies of the name: a unit whose reply names nothing (the audio
@@ -169,7 +169,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
             }
         }
         LogFound(device, device->MainIPAddress, configuration);
-        if (configuration && m_host.IsServiceMode() && !entry.ConfigText.IsEmpty())
+        if (configuration && m_roles.logSwitches.IsServiceMode() && !entry.ConfigText.IsEmpty())
             m_log.AppendLog(entry.ConfigText);
         return;
     }
@@ -248,7 +248,7 @@ void CFoundUnitProcessor::AddDiscoveredControlBoxes()
             std::any_of(m_ctx.m_arrDecoders.begin(), m_ctx.m_arrDecoders.end(), same))
             continue;
         auto* box = new CSDevice();
-        box->SetOwner(m_host.GetOwner());
+        box->SetOwner(m_roles.frame.DeviceOwner());
         box->NewMainIPAddress = x->MainIPAddress;
         box->MainIPAddress = x->MainIPAddress;
         box->NewMainIPPort = x->MainIPPort;
@@ -348,8 +348,8 @@ void CFoundUnitProcessor::LogDuplicates()
 void CFoundUnitProcessor::Finish()
 {
     m_ctx.m_nScanType = 1;
-    m_host.OnUpdateScanCommands();
-    m_host.UpdateDeviceFilterButtons();
+    m_roles.frame.UpdateAllCommandUI();
+    m_roles.filterCommands.UpdateDeviceFilterButtons();
     m_units.BuildSwitchersFromScan();
     m_selection.RefreshIpSystemLinks();
     m_host.RefreshDevicesTree(1);

@@ -11,6 +11,7 @@
 #include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
+#include "scan/scansessionroles.h"
 #include "scan/probelist.h"
 #include "scan/scanpartcalls.h"
 
@@ -25,7 +26,7 @@ class CFoundUnitProcessor {
 public:
     // The end of a scan refreshes the IP systems' links, saves the scan file
     // and rebuilds the selectable list through the session's other parts.
-    CFoundUnitProcessor(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
+    CFoundUnitProcessor(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScanCalls& netScan);
     CFoundUnitProcessor(const CFoundUnitProcessor&) = delete;
     CFoundUnitProcessor& operator=(const CFoundUnitProcessor&) = delete;
@@ -50,6 +51,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CScanUnits& m_units;
     platform::TimerHost& m_timers;

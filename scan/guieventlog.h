@@ -7,18 +7,11 @@
 // Part of the scan session (scan/scansession.h). UI thread.
 #pragma once
 
+#include "shell/devicelogswitches.h"
 #include "shell/loglines.h"
 #include "platform/cstring.h"
 
 class CScanContext;
-
-// What the event log asks of the main frame.
-class CGuiEventLogHost {
-public:
-    virtual ~CGuiEventLogHost() = default;
-    // m_bGuiEventLog: lines are written only while it is above 0.
-    virtual int GetGuiEventLog() const = 0;
-};
 
 class CGuiEventLog {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "comm/cmdportsockets.h"
 #include "comm/udpscanport.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
@@ -74,12 +75,12 @@ CString PrefixOf(const CString& address)
 
 }  // namespace
 
-CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue,
+CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCommandQueue& queue,
                            CAvoipReplyParser& parser, CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort,
                            CScanDiscoveryPort& discoveryPort, CScanProbePool& probes, platform::TimerHost& timers,
                            CSharedTcpLink& tcpLink, CSingleConnection& singleConn)
     : m_ctx(context),
-      m_host(host),
+      m_host(host), m_roles(roles),
       m_log(log),
       m_queue(queue),
       m_parser(parser),
@@ -116,7 +117,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
     // both ask to save first.
     if (!m_singleConn.ConfirmSaveProject())
         return;
-    m_host.CloseAvoipCmdSockets();
+    m_roles.cmdPort.CloseSockets();
     const bool listed = ListAdapters();
     if (!addToScan) {
         if (!listed) {
@@ -132,7 +133,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
             return;
         m_ctx.m_strScannedNetwork = choice.selectedNetwork;
         m_strAdditionalNetwork = choice.additional > 0 ? choice.additionalNetwork : CString();
-        m_host.SelectRibbonTab(RIBBON_TAB_SCAN);
+        m_roles.frame.SelectRibbonTab(RIBBON_TAB_SCAN);
     } else {
         const bool same = listed && std::any_of(m_ctx.m_localAdapters.begin(), m_ctx.m_localAdapters.end(),
                                                 [&](const CString& a) { return IsSameIp(a, m_ctx.m_strScannedNetwork); });
@@ -149,7 +150,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
 
     // The panel and the canvas let go of their device before the switchers
     // are deleted (Add to Scan too: the canvas often shows a switcher's GUI).
-    m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
     m_host.LoadDeviceTemplate(nullptr);
     CloseLinks(addToScan);
     if (!addToScan) {
@@ -169,8 +170,8 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
     if (!m_discoveryPort.IsOpen())
         m_discoveryPort.Open();
 
-    m_ctx.RecreateSwitchers(m_host.GetOwner(), 1);
-    m_host.OnSwitchersRecreated();
+    m_ctx.RecreateSwitchers(m_roles.frame.DeviceOwner(), 1);
+    m_roles.switchFiles.SyncSwitcherGlobals();
     m_bStartAddToScan = addToScan;
     m_startStep = StartStep::Probe;
     m_timers.SetTimer(TIMER_KEY_SCAN_START, SCAN_START_PAUSE_MS);
@@ -183,16 +184,16 @@ void CNetworkScan::CancelScanStart() { m_timers.KillTimer(TIMER_KEY_SCAN_START);
 void CNetworkScan::SendProbeAfterPause()
 {
     const bool addToScan = m_bStartAddToScan;
-    m_host.OnUserLayout(1);
+    m_roles.layouts.OnProjectLayout(1);
     const UINT checked = addToScan ? CMD_ADD_TO_SCAN : CMD_NETWORK_SCAN;
     for (UINT id = CMD_NETWORK_SCAN; id <= CMD_LAST_SCAN_BUTTON; ++id)
-        m_host.CheckRibbonButton(id, id == checked);
+        m_roles.frame.CheckCommand(id, id == checked);
 
     m_ctx.m_nScanType = addToScan ? SCAN_ADD : SCAN_NETWORK;
     m_ctx.m_bScanTerminated = 0;
     m_nNetworkMode = 1;
     m_parser.m_bScanReplyFlag = 1;
-    m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
 
     if (!addToScan)
         EmptyScanTables(m_ctx);
@@ -214,9 +215,9 @@ void CNetworkScan::SendScanPacketAndRun()
     if (m_bStartProbeSent && packetSent)
         LogScanSent();
 
-    m_host.ResetIoLinkMode();
-    m_host.LoadSwitchFiles();
-    m_host.ReloadSystemList();
+    m_roles.filterCommands.ResetIoLinkMode();
+    m_roles.switchFiles.LoadSwitchFiles();
+    m_roles.systemCommands.ReopenSystem();
     m_host.RefreshDevicesTree(0);
 
     m_nTickCount = 0;

@@ -22,6 +22,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "scan/probelist.h"
 #include "scan/scanpartcalls.h"
 
@@ -70,7 +71,7 @@ constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
 class CNetworkScan final : public CNetworkScanCalls, public CNetworkScanOwner, public CNetScanDialogOwner {
 public:
-    CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
+    CNetworkScan(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
                  CScanProbePool& probes, platform::TimerHost& timers, CSharedTcpLink& tcpLink,
                  CSingleConnection& singleConn);
@@ -149,6 +150,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;

@@ -632,9 +632,9 @@ CString ScanFileNameFor(const CString& networkAddress)
     return u"Scan_" + FormatIp3Digit(networkAddress) + u".js";
 }
 
-CScanFile::CScanFile(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
+CScanFile::CScanFile(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
                      CDeviceSelection& selection, CSingleConnection& singleConn, CNetworkScanCalls& netScan)
-    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
+    : m_ctx(context), m_host(host), m_roles(roles), m_log(log), m_units(units), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
 {
 }
 
@@ -1054,7 +1054,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
                     continue;
                 }
                 takeSource(position, o, i);
-                sw->SetOwner(m_host.GetOwner());
+                sw->SetOwner(m_roles.frame.DeviceOwner());
                 sw->ReadConfigJson(o);
                 sw->HostDevice = nullptr;
                 for (CSDevice* e : m_ctx.m_arrEncoders)
@@ -1065,7 +1065,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
                 continue;
             }
             auto device = std::make_unique<CSDevice>();
-            device->SetOwner(m_host.GetOwner());
+            device->SetOwner(m_roles.frame.DeviceOwner());
             device->ReadConfigJson(o);
             const int type = device->DeviceType;
             const bool product = !IsEncoderType(type) && !IsDecoderType(type);

@@ -29,6 +29,7 @@
 #include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
+#include "scan/scansessionroles.h"
 #include "scan/scanpartcalls.h"
 
 namespace Json {
@@ -52,7 +53,7 @@ class CScanFile final : public CScanFileCalls, public CScanFileOwner {
 public:
     // A read resets through the single connections, then rebuilds the
     // selectable list and restores the selection through the other parts.
-    CScanFile(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
+    CScanFile(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
               CDeviceSelection& selection,
               CSingleConnection& singleConn, CNetworkScanCalls& netScan);
     ~CScanFile() override;
@@ -126,6 +127,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CScanUnits& m_units;
     platform::TimerHost& m_timers;

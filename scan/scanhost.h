@@ -1,13 +1,13 @@
 // The window work the scan and command-traffic logic asks of the main frame:
-// the status log, the panes, the property panel, the ribbon, the canvas, the
-// scan dialogs and the frame's AV-over-IP system side. Sibling scan parts are
+// the panes that show units, the property panel, the canvas
+// and the scan dialogs (the frame's objects that do the rest are the roles of
+// scan/scansessionroles.h). Sibling scan parts are
 // called directly, never through here. The frame implements it; tests
 // implement it to record what happened. Everything here runs on the UI thread.
 #pragma once
 
 #include <vector>
 
-#include "comm/devicelogswitches.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -40,39 +40,15 @@ public:
     virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
 };
 
-// The log switches are the devices' too (CDeviceLogSwitches).
-class CScanHost : public CDeviceLogSwitches {
+class CScanHost {
 public:
     virtual ~CScanHost() = default;
 
-    // ---- log modes (the lines go to the session's log) ----------------------------
-    // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
-    virtual int GetGuiEventLog() const = 0;
-
-    // The frame that devices made by the scan take as their owner.
-    virtual CDeviceSessionRoles* GetOwner() = 0;
-
-    // ---- panes, panels and ribbon -----------------------------------------------
-    virtual void ShowObjectProperties(int kind, void* object) = 0;
+    // ---- panes and panels ---------------------------------------------------------
     virtual void RefreshDevicesTree(int flag) = 0;  // CSProjectView::RefreshTree
     // One unit's record changed or is new: the panes that list it bring its
     // row up to date and leave the other rows as they are.
     virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;
-    virtual void OnUpdateScanCommands() = 0;
-    virtual void UpdateDeviceFilterButtons() = 0;
-    // Selects a ribbon tab when the ribbon exists.
-    virtual void SelectRibbonTab(UINT tabId) = 0;
-    virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
-    // CControllerView::ReloadSystemList.
-    virtual void ReloadSystemList() = 0;
-
-    // ---- AV-over-IP system side of the frame ------------------------------------
-    virtual void DownloadSystemConfig() = 0;
-    // The three fixed switchers were deleted and made again (new objects).
-    virtual void OnSwitchersRecreated() = 0;
-    // The switch files of the Switchers folder read again.
-    virtual void LoadSwitchFiles() = 0;
-    virtual void ResetIoLinkMode() = 0;
 
     // ---- canvas and generated controller GUI --------------------------------------
     virtual void OpenDeviceGui(CSDevice* device, int flag) = 0;
@@ -80,8 +56,6 @@ public:
     virtual void LoadDeviceTemplate(CSDevice* device) = 0;
     virtual void RefreshDeviceSelectPage(CSDevice* device) = 0;
     virtual void RefreshGui(CSDevice* device) = 0;
-    // The docking layout switch to layout n (nothing in control modes 1, 2 and 4).
-    virtual void OnUserLayout(int layout) = 0;
 
     // ---- network scan -------------------------------------------------------------
     // Asks to save the open project with unsaved changes; false when the user
@@ -90,8 +64,6 @@ public:
     // Appends the address text of every local IPv4 adapter; false when they
     // cannot be listed.
     virtual bool ListLocalAdapters(std::vector<CString>& adapters) = 0;
-    // CAvoipCmdPort::CloseSockets.
-    virtual void CloseAvoipCmdSockets() = 0;
     // Runs CDialogNetSelect modally; its result (IDOK when a network was chosen).
     virtual INT_PTR RunNetworkSelectDialog(CNetSelectChoice& choice) = 0;
     // Runs CDialogNetScan modally with the frame as owner and this network

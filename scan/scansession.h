@@ -27,6 +27,7 @@
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
 #include "scan/scanhost.h"
+#include "scan/scansessionroles.h"
 #include "comm/scanprogress.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
@@ -39,11 +40,11 @@
 // The window work the session asks for: one interface over what each part
 // needs of the windows. Every operation is pure virtual; the frame implements
 // them, a test host records them. What the parts ask that is no window work
-// (CScanSessionUnits) the session does itself.
+// (CScanSessionUnits) the session does itself; what the frame's other objects
+// do for them are the roles of scan/scansessionroles.h.
 class CScanSessionHost : public CScanHost,
                          public CSharedLinkHost,
                          public CWaitCountdownHost,
-                         public CGuiEventLogHost,
                          public CSelectionHost,
                          public CSingleConnectionHost,
                          public CFirmwareFilesHost,
@@ -85,8 +86,10 @@ public:
 
 class CScanSession {
 public:
+    // `roles` are the frame's objects the parts reach besides the host;
     // `window` takes the window roles the devices use.
-    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window);
+    CScanSession(CScanSessionHost& host, const CScanSessionRoles& roles, const CScanSessionLinks& links,
+                 CDeviceWindowOwner& window);
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
 

@@ -88,12 +88,12 @@ struct CDeviceSelection::RecordTable {
     int& otherChanged;
 };
 
-CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, CSelectionUnits& units,
+CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, const CScanSessionRoles& roles, CSelectionUnits& units,
                                    CAvoipCommandQueue& queue,
                                    platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
                                    CScanFileCalls& scanFile)
     : m_ctx(context),
-      m_host(host),
+      m_host(host), m_roles(roles),
       m_units(units),
       m_queue(queue),
       m_timers(timers),
@@ -151,9 +151,9 @@ bool CDeviceSelection::Reclaim(CSDevice* device)
 
 void CDeviceSelection::CheckModeButtons(bool medical, bool courtroom, bool standard)
 {
-    m_host.CheckRibbonButton(ID_UI_MEDICAL_BUTTON, medical);
-    m_host.CheckRibbonButton(ID_UI_COURTROOM_BUTTON, courtroom);
-    m_host.CheckRibbonButton(ID_UI_DEFAULT_BUTTON, standard);
+    m_roles.frame.CheckCommand(ID_UI_MEDICAL_BUTTON, medical);
+    m_roles.frame.CheckCommand(ID_UI_COURTROOM_BUTTON, courtroom);
+    m_roles.frame.CheckCommand(ID_UI_DEFAULT_BUTTON, standard);
 }
 
 CSDevice* CDeviceSelection::LiveDevice(const CUnit* unit) const
@@ -174,7 +174,7 @@ void CDeviceSelection::ApplyControllerMode(CSDevice* controller, bool selectUnit
         CheckModeButtons(mode == 1, mode == 2, false);
         SelectDevice(nullptr, 1);
         m_waits.StartStatusPolling();
-        if (m_host.GetPreviewSetting() != 0) {
+        if (m_roles.frame.MmsPreviewSetting() != 0) {
             StartPreviewCaptures();
             m_host.RefreshGui(controller);
             InvalidateCanvas();
@@ -207,20 +207,20 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
     ReleaseGuiDevice();
     if (device && device == m_ctx.m_pConnectedDevice) {
         // The filter first, so that the rebuilt tree shows every kind.
-        m_host.SetDeviceFilter(255);
+        m_roles.filterCommands.SetDeviceFilter(255);
         m_host.RefreshDevicesTree(0);
-        m_host.UpdateDeviceFilterButtons();
+        m_roles.filterCommands.UpdateDeviceFilterButtons();
     }
     if (device == m_ctx.m_pSelectedDevice) {
         if (device && force)
-            m_host.ShowObjectProperties(PANEL_DEVICE, device);
+            m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
     ReleaseSelectedDevice();
     m_ctx.m_pSelectedDevice = device;
     if (!device) {
         if (force)
-            m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
         return;
     }
     const CString ip = device->MainIPAddress;
@@ -233,8 +233,8 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
             else
                 m_host.OnSpecializedUiCcs();
             Reclaim(device);
-        } else if (m_host.HasRibbonButton(ID_UI_MEDICAL_BUTTON) && m_host.HasRibbonButton(ID_UI_COURTROOM_BUTTON) &&
-                   m_host.HasRibbonButton(ID_UI_DEFAULT_BUTTON)) {
+        } else if (m_roles.frame.HasRibbonButton(ID_UI_MEDICAL_BUTTON) && m_roles.frame.HasRibbonButton(ID_UI_COURTROOM_BUTTON) &&
+                   m_roles.frame.HasRibbonButton(ID_UI_DEFAULT_BUTTON)) {
             CheckModeButtons(false, false, true);
         }
     }
@@ -249,7 +249,7 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
         m_ctx.m_nRxChangedMask = 0;
     };
     clearOthers();
-    m_host.ShowObjectProperties(PANEL_DEVICE, device);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
 
     bool found = false;
     const int type = device->DeviceType;
@@ -270,7 +270,7 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
         }
         if (Reclaim(device)) {
             clearOthers();
-            m_host.ShowObjectProperties(PANEL_DEVICE, device);
+            m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
         }
         for (const auto& entry : encoder ? switcher->Inputs : switcher->Outputs) {
             if (entry && IsSameIp(entry->IP, ip)) {
@@ -357,7 +357,7 @@ void CDeviceSelection::SelectRecord(Record* record, int forcePanel, int forceRea
 
     const bool changed = table.selected != row;
     if (changed || forcePanel)
-        m_host.ShowObjectProperties(table.panelKind, record);
+        m_roles.properties.ShowObjectProperties(table.panelKind, record);
     table.selected = row;
     const bool alreadyRead = record->Reported.SettingsRead != 0;
 
@@ -419,11 +419,11 @@ void CDeviceSelection::ShowEntryPanel(IODeviceInfo* entry, int force, int kind)
     ClearCommon();
     if (!entry) {
         m_ctx.m_pSelectedObject = nullptr;
-        m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+        m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
         return;
     }
     if (entry != m_ctx.m_pSelectedObject || force)
-        m_host.ShowObjectProperties(kind, entry);
+        m_roles.properties.ShowObjectProperties(kind, entry);
     m_ctx.m_pSelectedObject = entry;
 }
 
@@ -441,15 +441,15 @@ void CDeviceSelection::ClearSelectionState()
 {
     ClearCommon();
     m_ctx.m_pSelectedObject = nullptr;
-    m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
 }
 
-void CDeviceSelection::ShowDevicePanel(CSDevice* device) { m_host.ShowObjectProperties(PANEL_DEVICE, device); }
+void CDeviceSelection::ShowDevicePanel(CSDevice* device) { m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device); }
 
 void CDeviceSelection::ShowControllerPanel(CSDevice* switcher, VideoWallInfo* wall)
 {
     if (!switcher || !wall) {
-        m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
         return;
     }
     if (wall->MainHor != 1)
@@ -459,7 +459,7 @@ void CDeviceSelection::ShowControllerPanel(CSDevice* switcher, VideoWallInfo* wa
     if (it == walls.end())
         return;  // not one of this switcher's walls
     switcher->SelectedWall = static_cast<int>(it - walls.begin());
-    m_host.ShowObjectProperties(PANEL_DEVICE, switcher);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, switcher);
 }
 
 int CDeviceSelection::StartPreviewCaptures()
@@ -486,7 +486,7 @@ int CDeviceSelection::StartPreviewCaptures()
 int CDeviceSelection::SetPropertiesButtonState(int position, int state)
 {
     if (position >= 0 && position <= 3)
-        m_host.SetPropertiesPaneButton(position, state);
+        m_roles.propertyButtons.SetPropertyButtonState(position, state);
     return position;
 }
 
@@ -604,7 +604,7 @@ void CDeviceSelection::RefreshIpSystemLinks()
                 m_host.ColorIoLists(switcher);
             }
         }
-        m_host.RefreshIpSystemTree(1);
+        m_roles.ipSystemTree.RefreshTree(1);
     }
     // The standing switcher of what is selected follows its units: the 4K
     // switcher for a device, the IP switcher for a scanned record.

@@ -13,6 +13,7 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 #include "device/scannedunits.h"
+#include "scan/scansessionroles.h"
 #include "scan/previewcaptures.h"
 #include "scan/scanpartcalls.h"
 #include "device/neighbours/devicesessionroles.h"
@@ -53,23 +54,9 @@ class CSelectionHost {
 public:
     virtual ~CSelectionHost() = default;
 
-    // ---- properties pane ------------------------------------------------------
-    // CPropertiesView::ShowObjectProperties (kinds in scanhost.h and above).
-    virtual void ShowObjectProperties(int kind, void* object) = 0;
-    // CPropertiesView::SetButtonState: bit 0 enables, bit 1 checks the button.
-    virtual void SetPropertiesPaneButton(int position, int state) = 0;
-
     // ---- panes ----------------------------------------------------------------
     virtual void RefreshDevicesTree(int flag) = 0;                // CSProjectView::RefreshTree
     virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;  // as CScanHost's
-    virtual void RefreshIpSystemTree(int flag) = 0;               // CControllerView::RefreshTree
-    // m_nDeviceFilter (bits 1, 2, 4; 255 shows every kind).
-    virtual void SetDeviceFilter(int filter) = 0;
-    virtual void UpdateDeviceFilterButtons() = 0;
-
-    // ---- ribbon ---------------------------------------------------------------
-    virtual bool HasRibbonButton(UINT commandId) const = 0;
-    virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
 
     // ---- canvas -----------------------------------------------------------------
     // CChildView::LoadDeviceTemplate; null clears the canvas.
@@ -77,9 +64,6 @@ public:
     virtual void InvalidateCanvas() = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
-
-    // ---- settings ---------------------------------------------------------------
-    virtual int GetPreviewSetting() const = 0;  // [Project] "mms_preview"
 
     // ---- frame operations -----------------------------------------------------------
     // Re-apply the medical / courtroom UI; both reselect the controller.
@@ -107,7 +91,7 @@ class CDeviceSelection final : public CSelectionCalls, public CDeviceSelectionOw
 public:
     // The status polling, the preview captures and the scan file follow the
     // selection through their own parts.
-    CDeviceSelection(CScanContext& context, CSelectionHost& host, CSelectionUnits& units, CAvoipCommandQueue& queue,
+    CDeviceSelection(CScanContext& context, CSelectionHost& host, const CScanSessionRoles& roles, CSelectionUnits& units, CAvoipCommandQueue& queue,
                      platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
                      CScanFileCalls& scanFile);
     CDeviceSelection(const CDeviceSelection&) = delete;
@@ -189,6 +173,7 @@ private:
 
     CScanContext& m_ctx;
     CSelectionHost& m_host;
+    CScanSessionRoles m_roles;
     CSelectionUnits& m_units;
     CAvoipCommandQueue& m_queue;
     platform::TimerHost& m_timers;

@@ -40,12 +40,12 @@ uint16_t PortNumber(const CString& text)
 
 }  // namespace
 
-CSharedTcpLink::CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, CLogLines& log,
+CSharedTcpLink::CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, const CScanSessionRoles& roles, CLogLines& log,
                              CScanContext& context, CUsbConnectCalls& singleConn, CSelectionCalls& selection,
                              CWaitCountdown& waits)
     : m_client(client),
       m_deviceClient(deviceClient),
-      m_host(host),
+      m_host(host), m_roles(roles),
       m_log(log),
       m_ctx(context),
       m_singleConn(singleConn),
@@ -128,7 +128,7 @@ int CSharedTcpLink::SendToDevice(const CString& text)
     CSDevice* named = m_ctx.m_pGuiDevice;
     if (!named)
         named = m_ctx.m_pSelectedDevice;
-    const bool logging = m_host.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
+    const bool logging = m_roles.guiEventLog.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
     // One byte per character; a text that no bytes carry whole is not sent, never cut short.
     std::string bytes;
     if (!ToCommandBytes(text, bytes)) {
@@ -219,7 +219,7 @@ LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
     BYTE buffer[BUFFER_SIZE];
     const int n = DrainRing(buffer, strip);
     const bool collect =
-        (m_host.IsSystemConfigLoadingOpen() && !m_host.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;
+        (m_roles.systemCommands.IsSystemConfigLoadingOpen() && !m_roles.systemCommands.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;
     if (collect) {
         m_strReceivedText += TextUpToZero(buffer, n);
         if (!m_bCollectReplies && m_strReceivedText.GetLength() > COLLECT_LIMIT)
@@ -232,7 +232,7 @@ LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
             target = m_ctx.m_pSelectedDevice;
         if (target) {
             target->Link().OnSerialDataReceived(buffer, n);
-            if (IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
+            if (IsLiveDevice(target) && !target->SingleLoadingModal && m_roles.guiEventLog.GetGuiEventLog() > 0)
                 m_log.AppendLog(m_log.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
                                  CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
         }

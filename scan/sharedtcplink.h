@@ -13,6 +13,7 @@
 #include "device/neighbours/devicesessionroles.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "scan/scanpartcalls.h"
 
 class CSDevice;
@@ -23,13 +24,6 @@ class CWaitCountdown;
 class CSharedLinkHost {
 public:
     virtual ~CSharedLinkHost() = default;
-
-    // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
-    virtual int GetGuiEventLog() const = 0;
-
-    // The system-configuration loading dialog is open / it has a loading unit.
-    virtual bool IsSystemConfigLoadingOpen() const = 0;
-    virtual bool HasSystemConfigLoadingUnit() const = 0;
 
     // Sets the progress of the device's single-device loading dialog to 0,
     // runs it modally and deletes it. False when the device has none.
@@ -46,7 +40,7 @@ public:
 
     // The link's device is the session's single-connection, GUI or selected
     // device; a bootloader start selects the unit or runs the USB connection again.
-    CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, CLogLines& log, CScanContext& context,
+    CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, const CScanSessionRoles& roles, CLogLines& log, CScanContext& context,
                   CUsbConnectCalls& singleConn, CSelectionCalls& selection, CWaitCountdown& waits);
     CSharedTcpLink(const CSharedTcpLink&) = delete;
     CSharedTcpLink& operator=(const CSharedTcpLink&) = delete;
@@ -106,6 +100,7 @@ private:
     CTcpClient& m_client;
     CDeviceTcpClient& m_deviceClient;
     CSharedLinkHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CScanContext& m_ctx;
     CUsbConnectCalls& m_singleConn;

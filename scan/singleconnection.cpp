@@ -81,12 +81,12 @@ CString CComPortList::GetThirdText(int index) const
 
 // ---- the commands -------------------------------------------------------------
 
-CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
+CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CSingleConnectionHost& connHost,
                                      CSingleConnectionUnits& units,
                                      CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                                      platform::TimerHost& timers, CSelectionCalls& selection)
     : m_ctx(context),
-      m_host(host),
+      m_host(host), m_roles(roles),
       m_log(log),
       m_connHost(connHost),
       m_units(units),
@@ -100,7 +100,7 @@ CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CLo
 
 void CSingleConnection::ClearPanelAndCanvas()
 {
-    m_host.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_DEVICE, nullptr);
     m_host.LoadDeviceTemplate(nullptr);
 }
 
@@ -119,12 +119,12 @@ void CSingleConnection::EnterSingleMode(UINT ownCommand, int scanKind)
     // the wait below and process units into the lists deleted right after.
     m_timers.KillTimer(TIMER_KEY_NETWORK_SCAN);
     platform::WaitOnUiThread(300);
-    m_host.OnUserLayout(1);
+    m_roles.layouts.OnProjectLayout(1);
     for (UINT id = CMD_NETWORK_SCAN; id <= CMD_RS232_DEVICE; ++id)
-        m_host.CheckRibbonButton(id, id == ownCommand);
+        m_roles.frame.CheckCommand(id, id == ownCommand);
     m_ctx.m_nScanType = scanKind;
     m_ctx.m_bScanTerminated = 0;
-    m_host.ShowObjectProperties(PANEL_NONE, nullptr);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
     if (EmptyScanTables(m_ctx))
         m_host.LoadDeviceTemplate(nullptr);  // it showed a deleted controller
     m_queue.StopQueueTimer();
@@ -135,7 +135,7 @@ CSDevice* CSingleConnection::MakeConnectedDevice()
 {
     DeleteConnectedDevice(m_ctx);
     auto* device = new CSDevice();
-    device->SetOwner(m_host.GetOwner());
+    device->SetOwner(m_roles.frame.DeviceOwner());
     m_ctx.m_pConnectedDevice = device;
     return device;
 }
@@ -290,12 +290,12 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
         platform::WaitOnUiThread(100);
         m_link.ClearReceivedText();
         m_link.SendToDevice(u"STA\r");
-        if (m_host.GetGuiEventLog() > 0)
+        if (m_roles.guiEventLog.GetGuiEventLog() > 0)
             m_log.LogTimed(u"Rescan:\r");
         for (int pass = 0; pass < RESCAN_PASSES && !found; ++pass) {
             const CString text = m_link.TakeReceivedTextUntil(CString());
             if (!text.IsEmpty()) {
-                if (m_host.GetGuiEventLog() > 0)
+                if (m_roles.guiEventLog.GetGuiEventLog() > 0)
                     m_log.AppendLog(text);
                 accumulated += text;
                 found = std::any_of(std::begin(RESCAN_PROMPTS), std::end(RESCAN_PROMPTS),
@@ -304,12 +304,12 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
             if (!found)
                 platform::WaitOnUiThread(RESCAN_PASS_MS);
         }
-        if (m_host.GetGuiEventLog() > 0)
+        if (m_roles.guiEventLog.GetGuiEventLog() > 0)
             m_log.AppendLog(u"\r\n");
 
         if (found) {
             device = new CSDevice();
-            device->SetOwner(m_host.GetOwner());
+            device->SetOwner(m_roles.frame.DeviceOwner());
             device->MainIPAddress = address;
             device->NewMainIPAddress = address;
             device->DeviceName = u"unknown";
@@ -354,12 +354,12 @@ void CSingleConnection::ResetForScanFile()
     ReleaseOldDevices(m_ctx);
     // References, selected controller, object and rows, the selectable list,
     // the three fixed switchers, the tables and the device lists.
-    m_ctx.ResetScanState(m_host.GetOwner());
-    m_host.OnSwitchersRecreated();
+    m_ctx.ResetScanState(m_roles.frame.DeviceOwner());
+    m_roles.switchFiles.SyncSwitcherGlobals();
     m_queue.ResetRing();
-    m_host.ResetIoLinkMode();
-    m_host.LoadSwitchFiles();
-    m_host.ReloadSystemList();
+    m_roles.filterCommands.ResetIoLinkMode();
+    m_roles.switchFiles.LoadSwitchFiles();
+    m_roles.systemCommands.ReopenSystem();
     m_host.RefreshDevicesTree(0);
 }
 

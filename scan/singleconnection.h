@@ -17,6 +17,7 @@
 #include "platform/types.h"
 #include "comm/scanprogress.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "scan/scansessionroles.h"
 #include "scan/scanpartcalls.h"
 
 class CScanContext;
@@ -124,7 +125,7 @@ private:
 
 class CSingleConnection final : public CUsbConnectCalls, public CUsbPortsOwner, public CUsbScanDialogOwner {
 public:
-    CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
+    CSingleConnection(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CSingleConnectionHost& connHost,
                       CSingleConnectionUnits& units,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                       platform::TimerHost& timers, CSelectionCalls& selection);
@@ -186,6 +187,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanSessionRoles m_roles;
     CLogLines& m_log;
     CSingleConnectionHost& m_connHost;
     CSingleConnectionUnits& m_units;

@@ -17,6 +17,7 @@
 #include "device/advancedconfigfile.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "scan/setupowners.h"
 
 class CDeviceSessionRoles;
@@ -51,7 +52,7 @@ public:
     virtual void ShowAscWriteResult(const AscWriteResult& result, const CString& folder, const CString& fileName) = 0;
 };
 
-class CSystemFiles : public CSystemDialogOwner {
+class CSystemFiles : public CSystemDialogOwner, public CSwitchFileLists {
 public:
     // Entries 0..2 of the switcher list are the standing switchers; 3 is the
     // current system.
@@ -66,7 +67,7 @@ public:
     // Fills both lists from the folder; false (both kept) when it cannot be read.
     bool ListFolderFiles(const CString& folder);
     // Rebuilds m_arrSystems from the switchers folder; true when it names any.
-    bool LoadSwitchFiles();
+    bool LoadSwitchFiles() override;
     // The file in the switchers folder of a system name (one plain file name):
     // the listed ".swt"/".SWT" (".zsw"/".ZSW" after the "(4K) " prefix) file
     // of that name, matched without regard to case; empty when none is listed.
@@ -102,7 +103,7 @@ public:
     // unit list is empty.
     std::unique_ptr<CSDevice> BuildSwitcherFromUnits(int typeCode, int inputs, int outputs, const CString& name);
     // The three switcher globals follow positions 0..2 of the switcher list.
-    void SyncSwitcherGlobals();
+    void SyncSwitcherGlobals() override;
 
     // ---- the IP System pane's data ----
     // The IP System tree: nothing while the switcher list has no user system

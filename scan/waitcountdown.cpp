@@ -6,12 +6,12 @@
 #include "scan/avoipcommandqueue.h"
 #include "scan/scancontext.h"
 
-CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
+CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host, const CScanSessionRoles& roles,
                                CWaitCountdownUnits& units, platform::TimerHost& timers, CUsbConnectCalls& singleConn,
                                const platform::Clock* clock)
     : m_ctx(context),
       m_queue(queue),
-      m_host(host),
+      m_host(host), m_roles(roles),
       m_units(units),
       m_timers(timers),
       m_singleConn(singleConn),
@@ -178,7 +178,7 @@ void CWaitCountdown::OnStatusPollTimer()
 void CWaitCountdown::OnReadStatus()
 {
     m_nStatusReadFlag = m_nStatusReadFlag == 0 ? 1 : 0;
-    m_host.CheckRibbonButton(ID_READ_STATUS, m_nStatusReadFlag == 1);
+    m_roles.frame.CheckCommand(ID_READ_STATUS, m_nStatusReadFlag == 1);
 }
 
 void CWaitCountdown::OnStopControl()
@@ -200,7 +200,7 @@ void CWaitCountdown::RefreshDeviceViews()
         if (switcher)
             m_host.RefreshSwitcherLinks(*switcher);
     m_host.RefreshDevicesTree(1);
-    m_host.RefreshIpSystemTree(1);
+    m_roles.ipSystemTree.RefreshTree(1);
     m_host.InvalidateCanvas();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "scan/scanpartcalls.h"
 #include "device/neighbours/devicesessionroles.h"
 
@@ -52,13 +53,9 @@ public:
     virtual void RunPopUpWaitDialog(int seconds) = 0;
     virtual void EndPopUpWaitDialog() = 0;
 
-    // Checks a ribbon button when the ribbon has it.
-    virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
-
     // The parts of the device-view refresh.
     virtual void RefreshSwitcherLinks(CSDevice& switcher) = 0;  // CSwitcherLinks::RefreshSwitcherLinks
     virtual void RefreshDevicesTree(int flag) = 0;              // CSProjectView::RefreshTree
-    virtual void RefreshIpSystemTree(int flag) = 0;             // CControllerView::RefreshTree
     virtual void InvalidateCanvas() = 0;
 };
 
@@ -85,7 +82,7 @@ class CWaitCountdown final : public CCountdownCalls, public CDeviceWaitsOwner {
 public:
     // `singleConn`: the USB connection that a countdown may run again.
     // `clock` measures the upload's start delay (the system clock when null).
-    CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
+    CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host, const CScanSessionRoles& roles,
                    CWaitCountdownUnits& units, platform::TimerHost& timers, CUsbConnectCalls& singleConn, const platform::Clock* clock = nullptr);
     CWaitCountdown(const CWaitCountdown&) = delete;
     CWaitCountdown& operator=(const CWaitCountdown&) = delete;
@@ -144,6 +141,7 @@ private:
     CScanContext& m_ctx;
     CAvoipCommandQueue& m_queue;
     CWaitCountdownHost& m_host;
+    CScanSessionRoles m_roles;
     CWaitCountdownUnits& m_units;
     platform::TimerHost& m_timers;
     CUsbConnectCalls& m_singleConn;

@@ -2,6 +2,8 @@
 // asks these what to do and then does it on its widgets.
 #pragma once
 
+#include "shell/devicelogswitches.h"
+
 namespace ControlModes {
 
 constexpr int STANDARD = 0;
@@ -36,7 +38,7 @@ bool IsStandardChecked(int mode); // 32874, ribbon 535
 // Service mode and the three flags it switches on. The flags can only be set
 // while service mode is on; outside it the hidden chords can clear them but
 // never set them.
-class ServiceState {
+class ServiceState final : public CDeviceLogSwitches, public CGuiEventLogHost {
 public:
     int m_bServiceMode = 0;
     int m_bTrafficDetail = 0;
@@ -49,6 +51,11 @@ public:
     void ChordTrafficDetail() { Chord(m_bTrafficDetail); }
     void ChordOptionsA() { Chord(m_bServiceOptionsA); }
     void ChordOptionsB() { Chord(m_bServiceOptionsB); }
+
+    // The traffic detail flag switches the traffic lines and the GUI event log.
+    int GetTrafficLogLevel() const override { return m_bTrafficDetail; }
+    int GetGuiEventLog() const override { return m_bTrafficDetail; }
+    bool IsServiceMode() const override { return m_bServiceMode != 0; }
 
 private:
     void Chord(int& flag) const { flag = m_bServiceMode ? 1 : 0; }

@@ -11,13 +11,14 @@
 #include "platform/cstring.h"
 #include "ui/dragdroptreectrl.h"
 #include "ui/paneview.h"
+#include "scan/scansessionroles.h"
 
 class CQtTreeSink;
 class CSDevice;
 class QTreeWidgetItem;
 struct IODeviceInfo;
 
-class CControllerView : public CPaneView {
+class CControllerView : public CPaneView, public CIpSystemTreeView {
 public:
     static constexpr int IDC_IPSYSTEM_TREE = 701;
     // "Add Video Wall" on a system of the NX2800/NX230 line, whose switcher holds no walls.
@@ -49,7 +50,7 @@ public:
     // Rebuilds the tree from the open system (CSystemFiles::BuildIpSystemTree); with a true
     // flag the first visible item stays in view. The switcher's remembered
     // tree selection is selected again.
-    void RefreshTree(int keepPlace);
+    void RefreshTree(int keepPlace) override;
     // The combo box and the check marks of the link and address buttons.
     void UpdateToolbar();
     CDragDropTreeCtrl* Tree() const;

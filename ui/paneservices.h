@@ -10,6 +10,7 @@
 
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "scan/scansessionroles.h"
 #include "ui/commandids.h"
 
 struct CCmdUI;
@@ -43,17 +44,6 @@ public:
 
 protected:
     ~CPaneCommandHost() = default;
-};
-
-// The Properties pane's toolbar buttons (the pane implements it).
-class CPropertyButtonsHost {
-public:
-    // Pane button `index` (0..3 of the Properties toolbar) gets `state`
-    // (bit 0 enabled, bit 1 check mark).
-    virtual void SetPropertyButtonState(int index, int state) = 0;
-
-protected:
-    ~CPropertyButtonsHost() = default;
 };
 
 // The task panels' theme (the frame's themes implement it).

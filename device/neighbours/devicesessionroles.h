@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "comm/devicelogswitches.h"
+#include "shell/devicelogswitches.h"
 #include "shell/loglines.h"
 #include "comm/stepprompt.h"
 #include "device/scannedunits.h"

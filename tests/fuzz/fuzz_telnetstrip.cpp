@@ -40,7 +40,7 @@ CString Collect(const uint8_t* data, const std::vector<size_t>& pieces)
     Connected connected(session.m_scan, amplifier);
     CTcpClient client;
     CDeviceTcpClient deviceClient;
-    CSharedTcpLink link(client, deviceClient, world.host, world.host, session.m_scan, session.m_singleConn, session.m_selection,
+    CSharedTcpLink link(client, deviceClient, world.host, world.host.Roles(), world.host, session.m_scan, session.m_singleConn, session.m_selection,
                        session.m_waits);
     link.m_bCollectReplies = 1;
     size_t at = 0;

@@ -37,7 +37,7 @@ protected:
     ScanTraffic()
         : timers(clock),
           transport(port),
-          session(host, parts.Links(transport, discovery, probes, timers, nullptr, &host, &host), windowOwner),
+          session(host, host.Roles(), parts.Links(transport, discovery, probes, timers, nullptr, &host, &host), windowOwner),
           ctx(session.m_scan),
           queue(session.m_cmdQueue),
           parser(session.m_replyParser)

@@ -13,25 +13,55 @@
 #include <string>
 #include <vector>
 
+#include "comm/cmdportsockets.h"
 #include "comm/tcpclient.h"
 #include "comm/tftp.h"
 #include "platform/timers.h"
 #include "scan/scansession.h"
 #include "tests/support/deviceownerstubs.h"
 
-// Every operation of the session's host, each recorded by name; the queries
-// answer from the public fields.
-class RecordingSessionHost : public CScanSessionHost, public CScanSessionUnits, public CLogLines {
+// Every operation of the session's host and of its roles, each recorded by
+// name; the queries answer from the public fields.
+class RecordingSessionHost : public CScanSessionHost,
+                             public CScanFrameOwner,
+                             public CObjectPropertiesOwner,
+                             public CPropertyButtonsHost,
+                             public CIpSystemTreeView,
+                             public CSystemConfigCommands,
+                             public CDeviceFilterCommands,
+                             public CProjectLayouts,
+                             public CSwitchFileLists,
+                             public CCmdPortSockets,
+                             public CDeviceLogSwitches,
+                             public CGuiEventLogHost,
+                             public CScanSessionUnits,
+                             public CLogLines {
 public:
+    // The session's roles, all of them this recorder.
+    CScanSessionRoles Roles()
+    {
+        return {.frame = *this,
+                .properties = *this,
+                .propertyButtons = *this,
+                .ipSystemTree = *this,
+                .systemCommands = *this,
+                .filterCommands = *this,
+                .layouts = *this,
+                .switchFiles = *this,
+                .cmdPort = *this,
+                .logSwitches = *this,
+                .guiEventLog = *this};
+    }
+
     // ---- log and modes ----
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
     void AppendLog(const CString& text) override { log.push_back(text); }
     int GetGuiEventLog() const override { return guiEventLog; }
     int GetTrafficLogLevel() const override { return guiEventLog; }
     bool IsServiceMode() const override { return serviceMode; }
-    int GetPreviewSetting() const override { return previewSetting; }
+    int MmsPreviewSetting() const override { return previewSetting; }
     std::time_t GetExportTime() const override { return exportTime; }
-    CDeviceSessionRoles* GetOwner() override { return deviceRoles; }
+    CDeviceSessionRoles* DeviceOwner() override { return deviceRoles; }
 
     // ---- panes, panel, ribbon ----
     void ShowObjectProperties(int kind, void* object) override
@@ -39,7 +69,7 @@ public:
         shown.push_back({kind, object});
         Note("ShowObjectProperties " + std::to_string(kind));
     }
-    void SetPropertiesPaneButton(int position, int state) override
+    void SetPropertyButtonState(int position, int state) override
     {
         Note("SetPropertiesPaneButton " + std::to_string(position) + " " + std::to_string(state));
     }
@@ -55,22 +85,22 @@ public:
         Note(std::string("RefreshUnitRow ") + kinds[unit.kind] +
              (unit.kind == ScannedUnitRef::Device ? "" : " " + std::to_string(unit.index)));
     }
-    void RefreshIpSystemTree(int flag) override { Note("RefreshIpSystemTree " + std::to_string(flag)); }
-    void ReloadSystemList() override { Note("ReloadSystemList"); }
+    void RefreshTree(int flag) override { Note("RefreshIpSystemTree " + std::to_string(flag)); }
+    void ReopenSystem() override { Note("ReloadSystemList"); }
     void SetDeviceFilter(int filter) override { Note("SetDeviceFilter " + std::to_string(filter)); }
     void UpdateDeviceFilterButtons() override { Note("UpdateDeviceFilterButtons"); }
-    void OnUpdateScanCommands() override { Note("OnUpdateScanCommands"); }
+    void UpdateAllCommandUI() override { Note("OnUpdateScanCommands"); }
     void SelectRibbonTab(UINT tabId) override { Note("SelectRibbonTab " + std::to_string(tabId)); }
     bool HasRibbonButton(UINT commandId) const override
     {
         (void)commandId;
         return hasRibbonButtons;
     }
-    void CheckRibbonButton(UINT commandId, bool checked) override
+    void CheckCommand(UINT commandId, bool checked) override
     {
         Note("CheckRibbonButton " + std::to_string(commandId) + (checked ? " on" : " off"));
     }
-    void OnUserLayout(int layout) override { Note("OnUserLayout " + std::to_string(layout)); }
+    void OnProjectLayout(int layout) override { Note("OnUserLayout " + std::to_string(layout)); }
     void BeginWaitCursor() override { Note("BeginWaitCursor"); }
     void EndWaitCursor() override { Note("EndWaitCursor"); }
 
@@ -112,8 +142,12 @@ public:
         Note("SyncInputsFromScan");
     }
     void DownloadSystemConfig() override { Note("DownloadSystemConfig"); }
-    void OnSwitchersRecreated() override { Note("OnSwitchersRecreated"); }
-    void LoadSwitchFiles() override { Note("LoadSwitchFiles"); }
+    void SyncSwitcherGlobals() override { Note("OnSwitchersRecreated"); }
+    bool LoadSwitchFiles() override
+    {
+        Note("LoadSwitchFiles");
+        return true;
+    }
     bool WriteSwitchFile(CSDevice&) override
     {
         Note("WriteSwitchFile");
@@ -128,7 +162,11 @@ public:
         out.insert(out.end(), adapters.begin(), adapters.end());
         return adaptersListed;
     }
-    void CloseAvoipCmdSockets() override { Note("CloseAvoipCmdSockets"); }
+    bool CloseSockets() override
+    {
+        Note("CloseAvoipCmdSockets");
+        return true;
+    }
     void FirmwareUploadStep() override
     {
         Note("FirmwareUploadStep");
@@ -356,7 +394,8 @@ struct SessionRigLinks : SessionRigParts {
 // A whole session on the given host and command port, its timer expiries
 // going to the session.
 struct SessionRig : SessionRigLinks {
-    SessionRig(RecordingSessionHost& host, CAvoipCmdTransport& cmdPort) : session(host, Links(cmdPort, host), windowOwner)
+    SessionRig(RecordingSessionHost& host, CAvoipCmdTransport& cmdPort)
+        : session(host, host.Roles(), Links(cmdPort, host), windowOwner)
     {
         UseScansFolder(session);
         timers.SetCallback([this](UINT key) { session.DispatchTimer(key); });

@@ -30,7 +30,7 @@ TEST_F(FrameDeviceWindow, EachDeviceRoleIsThePartThatDoesItsWork)
     EXPECT_EQ(r.pUsbPorts, &s.m_singleConn);
     EXPECT_EQ(r.pUpgradeSink, &s.m_upgradeSink);
     EXPECT_EQ(r.pLog, &s.Log());
-    EXPECT_EQ(r.pLogSwitches, &frame->SessionHost());
+    EXPECT_EQ(r.pLogSwitches, static_cast<CDeviceLogSwitches*>(&frame->Service()));
     EXPECT_EQ(r.pRecords, &s.m_scan);
     EXPECT_EQ(r.pDevices, &s.m_scan);
     EXPECT_EQ(r.pPreviews, &s.m_previewCaptures);

@@ -29,7 +29,11 @@ public:
         out.insert(out.end(), adapters.begin(), adapters.end());
         return adaptersOk;
     }
-    void CloseAvoipCmdSockets() override { ++socketCloses; }
+    bool CloseSockets() override
+    {
+        ++socketCloses;
+        return true;
+    }
     INT_PTR RunNetworkSelectDialog(CNetSelectChoice& choice) override
     {
         offered = choice;
@@ -49,18 +53,22 @@ public:
         return IDOK;
     }
     void SelectRibbonTab(UINT id) override { tabs.push_back(id); }
-    void CheckRibbonButton(UINT id, bool checked) override { ribbonChecks.push_back({id, checked}); }
+    void CheckCommand(UINT id, bool checked) override { ribbonChecks.push_back({id, checked}); }
     void LoadDeviceTemplate(CSDevice* device) override { templates.push_back(device); }
-    void OnUserLayout(int n) override { layouts.push_back(n); }
+    void OnProjectLayout(int n) override { layouts.push_back(n); }
     void ResetIoLinkMode() override { calls.push_back("io link off"); }
-    void LoadSwitchFiles() override { calls.push_back("switch files"); }
-    void ReloadSystemList() override { calls.push_back("system list"); }
+    bool LoadSwitchFiles() override
+    {
+        calls.push_back("switch files");
+        return true;
+    }
+    void ReopenSystem() override { calls.push_back("system list"); }
     void RefreshDevicesTree(int flag) override
     {
         RecordingScanHost::RefreshDevicesTree(flag);
         calls.push_back("devices tree " + std::to_string(flag));
     }
-    void OnSwitchersRecreated() override { ++switcherHooks; }
+    void SyncSwitcherGlobals() override { ++switcherHooks; }
     // Asked once by every drain of the frame's TCP link.
     bool IsSystemConfigLoadingOpen() const override
     {
@@ -199,7 +207,7 @@ protected:
         : timers(clock),
           waiter(clock, &timers),
           scopedWaiter(waiter),
-          session(host, parts.Links(cmdPort, discovery, pool, timers, nullptr, &host, &host), windowOwner),
+          session(host, host.Roles(), parts.Links(cmdPort, discovery, pool, timers, nullptr, &host, &host), windowOwner),
           ctx(session.m_scan),
           queue(session.m_cmdQueue),
           parser(session.m_replyParser),

@@ -24,7 +24,7 @@ namespace {
 class ScanFileHost : public RecordingScanHost {
 public:
     // The single connections' reset before a read makes the switchers again.
-    void OnSwitchersRecreated() override { ++resets; }
+    void SyncSwitcherGlobals() override { ++resets; }
     // A controller the read selects shows its template on the canvas; the
     // frame's load refreshes the GUI's device-selection page.
     void LoadDeviceTemplate(CSDevice* device) override

@@ -19,14 +19,14 @@ public:
         panels.push_back({kind, object});
         events.push_back("panel");
     }
-    void SetPropertiesPaneButton(int position, int state) override { buttons.push_back({position, state}); }
+    void SetPropertyButtonState(int position, int state) override { buttons.push_back({position, state}); }
     void RefreshDevicesTree(int flag) override
     {
         trees.push_back(flag);
         events.push_back("tree");
     }
     void RefreshUnitRow(const ScannedUnitRef& unit) override { unitRows.push_back(unit); }
-    void RefreshIpSystemTree(int flag) override { ipTrees.push_back(flag); }
+    void RefreshTree(int flag) override { ipTrees.push_back(flag); }
     void SetDeviceFilter(int value) override
     {
         filter = value;
@@ -34,7 +34,7 @@ public:
     }
     void UpdateDeviceFilterButtons() override { events.push_back("filterButtons"); }
     bool HasRibbonButton(UINT) const override { return haveButtons; }
-    void CheckRibbonButton(UINT id, bool checked) override { ribbon[id] = checked; }
+    void CheckCommand(UINT id, bool checked) override { ribbon[id] = checked; }
     void LoadDeviceTemplate(CSDevice* device) override
     {
         templates.push_back(device);
@@ -43,7 +43,7 @@ public:
     void InvalidateCanvas() override { ++repaints; }
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }
-    int GetPreviewSetting() const override { return previewSetting; }
+    int MmsPreviewSetting() const override { return previewSetting; }
     void CloseDeviceLink(CSDevice& device) override
     {
         closed.push_back(&device);

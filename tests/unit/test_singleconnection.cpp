@@ -36,26 +36,30 @@ public:
         calls.push_back("save question");
         return saveAnswer;
     }
-    CDeviceSessionRoles* GetOwner() override { return &frame; }
+    CDeviceSessionRoles* DeviceOwner() override { return &frame; }
     void ShowObjectProperties(int kind, void* object) override
     {
         RecordingScanHost::ShowObjectProperties(kind, object);
         calls.push_back("panel " + std::to_string(kind) + (object ? " object" : ""));
     }
     void LoadDeviceTemplate(CSDevice* device) override { calls.push_back(device ? "canvas device" : "canvas cleared"); }
-    void CheckRibbonButton(UINT id, bool checked) override { ribbon.push_back({id, checked}); }
-    void OnUserLayout(int n) override { calls.push_back("layout " + std::to_string(n)); }
+    void CheckCommand(UINT id, bool checked) override { ribbon.push_back({id, checked}); }
+    void OnProjectLayout(int n) override { calls.push_back("layout " + std::to_string(n)); }
     void RefreshDevicesTree(int flag) override { calls.push_back("devices tree " + std::to_string(flag)); }
     void ResetIoLinkMode() override { calls.push_back("io link off"); }
-    void LoadSwitchFiles() override { calls.push_back("switch files"); }
-    void ReloadSystemList() override { calls.push_back("system list"); }
-    void OnSwitchersRecreated() override { calls.push_back("switchers recreated"); }
+    bool LoadSwitchFiles() override
+    {
+        calls.push_back("switch files");
+        return true;
+    }
+    void ReopenSystem() override { calls.push_back("system list"); }
+    void SyncSwitcherGlobals() override { calls.push_back("switchers recreated"); }
     void OpenDeviceGui(CSDevice* device, int flag) override
     {
         calls.push_back(std::string("open gui ") + (device ? "device " : "none ") + std::to_string(flag));
     }
     // The end of the IP systems' link refresh.
-    void RefreshIpSystemTree(int) override { calls.push_back("ip system links"); }
+    void RefreshTree(int) override { calls.push_back("ip system links"); }
 
     INT_PTR RunEnterIpDialog(CString& address, int& port) override
     {
@@ -284,12 +288,12 @@ protected:
     RigDiscoveryPort discovery;
     RigProbePool probes;
     StubWindowOwner windowOwner;
-    CScanSession session{host, parts.Links(cmdPort, discovery, probes, timers, nullptr, &host, &host), windowOwner};
+    CScanSession session{host, host.Roles(), parts.Links(cmdPort, discovery, probes, timers, nullptr, &host, &host), windowOwner};
     CScanContext& ctx = session.m_scan;
     CAvoipCommandQueue& queue = session.m_cmdQueue;
     FakeConsoleLink link;
     FakePortList ports;
-    CSingleConnection conn{ctx, host, host, host, host, queue, link, ports, timers, session.m_selection};
+    CSingleConnection conn{ctx, host, host.Roles(), host, host, host, queue, link, ports, timers, session.m_selection};
 };
 
 }  // namespace
@@ -451,7 +455,7 @@ TEST_F(SingleConnectionTest, TheFrameLinkRefusesUnusableAddressesAndReportsRefus
     parts.tcpClient.SetNotifyWindow(&window);
     CSharedTcpLink& frameLink = session.m_tcpLink;
     CSharedConsoleLink consoleLink(frameLink);
-    CSingleConnection real(ctx, host, host, host, host, queue, consoleLink, ports, timers, session.m_selection);
+    CSingleConnection real(ctx, host, host.Roles(), host, host, host, queue, consoleLink, ports, timers, session.m_selection);
 
     LoopbackPort refused(false);
     struct Row {

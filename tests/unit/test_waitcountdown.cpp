@@ -55,11 +55,11 @@ public:
     }
     int GetControllerKind(const CSDevice&) const override { return controllerKind; }
     void ReadStatus(CSDevice& device) override { statusReads.push_back(&device); }
-    void CheckRibbonButton(UINT id, bool checked) override { ribbonChecks.push_back({id, checked}); }
+    void CheckCommand(UINT id, bool checked) override { ribbonChecks.push_back({id, checked}); }
     using RecordingScanHost::RefreshSwitcherLinks;
     void RefreshSwitcherLinks(CSDevice& switcher) override { linkRefreshes.push_back(&switcher); }
     void RefreshDevicesTree(int flag) override { devicesTree.push_back(flag); }
-    void RefreshIpSystemTree(int flag) override { ipSystemTree.push_back(flag); }
+    void RefreshTree(int flag) override { ipSystemTree.push_back(flag); }
     void InvalidateCanvas() override { ++canvasRepaints; }
 
     std::vector<Shown> dialogs;
