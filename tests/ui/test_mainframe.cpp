@@ -575,6 +575,14 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
     ASSERT_TRUE(frame->OnCmdMsg(608));
     EXPECT_EQ(frame->Commands().m_nDeviceFilter, filter ^ 2);
 
+    // Selecting the connected device shows every kind again.
+    CSDevice connected;
+    frame->Session().m_scan.m_pConnectedDevice = &connected;
+    frame->Session().m_selection.SelectDevice(&connected, 0);
+    EXPECT_EQ(frame->Commands().m_nDeviceFilter, 255);
+    frame->Session().m_selection.SelectDevice(nullptr, 0);
+    frame->Session().m_scan.m_pConnectedDevice = nullptr;
+
     // Web pages need the site setting: without it nothing opens and the log says why.
     ASSERT_TRUE(frame->OnCmdMsg(319));
     EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"[Project] web_site"), -1);
