@@ -16,7 +16,7 @@
 #include "platform/qt/cdialog.h"
 
 class CSDevice;
-class CStatusLog;
+class CLogFileOwner;
 
 constexpr UINT IDD_ALL_SW_READING = 1747;
 constexpr int IDC_SWREAD_NAME = 1611;
@@ -35,7 +35,7 @@ public:
     // Unbinds a unit whose read is still pending; the units are not deleted.
     ~CDialogAllSwReading() override;
 
-    CStatusLog* m_pLog = nullptr;       // for "Save Status"
+    CLogFileOwner* m_pLog = nullptr;    // for "Save Status"
     CString m_strSwitchName = u" ";   // edit 1611
     std::vector<CSDevice*> m_arrUnits;  // not owned
 
