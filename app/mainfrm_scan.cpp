@@ -44,6 +44,9 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VAULT_TRANSFER_DONE:
         m_vault.OnTransferDone(wParam);
         break;
+    case WM_WAIT_COUNTDOWN:
+        m_session.m_waits.OnPostedCountdown();
+        break;
     default:
         break;
     }

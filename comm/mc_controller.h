@@ -238,9 +238,9 @@ private:
     // Runs the prompt with the tick held off while it is open.
     int AskStepPrompt(const StepPromptRequest& request);
     void Wait(int ms);
-    // Set while the tick waits or a prompt is open: a tick that arrives then
-    // (from the window's event loop) does nothing.
-    bool TickHeld = false;
+    // Counts the waits and prompts open: a tick that arrives then (from the
+    // window's event loop) does nothing. A count, as they nest.
+    int TickHeld = 0;
 
     // ---- reply parser ----
     static McReplyShape ReplyShapeOf(int operation);

@@ -127,7 +127,7 @@ bool AnswerConfigCheckRetryPrompt(CConfigToolTarget& target, int answer)
 
 void DeviceController::OnTick()
 {
-    if (!LogOwner || !Device || TickHeld)
+    if (!LogOwner || !Device || TickHeld > 0)
         return;
     CLinkUnit& d = *Device;
     if (d.SessionState().BaudFallbackState == 1) {
@@ -233,16 +233,16 @@ void DeviceController::DropDevice()
 
 void DeviceController::Wait(int ms)
 {
-    TickHeld = true;
+    ++TickHeld;
     Device->LinkPort().WaitWithEvents(ms);
-    TickHeld = false;
+    --TickHeld;
 }
 
 int DeviceController::AskStepPrompt(const StepPromptRequest& request)
 {
-    TickHeld = true;
+    ++TickHeld;
     const int answer = Device->RunStepPrompt(request);
-    TickHeld = false;
+    --TickHeld;
     return answer;
 }
 

@@ -78,9 +78,10 @@ CSDevice::~CSDevice()
     // A poll timer must not fire for a device that is gone.
     if (Link().PollTimerRunning)
         Link().StopPollTimer();
+    // No pause here: a wait would run the event loop inside the deletion.
+    // ClosePort joins the port's reader thread.
     if (SerialThread) {
         SerialThread->ClosePort();
-        DeviceUi().Wait(100);
         delete SerialThread;
         SerialThread = nullptr;
     }

@@ -300,8 +300,6 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
     m_device.SingleLoadingModal = 0;
     OwnerLoadingFactory factory(*m_device.Owner);
     ReplaceSingleLoadingDialog(m_device.SingleLoadingDialog, factory, m_device, u"Video Firmware File Reading...");
-    // The frame shows the dialog modally when it takes this message.
-    platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
 
     // Over TCP the console link is closed; the image goes by TFTP.
     if (!serialLink)
@@ -310,4 +308,7 @@ void CDeviceFirmware::StartVideoFirmwareUpdate()
     // The upload reports its progress and end into the loading dialog itself.
     m_device.Owner->Firmware().SendFirmwareByTftp(m_device.MainIPAddress, remoteName, m_device.VideoFirmwareImage,
                                                   m_device.VideoFirmwareImageLength, serialLink ? &m_unit.Device() : nullptr);
+    // Last, once the upload is under way: the frame shows the dialog modally
+    // when it takes this message.
+    platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
 }

@@ -104,6 +104,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
     m_device.FirmwareLoadingActive = 1;
     if (m_device.Owner)
         m_device.Owner->Log().LogTimed(u"AutoConfig: Bootloader Starting...\r\n");
+    bool showDialog = false;
     if (m_device.LoadingDialog) {
         m_device.SingleLoadingModal = 1;
         m_device.LoadingDialog->SetDeviceIp(m_device.MainIPAddress);
@@ -112,8 +113,7 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
         OwnerLoadingFactory factory(*m_device.Owner);
         ReplaceSingleLoadingDialog(m_device.SingleLoadingDialog, factory, m_device, u"Bootloader Starting...");
         m_device.SingleLoadingModal = 0;
-        // The frame shows the dialog modally when it takes this message.
-        platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
+        showDialog = true;
     }
     const bool serial = m_device.SerialThread != nullptr;
     m_unit.Link().ReconnectTries = serial ? SERIAL_TRIES : TCP_TRIES;
@@ -131,17 +131,25 @@ void CDeviceFirmwareLoad::OnJumpToBootloaderDone()
             ticks *= 2;
         if (type == 31 && variant != 1)
             ticks = 1200;
+    } else if (IsAvoipType(m_device.DeviceType) && variant == 1) {
+        ticks /= 2;
+    }
+    // The load's next step is set before the link's closing pauses: ticks,
+    // data and messages are handled inside them.
+    DownloadTimeoutTicks = ticks;
+    DownloadStep = 8;
+    if (serial) {
         if (m_device.SerialThread->IsConnected()) {
             m_device.SerialThread->ClosePort();
             DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
         }
     } else {
-        if (IsAvoipType(m_device.DeviceType) && variant == 1)
-            ticks /= 2;
         m_unit.Link().DisconnectTcp();
     }
-    DownloadTimeoutTicks = ticks;
-    DownloadStep = 8;
+    // Last: the frame shows the dialog modally when it takes this message,
+    // once no wait runs.
+    if (showDialog)
+        platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
 }
 
 // ---- the poll tick ----------------------------------------------------------------------
@@ -318,8 +326,6 @@ void CDeviceFirmwareLoad::EndBootSessionByTimeout()
 void CDeviceFirmwareLoad::OnJumpToApplicationDone()
 {
     m_device.LinkState = 2;
-    if (m_device.Owner)
-        m_device.Owner->Panes().BeginWaitCursor();
     const bool serial = m_device.SerialThread != nullptr;
     if (serial) {
         if (m_device.SerialThread->IsConnected()) {
@@ -333,8 +339,20 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
         int seconds = 5;
         if (IsAvoipType(m_device.DeviceType) || m_device.DeviceType == 34)
             seconds = serial ? (m_device.SessionMode == 6 ? 30 : 25) : 15;
-        m_device.Owner->Waits().RunWaitCountdown(1, seconds, false);
+        // The countdown opens once this completion's handling is over; the
+        // load goes on when it ends (OnApplicationRestartWaited).
+        m_unit.Link().ContinueAfterCountdown(CDeviceLink::AfterCountdown::BackFromBootloader);
+        m_device.Owner->Waits().PostWaitCountdown(1, seconds, &m_unit);
+        return;
     }
+    OnApplicationRestartWaited();
+}
+
+void CDeviceFirmwareLoad::OnApplicationRestartWaited()
+{
+    const bool serial = m_device.SerialThread != nullptr;
+    if (m_device.Owner)
+        m_device.Owner->Panes().BeginWaitCursor();
     if (m_device.SessionMode == 6) {
         // The configuration procedure identifies the unit again and goes on.
         if (m_device.SingleLoadingDialog)

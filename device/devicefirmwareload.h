@@ -64,6 +64,8 @@ public:
     // ---- firmware loading supervision ----
     void OnJumpToBootloaderDone() override;
     void OnJumpToApplicationDone() override;
+    // The restart countdown after JumpAP has ended: the link comes back.
+    void OnApplicationRestartWaited() override;
     void OnLoadingTick() override;
     // The multi-unit loading dialog's start and reset of one unit.
     void StartFirmwareLoading(CMultiLoadingTarget* dialog);

@@ -7,6 +7,8 @@
 // hands it to its console session as the unit's port.
 #pragma once
 
+#include <string>
+
 #include "comm/mc_linkunit.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -135,6 +137,12 @@ public:
     // The unit acknowledged an operation of its controller session (code and
     // parameter): the device follows the unit's state.
     void OnResetCommandDone(int operation, int parameter) override;
+    // What the link does once a countdown it asked for has ended.
+    enum class AfterCountdown { None, Reconnect, ReconnectVideo, RetryOpen, BackFromBootloader };
+    // The step to take when the countdown asked for with this unit ends.
+    void ContinueAfterCountdown(AfterCountdown step);
+    // The countdown asked for with this unit has ended: the step it set runs.
+    void OnCountdownEnded();
 
     // ---- received data intake (device/devicelink_intake.cpp) ------------------
     // Bytes a TCP client received for the device (the frame logs them).
@@ -168,6 +176,11 @@ public:
     // download sets it).
     int TextCaptureFlag = 0;
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
+    // Set while received bytes are handed on; bytes that come meanwhile (a
+    // reply's handling waits) are taken after them, never inside them.
+    int IntakeBusy = 0;
+    bool IntakeDrainAgain = false;
+    std::string PendingIntake;
     // Set while the device's TFTP link (device/devicetftplink.h) exchanges
     // packets over the serial/USB port: the UI thread leaves the port and its
     // queue to it.
@@ -205,11 +218,19 @@ private:
     // type codes cleared).
     bool RunProcedureDetectionPrompt(CConfigToolTarget& target);
     void RestartAndReconnect(int operation);
+    void ReconnectAfterRestart(int operation, bool sameSubnet);
     void ChangeVideoNetworkAndReconnect();
+    void ReconnectAfterVideoChange();
+    void ReopenAfterRetryCountdown();
     bool ReopenLinkAfterRestart();
     void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
+    void TakeUsbQueue();
+    void TakeReceivedBytes(const BYTE* data, int count);
     void AppendReceivedText(const CString& text);
     void ApplyBaudFallback(bool updateScanDialog);
 
     CUnit& m_unit;
+    AfterCountdown m_afterCountdown = AfterCountdown::None;
+    int m_restartOperation = 0;
+    bool m_restartSameSubnet = true;
 };

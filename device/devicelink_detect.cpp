@@ -74,6 +74,10 @@ void CDeviceLink::OnDetectTimer()
     // serial/USB controller link.
     if (d.SerialThread && (RetryWaitFlag || TftpOverSerialActive))
         return;
+    // A countdown (a restart, a new system ID) holds every controller link:
+    // nothing is sent to a unit that is restarting, and no reply is given up.
+    if (d.Owner->Waits().HoldsUnitTicks())
+        return;
     if (d.Controller)
         d.Controller->OnTick();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "device/csdevicerecord.h"
@@ -55,6 +56,29 @@ void CDeviceLink::AppendReceivedText(const CString& text)
 
 void CDeviceLink::OnUsbDataMessage(WPARAM, LPARAM)
 {
+    // A reply's handling may wait, and this message comes again inside the
+    // wait: the bytes stay queued, and the intake further up the stack takes
+    // them, in order, once it has handed on its own.
+    if (IntakeBusy != 0 && !TextCaptureFlag) {
+        IntakeDrainAgain = true;
+        return;
+    }
+    // Captured text is only appended: a capture waiting inside a reply's
+    // handling takes it as it comes.
+    if (IntakeBusy != 0) {
+        TakeUsbQueue();
+        return;
+    }
+    IntakeBusy = 1;
+    do {
+        IntakeDrainAgain = false;
+        TakeUsbQueue();
+    } while (IntakeDrainAgain);
+    IntakeBusy = 0;
+}
+
+void CDeviceLink::TakeUsbQueue()
+{
     CSDeviceRecord& d = m_unit.Record();
     // The port id is not needed: the device drains its own queue. A TFTP
     // upload over the link and a block exchange take their answers from the
@@ -95,6 +119,28 @@ void CDeviceLink::OnSerialDataReceived(const BYTE* data, int count)
         ApplyBaudFallback(false);
         return;
     }
+    // Bytes handed on inside a reply's wait are kept and taken in order once
+    // the intake further up the stack has handed on its own.
+    if (IntakeBusy != 0 && TextCaptureFlag) {
+        TakeReceivedBytes(data, count);
+        return;
+    }
+    if (IntakeBusy != 0) {
+        PendingIntake.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
+        return;
+    }
+    IntakeBusy = 1;
+    TakeReceivedBytes(data, count);
+    while (!PendingIntake.empty()) {
+        const std::string next = std::move(PendingIntake);
+        PendingIntake.clear();
+        TakeReceivedBytes(reinterpret_cast<const BYTE*>(next.data()), static_cast<int>(next.size()));
+    }
+    IntakeBusy = 0;
+}
+
+void CDeviceLink::TakeReceivedBytes(const BYTE* data, int count)
+{
     const bool downloading = IsBootDownloadRunning();
     if (TextCaptureFlag) {
         std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[static_cast<size_t>(count) + 1]);

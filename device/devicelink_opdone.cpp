@@ -101,8 +101,10 @@ void CDeviceLink::OnResetCommandDone(int operation, int parameter)
     case MC_OP_SPAETIPB: ChangeVideoNetworkAndReconnect(); return;
     case MC_OP_SPCSID: {
         d.SystemID = d.NewSystemID;
+        // The unit restarts with its new ID. The countdown opens once this
+        // reply's handling is over; nothing is sent to the unit until it ends.
         if (!d.SystemIdCountdownFlag && d.Owner)
-            d.Owner->Waits().RunWaitCountdown(1, 10, false);
+            d.Owner->Waits().PostWaitCountdown(1, 10, nullptr);
         d.SystemIdCountdownFlag = 0;
         return;
     }
@@ -314,11 +316,22 @@ void CDeviceLink::RestartAndReconnect(int operation)
             if (const char16_t* address = FactoryAddress(d.DeviceType, d.MainVersionNumber))
                 d.MainIPAddress = d.NewMainIPAddress = address;
         }
-        d.Owner->Waits().RunWaitCountdown(1, RestartCountdownSeconds(operation, d.DeviceType, d.SpecControl), false);
-    } else {
-        DeviceUi().Wait(d.DeviceType == 34 ? 15000 : 5000);
+        // The countdown opens once this completion's handling is over; the
+        // link reconnects when it ends (OnCountdownEnded).
+        m_afterCountdown = AfterCountdown::Reconnect;
+        m_restartOperation = operation;
+        m_restartSameSubnet = sameSubnet;
+        d.Owner->Waits().PostWaitCountdown(1, RestartCountdownSeconds(operation, d.DeviceType, d.SpecControl), &m_unit);
+        return;
     }
+    // Without a frame there is no event loop to come back from.
+    DeviceUi().Wait(d.DeviceType == 34 ? 15000 : 5000);
+    ReconnectAfterRestart(operation, sameSubnet);
+}
 
+void CDeviceLink::ReconnectAfterRestart(int operation, bool sameSubnet)
+{
+    CSDeviceRecord& d = m_unit.Record();
     if (d.ConnectionKind == 2 || d.ConnectionKind == 0) {
         if (!ReopenLinkAfterRestart())
             return;
@@ -350,10 +363,17 @@ void CDeviceLink::ChangeVideoNetworkAndReconnect()
     if (d.Owner) {
         d.Owner->Panes().RefreshDevicePanelIfCurrent(&m_unit.Device());
         d.Owner->Selection().RefreshDeviceTree(nullptr);
-        d.Owner->Waits().RunWaitCountdown(1, 50, false);
-    } else {
-        DeviceUi().Wait(30000);
+        m_afterCountdown = AfterCountdown::ReconnectVideo;
+        d.Owner->Waits().PostWaitCountdown(1, 50, &m_unit);
+        return;
     }
+    DeviceUi().Wait(30000);
+    ReconnectAfterVideoChange();
+}
+
+void CDeviceLink::ReconnectAfterVideoChange()
+{
+    CSDeviceRecord& d = m_unit.Record();
     if (d.ConnectionKind == 2 || d.ConnectionKind == 0) {
         if (!ReopenLinkAfterRestart())
             return;
@@ -363,4 +383,31 @@ void CDeviceLink::ChangeVideoNetworkAndReconnect()
     }
     if (d.Controller)
         d.Controller->OpenSession(IsAvoipType(d.DeviceType) ? 4 : 1);
+}
+
+void CDeviceLink::ContinueAfterCountdown(AfterCountdown step)
+{
+    m_afterCountdown = step;
+}
+
+void CDeviceLink::OnCountdownEnded()
+{
+    const AfterCountdown step = m_afterCountdown;
+    m_afterCountdown = AfterCountdown::None;
+    switch (step) {
+    case AfterCountdown::None:
+        return;
+    case AfterCountdown::Reconnect:
+        ReconnectAfterRestart(m_restartOperation, m_restartSameSubnet);
+        return;
+    case AfterCountdown::ReconnectVideo:
+        ReconnectAfterVideoChange();
+        return;
+    case AfterCountdown::RetryOpen:
+        ReopenAfterRetryCountdown();
+        return;
+    case AfterCountdown::BackFromBootloader:
+        m_unit.FirmwareLoad().OnApplicationRestartWaited();
+        return;
+    }
 }

@@ -70,17 +70,25 @@ void CDeviceLink::RetryOpenLink()
     ClearLinkTicks();
     if (!d.Owner)
         return;
-    d.Owner->Panes().BeginWaitCursor();
-
     if (!d.SerialThread)
         DisconnectTcp();
     else if (d.SerialThread->IsConnected())
         d.SerialThread->ClosePort();
 
+    // The reply that asked for this is still being handled: the countdown
+    // opens once it is over, and the link reopens when it ends.
     RetryWaitFlag = 1;
-    d.Owner->Waits().RunWaitCountdown(1, RESTART_COUNTDOWN_SECONDS, false);
-    RetryWaitFlag = 0;
+    m_afterCountdown = AfterCountdown::RetryOpen;
+    d.Owner->Waits().PostWaitCountdown(1, RESTART_COUNTDOWN_SECONDS, &m_unit);
+}
 
+void CDeviceLink::ReopenAfterRetryCountdown()
+{
+    CSDeviceRecord& d = m_unit.Record();
+    RetryWaitFlag = 0;
+    if (!d.Owner)
+        return;
+    d.Owner->Panes().BeginWaitCursor();
     ClearLinkTicks();
     ReconnectTries = REOPEN_TRIES;
     if (!d.SerialThread) {

@@ -14,4 +14,6 @@ public:
     virtual void StartBootloaderDownload() = 0;
     virtual void OnJumpToBootloaderDone() = 0;
     virtual void OnJumpToApplicationDone() = 0;
+    // The countdown of the unit's restart into its application has ended.
+    virtual void OnApplicationRestartWaited() = 0;
 };

@@ -31,6 +31,8 @@ constexpr UINT WM_WEBGRAB_DONE = 6321;
 // A file-vault transfer has ended (scan/filevault.h).
 constexpr UINT WM_VAULT_TRANSFER_DONE = 6322;
 constexpr UINT WM_WEBGRAB_PROGRESS = 6323;
+// A countdown asked for where no modal may run (scan/waitcountdown.h).
+constexpr UINT WM_WAIT_COUNTDOWN = 6324;
 constexpr UINT WM_STEP_DONE = 1616;
 
 // Every posted message of the program, one number each: a window that takes
@@ -55,6 +57,7 @@ inline constexpr WindowMessage WINDOW_MESSAGES[] = {
     {WM_WEBGRAB_DONE, "WM_WEBGRAB_DONE"},
     {WM_VAULT_TRANSFER_DONE, "WM_VAULT_TRANSFER_DONE"},
     {WM_WEBGRAB_PROGRESS, "WM_WEBGRAB_PROGRESS"},
+    {WM_WAIT_COUNTDOWN, "WM_WAIT_COUNTDOWN"},
     {WM_STEP_DONE, "WM_STEP_DONE"},
 };
 

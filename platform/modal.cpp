@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/nestedloops.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 
@@ -13,6 +14,7 @@ std::atomic<ModalHook*> g_hook{nullptr};
 
 int ShowBox(const CString& text, const CString& caption, UINT type)
 {
+    NestedLoopScope nested;
     if (ModalHook* hook = g_hook.load())
         return hook->ShowMessageBox(text, caption, type);
     std::fprintf(stderr, "message box without a hook: [%s] %s\n", caption.ToUtf8().c_str(), text.ToUtf8().c_str());

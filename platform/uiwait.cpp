@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/nestedloops.h"
+
 namespace platform {
 
 namespace {
@@ -53,6 +55,7 @@ WaitResult WaitOnUiThread(UINT ms)
 WaitResult WaitOnUiThread(const WaitRequest& request)
 {
     UiWaiter* w = g_waiter.load();
+    NestedLoopScope nested;
     return (w ? *w : static_cast<UiWaiter&>(g_sleeping)).Wait(request);
 }
 

@@ -223,6 +223,15 @@ CSDevice* CScanContext::FindListed(const CUnit* unit) const
     return nullptr;
 }
 
+bool CScanContext::HoldsDevice(const CSDevice* device) const
+{
+    if (!device)
+        return false;
+    if (device == m_pConnectedDevice || device == m_pGuiDevice || device == m_pSelectedDevice)
+        return true;
+    return FindListed(device) == device;
+}
+
 bool IsScanCommandChecked(unsigned commandId, int scanKind)
 {
     switch (commandId) {

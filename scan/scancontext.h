@@ -164,6 +164,10 @@ public:
     // The listed device that is the unit (null when none is); compares
     // addresses only, so the unit may be one deleted since.
     CSDevice* FindListed(const CUnit* unit) const;
+    // True when the pointer names a device the session still holds: the
+    // connected, GUI or selected device or one of its lists. A pointer kept
+    // across a wait or a posted message is checked here before it is used.
+    bool HoldsDevice(const CSDevice* device) const;
 };
 
 // The ribbon's connection buttons show the last way units were found: 492

@@ -10,6 +10,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
+#include "platform/nestedloops.h"
 #include "platform/uiwait.h"
 #include "scan/scancontext.h"
 #include "scan/waitcountdown.h"
@@ -54,12 +55,6 @@ CSharedTcpLink::CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClien
 {
 }
 
-bool CSharedTcpLink::IsLiveDevice(const CSDevice* device) const
-{
-    return device && (device == m_ctx.m_pConnectedDevice || device == m_ctx.m_pGuiDevice ||
-                      device == m_ctx.m_pSelectedDevice || m_ctx.ListOf(device) != nullptr);
-}
-
 bool CSharedTcpLink::IsTcpConnected() const
 {
     return m_client.IsConnected();
@@ -77,6 +72,9 @@ bool CSharedTcpLink::ConnectTcp(const CString& host, const CString& port)
     if (IsTcpConnected()) {
         DisconnectTcp();
         platform::WaitOnUiThread(1000);
+        // A reconnect run by a timer during the wait already opened this link.
+        if (IsTcpConnectedTo(host, port))
+            return true;
     }
     const uint16_t portNumber = PortNumber(port);
     m_client.SetHostAddress(host);
@@ -166,10 +164,15 @@ CUnit* CSharedTcpLink::GetTcpLinkDevice() const
 
 void CSharedTcpLink::HoldTcpRxRing(bool hold)
 {
-    if (hold && m_nReceiveBusy == 0)
+    if (hold && m_nReceiveBusy == 0) {
         m_nReceiveBusy = HOLD_FOR_READER;
-    else if (!hold && m_nReceiveBusy == HOLD_FOR_READER)
+    } else if (!hold && m_nReceiveBusy == HOLD_FOR_READER) {
         m_nReceiveBusy = 0;
+        // What the reader left, and what came while it held the ring, is drained now.
+        if (m_bDrainAgain || !m_client.Ring().IsEmpty())
+            platform::PostToMainWindow(platform::WM_TCPCLIENT_DATA, 0, 0);
+        m_bDrainAgain = false;
+    }
 }
 
 bool CSharedTcpLink::StripsTelnet() const
@@ -209,12 +212,26 @@ int CSharedTcpLink::DrainRing(BYTE* buffer, bool strip)
 
 LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
 {
-    if (m_client.Ring().IsEmpty())
+    // A drain further up the stack (or the reader holding the ring) takes
+    // these bytes when it comes back: it is told to look again.
+    if (m_nReceiveBusy != 0) {
+        m_bDrainAgain = true;
         return 1;
+    }
+    // Bytes that arrive while one drain hands its bytes on (a reply's
+    // handling may wait) are taken by the next round, not left in the ring.
+    do {
+        m_bDrainAgain = false;
+        if (m_client.Ring().IsEmpty())
+            return 1;
+        DrainOnce();
+    } while (m_bDrainAgain && m_nReceiveBusy == 0);
+    return 1;
+}
+
+void CSharedTcpLink::DrainOnce()
+{
     const bool strip = StripsTelnet();
-    // A drain further up the stack takes these bytes when it comes back.
-    if (m_nReceiveBusy != 0)
-        return 1;
     m_nReceiveBusy = 1;
     BYTE buffer[BUFFER_SIZE];
     const int n = DrainRing(buffer, strip);
@@ -232,13 +249,12 @@ LRESULT CSharedTcpLink::OnTcpClientData(WPARAM, LPARAM)
             target = m_ctx.m_pSelectedDevice;
         if (target) {
             target->Link().OnSerialDataReceived(buffer, n);
-            if (IsLiveDevice(target) && !target->SingleLoadingModal && m_roles.guiEventLog.GetGuiEventLog() > 0)
+            if (m_ctx.HoldsDevice(target) && !target->SingleLoadingModal && m_roles.guiEventLog.GetGuiEventLog() > 0)
                 m_log.AppendLog(m_log.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
                                  CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
         }
     }
     m_nReceiveBusy = 0;
-    return 1;
 }
 
 CString CSharedTcpLink::TakeReceivedTextUntil(const CString& delimiter)
@@ -278,7 +294,7 @@ LRESULT CSharedTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
         return 1;
     // lParam names the device; a pointer the frame no longer holds is not used.
     CSDevice* device = reinterpret_cast<CSDevice*>(lParam);
-    if (!IsLiveDevice(device))
+    if (!m_ctx.HoldsDevice(device))
         return 1;
     BYTE buffer[BUFFER_SIZE];
     const int n = m_deviceClient.Ring().Take(buffer, BUFFER_SIZE - 1);
@@ -307,8 +323,14 @@ LRESULT CSharedTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-LRESULT CSharedTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
+LRESULT CSharedTcpLink::OnBootloaderStarted(WPARAM wParam, LPARAM lParam)
 {
+    // The loading dialog runs modally and its end may delete the unit: not
+    // inside a wait of the procedure that posted it, which still works on it.
+    if (!platform::AtTopOfLoop()) {
+        platform::DeferToTopOfLoop(platform::WM_BOOTLOADER_STARTED, wParam, lParam);
+        return 1;
+    }
     CSDevice* d = m_ctx.m_pGuiDevice;
     if (!d)
         d = m_ctx.m_pSelectedDevice;
@@ -318,6 +340,9 @@ LRESULT CSharedTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
         return 1;
     d->SingleLoadingModal = 1;
     const bool shown = m_host.RunSingleLoadingDialog(*d);
+    // The session may have let the unit go while the dialog ran.
+    if (!m_ctx.HoldsDevice(d))
+        return 1;
     d->SingleLoadingModal = 0;
     if (!shown)
         return 1;

@@ -86,13 +86,14 @@ public:
     // 3 while a device reads the ring itself (HOLD_FOR_READER).
     int m_nReceiveBusy = 0;
     static constexpr int HOLD_FOR_READER = 3;
+    // Data came while the ring was busy: the drain looks again once it is free.
+    bool m_bDrainAgain = false;
     // 1 while the single-unit rescan collects replies: no trimming then.
     BYTE m_bCollectReplies = 0;
 
 private:
-    // True when the pointer names a device the session still holds. A
-    // message's lParam is checked here before it is used as a device.
-    bool IsLiveDevice(const CSDevice* device) const;
+    // One drain of the ring into the collected text or the link's device.
+    void DrainOnce();
     bool StripsTelnet() const;
     int DrainRing(BYTE* buffer, bool strip);
     CString TargetIpText() const;

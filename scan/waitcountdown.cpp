@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "device/csdevice.h"
+#include "platform/messages.h"
+#include "platform/nestedloops.h"
+#include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/scancontext.h"
 
@@ -29,17 +32,40 @@ void CWaitCountdown::MarkUploadTime(bool count)
 
 // ---- countdown ------------------------------------------------------------------------
 
+void CWaitCountdown::WaitForOpenCountdown()
+{
+    platform::WaitRequest r;
+    // The countdown's own ticks end it; the bound only guards a lost dialog.
+    r.ms = static_cast<UINT>(std::max(m_nCountdown, 0) + 2) * COUNTDOWN_PERIOD_MS;
+    r.until = [this] { return !m_bWaitDialogOpen && !m_bPopUpWaitOpen; };
+    platform::WaitOnUiThread(r);
+}
+
 void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
 {
-    m_nCountdown = seconds;
-    if (m_bWaitDialogFlag)
+    if (m_bWaitDialogFlag) {
+        // Inside an open countdown: that one lasts long enough for both, and
+        // this caller goes on only when it has ended.
+        if (seconds > m_nCountdown) {
+            m_nCountdown = seconds;
+            if (m_bWaitDialogOpen)
+                m_host.UpdateWaitDialog(m_nCountdown);
+        }
+        WaitForOpenCountdown();
         return;
+    }
+    m_nCountdown = seconds;
     if (UploadPending())
         MarkUploadTime(true);
     m_bWaitDialogFlag = 1;
     m_bWaitDialogOpen = true;
     m_timers.SetTimer(TIMER_KEY_COUNTDOWN, COUNTDOWN_PERIOD_MS);
-    m_host.RunWaitDialog(kind, m_nCountdown);
+    {
+        // The caller waits inside the dialog: nothing that opens a dialog or
+        // deletes devices runs there.
+        platform::NestedLoopScope waiting;
+        m_host.RunWaitDialog(kind, m_nCountdown);
+    }
     m_bWaitDialogFlag = 0;
     m_bWaitDialogOpen = false;
 
@@ -51,17 +77,59 @@ void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
         m_singleConn.OnUsbDevice();
 }
 
+void CWaitCountdown::PostWaitCountdown(int kind, int seconds, CUnit* resume)
+{
+    m_posted.push_back({kind, seconds, resume ? &resume->Device() : nullptr});
+    // Asked for inside an open countdown: that one is the one that answers it.
+    if (m_bWaitDialogFlag && seconds > m_nCountdown) {
+        m_nCountdown = seconds;
+        if (m_bWaitDialogOpen)
+            m_host.UpdateWaitDialog(m_nCountdown);
+    }
+    if (m_posted.size() == 1)
+        platform::PostToMainWindow(platform::WM_WAIT_COUNTDOWN, 0, 0);
+}
+
+void CWaitCountdown::OnPostedCountdown()
+{
+    if (m_posted.empty())
+        return;
+    if (!platform::AtTopOfLoop()) {
+        platform::DeferToTopOfLoop(platform::WM_WAIT_COUNTDOWN, 0, 0);
+        return;
+    }
+    const int kind = m_posted.front().kind;
+    int seconds = 0;
+    for (const PostedCountdown& p : m_posted)
+        seconds = std::max(seconds, p.seconds);
+    // The requests stay listed while the countdown runs: the ticks stay held,
+    // and one asked for meanwhile is answered by this run.
+    RunWaitCountdown(kind, seconds, false);
+    std::vector<PostedCountdown> due;
+    due.swap(m_posted);
+    for (const PostedCountdown& p : due)
+        if (p.resume && m_ctx.HoldsDevice(p.resume))
+            p.resume->Link().OnCountdownEnded();
+}
+
 void CWaitCountdown::RunPopUpWait(int seconds)
 {
-    m_nCountdown = seconds;
-    if (m_bWaitDialogFlag)
+    if (m_bWaitDialogFlag) {
+        if (seconds > m_nCountdown)
+            m_nCountdown = seconds;
+        WaitForOpenCountdown();
         return;
+    }
+    m_nCountdown = seconds;
     if (UploadPending())
         MarkUploadTime(true);
     m_bWaitDialogFlag = 1;
     m_bPopUpWaitOpen = true;
     m_timers.SetTimer(TIMER_KEY_COUNTDOWN, COUNTDOWN_PERIOD_MS);
-    m_host.RunPopUpWaitDialog(m_nCountdown);
+    {
+        platform::NestedLoopScope waiting;
+        m_host.RunPopUpWaitDialog(m_nCountdown);
+    }
     m_bWaitDialogFlag = 0;
     m_bPopUpWaitOpen = false;
 }

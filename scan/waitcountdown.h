@@ -8,6 +8,8 @@
 // of keys 4 and 10 (DispatchTimer). UI thread only.
 #pragma once
 
+#include <vector>
+
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
@@ -89,10 +91,16 @@ public:
 
     // ---- countdown ----------------------------------------------------------------
     // Shows the countdown modally and returns when it has ended. While one is
-    // open a call only replaces the remaining seconds and returns at once.
+    // open a call lengthens it to at least `seconds` and returns when it ends.
     // With `rescanUsb` the USB connection runs again afterwards when the
     // single-connection device is idle and not loading.
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
+    // Asks for the countdown by message 6324 (OnPostedCountdown) and returns.
+    void PostWaitCountdown(int kind, int seconds, CUnit* resume) override;
+    bool HoldsUnitTicks() const override { return m_bWaitDialogFlag != 0 || !m_posted.empty(); }
+    // Message 6324: at the top of the event loop, the countdowns asked for
+    // run as one (the longest), then each unit that asked goes on.
+    void OnPostedCountdown();
     // The seconds-only variant with the pop-up wait window; never rescans.
     void RunPopUpWait(int seconds);
     // Tick of key 4.
@@ -156,4 +164,13 @@ private:
     // them and when their modal run ends, so a late tick finds none.
     bool m_bWaitDialogOpen = false;
     bool m_bPopUpWaitOpen = false;
+    // Countdowns asked for and not run yet.
+    struct PostedCountdown {
+        int kind;
+        int seconds;
+        CSDevice* resume;
+    };
+    std::vector<PostedCountdown> m_posted;
+    // Waits with the countdown shown until it ends (a countdown asked for inside it).
+    void WaitForOpenCountdown();
 };

@@ -237,9 +237,17 @@ public:
     virtual bool IsStatusReadOn() const = 0;
     virtual void OnReadStatus() = 0;
     // The modal wait countdown of the given kind; with rescanUsb the USB ports
-    // are searched again at its end. Returns when it ends, at once when one is
-    // already shown.
+    // are searched again at its end. Returns when it ends; one asked for while
+    // another is shown lengthens that one and returns when it ends.
     virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) = 0;
+    // The countdown asked for where no modal may run (a reply, an operation's
+    // completion, a posted message): it opens at the top of the event loop and
+    // this returns at once. From now until it has ended the units' controllers
+    // send nothing. `resume`, when given and still held by the session at the
+    // end, goes on with its link's next step (CDeviceLink::OnCountdownEnded).
+    virtual void PostWaitCountdown(int kind, int seconds, CUnit* resume) = 0;
+    // True while a countdown is shown or asked for: the controllers' ticks are held.
+    virtual bool HoldsUnitTicks() const = 0;
 };
 
 // The network scan command (CNetworkScan).

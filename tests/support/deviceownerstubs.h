@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "device/devicelink.h"
 #include "device/neighbours/devicesessionroles.h"
+#include "device/unit.h"
 #include "gui/edithistory.h"
 
 // Every role of a device session as one interface: a test host that takes
@@ -254,6 +256,18 @@ public:
     {
         (void)kind, (void)seconds, (void)rescanUsb;
     }
+    // Runs the countdown asked for at once, through RunWaitCountdown, and the
+    // unit goes on: what the session does once the asking reply is handled.
+    void PostWaitCountdown(int kind, int seconds, CUnit* resume) override
+    {
+        postedCountdowns.push_back(seconds);
+        RunWaitCountdown(kind, seconds, false);
+        if (resume)
+            resume->Link().OnCountdownEnded();
+    }
+    bool HoldsUnitTicks() const override { return holdUnitTicks; }
+    std::vector<int> postedCountdowns;
+    bool holdUnitTicks = false;
     // ---- unit lists ----
     std::vector<CUnit*> GetEncoderUnits() const override { return {}; }
     std::vector<CUnit*> GetDecoderUnits() const override { return {}; }
@@ -412,6 +426,11 @@ public:
     {
         m_inner.Waits().RunWaitCountdown(kind, seconds, rescanUsb);
     }
+    void PostWaitCountdown(int kind, int seconds, CUnit* resume) override
+    {
+        m_inner.Waits().PostWaitCountdown(kind, seconds, resume);
+    }
+    bool HoldsUnitTicks() const override { return m_inner.Waits().HoldsUnitTicks(); }
     // ---- unit lists ----
     std::vector<CUnit*> GetEncoderUnits() const override { return m_inner.Devices().GetEncoderUnits(); }
     std::vector<CUnit*> GetDecoderUnits() const override { return m_inner.Devices().GetDecoderUnits(); }

@@ -108,7 +108,8 @@ TEST(CSDeviceRecord, DestructionStopsTheLinksInOrder)
     CSDevice host;
     d->HostDevice = &host;
     d.reset();
-    const std::vector<std::string> expected = {"close port", "wait 100", "delete serial thread",
+    // No pause: a destructor that waited would run the event loop inside the deletion.
+    const std::vector<std::string> expected = {"close port", "delete serial thread",
                                                "disconnect, controller deleted", "delete tcp client",
                                                "delete project"};
     EXPECT_EQ(log, expected);

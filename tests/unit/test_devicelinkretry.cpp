@@ -171,7 +171,9 @@ TEST_F(DeviceLinkRetry, PortThatNeverReopensIsTriedSixTimesThenGivenUp)
 
         unit.Link().RetryOpenLink();
 
-        std::vector<std::string> expected = {"wait cursor", "countdown 1 80"};
+        // The reply that asked is handled before the countdown; the wait
+        // cursor shows while the link is tried again.
+        std::vector<std::string> expected = {"countdown 1 80", "wait cursor"};
         const std::vector<std::string> retries = Repeat({c.retryLine, "wait 4000"}, 5);
         expected.insert(expected.end(), retries.begin(), retries.end());
         expected.insert(expected.end(), {"wait 100", c.lostLine, "gui none", "arrow cursor"});
@@ -237,7 +239,7 @@ TEST_F(DeviceLinkRetry, TcpLinkIsClosedAndReconnectedAfterTheCountdown)
 
     unit.Link().RetryOpenLink();
 
-    const std::vector<std::string> expected = {"wait cursor", "disconnect", "countdown 1 80", "connect 10.0.0.7:23",
+    const std::vector<std::string> expected = {"disconnect", "countdown 1 80", "wait cursor", "connect 10.0.0.7:23",
                                                "arrow cursor"};
     EXPECT_EQ(frame.events, expected);
     EXPECT_EQ(controller->PendingAction, SESSION_READ_CONFIGURATION);

@@ -16,6 +16,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
+#include "platform/nestedloops.h"
 #include "platform/uiwait.h"
 #include "scan/sharedtcplink.h"
 #include "tests/support/devicetestsupport.h"
@@ -28,7 +29,12 @@ class FakeLinkHost : public RecordingScanHost {
 public:
     int GetGuiEventLog() const override { return guiEventLog; }
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
-    void AppendLog(const CString& text) override { log.push_back(text); }
+    void AppendLog(const CString& text) override
+    {
+        log.push_back(text);
+        if (onLog)
+            onLog();
+    }
     bool IsSystemConfigLoadingOpen() const override { return loadingOpen; }
     bool HasSystemConfigLoadingUnit() const override { return loadingUnit; }
     // The USB connection's first step is the save question: answered with
@@ -44,8 +50,12 @@ public:
             return false;
         dialogRuns.push_back(&device);
         modalFlagDuringRun = device.SingleLoadingModal;
+        if (onDialog)
+            onDialog();
         return true;
     }
+    std::function<void()> onLog;
+    std::function<void()> onDialog;
 
     int guiEventLog = 0;
     bool loadingOpen = false;
@@ -629,4 +639,79 @@ TEST_F(SharedTcpLinkTest, BootloaderStartedTakesTheGuiDeviceFirst)
     ctx.m_pConnectedDevice = nullptr;
     EXPECT_EQ(link.OnBootloaderStarted(0, 0), 1);
     EXPECT_EQ(host.dialogRuns.size(), 3u);
+}
+
+// Bytes that come while a drain hands its bytes on (the reply's handling
+// runs a wait, and the data message is taken inside it) are taken by that
+// drain once it is done, in order: nothing is left in the ring for a later
+// reply to be mistaken for.
+TEST_F(SharedTcpLinkTest, DataThatArrivesWhileADrainHandsItsBytesOnIsTakenByThatDrain)
+{
+    Unit selected(10);
+    ctx.m_pSelectedDevice = &selected.device;
+    host.guiEventLog = 1;
+    int nested = 0;
+    host.onLog = [&] {
+        if (nested++ == 0) {
+            Arrive("ZV-Unit-38");
+            EXPECT_EQ(link.OnTcpClientData(1, 0), 1);  // inside the outer drain: left to it
+            EXPECT_EQ(selected.Received(), Bytes("OK\r"));
+        }
+    };
+    Arrive("OK\r");
+    EXPECT_EQ(link.OnTcpClientData(1, 0), 1);
+    EXPECT_EQ(selected.Received(), Bytes("OK\rZV-Unit-38"));
+    EXPECT_EQ(client.Ring().GetCount(), 0);
+    ASSERT_EQ(host.log.size(), 2u);
+    EXPECT_EQ(host.log[1], u"12:00:00    R(10.0.0.5)[10]>> ZV-Unit-38\r\n");
+    EXPECT_EQ(link.m_nReceiveBusy, 0);
+}
+
+// A reader that held the ring leaves what came meanwhile to a drain that
+// the link asks for itself when it lets the ring go.
+TEST_F(SharedTcpLinkTest, ReleasingTheReadersHoldAsksForADrainOfWhatCameMeanwhile)
+{
+    auto window = std::make_shared<platform::CollectingTarget>();
+    platform::SetMainWindowTarget(window);
+    Unit selected(10);
+    ctx.m_pSelectedDevice = &selected.device;
+    link.HoldTcpRxRing(true);
+    Arrive("OK\r");
+    link.OnTcpClientData(1, 0);
+    EXPECT_TRUE(selected.Received().empty());
+    EXPECT_EQ(window->Pending(), 0u);
+    link.HoldTcpRxRing(false);
+    LRESULT result = 0;
+    EXPECT_EQ(window->Pump([&](const platform::Message& m) { link.HandleMessage(m.message, m.wParam, m.lParam, result); }), 1);
+    EXPECT_EQ(selected.Received(), Bytes("OK\r"));
+    platform::SetMainWindowTarget(nullptr);
+}
+
+// The loading dialog opens at the top of the loop only: asked for inside a
+// wait, it runs once the wait has ended. A unit the session let go while the
+// dialog ran is not touched afterwards.
+TEST_F(SharedTcpLinkTest, BootloaderStartedInsideAWaitRunsTheDialogOnlyOnceTheWaitHasEnded)
+{
+    auto window = std::make_shared<platform::CollectingTarget>();
+    platform::SetMainWindowTarget(window);
+    CSingleLoadingTarget* const dialog = reinterpret_cast<CSingleLoadingTarget*>(uintptr_t{0x1000});
+    Unit unit(10, 0);
+    unit.device.SingleLoadingDialog = dialog;
+    ctx.m_pSelectedDevice = &unit.device;
+    LRESULT result = 0;
+    {
+        platform::NestedLoopScope waiting;
+        EXPECT_TRUE(link.HandleMessage(platform::WM_BOOTLOADER_STARTED, 0, 0, result));
+        EXPECT_TRUE(host.dialogRuns.empty());
+        EXPECT_EQ(window->Pending(), 0u);
+    }
+    ASSERT_EQ(window->Pending(), 1u);
+    // The session lets the unit go while its dialog runs.
+    host.onDialog = [&] { ctx.m_pSelectedDevice = nullptr; };
+    window->Pump([&](const platform::Message& m) { link.HandleMessage(m.message, m.wParam, m.lParam, result); });
+    EXPECT_EQ(host.dialogRuns, std::vector<CSDevice*>{&unit.device});
+    EXPECT_EQ(host.usbDeviceRuns, 0);  // no USB connection run for a unit that is gone
+    EXPECT_EQ(unit.device.SingleLoadingModal, 1);  // left as it was: the unit is not the session's now
+    unit.device.SingleLoadingDialog = nullptr;
+    platform::SetMainWindowTarget(nullptr);
 }

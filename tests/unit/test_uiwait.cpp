@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <vector>
 
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/nestedloops.h"
 #include "platform/uiwait.h"
 
 namespace {
@@ -100,3 +105,46 @@ TEST(UiWaitDefault, SleepsWhenNoWaiterIsInstalled)
 }
 
 }  // namespace
+
+// What runs inside a wait is told so; a message that must run at the top of
+// the loop is posted again once the outermost wait (or message box) ends,
+// once, in the order it was deferred.
+TEST_F(UiWaitTest, MessagesDeferredInsideWaitsArePostedWhenTheOutermostEnds)
+{
+    auto window = std::make_shared<platform::CollectingTarget>();
+    platform::SetMainWindowTarget(window);
+    std::vector<int> depths;
+    m_timers.SetCallback([&](UINT id) {
+        depths.push_back(platform::NestedLoopDepth());
+        if (id == 1) {
+            platform::DeferToTopOfLoop(6309, 1, 0);
+            // A box shown inside counts as a wait of its own.
+            AfxMessageBox(u"inside", MB_OK);
+            platform::WaitOnUiThread(20);
+        } else {
+            platform::DeferToTopOfLoop(6309, 2, 0);
+        }
+        EXPECT_EQ(window->Pending(), 0u);
+    });
+    m_timers.SetTimer(1, 50);
+    m_timers.SetTimer(2, 60);
+    EXPECT_TRUE(platform::AtTopOfLoop());
+    platform::WaitOnUiThread(80);
+    m_timers.KillTimer(1);
+    m_timers.KillTimer(2);
+    EXPECT_TRUE(platform::AtTopOfLoop());
+    EXPECT_EQ(platform::DeferredMessageCount(), 0);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_EQ(depths.front(), 1);
+    EXPECT_NE(std::find(depths.begin(), depths.end(), 2), depths.end());  // the timer inside the inner wait
+    std::vector<WPARAM> posted;
+    for (const platform::Message& m : window->Take())
+        posted.push_back(m.wParam);
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[0], 1u);
+    EXPECT_EQ(posted[1], 2u);
+    // At the top of the loop the message goes at once.
+    platform::DeferToTopOfLoop(6309, 3, 0);
+    EXPECT_EQ(window->Pending(), 1u);
+    platform::SetMainWindowTarget(nullptr);
+}

@@ -159,14 +159,23 @@ TEST_F(WaitCountdown, RebootCommandWaitsTenSecondsBeforeTheNextCommand)
     EXPECT_EQ(SentOpcodes(), (std::vector<int>{240, 31}));
 }
 
-TEST_F(WaitCountdown, SecondCallReplacesTheRemainingSecondsOfTheOpenDialog)
+// A countdown asked for inside the open one (a nested wait) lengthens it,
+// never shortens it, and its caller goes on only once it has ended.
+TEST_F(WaitCountdown, ACountdownAskedForInsideTheOpenOneLengthensItAndReturnsWhenItEnds)
 {
-    bool replaced = false;
+    platform::TestUiWaiter waiter(clock, &timers);
+    platform::ScopedUiWaiter installed(waiter);
+    std::vector<int> leftWhenInnerReturned;
+    bool longer = false, shorter = false;
     waitHost.onUpdate = [&](int seconds) {
-        if (seconds == 4 && !replaced) {
-            replaced = true;
-            waits.RunWaitCountdown(3, 30, true);  // returns at once
-            EXPECT_EQ(waits.m_nCountdown, 30);
+        if (seconds == 4 && !longer) {
+            longer = true;
+            waits.RunWaitCountdown(3, 30, true);
+            leftWhenInnerReturned.push_back(waits.m_nCountdown);
+        } else if (seconds == 20 && !shorter) {
+            shorter = true;
+            waits.RunWaitCountdown(3, 2, false);  // shorter: the open one stays as it is
+            leftWhenInnerReturned.push_back(waits.m_nCountdown);
         }
     };
     ctx.m_pConnectedDevice = new CSDevice();
@@ -174,10 +183,16 @@ TEST_F(WaitCountdown, SecondCallReplacesTheRemainingSecondsOfTheOpenDialog)
     waits.RunWaitCountdown(0, 10, false);
 
     ASSERT_EQ(waitHost.dialogs.size(), 1u);
+    EXPECT_TRUE(waitHost.dialogs[0].endedByTick);
+    // 6 s went by, then the 30 s the first inner call asked for.
     EXPECT_EQ(waitHost.dialogs[0].closedMs - waitHost.dialogs[0].openedMs, (6 + 30) * 1000);
-    ASSERT_EQ(waitHost.updates.size(), 6u + 29u);
+    // Each inner call returned only with the countdown over.
+    EXPECT_EQ(leftWhenInnerReturned, (std::vector<int>{0, 0}));
+    // The dialog shows the longer time at once, then counts down from it.
+    ASSERT_GE(waitHost.updates.size(), 8u);
     EXPECT_EQ(waitHost.updates[5], 4);
-    EXPECT_EQ(waitHost.updates[6], 29);
+    EXPECT_EQ(waitHost.updates[6], 30);
+    EXPECT_EQ(waitHost.updates[7], 29);
     EXPECT_EQ(waitHost.updates.back(), 1);
     // Only the call that opened the dialog decides on the rescan.
     EXPECT_EQ(waitHost.usbRuns, 0);
