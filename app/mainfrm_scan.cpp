@@ -47,6 +47,9 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WAIT_COUNTDOWN:
         m_session.m_waits.OnPostedCountdown();
         break;
+    case WM_RELEASE_DEVICES:
+        m_session.m_scan.DeleteRetiredDevices();
+        break;
     default:
         break;
     }

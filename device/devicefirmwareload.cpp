@@ -18,6 +18,7 @@
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
+#include "platform/nestedloops.h"
 #include "device/bootloaderdownload.h"
 #include "device/firmwareloading.h"
 
@@ -244,7 +245,10 @@ void CDeviceFirmwareLoad::OnLoadingTick()
         if (SecondTimeoutTicks <= 0) {
             // The session in the bootloader outlived its limit: in the
             // configuration procedure and everywhere else the load ends
-            // rather than waiting for the user to close its dialog.
+            // rather than waiting for the user to close its dialog. The
+            // procedure's prompt closes the link: a tick outside any wait ends it.
+            if (m_device.SessionMode == 6 && !platform::AtTopOfLoop())
+                return;
             EndBootSessionByTimeout();
             return;
         }

@@ -11,6 +11,7 @@
 #include "device/unitconfiguration.h"
 #include "device/csdeviceneighbours.h"
 #include "device/usbunitprompt.h"
+#include "platform/nestedloops.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ void CUnitConfiguration::OnConfigTimeoutTick()
         return;
     }
     const bool expired = ConfigTimeoutTicks == 1;
+    // The prompt closes the link and may start the next unit: not inside a
+    // wait of a step that still works on this one. A tick outside any wait shows it.
+    if (expired && !platform::AtTopOfLoop())
+        return;
     // Cleared before the prompt: a Retry's reconnection arms the count anew.
     ConfigTimeoutTicks = 0;
     if (expired)

@@ -5,6 +5,7 @@
 #include "device/csdevice.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/scanprogressdlg.h"
+#include "platform/nestedloops.h"
 #include "platform/messages.h"
 #include "shell/statuslog.h"
 
@@ -104,6 +105,12 @@ LRESULT CDialogAllSwReading::OnNextUnit(WPARAM, LPARAM)
 {
     if (m_bClosed || m_bDone)
         return 0;
+    // The unit that asked for the next one may still be inside its step's
+    // waits: the next unit starts once they have ended.
+    if (!platform::AtTopOfLoop()) {
+        platform::DeferToTopOfLoop(MessageHandle(), WM_SWREAD_NEXT_UNIT, 0, 0);
+        return 0;
+    }
     const int count = static_cast<int>(m_arrUnits.size());
     if (count == 0) {
         m_bClosed = true;

@@ -33,6 +33,8 @@ constexpr UINT WM_VAULT_TRANSFER_DONE = 6322;
 constexpr UINT WM_WEBGRAB_PROGRESS = 6323;
 // A countdown asked for where no modal may run (scan/waitcountdown.h).
 constexpr UINT WM_WAIT_COUNTDOWN = 6324;
+// Devices let go inside a wait are deleted (scan/scancontext.h).
+constexpr UINT WM_RELEASE_DEVICES = 6325;
 constexpr UINT WM_STEP_DONE = 1616;
 
 // Every posted message of the program, one number each: a window that takes
@@ -58,6 +60,7 @@ inline constexpr WindowMessage WINDOW_MESSAGES[] = {
     {WM_VAULT_TRANSFER_DONE, "WM_VAULT_TRANSFER_DONE"},
     {WM_WEBGRAB_PROGRESS, "WM_WEBGRAB_PROGRESS"},
     {WM_WAIT_COUNTDOWN, "WM_WAIT_COUNTDOWN"},
+    {WM_RELEASE_DEVICES, "WM_RELEASE_DEVICES"},
     {WM_STEP_DONE, "WM_STEP_DONE"},
 };
 

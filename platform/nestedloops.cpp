@@ -9,15 +9,27 @@ namespace platform {
 namespace {
 
 thread_local int t_depth = 0;
-thread_local std::vector<Message> t_deferred;
+struct Deferred {
+    std::shared_ptr<MessageTarget> target;  // null: the main window
+    Message message;
+};
+thread_local std::vector<Deferred> t_deferred;
+
+void Post(const Deferred& d)
+{
+    if (d.target)
+        d.target->PostMessage(d.message.message, d.message.wParam, d.message.lParam);
+    else
+        PostToMainWindow(d.message.message, d.message.wParam, d.message.lParam);
+}
 
 void PostDeferred()
 {
     // Taken out first: a message posted here may be deferred again later.
-    std::vector<Message> due;
+    std::vector<Deferred> due;
     due.swap(t_deferred);
-    for (const Message& m : due)
-        PostToMainWindow(m.message, m.wParam, m.lParam);
+    for (const Deferred& d : due)
+        Post(d);
 }
 
 }  // namespace
@@ -40,11 +52,16 @@ NestedLoopScope::~NestedLoopScope()
 
 void DeferToTopOfLoop(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (t_depth == 0) {
-        PostToMainWindow(message, wParam, lParam);
-        return;
-    }
-    t_deferred.push_back({message, wParam, lParam});
+    DeferToTopOfLoop(nullptr, message, wParam, lParam);
+}
+
+void DeferToTopOfLoop(std::shared_ptr<MessageTarget> target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Deferred d{std::move(target), {message, wParam, lParam}};
+    if (t_depth == 0)
+        Post(d);
+    else
+        t_deferred.push_back(std::move(d));
 }
 
 int DeferredMessageCount()

@@ -16,9 +16,13 @@
 // The count is per thread: only the UI thread's waits nest the window's loop.
 #pragma once
 
+#include <memory>
+
 #include "platform/types.h"
 
 namespace platform {
+
+class MessageTarget;
 
 // Waits now running on this thread (0: the top of the event loop).
 int NestedLoopDepth();
@@ -34,9 +38,12 @@ public:
     NestedLoopScope& operator=(const NestedLoopScope&) = delete;
 };
 
-// Posts the message to the main window once no nested loop runs: at once at
-// the top of the loop, else when the outermost wait ends.
+// Posts the message to the main window once no wait runs: at once at the
+// top of the loop, else when the outermost wait ends.
 void DeferToTopOfLoop(UINT message, WPARAM wParam, LPARAM lParam);
+// The same to another window (a dialog's MessageHandle()); dropped when the
+// window is gone by then.
+void DeferToTopOfLoop(std::shared_ptr<MessageTarget> target, UINT message, WPARAM wParam, LPARAM lParam);
 // Messages waiting for the outermost wait to end (tests).
 int DeferredMessageCount();
 

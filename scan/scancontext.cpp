@@ -4,6 +4,8 @@
 
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
+#include "platform/messages.h"
+#include "platform/nestedloops.h"
 
 CScanContext::CScanContext() = default;
 
@@ -23,6 +25,31 @@ CScanContext::~CScanContext()
     DeleteDevices(m_arrDecoders);
     DeleteDevices(m_arrProducts);
     DeleteDevices(m_arrSwitchers);
+    DeleteDevices(m_retiredDevices);
+}
+
+void CScanContext::DisposeDevice(CSDevice* device)
+{
+    if (!device)
+        return;
+    if (platform::AtTopOfLoop()) {
+        delete device;
+        return;
+    }
+    m_retiredDevices.push_back(device);
+    if (m_retiredDevices.size() == 1)
+        platform::DeferToTopOfLoop(platform::WM_RELEASE_DEVICES, 0, 0);
+}
+
+void CScanContext::DeleteRetiredDevices()
+{
+    if (m_retiredDevices.empty())
+        return;
+    if (!platform::AtTopOfLoop()) {
+        platform::DeferToTopOfLoop(platform::WM_RELEASE_DEVICES, 0, 0);
+        return;
+    }
+    DeleteDevices(m_retiredDevices);
 }
 
 namespace {

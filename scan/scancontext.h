@@ -168,6 +168,16 @@ public:
     // connected, GUI or selected device or one of its lists. A pointer kept
     // across a wait or a posted message is checked here before it is used.
     bool HoldsDevice(const CSDevice* device) const;
+
+    // Deletes a device the session has let go (no list or pointer of it names
+    // the device any more): at once at the top of the event loop; inside a
+    // wait, where the procedure that waits may still work on it, once the
+    // waits have ended and the stack has unwound (message 6325 to the main
+    // window runs DeleteRetiredDevices).
+    void DisposeDevice(CSDevice* device);
+    void DeleteRetiredDevices();
+    // Let go and not deleted yet.
+    std::vector<CSDevice*> m_retiredDevices;
 };
 
 // The ribbon's connection buttons show the last way units were found: 492

@@ -15,7 +15,7 @@ void DeleteConnectedDevice(CScanContext& c)
     c.ForgetDevice(connected);
     connected->Link().CloseConnection();
     c.m_pConnectedDevice = nullptr;
-    delete connected;
+    c.DisposeDevice(connected);
 }
 
 void ReleaseOldDevices(CScanContext& c)

@@ -9,6 +9,7 @@
 #include "tests/support/configtargetfakes.h"
 #include "comm/configchecktargets.h"
 #include "device/devicefirmwareload.h"
+#include "platform/nestedloops.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
@@ -81,6 +82,24 @@ TEST(ConfigTimeout, ExpiresOnTheLastArmedTickAndPausesWhileAPromptIsOpen)
     s.Tick(1);
     EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 0);
     EXPECT_EQ(PromptsIn(s.frame.events), 1);
+}
+
+// A tick that comes inside a step's wait (the step still works on the
+// unit's link) does not close the link under it: the prompt waits for the
+// first tick outside any wait.
+TEST(ConfigTimeout, ATimeOutInsideAStepsWaitPromptsOnlyOnceTheWaitHasEnded)
+{
+    ToolSession s;
+    s.unit.Configuration().ConfigTimeoutTicks = 3;
+    {
+        platform::NestedLoopScope waiting;
+        s.Tick(5);
+        EXPECT_EQ(PromptsIn(s.frame.events), 0);
+        EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 1);
+    }
+    s.Tick(1);
+    EXPECT_EQ(PromptsIn(s.frame.events), 1);
+    EXPECT_EQ(s.unit.Configuration().ConfigTimeoutTicks, 0);
 }
 
 // A unit that stays silent after Retry times out again: the reconnection's

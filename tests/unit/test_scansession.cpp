@@ -8,7 +8,10 @@
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
 #include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/nestedloops.h"
 #include "scan/discoveryreplies.h"
+#include "scan/scanrelease.h"
 #include "scan/systemduplicates.h"
 #include "tests/support/tempfolder.h"
 
@@ -275,4 +278,43 @@ TEST_F(ScanSession, TheUnitLoaderHandsEachUnitToItsDeviceAndReadsTheModelsFirmwa
     ASSERT_NE(unit.FirmwareImage, nullptr);
     EXPECT_EQ(unit.FirmwareImage[0], 0x5A);
     unit.SetOwner(nullptr);
+}
+
+// The connected device let go inside a wait (the procedure waiting may still
+// work on it) stays alive until the waits have ended and the stack has
+// unwound; at the top of the loop it goes at once.
+TEST(ScanContextRelease, ADeviceLetGoInsideAWaitIsDeletedOnlyAtTheTopOfTheLoop)
+{
+    auto window = std::make_shared<platform::CollectingTarget>();
+    platform::SetMainWindowTarget(window);
+    const auto deliver = [&](CScanContext& ctx) {
+        return window->Pump([&](const platform::Message& m) {
+            EXPECT_EQ(m.message, platform::WM_RELEASE_DEVICES);
+            ctx.DeleteRetiredDevices();
+        });
+    };
+    CScanContext ctx;
+    auto* unit = new CSDevice();
+    ctx.m_pConnectedDevice = unit;
+    {
+        platform::NestedLoopScope waiting;
+        DeleteConnectedDevice(ctx);
+        EXPECT_EQ(ctx.m_pConnectedDevice, nullptr);
+        EXPECT_FALSE(ctx.HoldsDevice(unit));
+        unit->DeviceName = u"still in use";  // alive: the sanitizer would stop a use after free
+        EXPECT_EQ(window->Pending(), 0u);
+    }
+    {
+        platform::NestedLoopScope another;  // the message is taken inside another wait
+        EXPECT_EQ(deliver(ctx), 1);
+        EXPECT_EQ(ctx.m_retiredDevices, std::vector<CSDevice*>{unit});
+    }
+    EXPECT_EQ(deliver(ctx), 1);
+    EXPECT_TRUE(ctx.m_retiredDevices.empty());
+
+    ctx.m_pConnectedDevice = new CSDevice();
+    DeleteConnectedDevice(ctx);
+    EXPECT_TRUE(ctx.m_retiredDevices.empty());
+    EXPECT_EQ(window->Pending(), 0u);
+    platform::SetMainWindowTarget(nullptr);
 }
