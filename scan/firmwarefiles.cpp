@@ -629,5 +629,10 @@ void CFirmwareFiles::OnFirmwareUploadFinished()
 
 void CFirmwareFiles::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
 {
-    m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
+    // The upload's end is handled from its worker's message: the countdown
+    // opens once that handling is over.
+    if (rescanUsb)
+        m_waits.PostWaitCountdownAndRescan(kind, seconds);
+    else
+        m_waits.PostWaitCountdown(kind, seconds, nullptr);
 }

@@ -79,7 +79,18 @@ void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
 
 void CWaitCountdown::PostWaitCountdown(int kind, int seconds, CUnit* resume)
 {
-    m_posted.push_back({kind, seconds, resume ? &resume->Device() : nullptr});
+    Post({kind, seconds, resume ? &resume->Device() : nullptr, false});
+}
+
+void CWaitCountdown::PostWaitCountdownAndRescan(int kind, int seconds)
+{
+    Post({kind, seconds, nullptr, true});
+}
+
+void CWaitCountdown::Post(const PostedCountdown& request)
+{
+    const int seconds = request.seconds;
+    m_posted.push_back(request);
     // Asked for inside an open countdown: that one is the one that answers it.
     if (m_bWaitDialogFlag && seconds > m_nCountdown) {
         m_nCountdown = seconds;
@@ -100,11 +111,14 @@ void CWaitCountdown::OnPostedCountdown()
     }
     const int kind = m_posted.front().kind;
     int seconds = 0;
-    for (const PostedCountdown& p : m_posted)
+    bool rescanUsb = false;
+    for (const PostedCountdown& p : m_posted) {
         seconds = std::max(seconds, p.seconds);
+        rescanUsb = rescanUsb || p.rescanUsb;
+    }
     // The requests stay listed while the countdown runs: the ticks stay held,
     // and one asked for meanwhile is answered by this run.
-    RunWaitCountdown(kind, seconds, false);
+    RunWaitCountdown(kind, seconds, rescanUsb);
     std::vector<PostedCountdown> due;
     due.swap(m_posted);
     for (const PostedCountdown& p : due)

@@ -97,6 +97,8 @@ public:
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
     // Asks for the countdown by message 6324 (OnPostedCountdown) and returns.
     void PostWaitCountdown(int kind, int seconds, CUnit* resume) override;
+    // The same with the USB connection run again at its end, as RunWaitCountdown's `rescanUsb`.
+    void PostWaitCountdownAndRescan(int kind, int seconds);
     bool HoldsUnitTicks() const override { return m_bWaitDialogFlag != 0 || !m_posted.empty(); }
     // Message 6324: at the top of the event loop, the countdowns asked for
     // run as one (the longest), then each unit that asked goes on.
@@ -169,7 +171,9 @@ private:
         int kind;
         int seconds;
         CSDevice* resume;
+        bool rescanUsb;
     };
+    void Post(const PostedCountdown& request);
     std::vector<PostedCountdown> m_posted;
     // Waits with the countdown shown until it ends (a countdown asked for inside it).
     void WaitForOpenCountdown();

@@ -761,8 +761,13 @@ protected:
         unit.SingleLoadingDialog = reinterpret_cast<CSingleLoadingTarget*>(&dialogStandIn);
         unit.FirmwareLoadingActive = 1;
         ctx.m_pSelectedDevice = &unit;
+        platform::SetMainWindowTarget(frameWindow);
     }
-    ~TftpFirmwareUpload() override { ctx.m_pSelectedDevice = nullptr; }
+    ~TftpFirmwareUpload() override
+    {
+        ctx.m_pSelectedDevice = nullptr;
+        platform::SetMainWindowTarget(nullptr);
+    }
 
     // Runs the key-4 ticks through the start delay, then the worker's
     // messages until the upload has ended (or 20 s have passed).
@@ -775,7 +780,16 @@ protected:
             window.WaitFor(1, 100);
             window.Pump([this](const platform::Message& m) { session.OnUploadMessage(m.wParam, m.lParam); });
         }
+        // The countdown after a good upload is asked for from the worker's
+        // message: it opens when the frame takes its own message afterwards.
+        countdownsBeforeFrame = host.waits.size();
+        frameWindow->Pump([this](const platform::Message& m) {
+            if (m.message == platform::WM_WAIT_COUNTDOWN)
+                waits.OnPostedCountdown();
+        });
     }
+    std::shared_ptr<platform::CollectingTarget> frameWindow = std::make_shared<platform::CollectingTarget>();
+    size_t countdownsBeforeFrame = 0;
     std::vector<std::string> DialogCalls() const
     {
         std::vector<std::string> out;
@@ -840,6 +854,7 @@ TEST_F(TftpFirmwareUpload, ImageGoesOnTheKeyFourTicksAndTheDialogFollows)
                                         "text Firmware Successfully Loaded!", "finished ZV-NX470DEC"}));
     EXPECT_TRUE(firmwareHost.Has("progress 100"));
     EXPECT_TRUE(CountdownShown(1, 15));
+    EXPECT_EQ(countdownsBeforeFrame, 0u) << "no countdown inside the worker message's handling";
     EXPECT_EQ(waits.m_nUploadTicks, 0);
     EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
     EXPECT_EQ(steps, 1);
