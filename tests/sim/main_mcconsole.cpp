@@ -21,6 +21,11 @@
 //     --echo exact|lower|none   how parenthesised commands are echoed (default exact)
 //     --mute                accept and log, never answer
 //     --log FILE            append every command received, one per line, to FILE
+//     --timed-log FILE      append every connection and every command received to
+//                           FILE, one per line with the time it came: "<us> open",
+//                           "<us> cmd <command>", "<us> close"; <us> is the
+//                           monotonic clock (CLOCK_MONOTONIC) in microseconds,
+//                           which the test network's namespaces share
 //     --port N              TCP port (default 23; 0: any free one); with --port
 //                           the server listens on 127.0.0.1 unless --listen says
 //     --listen ADDR         address to listen on (default 0.0.0.0 for port 23)
@@ -33,6 +38,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,6 +69,7 @@ struct Options {
     zvsim::McConsoleSettings settings;
     bool mute = false;
     std::string log;
+    std::string timedLog;
     int port = 23;
     bool portGiven = false;
     std::string listen;
@@ -134,6 +141,8 @@ bool ParseArgs(int argc, char** argv)
             g.echo = v == "exact" ? zvsim::McEcho::Exact : v == "lower" ? zvsim::McEcho::Lower : zvsim::McEcho::None;
         else if (a == "--log")
             g.log = v;
+        else if (a == "--timed-log")
+            g.timedLog = v;
         else if (a == "--port")
             g.port = std::atoi(v.c_str()), g.portGiven = true;
         else if (a == "--listen")
@@ -164,7 +173,24 @@ struct Client {
     int fd = -1;
     std::unique_ptr<McConsoleSim> sim;
     size_t logged = 0;
+    size_t timed = 0;  // commands already in the timed log
 };
+
+long long MonotonicMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// One line of the timed log, stamped with `us`.
+void LogTimed(long long us, const std::string& event)
+{
+    if (g.timedLog.empty())
+        return;
+    std::ofstream out(g.timedLog, std::ios::app);
+    out << us << " " << event << "\n";
+}
 
 bool WriteAll(int fd, const std::string& data, bool socket)
 {
@@ -184,9 +210,14 @@ bool Serve(Client& c, bool socket)
 {
     char buf[1024];
     ssize_t n = read(c.fd, buf, sizeof buf);
+    const long long came = MonotonicMicroseconds();
     if (n <= 0)
         return false;
     std::string answer = c.sim->Feed(std::string_view(buf, size_t(n)));
+    // Before the answer goes out: a command is in the timed log by the time
+    // the host can have read its reply.
+    for (; c.timed < c.sim->Log().size(); ++c.timed)
+        LogTimed(came, "cmd " + c.sim->Log()[c.timed]);
     if (!g.log.empty() && c.sim->Log().size() > c.logged) {
         std::ofstream out(g.log, std::ios::app);
         for (; c.logged < c.sim->Log().size(); ++c.logged)
@@ -213,7 +244,7 @@ int ServePty(const std::shared_ptr<zvsim::McUnitState>& state)
     tcsetattr(slave, TCSANOW, &t);
     std::printf("%s\n", slavePath.c_str());
     std::fflush(stdout);
-    Client c{master, MakeConsole(state), 0};
+    Client c{master, MakeConsole(state), 0, 0};
     while (Serve(c, false)) {
     }
     return 0;
@@ -246,6 +277,7 @@ int ServeTcp(const std::shared_ptr<zvsim::McUnitState>& state)
         for (size_t i = fds.size() - 1; i >= 1; --i) {
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 if (!Serve(clients[i - 1], true)) {
+                    LogTimed(MonotonicMicroseconds(), "close");
                     close(clients[i - 1].fd);
                     clients.erase(clients.begin() + long(i - 1));
                 }
@@ -253,8 +285,10 @@ int ServeTcp(const std::shared_ptr<zvsim::McUnitState>& state)
         }
         if (fds[0].revents & POLLIN) {
             int fd = accept4(s, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
-                clients.push_back({fd, MakeConsole(state), 0});
+            if (fd >= 0) {
+                LogTimed(MonotonicMicroseconds(), "open");
+                clients.push_back({fd, MakeConsole(state), 0, 0});
+            }
         }
     }
 }
