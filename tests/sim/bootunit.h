@@ -8,6 +8,7 @@
 //   application  "(OpenIP)" -> "(OpenIP)(APPLUNSET)"; "(JumpBP)" -> "(JumpBP)(DONE)", restart
 //   bootloader   "(OpenIP)" -> "(OpenIP)(BLDUNSET)";  "(DownFW)" -> "(DownFW)(OKAY)", download;
 //                "(JumpAP)" -> "(JumpAP)(DONE)", restart into the application
+//   USB link     the session opens with "(OpenUB)", answered as "(OpenIP)" is, under its own word
 //   block        "S" -> "A"; "01", "00" echoed; "O" -> "A"; 32 hex characters a block,
 //                echoed; after 16 blocks "F" -> "A", or "X" -> "A" (accepted) / "F" (refused);
 //                with checksum acknowledgements a block is answered "A" + the byte sum of
@@ -162,7 +163,7 @@ private:
         m_events.push_back(m_word);
         out += "(" + m_word + ")";
         const bool boot = m_mode == Mode::Bootloader;
-        if (m_word == "OpenIP") {
+        if (m_word == "OpenIP" || m_word == "OpenUB") {
             out += boot ? "(BLDUNSET)" : "(APPLUNSET)";
         } else if (m_word == "JumpBP" && !boot) {
             if (m_options.silentJumpBoot)
