@@ -188,7 +188,18 @@ protected:
 
     ScriptedDeviceUi ui;
     FirmwareFrame frame;
-    std::shared_ptr<platform::CollectingTarget> mainWindow = std::make_shared<platform::CollectingTarget>();
+    // The frame's window: what it is posted is an event too, so a test sees
+    // the message's place among the calls.
+    struct EventTarget : platform::CollectingTarget {
+        explicit EventTarget(std::vector<std::string>& events) : m_events(events) {}
+        bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            m_events.push_back("post " + std::to_string(message));
+            return CollectingTarget::PostMessage(message, wParam, lParam);
+        }
+        std::vector<std::string>& m_events;
+    };
+    std::shared_ptr<platform::CollectingTarget> mainWindow = std::make_shared<EventTarget>(frame.events);
     CSDevice unit;
 };
 
@@ -543,6 +554,9 @@ TEST_F(DeviceFirmware, VideoUpdateOverTcpAnnouncesItThenSendsTheImageByTftp)
             "new dialog",
             "disconnect",
             std::string("tftp 10.0.0.5 ") + r.remote + " 4096",
+            // Last: the dialog runs modally when the frame takes this, and
+            // the upload is under way by then.
+            "post 6309",
         };
         EXPECT_EQ(frame.events, expected);
         EXPECT_EQ(frame.uploadData, unit.VideoFirmwareImage);
@@ -598,7 +612,7 @@ TEST_F(DeviceFirmware, VideoUpdateOverUsbNeedsMainFirmware120AndSendsOverTheLink
         pty.Master(), [](const std::string& got) { return got.size() >= 11; });
     EXPECT_EQ(sent, "(VideoFWUB)");
     const std::vector<std::string> expected = {"confirm mode 1", "wait 1000", "new dialog",
-                                               "tftp 10.0.0.5 allc.bin 256 over link"};
+                                               "tftp 10.0.0.5 allc.bin 256 over link", "post 6309"};
     EXPECT_EQ(frame.events, expected);  // the console link stays: no disconnect
     EXPECT_EQ(frame.uploadLink, &unit);
     EXPECT_EQ(ui.messages.size(), 1u);
