@@ -108,6 +108,14 @@ public:
 
     bool RxMatches() const { return AnyAt(m_ctx.m_rxRecords, m_ctx.m_nRxCount); }
     bool TxMatches() const { return AnyAt(m_ctx.m_txRecords, m_ctx.m_nTxCount); }
+    // The unit answered: its failures so far are forgiven (a count a
+    // selection or the scan lowered below 0 stays), and a row shown as
+    // silent is shown again.
+    void ClearFailures()
+    {
+        ClearFailuresIn(m_ctx.m_rxRecords, m_ctx.m_nRxCount);
+        ClearFailuresIn(m_ctx.m_txRecords, m_ctx.m_nTxCount);
+    }
 
     // Fills the records from the row's fields: by the reply's own logic where
     // it has some, else into the records of the row's family.
@@ -165,6 +173,18 @@ private:
             if (IsSameIp(records[static_cast<size_t>(i)].IpAddr, m_address))
                 return true;
         return false;
+    }
+    template <class R, size_t N>
+    void ClearFailuresIn(ScannedRecordTable<R, N>& records, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            R& r = records[static_cast<size_t>(i)];
+            if (r.ConnFlag <= 0 || !IsSameIp(r.IpAddr, m_address))
+                continue;
+            if (r.ConnFlag > CONN_FLAG_SILENT)
+                NoteChanged(RefOf<R>(i));
+            r.ConnFlag = 0;
+        }
     }
     template <class R>
     static ScannedUnitRef RefOf(int index)
@@ -473,6 +493,7 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
 
     const int code = packet.code;
     Reply reply(m_ctx, m_roles.properties, m_units, m_queue, *this, m_selection, address, m_changedUnits);
+    reply.ClearFailures();
     // A reply whose meaning depends on the family goes by the records at the
     // address, a decoder's first; with none there it says nothing.
     const iptv::ReplyRow* row = nullptr;

@@ -239,8 +239,15 @@ void CSharedTcpLink::DrainOnce()
         (m_roles.systemCommands.IsSystemConfigLoadingOpen() && !m_roles.systemCommands.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;
     if (collect) {
         m_strReceivedText += TextUpToZero(buffer, n);
-        if (!m_bCollectReplies && m_strReceivedText.GetLength() > COLLECT_LIMIT)
+        if (!m_bCollectReplies && m_strReceivedText.GetLength() > COLLECT_LIMIT) {
             m_strReceivedText = m_strReceivedText.Right(COLLECT_KEEP);
+        } else if (m_bCollectReplies && m_strReceivedText.GetLength() > RESCAN_COLLECT_LIMIT) {
+            m_strReceivedText = m_strReceivedText.Right(RESCAN_COLLECT_KEEP);
+            if (!m_bReplyCutLogged)
+                m_log.LogTimed(CString::Formatted(u"Reply cut: more than %d characters came without a prompt.\r\n",
+                                                  RESCAN_COLLECT_LIMIT));
+            m_bReplyCutLogged = true;
+        }
     } else {
         CSDevice* target = m_ctx.m_pConnectedDevice;
         if (!target || target->ConnectionKind != 3)
@@ -255,6 +262,12 @@ void CSharedTcpLink::DrainOnce()
         }
     }
     m_nReceiveBusy = 0;
+}
+
+void CSharedTcpLink::SetCollectReplies(BYTE collect)
+{
+    m_bCollectReplies = collect;
+    m_bReplyCutLogged = false;
 }
 
 CString CSharedTcpLink::TakeReceivedTextUntil(const CString& delimiter)

@@ -37,6 +37,10 @@ public:
     // Collect mode outside the rescan keeps the received text bounded.
     static constexpr int COLLECT_LIMIT = 2048;
     static constexpr int COLLECT_KEEP = 1536;
+    // The rescan's replies are taken whole up to far beyond any unit's status
+    // report; a unit that sends more without a prompt has its text cut (logged).
+    static constexpr int RESCAN_COLLECT_LIMIT = 65536;
+    static constexpr int RESCAN_COLLECT_KEEP = 49152;
 
     // The link's device is the session's single-connection, GUI or selected
     // device; a bootloader start selects the unit or runs the USB connection again.
@@ -88,10 +92,15 @@ public:
     static constexpr int HOLD_FOR_READER = 3;
     // Data came while the ring was busy: the drain looks again once it is free.
     bool m_bDrainAgain = false;
-    // 1 while the single-unit rescan collects replies: no trimming then.
+    // 1 while the single-unit rescan collects replies: trimmed at the
+    // rescan's bound then.
     BYTE m_bCollectReplies = 0;
+    // Starts or ends a rescan's collection.
+    void SetCollectReplies(BYTE collect);
 
 private:
+    // The cut of this collection is logged once.
+    bool m_bReplyCutLogged = false;
     // One drain of the ring into the collected text or the link's device.
     void DrainOnce();
     bool StripsTelnet() const;

@@ -63,7 +63,7 @@ CString CSharedConsoleLink::TakeReceivedTextUntil(const CString& delimiter)
 
 void CSharedConsoleLink::ClearReceivedText() { m_link.m_strReceivedText.Empty(); }
 
-void CSharedConsoleLink::SetCollectReplies(BYTE collect) { m_link.m_bCollectReplies = collect; }
+void CSharedConsoleLink::SetCollectReplies(BYTE collect) { m_link.SetCollectReplies(collect); }
 
 bool CComPortList::ListPorts() { return m_ports.ListPorts(); }
 
@@ -283,6 +283,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
     m_host.OpenDeviceGui(nullptr, 1);
     m_link.SetCollectReplies(1);
     CString accumulated;
+    bool cut = false;
     bool found = false;
     CSDevice* device = nullptr;
 
@@ -298,6 +299,16 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
                 if (m_roles.guiEventLog.GetGuiEventLog() > 0)
                     m_log.AppendLog(text);
                 accumulated += text;
+                // A unit that talks on without a prompt does not grow the
+                // text without end: its tail is what a prompt would end.
+                if (accumulated.GetLength() > RESCAN_TEXT_LIMIT) {
+                    accumulated = accumulated.Right(RESCAN_TEXT_KEEP);
+                    if (!cut)
+                        m_log.LogTimed(CString::Formatted(
+                            u"Rescan: the answer of %s was cut: more than %d characters without a prompt.\r\n",
+                            address, RESCAN_TEXT_LIMIT));
+                    cut = true;
+                }
                 found = std::any_of(std::begin(RESCAN_PROMPTS), std::end(RESCAN_PROMPTS),
                                     [&](const char16_t* prompt) { return accumulated.Find(prompt) >= 0; });
             }

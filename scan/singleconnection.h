@@ -173,6 +173,9 @@ public:
     static const char16_t* const RESCAN_PROMPTS[7];
     static constexpr int RESCAN_PASSES = 1000;
     static constexpr UINT RESCAN_PASS_MS = 10;
+    // What the rescan keeps of a unit's answer while it looks for a prompt.
+    static constexpr int RESCAN_TEXT_LIMIT = 65536;
+    static constexpr int RESCAN_TEXT_KEEP = 49152;
 
 private:
     // The connection commands' start: ends a pausing scan start, asks to save.

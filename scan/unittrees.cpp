@@ -42,7 +42,6 @@ constexpr int IMAGE_NX5700_SWITCHER = 27;
 constexpr UINT STATE_UNIT = 4u << 12;
 constexpr UINT STATE_NODE = 6u << 12;
 
-constexpr int CONN_FLAG_SILENT = 20;  // failed commands above which a unit counts as not answering
 constexpr int PRESENTATION_MODE_VERSION = 20000;
 
 int TableCount(int count, size_t size, int limit)

@@ -47,6 +47,9 @@ UnitRowRefresh RefreshUnitRow(CScanContext& ctx, UnitTree tree, const ScannedUni
 
 // The fields of a record that its rows show: a change of the record that
 // leaves them equal needs no row refresh.
+// Failed commands above which a scanned unit counts as not answering (its row is red).
+constexpr int CONN_FLAG_SILENT = 20;
+
 struct RecordRowTexts {
     CString name, ip, mac;
     bool operator==(const RecordRowTexts& other) const

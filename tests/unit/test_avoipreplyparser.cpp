@@ -510,3 +510,28 @@ TEST_F(ReplyParser, TheReplyTableKeepsAtMost512Slots)
     EXPECT_EQ(host.log.size(), 512u);
     EXPECT_EQ(parser.GetReplyCount(), 0);
 }
+
+// A unit that answers is not counted as failing: any reply from it clears
+// the failures its queued reads and failed sends counted, and a row shown
+// red (given up) is shown again. A count the selection lowered stays.
+TEST_F(ReplyParser, AnyReplyFromAUnitClearsItsFailureCount)
+{
+    ScannedRxRecord& silent = AddDecoder("192.168.1.40", "Dec");
+    ScannedTxRecord& reading = AddEncoder("192.168.1.20", "Enc");
+    ScannedRxRecord& selected = AddDecoder("192.168.1.41", "Dec2");
+    silent.ConnFlag = 43;  // given up: red in the trees
+    reading.ConnFlag = 9;
+    selected.ConnFlag = -12;
+    FromUnit("192.168.1.40", 14, {0, 1});  // LAN status: no row text changes
+    FromUnit("192.168.1.20", 2, {3});      // even a failed acknowledgement is an answer
+    FromUnit("192.168.1.41", 14, {0, 1});
+    EXPECT_EQ(silent.ConnFlag, 0);
+    EXPECT_EQ(reading.ConnFlag, 0);
+    EXPECT_EQ(selected.ConnFlag, -12);
+    timers.Advance(ROW_REFRESH_MS);
+    EXPECT_EQ(host.unitRows, std::vector<ScannedUnitRef>{ScannedUnitRef::Rx(0)});
+    // A packet that claims the unit's address from elsewhere clears nothing.
+    silent.ConnFlag = 30;
+    Receive(MakeReply("192.168.1.40", 14, {0, 1}), "192.168.1.99");
+    EXPECT_EQ(silent.ConnFlag, 30);
+}

@@ -234,19 +234,32 @@ TEST_F(SharedTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
     EXPECT_EQ(selected.Received(), Bytes("ab"));
 }
 
-TEST_F(SharedTcpLinkTest, CollectModeTrimsOnlyOutsideTheRescan)
+TEST_F(SharedTcpLinkTest, CollectModeTrimsAtTheRescansBoundAndTighterOutsideIt)
 {
     Unit selected(10);
     ctx.m_pSelectedDevice = &selected.device;
     const std::string chunk(1000, 'x');
 
-    link.m_bCollectReplies = 1;
+    link.SetCollectReplies(1);
     for (int i = 0; i < 3; ++i) {
         Arrive(chunk);
         link.OnTcpClientData(1000, 0);
     }
     EXPECT_EQ(link.m_strReceivedText.GetLength(), 3000);
     EXPECT_TRUE(selected.Received().empty());
+    // A unit that talks on without a prompt: the rescan's text stays bounded
+    // and the log says once that it was cut.
+    const std::string flood(8000, 'f');
+    for (int i = 0; i < 100; ++i) {
+        Arrive(flood);
+        link.OnTcpClientData(1, 0);
+        ASSERT_LE(link.m_strReceivedText.GetLength(), CSharedTcpLink::RESCAN_COLLECT_LIMIT);
+    }
+    EXPECT_GE(link.m_strReceivedText.GetLength(), CSharedTcpLink::RESCAN_COLLECT_KEEP);
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0], u"12:00:00    Reply cut: more than 65536 characters came without a prompt.\r\n");
+    host.log.clear();
+    link.SetCollectReplies(0);
 
     link.m_bCollectReplies = 0;
     link.m_strReceivedText.Empty();

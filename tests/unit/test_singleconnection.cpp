@@ -750,6 +750,25 @@ TEST_F(SingleConnectionTest, RescanThatFindsNoAvoipUnitLogsNotFoundAndStopsColle
     EXPECT_GE(clock.NowMs(), 100 + 1000 * 10);
 }
 
+// A unit that answers with megabytes and never a prompt: the rescan keeps a
+// bounded tail of it, says once in the log that it was cut, and ends with
+// its message.
+TEST_F(SingleConnectionTest, RescanOfAUnitThatTalksOnWithoutAPromptStaysBoundedAndEnds)
+{
+    host.guiEventLog = 0;
+    link = FakeConsoleLink();
+    const CString block = CString::FromUtf8(std::string(100000, 'x'));
+    for (int i = 0; i < 100; ++i)  // 10 MB
+        link.replies.push_back(block);
+    host.log.clear();
+    EXPECT_FALSE(conn.RescanOverSerial(u"10.0.0.9"));
+    ASSERT_EQ(host.log.size(), 2u);
+    EXPECT_EQ(host.log[0],
+              u"12:00:00    Rescan: the answer of 10.0.0.9 was cut: more than 65536 characters without a prompt.\r\n");
+    EXPECT_EQ(host.log[1], u"12:00:00    Selected Device (10.0.0.9) not found.\r\n");
+    EXPECT_TRUE(ctx.m_arrEncoders.empty() && ctx.m_arrDecoders.empty());
+}
+
 TEST_F(SingleConnectionTest, ResetForScanFileLeavesOnlyTheThreeFixedSwitchers)
 {
     FillScan();
