@@ -21,6 +21,7 @@
 #include "gui/generated/controllergui.h"
 #include "gui/generated/deviceselectlist.h"
 #include "gui/view/childview.h"
+#include "platform/nestedloops.h"
 #include "scan/scansession.h"
 #include "shell/controlmodes.h"
 #include "ui/controllerview.h"
@@ -70,8 +71,12 @@ bool CFrameDeviceWindow::IsDirectSwitchMode() const { return m.keys.m_bOptionFla
 
 // ---- prompts ----
 
+// The device's prompts are questions its procedure waits on, as it waits in
+// a pause: nothing that opens a dialog or deletes devices runs inside them.
+
 int CFrameDeviceWindow::RunStepPrompt(const StepPromptRequest& request)
 {
+    platform::NestedLoopScope waiting;
     CDialogGUIStep dlg(&m.window);
     dlg.m_strCaption = request.caption;
     dlg.m_strLine1 = request.lines[0];
@@ -88,11 +93,13 @@ int CFrameDeviceWindow::RunStepPrompt(const StepPromptRequest& request)
 
 int CFrameDeviceWindow::RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll)
 {
+    platform::NestedLoopScope waiting;
     return m.configTool.RunFirmwarePrompt(request, device, applyForAll);
 }
 
 int CFrameDeviceWindow::ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit)
 {
+    platform::NestedLoopScope waiting;
     CDialogIsWRFirmware dlg(&m.window);
     dlg.m_nMode = mode;
     dlg.m_strUnit = unit;
@@ -104,6 +111,7 @@ int CFrameDeviceWindow::ConfirmFirmwareUpdate(int mode, int* multiDevice, const 
 
 int CFrameDeviceWindow::ConfirmVideoProcessorReboot(const CString& unit)
 {
+    platform::NestedLoopScope waiting;
     CDialogIsVReset dlg(&m.window);
     dlg.m_strUnit = unit;
     return dlg.DoModal() == IDOK ? 1 : 0;

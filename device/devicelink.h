@@ -138,7 +138,7 @@ public:
     // parameter): the device follows the unit's state.
     void OnResetCommandDone(int operation, int parameter) override;
     // What the link does once a countdown it asked for has ended.
-    enum class AfterCountdown { None, Reconnect, ReconnectVideo, RetryOpen, BackFromBootloader };
+    enum class AfterCountdown { None, Reconnect, ReconnectVideo, RetryOpen, BackFromBootloader, ReadAfterWrite };
     // The step to take when the countdown asked for with this unit ends.
     void ContinueAfterCountdown(AfterCountdown step);
     // The countdown asked for with this unit has ended: the step it set runs.

@@ -12,6 +12,7 @@
 #include "common/strutil.h"
 #include "device/csdevicerecord.h"
 #include "device/unit.h"
+#include "device/linkconfigsteps.h"
 #include "device/devicelink.h"
 #include "device/csdeviceneighbours.h"
 #include "device/linkfirmwaresteps.h"
@@ -408,6 +409,9 @@ void CDeviceLink::OnCountdownEnded()
         return;
     case AfterCountdown::BackFromBootloader:
         m_unit.FirmwareLoad().OnApplicationRestartWaited();
+        return;
+    case AfterCountdown::ReadAfterWrite:
+        m_unit.Configuration().ReadAgainAfterRestart();
         return;
     }
 }

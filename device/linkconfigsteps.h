@@ -23,4 +23,7 @@ public:
     virtual int EditorLinkChoice() const = 0;
     // The unit timed out (`cause` is the prompt's first line).
     virtual void RunConfigTimeoutPrompt(const CString& cause) = 0;
+    // A panel's write restarted the unit and its countdown has ended: the
+    // link opens again and the whole configuration is read.
+    virtual void ReadAgainAfterRestart() = 0;
 };

@@ -61,6 +61,9 @@ public:
     // written values become its known values and whoever wrote them finishes
     // the unit (device/unitconfiguration_verify.cpp).
     void OnAutoConfigStep() override;
+    // A panel's write restarted the unit and the countdown has ended: the
+    // link opens again and the whole configuration is read.
+    void ReadAgainAfterRestart();
 
     // ---- configuration tool's and editor's connect steps ----
     // (device/unitconfiguration_connect.cpp): the unit is bound to its owner

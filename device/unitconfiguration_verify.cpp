@@ -180,10 +180,22 @@ void ReopenAfterRestart(CUnit& unit, bool writeFailed)
     if (d.Owner) {
         d.Owner->Panes().RefreshDevicePanelIfCurrent(&unit.Device());
         d.Owner->Selection().RefreshDeviceTree(nullptr);
-        d.Owner->Waits().RunWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, false);
-    } else {
-        Wait(NO_FRAME_RESTART_MS);
+        // The write's last reply is still being handled: the countdown opens
+        // once it is over, and the link reads the unit again when it ends.
+        unit.Link().ContinueAfterCountdown(CDeviceLink::AfterCountdown::ReadAfterWrite);
+        d.Owner->Waits().PostWaitCountdown(RESTART_COUNTDOWN_KIND, RESTART_COUNTDOWN_SECONDS, &unit);
+        return;
     }
+    Wait(NO_FRAME_RESTART_MS);
+    unit.Configuration().ReadAgainAfterRestart();
+}
+
+}  // namespace
+
+void CUnitConfiguration::ReadAgainAfterRestart()
+{
+    CUnit& unit = m_unit;
+    CSDeviceRecord& d = m_record;
     unit.Link().OpenLinkForSettings();
     const bool serialLink = d.ConnectionKind == LINK_KIND_USB || d.ConnectionKind == LINK_KIND_RS232;
     // A serial/USB port that did not open was reported: no session on it.
@@ -199,8 +211,6 @@ void ReopenAfterRestart(CUnit& unit, bool writeFailed)
         d.Owner->Panes().RefreshDevicePanelIfCurrent(&unit.Device());
     }
 }
-
-}  // namespace
 
 void CUnitConfiguration::SetConfigCheckTcpTarget()
 {
