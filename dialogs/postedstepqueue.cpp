@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/nestedloops.h"
 #include "platform/qt/cdialog.h"
 
 CPostedStepQueue::CPostedStepQueue(platform::qt::CDialog& dialog, UINT message) : m_dialog(dialog), m_message(message) {}
@@ -21,6 +22,12 @@ void CPostedStepQueue::RunNext()
 {
     if (m_steps.empty())
         return;
+    // A step taken inside a wait of the step before (its message comes in
+    // the nested loop) would run inside that step: it runs once the wait ends.
+    if (!platform::AtTopOfLoop()) {
+        platform::DeferToTopOfLoop(m_dialog.MessageHandle(), m_message, 0, 0);
+        return;
+    }
     std::function<void()> step = std::move(m_steps.front());
     m_steps.pop_front();
     step();
