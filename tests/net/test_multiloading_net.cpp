@@ -26,6 +26,7 @@
 #include "dialogs/dialogwait.h"
 #include "platform/files.h"
 #include "platform/qt/qtuiwaiter.h"
+#include "tests/support/firmwareunitsim.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -35,60 +36,10 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
-std::string Image(size_t size, int seed)
-{
-    std::string image(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        image[i] = static_cast<char>((i * 31 + static_cast<size_t>(seed)) & 0xFF);
-    return image;
-}
-
-// A firmware package: the 296-byte header, then the image.
-std::string Package(const std::string& model, const std::string& version, const std::string& image)
-{
-    std::string p(static_cast<size_t>(FIRMWARE_HEADER_SIZE), '\0');
-    p.replace(0, model.size(), model);
-    p.replace(17, version.size(), version);
-    const auto size = static_cast<uint32_t>(image.size());
-    for (int i = 0; i < 4; ++i)
-        p[static_cast<size_t>(FIRMWARE_IMAGE_SIZE_OFFSET + i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    return p + image;
-}
-
-// One zvsim_fwunit in a host namespace, with its files in the test's folder.
-class FirmwareUnit {
-public:
-    FirmwareUnit(const zvtest::NetnsHost& host, const std::string& folder, const std::string& name,
-                 std::vector<std::string> options)
-        : imageOut(folder + name + ".image"), log(folder + name + ".log"), m_ready(folder + name + ".ready")
-    {
-        std::vector<std::string> args = {"--ip",  host.addr, "--restart-ms", "10",     "--image-out",
-                                          imageOut, "--log",   log,          "--ready", m_ready};
-        args.insert(args.end(), options.begin(), options.end());
-        m_process = std::make_unique<zvtest::SimProcess>(host.ns, "zvsim_fwunit", args);
-    }
-    bool WaitReady() const
-    {
-        for (int i = 0; i < 1000; ++i) {
-            if (std::filesystem::exists(m_ready))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-
-    const std::string imageOut, log;
-
-private:
-    std::string m_ready;
-    std::unique_ptr<zvtest::SimProcess> m_process;
-};
+using zvtest::FirmwareTestImage;
+using zvtest::ReadWholeFile;
+using FirmwareUnit = zvtest::FirmwareUnitSim;
 
 class MultiLoadingNet : public testing::Test {
 protected:
@@ -130,12 +81,6 @@ protected:
         ASSERT_TRUE(platform::WriteWholeFile(path, package));
         ASSERT_NE(frame->Session().m_firmwareFiles.LoadFirmwareFile(type, path, 0), nullptr);
     }
-    // The unit took the whole image: its pages, the last one padded with zeros.
-    static bool TookImage(const std::string& taken, const std::string& image)
-    {
-        return taken.size() == (image.size() + 255) / 256 * 256 && taken.compare(0, image.size(), image) == 0 &&
-               taken.find_first_not_of('\0', image.size()) == std::string::npos;
-    }
 
     QTemporaryDir dir;
     std::string base;
@@ -169,9 +114,9 @@ TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoade
     AddUnit(37, hosts[0], u"Lobby TX", 10205);
     AddUnit(37, hosts[1], u"Stage TX", 10205);
     AddUnit(38, hosts[2], u"Screen 1", 0);
-    const std::string encoderImage = Image(600, 1), decoderImage = Image(700, 2);
-    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", encoderImage));
-    LoadFile(38, "ZV-NX470DEC.zvf", Package("ZV-NX470DEC", "2.0.9", decoderImage));
+    const std::string encoderImage = FirmwareTestImage(600, 1), decoderImage = FirmwareTestImage(700, 2);
+    LoadFile(37, "ZV-NX470ENC.zvf", zvtest::FirmwarePackage("ZV-NX470ENC", "2.1.0", encoderImage));
+    LoadFile(38, "ZV-NX470DEC.zvf", zvtest::FirmwarePackage("ZV-NX470DEC", "2.0.9", decoderImage));
 
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
@@ -203,12 +148,12 @@ TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoade
     EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
     EXPECT_EQ(prompts.Prompts()[3].dialogId, IDD_NET_SELECT);
 
-    EXPECT_TRUE(TookImage(ReadAll(lobby.imageOut), encoderImage));
-    EXPECT_TRUE(TookImage(ReadAll(screen.imageOut), decoderImage));
+    EXPECT_TRUE(zvtest::TookWholeImage(ReadWholeFile(lobby.imageOut), encoderImage));
+    EXPECT_TRUE(zvtest::TookWholeImage(ReadWholeFile(screen.imageOut), decoderImage));
     EXPECT_FALSE(std::filesystem::exists(stage.imageOut));
-    EXPECT_NE(ReadAll(stage.log).find("page 257\ndead\n"), std::string::npos) << ReadAll(stage.log);
+    EXPECT_NE(ReadWholeFile(stage.log).find("page 257\ndead\n"), std::string::npos) << ReadWholeFile(stage.log);
     for (const FirmwareUnit* u : {&lobby, &screen})
-        EXPECT_NE(ReadAll(u->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadAll(u->log);
+        EXPECT_NE(ReadWholeFile(u->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadWholeFile(u->log);
 
     const std::string log = frame->Session().m_log.m_strLog.ToUtf8();
     for (const std::string& line :
@@ -244,13 +189,13 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
     AddUnit(39, hosts[3], u"Stage TX", 10100);
     AddUnit(38, hosts[4], u"Screen 1", 10007);  // before 1.0.8: blocks
     AddUnit(40, hosts[5], u"Wall 1", 10008);
-    const std::string lobbyImage = Image(1000, 3), hallImage = Image(900, 4), stageImage = Image(513, 5),
-                      screenImage = Image(777, 6), wallImage = Image(512, 7);
-    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", lobbyImage));
-    LoadFile(41, "ZV-NX370ENC.zvf", Package("ZV-NX370ENC", "1.4.2", hallImage));
-    LoadFile(39, "ZV-NX5700ENC.zvf", Package("ZV-NX5700ENC", "3.0.1", stageImage));
-    LoadFile(38, "ZV-NX470DEC.zvf", Package("ZV-NX470DEC", "2.0.9", screenImage));
-    LoadFile(40, "ZV-NX5700DEC.zvf", Package("ZV-NX5700DEC", "3.0.2", wallImage));
+    const std::string lobbyImage = FirmwareTestImage(1000, 3), hallImage = FirmwareTestImage(900, 4), stageImage = FirmwareTestImage(513, 5),
+                      screenImage = FirmwareTestImage(777, 6), wallImage = FirmwareTestImage(512, 7);
+    LoadFile(37, "ZV-NX470ENC.zvf", zvtest::FirmwarePackage("ZV-NX470ENC", "2.1.0", lobbyImage));
+    LoadFile(41, "ZV-NX370ENC.zvf", zvtest::FirmwarePackage("ZV-NX370ENC", "1.4.2", hallImage));
+    LoadFile(39, "ZV-NX5700ENC.zvf", zvtest::FirmwarePackage("ZV-NX5700ENC", "3.0.1", stageImage));
+    LoadFile(38, "ZV-NX470DEC.zvf", zvtest::FirmwarePackage("ZV-NX470DEC", "2.0.9", screenImage));
+    LoadFile(40, "ZV-NX5700DEC.zvf", zvtest::FirmwarePackage("ZV-NX5700DEC", "3.0.2", wallImage));
 
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
@@ -289,15 +234,15 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
     ASSERT_TRUE(frame->OnCmdMsg(547));
 
     for (const auto& [unit, image] : {std::pair{&lobby, &lobbyImage}, {&screen, &screenImage}, {&wall, &wallImage}}) {
-        EXPECT_TRUE(TookImage(ReadAll(unit->imageOut), *image)) << unit->log;
-        EXPECT_NE(ReadAll(unit->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadAll(unit->log);
+        EXPECT_TRUE(zvtest::TookWholeImage(ReadWholeFile(unit->imageOut), *image)) << unit->log;
+        EXPECT_NE(ReadWholeFile(unit->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadWholeFile(unit->log);
     }
     // The refused unit was asked for its second page eleven times, then told to give up.
-    const std::string refusedLog = ReadAll(refusing.log);
+    const std::string refusedLog = ReadWholeFile(refusing.log);
     EXPECT_NE(refusedLog.find("page 256\nbad page 257\n"), std::string::npos) << refusedLog;
     EXPECT_NE(refusedLog.find("bad page 257\nabort\n"), std::string::npos) << refusedLog;
     // The mute unit was asked for the end again, never sent a page past its image.
-    const std::string muteLog = ReadAll(mute.log);
+    const std::string muteLog = ReadWholeFile(mute.log);
     EXPECT_NE(muteLog.find("page 258\nend\nend\n"), std::string::npos) << muteLog;
     EXPECT_EQ(muteLog.find("page 259"), std::string::npos) << muteLog;
 
@@ -317,8 +262,8 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         ASSERT_TRUE(u->WaitReady());
     AddUnit(37, hosts[0], u"Quiet TX", 10205);
     AddUnit(37, hosts[1], u"Lobby TX", 10205);
-    const std::string image = Image(700, 8);
-    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", image));
+    const std::string image = FirmwareTestImage(700, 8);
+    LoadFile(37, "ZV-NX470ENC.zvf", zvtest::FirmwarePackage("ZV-NX470ENC", "2.1.0", image));
 
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
@@ -330,15 +275,15 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         // answer (4000 ticks) is meant to run out: it runs twenty times faster
         // still, up to the tick that ends the unit; the next unit is loaded
         // at the pace of the others.
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return ReadAll(quiet.log).find("JumpBP\n") != std::string::npos; },
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return ReadWholeFile(quiet.log).find("JumpBP\n") != std::string::npos; },
                                       60000))
             << frame->Session().m_log.Text().ToUtf8() << "\nquiet unit:\n"
-            << ReadAll(quiet.log);
+            << ReadWholeFile(quiet.log);
         ticks.SpeedUpUntil(100, [&] { return dlg->Run().GetRowBackColor(LOAD_LIST_ENCODERS, 0) == LOAD_COLOR_FAILED; });
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
             << frame->Session().m_log.m_strLog.ToUtf8() << "\nquiet unit:\n"
-            << ReadAll(quiet.log) << "\nlobby unit:\n"
-            << ReadAll(lobby.log);
+            << ReadWholeFile(quiet.log) << "\nlobby unit:\n"
+            << ReadWholeFile(lobby.log);
         const CFirmwareLoadRun& run = dlg->Run();
         EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 0), LOAD_COLOR_FAILED);
         EXPECT_EQ(run.m_rows[LOAD_LIST_ENCODERS][0].Result, u"Bootloader Stop by Timeout. Stop on 0%.");
@@ -348,6 +293,6 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_EXIT_RESCAN));
     });
     ASSERT_TRUE(frame->OnCmdMsg(547));
-    EXPECT_TRUE(TookImage(ReadAll(lobby.imageOut), image));
-    EXPECT_EQ(ReadAll(quiet.log).find("restart bootloader"), std::string::npos);
+    EXPECT_TRUE(zvtest::TookWholeImage(ReadWholeFile(lobby.imageOut), image));
+    EXPECT_EQ(ReadWholeFile(quiet.log).find("restart bootloader"), std::string::npos);
 }
