@@ -36,7 +36,6 @@
 
 namespace {
 
-
 using zvtest::FirmwareTestImage;
 using zvtest::ReadWholeFile;
 using FirmwareUnit = zvtest::FirmwareUnitSim;
