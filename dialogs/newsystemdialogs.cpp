@@ -63,6 +63,10 @@ void CSystemNameDlg::OnFamilySelection()
     const int family = ItemGetCurSel(IDC_SYS_FAMILY);
     if (family < 0 || family >= kFamilyCount)
         return;
+    // The refill after the choice writes the name back: the one typed so far,
+    // not the one the dialog was opened with. (The numbers the user types
+    // reach their members as they are typed.)
+    m_strName = GetDlgItemText(IDC_SYS_NAME);
     OnFamilyChosen(family);
 }
 
@@ -127,6 +131,15 @@ void CSwitcherCountsDlg::OnFamilyChosen(int family)
     m_nOutputs = outputs;
     m_nVideoWalls = walls;
     ItemSetCurSel(IDC_SYS_FAMILY, m_nFamily);
+    // Said why, or the list would seem to refuse the choice for nothing.
+    const CString line = kFamilyNames[family];
+    const CString why = m_nCountSource == kCountsFromScan
+                            ? u"The last scan found no encoders or no decoders of the " + line +
+                                  u" line, so no system can be built from it. Scan for them first, or choose another Type."
+                            : u"No inputs or outputs of the " + line +
+                                  u" line have been read from the units, so no system can be collected. Read the units "
+                                  u"first, or choose another Type.";
+    MessageBox(why, GetDialogCaption(), MB_OK | MB_ICONWARNING);
 }
 
 CDialogAutoSwitcher::CDialogAutoSwitcher(QWidget* parent)

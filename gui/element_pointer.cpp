@@ -2,6 +2,12 @@
 // press, a move, a release or a cancel from the render scene, the pointer
 // state it keeps between them, and the element timer (key 15) that defers a
 // button's press report by 10 ms and keeps a released list gliding.
+//
+// A key inside a list that scrolls by a drag cannot tell a press from the
+// start of a scroll when the pointer goes down: it reports its press when the
+// pointer is released without a drag, or once it has been held still for a
+// moment, and a drag that scrolls the list withdraws it unreported. So
+// scrolling a list of routing keys never routes.
 #include <cstdlib>
 
 #include "common/guivocab.h"
@@ -20,6 +26,8 @@ namespace {
 
 constexpr double kDeferredPressSeconds = 0.01;
 constexpr double kGlideSeconds = 0.2;
+// How long a key in a scrolling list is held still before its press counts.
+constexpr double kListKeyHoldSeconds = 0.5;
 // How far the pointer must move along a list's axis before the list scrolls.
 constexpr int kScrollThreshold = 10;
 // Layout rows from here on are the fixed families, which never scroll by a drag.
@@ -67,6 +75,36 @@ bool HasTapBody(const CElement& e)
 bool IsTouchImage(const CElement& e)
 {
     return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageNode->TakesTouch();
+}
+
+// The list that holds a button and scrolls when dragged along its axis (a
+// "field" layout, horizontal or vertical); null when there is none.
+const CElement* ScrollingListOf(const CElement& e)
+{
+    if (!e.m_pButtonBody)
+        return nullptr;
+    for (const CElement* p = e.m_pParent; p; p = p->m_pParent) {
+        if (p->m_nKind != GUI_KIND_LIST || !p->m_pListBody)
+            continue;
+        const int row = p->m_pListNode->LayoutRow();
+        if (row < 0 || row >= kFirstFixedLayoutRow)
+            continue;
+        const int direction = ListLayoutOf(row).direction;
+        if (direction == 0 || direction == 1)
+            return p;
+    }
+    return nullptr;
+}
+
+// A held key of a scrolling list goes back up, its press not (or not yet) reported.
+void WithdrawListKeyPress(CElement& e)
+{
+    e.m_pButtonNode->ResetState();
+    e.m_bHeld = false;
+    e.m_bPressPending = false;
+    e.m_bReleasePending = false;
+    if (e.m_pCanvas)
+        e.m_pCanvas->StopObjectTimer(&e);
 }
 
 }  // namespace
@@ -150,6 +188,11 @@ bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
     }
     if (!m_pCanvas)
         return result;  // nothing to defer with: the press stays pending unreported
+    if (ScrollingListOf(*this)) {
+        // Reported at the release without a drag, or once held still.
+        m_pCanvas->StartElementTimer(this, kListKeyHoldSeconds, CGuiCanvas::ELEMENT_TIMER_KEY);
+        return result;
+    }
     if (m_pButtonBody && ReportsPressAtOnce(m_strName)) {
         m_bPressPending = false;
         // The report comes last: its handler may change the page this element is on.
@@ -204,9 +247,17 @@ bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, in
         m_pSliderNode->PointerInput(x, y);
         return true;
     }
+    // A key whose list the drag scrolls was not pressed: it goes back up
+    // unreported (and the list behind it takes the move).
+    if (m_bHeld && m_bPressPending && m_pButtonBody) {
+        const CElement* list = ScrollingListOf(*this);
+        if (list && list->m_bScrolling)
+            WithdrawListKeyPress(*this);
+    }
     // A pressed button does not follow the pointer; only the release decides.
     return false;
 }
+
 
 bool CElement::IsPreviewPressed(int x, int y, int reserved)
 {
@@ -231,8 +282,18 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
     const bool hit = m_pRenderRole && m_pRenderRole->HitTest(x, y, reserved);
     m_ptRelease = {x, y};
     bool result = false;
+    bool reportPress = false;
     bool reportRelease = false;
-    if (IsTapKind(m_nKind) && HasTapBody(*this) && m_bHeld) {
+    const CElement* list = ScrollingListOf(*this);
+    if (list && m_bHeld && m_bPressPending) {
+        // A key in a scrolling list: released where it was pressed and no
+        // drag scrolled the list, it was a tap, reported now.
+        const bool tapped = hit && !list->m_bScrolling;
+        WithdrawListKeyPress(*this);
+        result = true;
+        reportPress = tapped && m_pProject;
+        reportRelease = reportPress;
+    } else if (IsTapKind(m_nKind) && HasTapBody(*this) && m_bHeld) {
         if (!hit) {
             // Released outside: the press is withdrawn and no release is reported.
             if (m_pButtonBody) {
@@ -286,9 +347,13 @@ bool CElement::PreviewRelease(int x, int y, int reserved)
         m_bScrolling = false;
     }
     m_bHeld = false;
-    // The report comes last: its handler may change the page this element is on.
+    // The reports come last: their handlers may change the page this element is on.
+    const CString name(m_strName);
+    CElementHost* project = m_pProject;
+    if (reportPress)
+        project->ReportButtonPressed(name);
     if (reportRelease)
-        m_pProject->ReportButtonReleased(CString(m_strName));
+        project->ReportButtonReleased(name);
     return result;
 }
 
@@ -296,6 +361,8 @@ bool CElement::PreviewCancel()
 {
     m_bTouched = true;
     if (IsTapKind(m_nKind) && HasTapBody(*this)) {
+        if (m_bPressPending && m_pCanvas && ScrollingListOf(*this))
+            m_pCanvas->StopObjectTimer(this);  // a held list key's wait ends with the gesture
         if (m_bHeld || m_bPressPending) {
             if (m_pButtonBody)
                 m_pButtonNode->ResetState();
@@ -334,6 +401,11 @@ void CElement::OnTimer()
     if (tapBody && m_bPressPending) {
         if (m_pCanvas)
             m_pCanvas->StopObjectTimer(this);
+        const CElement* list = ScrollingListOf(*this);
+        if (list && list->m_bScrolling) {
+            WithdrawListKeyPress(*this);  // the hold became a scroll
+            return;
+        }
         if (!m_bTouched) {
             // Returned to the design state since the press: the press is dropped.
             m_bReleasePending = false;

@@ -25,6 +25,7 @@
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
+#include "platform/qt/wheelguard.h"
 #include "ui/settingstaskpaneldlgs.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -96,46 +97,6 @@ bool IsEnglishText(const CString& text)
             return false;
     return true;
 }
-
-// The wheel rule of the panels' combo and spin boxes. A wheel turned over a
-// control that the user did not click into belongs to the scrolling of the
-// pane: a value changed by passing the pointer over it is a value the user
-// never chose.
-class WheelGuard : public QObject {
-public:
-    explicit WheelGuard(QObject* parent) : QObject(parent) {}
-
-    static bool Armed(const QWidget* w) { return w->property(ArmedProperty).toBool(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w)
-            return false;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            w->setProperty(ArmedProperty, static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
-            return false;
-        case QEvent::FocusOut: w->setProperty(ArmedProperty, false); return false;
-        case QEvent::Wheel:
-            if (w->hasFocus() && Armed(w))
-                return false;
-            // To the pane's scrolling instead.
-            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-                if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
-                    QCoreApplication::sendEvent(area->viewport(), event);
-                    break;
-                }
-            }
-            return true;
-        default: return false;
-        }
-    }
-
-private:
-    static constexpr const char* ArmedProperty = "zvWheelArmed";
-};
 
 // A plain edit of the task panel: client edge, 24 pixels high (the group gives the width).
 void ShapeEdit(QLineEdit* edit)
@@ -224,18 +185,11 @@ bool CPropPanel::IsControlMarked(const QWidget* control) const
 
 void CPropPanel::GuardWheel()
 {
+    // What the task panel did not place yet (sub-dialogs that wait for their
+    // group) follows the same wheel rule as its control items.
     if (!m_pWheelGuard)
-        m_pWheelGuard = new WheelGuard(this);
-    const auto guard = [&](QWidget* w) {
-        // A wheel never gives the focus; a click or Tab does.
-        if (w->focusPolicy() == Qt::WheelFocus)
-            w->setFocusPolicy(Qt::StrongFocus);
-        w->installEventFilter(m_pWheelGuard);  // once per control, however often called
-    };
-    for (QComboBox* combo : findChildren<QComboBox*>())
-        guard(combo);
-    for (QAbstractSpinBox* spin : findChildren<QAbstractSpinBox*>())
-        guard(spin);
+        m_pWheelGuard = new platform::qt::CWheelGuard(this);
+    m_pWheelGuard->Guard(this);
 }
 
 bool CPropPanel::PreTranslateKeyDown(UINT vkey)

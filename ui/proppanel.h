@@ -716,10 +716,11 @@ protected:
     bool AnyRowChanged() const;
 
     BOOL OnInitDialog() override;
-    // Combo boxes and spin boxes of the panel and its sub-dialogs take the
-    // mouse wheel only while they hold the focus that a click gave them;
-    // otherwise the wheel scrolls the task panel. Runs after building (every
-    // panel makes its controls there); a panel that adds one later calls it again.
+    // The value controls of the panel and its sub-dialogs (combo and spin
+    // boxes, sliders, dials) take the mouse wheel only while they hold a
+    // focus that a click or Tab gave them; otherwise the wheel scrolls the
+    // task panel. Runs after building (every panel makes its controls there);
+    // the task panel guards each control item it is given later itself.
     void GuardWheel();
 public:
     // True while the control of a row with an edited copy (or one that
@@ -809,7 +810,7 @@ private:
     // The last binding showed the unit's bootloader state (its name row is
     // marked then, though nobody edited it).
     bool m_bBootloaderShown = false;
-    QObject* m_pWheelGuard = nullptr;  // a child of the panel
+    platform::qt::CWheelGuard* m_pWheelGuard = nullptr;  // a child of the panel
 
     // ---- scanned-unit records ----
 public:

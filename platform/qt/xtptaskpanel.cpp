@@ -396,7 +396,7 @@ bool CXTPTaskPanelGroup::HasItem(const CXTPTaskPanelGroupItem* item) const
 
 // ---- task panel ------------------------------------------------------------------
 
-CXTPTaskPanel::CXTPTaskPanel(QWidget* parent) : QScrollArea(parent)
+CXTPTaskPanel::CXTPTaskPanel(QWidget* parent) : QScrollArea(parent), m_wheelGuard(new CWheelGuard(this))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -625,6 +625,7 @@ void CXTPTaskPanel::Watch(QWidget* widget)
     widget->installEventFilter(this);
     for (QWidget* child : widget->findChildren<QWidget*>())
         child->installEventFilter(this);
+    m_wheelGuard->Guard(widget);
 }
 
 void CXTPTaskPanel::HookNotifications(QWidget* control, int id)

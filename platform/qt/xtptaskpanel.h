@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/cstring.h"
+#include "platform/qt/wheelguard.h"
 #include "platform/types.h"
 
 class QLabel;
@@ -255,6 +256,10 @@ private:
     std::vector<CXTPTaskPanelGroup*> m_groups;  // children of m_inner
     std::map<int, QIcon> m_images;
     QSize m_groupIconSize{32, 32};
+    // The value controls of every control item, as it is added, take the
+    // wheel only while a click or Tab gave them the focus; otherwise it
+    // scrolls the task panel.
+    CWheelGuard* m_wheelGuard;  // a child of the task panel
 };
 
 // COLORREF at the Qt edge.

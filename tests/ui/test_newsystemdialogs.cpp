@@ -2,7 +2,11 @@
 // stand-in frame that holds system names and unit counts per family.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <ostream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "device/csdevice.h"
@@ -157,8 +161,9 @@ TEST(AutoSwitcherDialog, FamilyWithScannedUnitsGivesItsCountsAndTheScanFlag)
         EXPECT_FALSE(d.HasItem(IDC_SYS_VIDEOWALLS));
         EXPECT_FALSE(d.TypeItemText(IDC_SYS_INPUTS, u"3"));  // shown, not entered
         EXPECT_EQ(d.GetItemText(IDC_SYS_INPUTS), u"6");
-        // No ZV-NX5700 units were scanned: the list goes back with its numbers.
+        // No ZV-NX5700 units were scanned: the list goes back with its numbers, and says why.
         EXPECT_TRUE(d.ChooseItem(IDC_SYS_FAMILY, 2));
+        EXPECT_EQ(prompts.Prompts().size(), 2u);
         EXPECT_EQ(dlg.ItemGetCurSel(IDC_SYS_FAMILY), 0);
         EXPECT_EQ(d.GetItemText(IDC_SYS_OUTPUTS), u"9");
         EXPECT_EQ(dlg.m_nOutputs, 9);
@@ -169,6 +174,7 @@ TEST(AutoSwitcherDialog, FamilyWithScannedUnitsGivesItsCountsAndTheScanFlag)
         zvtest::KeepScreenshot(&dlg, u"autoswitcher");
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
+    prompts.Answer(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nFamily, 0x21);
     EXPECT_EQ(dlg.m_nFamily & 0xF, 1);
@@ -204,6 +210,77 @@ TEST(ExistingSwitcherDialog, CountsComeFromTheProjectsSwitcher)
     EXPECT_EQ(dlg.m_nStartGroupId, 1);
     EXPECT_EQ(frame.asked, (std::vector<std::pair<int, int>>{{1, 2}}));
 }
+
+// ---- the name typed and the Type chosen, in the three dialogs ---------------------------
+
+// Each dialog with its template and the flag its OK adds; the stand-in frame
+// has units of ZV-NX2800/230 and ZV-NX470/370 (scanned and read), none of ZV-NX5700.
+struct NameDialogCase {
+    const char* name;
+    UINT templateId;
+    int flag;
+    std::function<std::unique_ptr<CSystemNameDlg>()> make;
+    // What a refused Type says (empty: the dialog refuses none).
+    const char16_t* refusal;
+};
+
+const NameDialogCase kNameDialogs[] = {
+    {"ManualBuild", IDD_NEW_SWITCHER, 0, [] { return std::make_unique<CDialogNewSwitcher>(); }, u""},
+    {"BuildFromScan", IDD_AUTO_SWITCHER, SYSTEM_FROM_SCAN, [] { return std::make_unique<CDialogAutoSwitcher>(); },
+     u"The last scan found no encoders or no decoders of the ZV-NX5700 line, so no system can be built from it. "
+     u"Scan for them first, or choose another Type."},
+    {"CollectFromUnits", IDD_EXISTING_SWITCHER, SYSTEM_FROM_UNITS,
+     [] { return std::make_unique<CDialogExistingSwitcher>(); },
+     u"No inputs or outputs of the ZV-NX5700 line have been read from the units, so no system can be collected. "
+     u"Read the units first, or choose another Type."},
+};
+
+void PrintTo(const NameDialogCase& c, std::ostream* os) { *os << c.name; }
+
+class SystemNameDialogs : public ::testing::TestWithParam<NameDialogCase> {};
+
+TEST_P(SystemNameDialogs, AnotherTypeKeepsTheNameTypedAndARefusedTypeSaysWhy)
+{
+    const NameDialogCase& c = GetParam();
+    FakeSystemFrame frame;
+    for (int source : {1, 2})
+        for (int family : {0, 1})
+            frame.counts[{source, family}] = {4 + family, 6 + family, 1};
+    std::unique_ptr<CSystemNameDlg> dlg = c.make();
+    dlg->m_pFrame = &frame;
+    dlg->m_nFamily = 1;
+    const bool refuses = *c.refusal != u'\0';
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(c.templateId, [&](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.TypeItemText(IDC_SYS_NAME, u"Board Room"));
+        EXPECT_TRUE(d.ChooseItem(IDC_SYS_FAMILY, 0));
+        EXPECT_EQ(d.GetItemText(IDC_SYS_NAME), u"Board Room");
+        EXPECT_EQ(dlg->ItemGetCurSel(IDC_SYS_FAMILY), 0);
+        // A Type without units: the list stays, the name stays, and the user is told why.
+        EXPECT_TRUE(d.TypeItemText(IDC_SYS_NAME, u"Board Room 2"));
+        EXPECT_TRUE(d.ChooseItem(IDC_SYS_FAMILY, 2));
+        EXPECT_EQ(d.GetItemText(IDC_SYS_NAME), u"Board Room 2");
+        EXPECT_EQ(dlg->ItemGetCurSel(IDC_SYS_FAMILY), refuses ? 0 : 2);
+        EXPECT_EQ(prompts.Prompts().size(), refuses ? 2u : 1u);
+        EXPECT_TRUE(d.ClickItem(IDOK));
+    });
+    if (refuses)
+        prompts.Answer(IDOK);
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    EXPECT_EQ(dlg->m_strName, u"Board Room 2");
+    EXPECT_EQ(dlg->m_nFamily, (refuses ? 0 : 2) | c.flag);
+    if (refuses) {
+        ASSERT_EQ(prompts.Prompts().size(), 2u);
+        EXPECT_EQ(prompts.Prompts()[1].text, c.refusal);
+        EXPECT_EQ(prompts.Prompts()[1].caption, dlg->GetDialogCaption());
+        EXPECT_EQ(prompts.Prompts()[1].type, MB_OK | MB_ICONWARNING);
+    } else {
+        EXPECT_EQ(prompts.Prompts().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, SystemNameDialogs, ::testing::ValuesIn(kNameDialogs),
+                         [](const ::testing::TestParamInfo<NameDialogCase>& p) { return std::string(p.param.name); });
 
 // ---- open ---------------------------------------------------------------------------------
 

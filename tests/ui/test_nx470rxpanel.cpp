@@ -9,11 +9,16 @@
 #include <QPlainTextEdit>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/mainfrm.h"
+#include "comm/mc_controller.h"
 #include "platform/qt/qtconvert.h"
+#include "scan/selection.h"
 #include "tests/support/avoippanelrows.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
@@ -452,6 +457,10 @@ TEST_F(Nx470RxPanel, VideoWallOrMosaicByTypeAndOutput)
         EXPECT_EQ(g->GetAt(0)->GetControlHandle(), &shown);
         EXPECT_EQ(GetDlgCtrlID(g->GetAt(2)->GetControlHandle()), CTaskNX470RXProperties::IDC_APPLY_VIDEO_WALL);
         EXPECT_EQ(static_cast<COwnedTaskPanelDlg&>(other).GetGroupItem(), nullptr);
+        // Shown in its row, whichever sub-dialog the case before showed.
+        g->SetExpanded(TRUE);
+        EXPECT_TRUE(shown.isVisibleTo(&panel));
+        EXPECT_FALSE(other.isVisibleTo(&panel));
         EXPECT_EQ(ComboText(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE)), c.outputType);
         EXPECT_EQ(d.OwnIo.MosaicType, c.mosaicType) << "showing stores nothing";
     }
@@ -650,6 +659,84 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     // The whole content of the task panel, not only what its view shows.
     ASSERT_NE(zvtest::ShowEveryGroup(panel, host), nullptr);
     zvtest::CheckPanelPicture(panel.GetTaskPanel(), host.Window(), "nx470rx_panel_mosaic");
+}
+
+// The NX5700 decoder in the real frame's Properties pane: its mosaic controls
+// show whenever its output is a mosaic, after a unit in another output type
+// was shown and when it is selected again, and its output type goes back to
+// "Fullscreen" and on to "Mosaic" from the controls shown.
+struct Nx5700DecoderInThePane : zvtest::MainFrameTest {
+    Nx5700DecoderInThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1366, 768)) {}
+    void TearDown() override
+    {
+        if (frame)
+            frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
+        units.clear();
+        MainFrameTest::TearDown();
+    }
+    CSDevice& Unit(const char16_t* name, int isVW)
+    {
+        auto d = std::make_unique<CSDevice>();
+        d->DeviceType = AVOIP_NX470_RX2_TYPE;
+        d->SetOwner(frame->DeviceOwner());
+        d->Controller = new DeviceController(d.get(), d->DeviceType);
+        d->DeviceName = d->NewDeviceName = name;
+        d->MainIPAddress = d->NewMainIPAddress = u"192.168.001.070";
+        d->OwnIo.isVW = isVW;
+        d->OwnIo.MosaicType = isVW == 2 ? 1 : 0;
+        d->OwnIo.VW_ScreenWidth = d->OwnIo.VW_ScreenHeight = 10000;
+        d->OwnIo.VW_MoveRight = d->OwnIo.VW_MoveDown = 9999;
+        units.push_back(std::move(d));
+        return *units.back();
+    }
+    CTaskNX470RXProperties* Select(CSDevice& d)
+    {
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
+        auto* panel = dynamic_cast<CTaskNX470RXProperties*>(
+            frame->PropertiesView().GetHost().GetPanelWnd(CDialogProperties::PANEL_NX470RX));
+        if (panel) {
+            panel->GetVideoWallGroup()->SetExpanded(TRUE);
+            EXPECT_TRUE(zvtest::PumpPosted());
+        }
+        return panel;
+    }
+
+    std::vector<std::unique_ptr<CSDevice>> units;
+};
+
+TEST_F(Nx5700DecoderInThePane, TheMosaicControlsShowWheneverTheOutputIsAMosaic)
+{
+    using WALL = CNX470VWallTaskPanelDlg;
+    CSDevice& fullscreen = Unit(u"Lobby", 0);
+    CSDevice& mosaic = Unit(u"Wall 1", 2);
+    CTaskNX470RXProperties* panel = Select(fullscreen);
+    ASSERT_NE(panel, nullptr);
+    CNX470VWMosaicTaskPanelDlg& mosaicDlg = panel->GetMosaicDlg();
+    CNX470VWallTaskPanelDlg& wallDlg = panel->GetVideoWallDlg();
+    EXPECT_TRUE(wallDlg.isVisible());
+    EXPECT_FALSE(mosaicDlg.isVisible());
+
+    for (int selection = 1; selection <= 2; ++selection) {
+        SCOPED_TRACE(selection == 1 ? "selected" : "selected again");
+        ASSERT_EQ(Select(mosaic), panel);
+        EXPECT_TRUE(mosaicDlg.isVisible());
+        EXPECT_FALSE(wallDlg.isVisible());
+        EXPECT_EQ(ComboText(mosaicDlg.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE)), "Mosaic");
+        EXPECT_TRUE(mosaicDlg.GetDlgItem(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)->isVisible());
+    }
+
+    // Back to "Fullscreen" from the mosaic's own list, and on to "Mosaic" from the wall's.
+    ASSERT_TRUE(mosaicDlg.ChooseItem(WALL::IDC_OUTPUT_TYPE, 0));
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(mosaic.OwnIo.isVW, 0);
+    EXPECT_TRUE(wallDlg.isVisible());
+    EXPECT_FALSE(mosaicDlg.isVisible());
+    EXPECT_EQ(ComboText(wallDlg.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE)), "Fullscreen");
+    ASSERT_TRUE(wallDlg.ChooseItem(WALL::IDC_OUTPUT_TYPE, 2));
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(mosaic.OwnIo.isVW, 2);
+    EXPECT_TRUE(mosaicDlg.isVisible());
+    EXPECT_FALSE(wallDlg.isVisible());
 }
 
 TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)

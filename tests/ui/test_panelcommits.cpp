@@ -339,7 +339,7 @@ TEST(PanelCommits, TheWheelOverAComboBoxTheUserDidNotClickChangesNothing)
     }
 }
 
-TEST(PanelCommits, TheWheelChangesAComboBoxOnlyAfterAClickGaveItTheFocus)
+TEST(PanelCommits, TheWheelChangesAComboBoxOnlyAfterAClickOrTabGaveItTheFocus)
 {
     ShownDevice<CTaskNX470RXProperties> shown(AVOIP_NX470_RX_TYPE);
     shown.host.Window()->show();
@@ -352,8 +352,16 @@ TEST(PanelCommits, TheWheelChangesAComboBoxOnlyAfterAClickGaveItTheFocus)
     combo->setCurrentIndex(0);
     ASSERT_EQ(combo->currentText(), QStringLiteral("Push Button"));
 
-    // Focus by Tab: the wheel still scrolls the pane.
+    // Focus by Tab: the user went to the list, and the wheel is his.
     combo->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return combo->hasFocus(); }));
+    Wheel(combo);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("GUI Button"));
+
+    // A focus given some other way (by the program) does not arm the wheel.
+    combo->clearFocus();
+    combo->setCurrentIndex(0);
+    combo->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return combo->hasFocus(); }));
     Wheel(combo);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Push Button"));

@@ -196,12 +196,16 @@ TEST_F(SystemBuild, BuildFromScanMakesTheFamilysSystemAndShowsIt)
     prompts.DriveDialog(IDD_AUTO_SWITCHER, [](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetItemText(IDC_SYS_INPUTS), CString(u"2"));
         EXPECT_EQ(d.GetItemText(IDC_SYS_OUTPUTS), CString(u"3"));
-        // No unit of the NX5700 line: that family cannot be chosen.
+        // No unit of the NX5700 line: that family cannot be chosen, and the user is told why.
         EXPECT_TRUE(d.ChooseItem(IDC_SYS_FAMILY, 2));
         EXPECT_EQ(d.GetItemText(IDC_SYS_INPUTS), CString(u"2"));
         Confirm(u"Hall")(d);
     });
+    prompts.Answer(IDOK);
     EXPECT_EQ(frame->SystemCommands().OnBuildSystem(), CString(u"(4K) Hall"));
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[1].text.Left(68),
+              CString(u"The last scan found no encoders or no decoders of the ZV-NX5700 line"));
     EXPECT_EQ(frame->SystemCommands().m_nSystemFamily, 1);
     ASSERT_NE(System(), nullptr);
     EXPECT_EQ(System()->DeviceType, 43);

@@ -343,6 +343,71 @@ TEST_F(Emulator, AListReleasedAt130GlidesTo200InOneTick)
     EXPECT_TRUE(Log().empty());
 }
 
+// A key inside a list that scrolls by a drag reports its press only when
+// the pointer is released without a drag, or once held still; a drag that
+// scrolls the list never presses it. A key of a list that does not scroll by
+// a drag keeps its own rule (a routing key reports at once).
+TEST_F(Emulator, AKeyInAScrollingListPressesOnlyWhenNoDragScrollsTheList)
+{
+    struct Row {
+        const char* steps;  // p press on the key, i release on it, o release off every key,
+                            // d drag along the list past its threshold, s a small move, t tick
+        int layout;         // the list's layout row: 0 "hfield" scrolls, 15 "hfix" does not
+        Events events;
+        Events atTick = {};  // reported by the tick, when the steps hold one
+    };
+    const Row rows[] = {
+        {"pi", 0, {"press ButtonInput_15", "release ButtonInput_15"}},  // a tap
+        {"psi", 0, {"press ButtonInput_15", "release ButtonInput_15"}},  // a tap that trembled
+        {"pdi", 0, {}},                                                  // a scroll that ends on the key
+        {"pddi", 0, {}},
+        {"pdti", 0, {}, {}},                                             // held on after the scroll began
+        {"pti", 0, {"press ButtonInput_15", "release ButtonInput_15"}, {"press ButtonInput_15"}},  // held still
+        {"pso", 0, {}},                                                  // slid off and let go
+        {"pdi", 15, {"press ButtonInput_15", "release ButtonInput_15"}},  // nothing scrolls: at once
+    };
+    for (const Row& r : rows) {
+        const std::string trace = std::string(r.steps) + " layout " + std::to_string(r.layout);
+        ClearGuiEvents(device);
+        CElement* list = Add(GUI_KIND_LIST, u"InputList", {10, 20, 310, 80}, 1);
+        CListElement* body = list->m_pListBody;
+        body->m_nLayoutType = r.layout;
+        int at = 0;
+        CElement* key = nullptr;
+        for (const char16_t* name : {u"ButtonInput_14", u"ButtonInput_15", u"ButtonInput_16"}) {
+            CElement* row = Add(GUI_KIND_BUTTON, name, {10 + at, 20, 110 + at, 80}, 2, list);
+            row->m_ptPageOrigin = {at, 0};
+            body->m_rows.push_back(row);
+            if (at == 100)
+                key = row;
+            at += 100;
+        }
+        body->m_rectContent = {10, 20, 10 + at, 20};
+        ASSERT_TRUE(Press(150, 40)) << trace;
+        EXPECT_EQ(key->m_pButtonBody->m_strState, CString(u"down")) << trace;
+        int x = 150;
+        for (const char* s = r.steps + 1; *s; ++s) {
+            switch (*s) {
+            case 'd': x -= 30; Move(x, 40); break;
+            case 's': x += 4; Move(x, 40); break;
+            case 't':
+                canvas.Fire(key);
+                EXPECT_EQ(Log(), r.atTick) << trace;
+                break;
+            case 'i': Release(x, 40); break;
+            case 'o': Release(x, 200); break;
+            }
+        }
+        EXPECT_EQ(Log(), r.events) << trace;
+        EXPECT_EQ(key->m_pButtonBody->m_strState, CString(u"up")) << trace;
+        EXPECT_FALSE(canvas.Running(key)) << trace << ": no wait left to block the next press";
+        EXPECT_FALSE(key->m_bHeld) << trace;
+        project.m_scene.PreviewCancel();
+        owned.clear();
+        canvas.slots = {};
+    }
+}
+
 TEST_F(Emulator, ASliderDraggedTenPixelsReportsSixThenFourBackNothing)
 {
     CElement* slider = Add(GUI_KIND_SLIDER, u"Vol", {0, 0, 100, 20});

@@ -518,6 +518,9 @@ void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
     m_wndVideoWall.SetGroupItem(nullptr);
     m_pVideoWallGroup->AddItem(m_pMosaicItem);
     m_wndMosaic.SetGroupItem(m_pMosaicItem);
+    // The wall's fill hid it: shown again whenever the output is a mosaic.
+    m_wndMosaic.show();
+    m_wndVideoWall.hide();
 
     CNX470VWMosaicTaskPanelDlg& m = m_wndMosaic;
     m.m_nTotal = own.VW_MainVer;
