@@ -94,6 +94,14 @@ void curl_easy_reset(CURL* handle)
         a.easy_reset(handle);
 }
 
+// These two keep libcurl's own declarations, whose last named parameter is
+// an enumeration: clang warns that va_start after such a parameter is
+// undefined, which does not hold for the C ABI these follow.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // One argument follows the option; its kind comes from the option's number
 // range, as libcurl itself reads it.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...)
@@ -136,6 +144,10 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...)
     va_end(args);
     return a.easy_getinfo(handle, info, out);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 const char* curl_easy_strerror(CURLcode code)
 {

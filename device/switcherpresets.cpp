@@ -2,11 +2,13 @@
 // the operations of the presets page of the device's generated GUI.
 #include "device/switcherpresets.h"
 
+#include <string_view>
 #include <json/json.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "common/addresshelpers.h"
@@ -162,7 +164,8 @@ PresetsFileStatus ParsePresetsFileText(const std::string& text, PresetTable& pre
         return PresetsFileStatus::NotJson;
     if (!root.isObject())
         return PresetsFileStatus::Damaged;
-    const Json::Value* list = root.find("presets", "presets" + 7);
+    static constexpr std::string_view kPresets = "presets";
+    const Json::Value* list = root.find(kPresets.data(), kPresets.data() + kPresets.size());
     if (!list || list->isNull())
         return PresetsFileStatus::NoPresets;
     if (!list->isArray() || list->size() > static_cast<Json::ArrayIndex>(PRESETS_FILE_MAX_PRESETS))

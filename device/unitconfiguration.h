@@ -63,7 +63,7 @@ public:
     void OnAutoConfigStep() override;
     // A panel's write restarted the unit and the countdown has ended: the
     // link opens again and the whole configuration is read.
-    void ReadAgainAfterRestart();
+    void ReadAgainAfterRestart() override;
 
     // ---- configuration tool's and editor's connect steps ----
     // (device/unitconfiguration_connect.cpp): the unit is bound to its owner

@@ -35,7 +35,6 @@ constexpr int NAME_BYTES = 16;
 // A unit of these types below this firmware keeps no entry names.
 constexpr int ENTRY_NAME_MIN_FIRMWARE = 10600;
 
-constexpr int POLL_MS = 10;
 constexpr int SETTLE_MS = 100;
 constexpr int ENTRY_SETTLE_MS = 20;
 constexpr int MAIN_SETTLE_FAST_MS = 500;

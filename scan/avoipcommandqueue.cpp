@@ -46,9 +46,9 @@ constexpr UINT REPLY_TIMEOUT_MS = 10000;
 
 }  // namespace
 
-CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCmdTransport& port,
+CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, const CScanSessionRoles& roles, CLogLines& log, CAvoipCmdTransport& port,
                                        platform::TimerHost& timers, CCountdownCalls& waits)
-    : m_ctx(context), m_host(host), m_roles(roles), m_log(log), m_port(port), m_timers(timers), m_waits(waits)
+    : m_ctx(context), m_roles(roles), m_log(log), m_port(port), m_timers(timers), m_waits(waits)
 {
     std::memcpy(m_packet, iptv::MAGIC, 8);
 }

@@ -32,7 +32,7 @@ class CAvoipCmdTransport;
 class CAvoipCommandQueue final : public CIpCommandOwner {
 public:
     // `waits`: the countdowns that hold the queue and that a reboot starts.
-    CAvoipCommandQueue(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CAvoipCmdTransport& port, platform::TimerHost& timers,
+    CAvoipCommandQueue(CScanContext& context, const CScanSessionRoles& roles, CLogLines& log, CAvoipCmdTransport& port, platform::TimerHost& timers,
                        CCountdownCalls& waits);
     CAvoipCommandQueue(const CAvoipCommandQueue&) = delete;
     CAvoipCommandQueue& operator=(const CAvoipCommandQueue&) = delete;
@@ -116,7 +116,6 @@ private:
     void QueueRead(const CString& address, int opcode);
 
     CScanContext& m_ctx;
-    CScanHost& m_host;
     CScanSessionRoles m_roles;
     CLogLines& m_log;
     CAvoipCmdTransport& m_port;

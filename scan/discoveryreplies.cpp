@@ -63,8 +63,8 @@ CString Wide(const std::string& narrow)
 
 }  // namespace
 
-CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log)
-    : m_ctx(context), m_host(host), m_roles(roles), m_log(log)
+CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, const CScanSessionRoles& roles, CLogLines& log)
+    : m_ctx(context), m_roles(roles), m_log(log)
 {
 }
 

@@ -35,7 +35,7 @@ extern const int DiscoveryProductCount;
 
 class CDiscoveryReplies {
 public:
-    CDiscoveryReplies(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log);
+    CDiscoveryReplies(CScanContext& context, const CScanSessionRoles& roles, CLogLines& log);
     CDiscoveryReplies(const CDiscoveryReplies&) = delete;
     CDiscoveryReplies& operator=(const CDiscoveryReplies&) = delete;
 
@@ -73,7 +73,6 @@ private:
     void ReadSlot(const comm::ReplySlot& slot, ScanProbeList& probes);
 
     CScanContext& m_ctx;
-    CScanHost& m_host;
     CScanSessionRoles m_roles;
     CLogLines& m_log;
     comm::CReplySlotTable m_slots;

@@ -8,6 +8,7 @@ scripts/deps.sh
 started=$(date +%s)
 built=""
 tested=""
+fuzzed=""
 summary() {
   local rc=$?
   local end
@@ -16,6 +17,7 @@ summary() {
   if [ -n "$built" ]; then
     echo "build: $((built - started)) s"
     echo "tests: $((${tested:-$end} - built)) s"
+    [ -n "$tested" ] && echo "fuzz build and corpus runs: $((${fuzzed:-$end} - tested)) s"
   else
     echo "build: $((end - started)) s (did not finish)"
   fi
@@ -44,3 +46,15 @@ cp build/test/Testing/Temporary/LastTest.log build/test/Testing/Temporary/LastTe
 ctest --preset test -R '^Desktop_' || failed=1
 [ "$failed" = 0 ]
 tested=$(date +%s)
+# The fuzz programs as the README builds them (clang, their own preset), and
+# each corpus read once by its libFuzzer program and by the replay program.
+scripts/deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+for corpus in tests/fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  build/fuzz/tests/fuzz_"$name" -runs=0 "$corpus" >/dev/null 2>&1 || { echo "fuzz_$name: a corpus input fails"; failed=1; }
+done
+ctest --test-dir build/fuzz -R '_replay$' -j "$(nproc)" --output-on-failure || failed=1
+[ "$failed" = 0 ]
+fuzzed=$(date +%s)

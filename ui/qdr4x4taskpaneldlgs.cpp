@@ -446,9 +446,9 @@ CHV4x4ProKVideoWallTaskPanelDlg::CHV4x4ProKVideoWallTaskPanelDlg(QWidget* parent
 {
     // The panel flip of each output: "On" sends 1, "Off" 0.
     const std::pair<const std::array<int, 4>*, int> flips[] = {{&IDC_FLIP_ON, 1}, {&IDC_FLIP_OFF, 0}};
-    for (const auto& [ids, on] : flips)
+    for (const auto& flip : flips)
         for (int n = 1; n <= ENTRIES; ++n)
-            On<CModelOutputsOwner>((*ids)[n - 1], BN_CLICKED, [this, n, on] {
+            On<CModelOutputsOwner>((*flip.first)[n - 1], BN_CLICKED, [this, n, on = flip.second] {
                 m_nFlip[n - 1] = on;
                 if (CModelOutputsOwner* owner = OwnerIn<CModelOutputsOwner>(O::HV4x4ProK))
                     owner->OnPanelFlipClicked(m_nIndex, n, on);

@@ -7,7 +7,7 @@
 #include "device/neighbours/deviceui.h"
 
 CSharedLinkLease::CSharedLinkLease(CSDevice& device)
-    : m_device(device), m_roles(device.Owner), m_previousOwner(m_roles ? m_roles->Link().GetTcpLinkDevice() : nullptr)
+    : m_roles(device.Owner), m_previousOwner(m_roles ? m_roles->Link().GetTcpLinkDevice() : nullptr)
 {
 }
 

@@ -46,7 +46,6 @@ public:
 private:
     void Log(const CString& text);
 
-    CSDevice& m_device;
     CDeviceSessionRoles* m_roles;
     CUnit* m_previousOwner;
     CString m_address;

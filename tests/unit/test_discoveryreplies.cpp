@@ -7,7 +7,7 @@ namespace {
 
 class Discovery : public ::testing::Test {
 protected:
-    Discovery() : replies(ctx, host, host.Roles(), host) { ctx.m_strScannedNetwork = u"192.168.001.010"; }
+    Discovery() : replies(ctx, host.Roles(), host) { ctx.m_strScannedNetwork = u"192.168.001.010"; }
 
     void Receive(const std::string& record, const char* source)
     {

@@ -183,7 +183,7 @@ TEST_F(FoundUnits, AControlBoxTakesItsNameFromItsParenthesisedReply)
 
 TEST_F(FoundUnits, ControlBoxesFoundOnlyByDiscoveryBecomeProjectDevices)
 {
-    CDiscoveryReplies discovery(ctx, host, host.Roles(), host);
+    CDiscoveryReplies discovery(ctx, host.Roles(), host);
     const std::string box = R"({"Product":"ZV-LT650","Name":"Box","Id":"1","Ip":"192.168.1.77","Port":"5000"})";
     discovery.AddReplySlot(reinterpret_cast<const BYTE*>(box.data()), static_cast<int>(box.size()), Ipv4("192.168.1.77"));
     const std::string enc = R"({"Product":"ZV-NX470","Name":"E","Id":"2","Ip":"192.168.1.20"})";
@@ -202,7 +202,7 @@ TEST_F(FoundUnits, ControlBoxesFoundOnlyByDiscoveryBecomeProjectDevices)
 
 TEST_F(FoundUnits, TheFirstNx470OfAnotherNetworkIsProcessedFromEntry256)
 {
-    CDiscoveryReplies discovery(ctx, host, host.Roles(), host);
+    CDiscoveryReplies discovery(ctx, host.Roles(), host);
     const std::string far = R"({"Product":"ZV-NX470ENC","Name":"Far","Id":"3","Ip":"10.0.0.20"})";
     discovery.AddReplySlot(reinterpret_cast<const BYTE*>(far.data()), static_cast<int>(far.size()), Ipv4("10.0.0.20"));
     discovery.BuildProductRecords(probes);

@@ -60,7 +60,7 @@ int FuzzAvoipReply(const uint8_t* data, size_t size)
 }
 
 struct DiscoveryWorld {
-    DiscoveryWorld() : replies(ctx, host, host.Roles(), host) {}
+    DiscoveryWorld() : replies(ctx, host.Roles(), host) {}
     RecordingScanHost host;
     CScanContext ctx;
     ScanProbeList probes;
