@@ -14,12 +14,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "comm/mc_controller.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogenterip.h"
 #include "tests/support/netguard.h"
@@ -158,4 +162,56 @@ TEST_F(ConnectByIpNet, AModelTheConnectionDoesNotIdentifyIsNamedAndItsLinkEnds)
               std::string::npos)
         << Log();
     EXPECT_EQ(Log().find("not  DETECTED"), std::string::npos) << Log();
+}
+
+namespace {
+
+// The console's timed log: "<us> open", "<us> cmd <command>", "<us> close".
+std::vector<std::string> TimedLog(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t blank = line.find(' '); blank != std::string::npos)
+            lines.push_back(line.substr(blank + 1));
+    return lines;
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+}  // namespace
+
+// "IP Address" to a keypad: the connection test (opened and closed with
+// nothing sent), then one connection that identifies the unit and reads its
+// configuration once. Opening its GUI as it is identified once reconnected
+// and read the whole configuration a second time.
+TEST_F(ConnectByIpNet, AKeypadIsReachedByOneConnectionAfterTheTestAndReadOnce)
+{
+    const std::string log = dir.path().toStdString() + "/console.log";
+    StartConsole({"--type", "28", "--model", "ZV-JB8", "--name", "Door", "--identity", "2", "--timed-log", log});
+    // The test's own look at the port is no connection of the program's.
+    ASSERT_TRUE(zvtest::WaitFor([&] { return Count(TimedLog(log), "close") == 1; }, 5000, 20));
+    std::remove(log.c_str());
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_TRUE(zvtest::PumpUntil(
+        [&] {
+            return Device() && Device()->DeviceType == 28 && Count(TimedLog(log), "cmd (ReadDG)") >= 1 &&
+                   Device()->Controller && Device()->Controller->IsQueueEmpty();
+        },
+        60000))
+        << Log();
+    const auto lines = TimedLog(log);
+    ASSERT_GE(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "open");
+    EXPECT_EQ(lines[1], "close") << "the connection test sends nothing";
+    EXPECT_EQ(Count(lines, "open"), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "close"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "cmd (ReadDN)"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "cmd (ReadUN)"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "cmd (ReadDG)"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Device()->DeviceName, u"Door");
 }
