@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "comm/mc_controller.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogenterip.h"
+#include "scan/scanfile.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -93,6 +95,22 @@ protected:
         EXPECT_TRUE(frame->OnCmdMsg(494));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
+    }
+    // A new frame started with a scan file of two encoders and two decoders
+    // ("Enc0", "Dec1", ... at loopback addresses).
+    void RestartWithScan()
+    {
+        const CString name = ScanFileNameFor(frame->Session().m_scan.m_strScannedNetwork);
+        frame.reset();
+        const std::string scans = dir.path().toStdString() + "/Scans";
+        std::filesystem::create_directories(scans);
+        std::ofstream(scans + "/" + name.ToUtf8(), std::ios::binary)
+            << R"({"Devices":[],"ScanTypeNum":1,"nx2800tx_num":2,"nx2800tx_devs":[)"
+            << R"({"name":"Enc0","ip_addr":"127.0.0.1"},{"name":"Enc1","ip_addr":"127.0.0.2"}],)"
+            << R"("nx2800rx_num":2,"nx2800rx_devs":[)"
+            << R"({"name":"Dec0","ip_addr":"127.0.1.1"},{"name":"Dec1","ip_addr":"127.0.1.2"}]})";
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
     }
     CSDevice* Device() const { return frame->Session().m_scan.m_pConnectedDevice; }
     std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
@@ -162,6 +180,26 @@ TEST_F(ConnectByIpNet, AModelTheConnectionDoesNotIdentifyIsNamedAndItsLinkEnds)
               std::string::npos)
         << Log();
     EXPECT_EQ(Log().find("not  DETECTED"), std::string::npos) << Log();
+}
+
+// "IP Address" empties the Devices tree for the connection; a unit it
+// reaches but cannot identify ends the connection, and the scan the tree
+// showed comes back in it.
+TEST_F(ConnectByIpNet, AUnitTheConnectionDoesNotIdentifyBringsBackTheScan)
+{
+    ASSERT_NO_FATAL_FAILURE(RestartWithScan());
+    ASSERT_TRUE(PaneShows(frame->DevicesView().Tree(), "Enc1")) << Rows();
+    StartConsole({"--type", "13", "--model", "ZV-FZ8x8G-2", "--name", "Rack B", "--identity", "2"});
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_FALSE(PaneShows(frame->DevicesView().Tree(), "Enc1")) << Rows();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() == nullptr; }, 60000)) << Log();
+    EXPECT_NE(Log().find("a model that \"IP Address\" does not identify"), std::string::npos) << Log();
+    EXPECT_EQ(frame->Session().m_scan.m_nScanType, 1);
+    EXPECT_EQ(frame->Session().m_scan.m_nTxCount, 2);
+    for (const char* unit : {"Enc0", "Enc1", "Dec0", "Dec1"})
+        EXPECT_TRUE(PaneShows(frame->DevicesView().Tree(), unit)) << unit << Rows();
+    EXPECT_FALSE(PaneShows(frame->DevicesView().Tree(), "Single Direct Connection")) << Rows();
 }
 
 namespace {
