@@ -357,6 +357,10 @@ public:
     // A lost link drops the unit from the owner: an AV-over-IP unit from the
     // selection, any other from the GUI on show.
     virtual void DropAfterLinkLoss(bool avoipUnit) = 0;
+    // A unit reached by its address that the session could not identify: its
+    // link has ended, and the owner gives up the connection that made it.
+    // The last thing the session does with the unit on that tick.
+    virtual void OnAddressLinkUnidentified() = 0;
     virtual int RunStepPrompt(const StepPromptRequest& request) = 0;
     virtual void StartBootloaderLoading() = 0;
     virtual void OnFirmwareLoadFailed() = 0;

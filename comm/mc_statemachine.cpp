@@ -490,6 +490,7 @@ void DeviceController::EndSession()
         LogOwner->LogTimed(unidentifiedModel.IsEmpty() ? CString(IpNotDetectedLog) : UnidentifiedModelLog(unidentifiedModel));
         d.LinkPort().StopPollTimer();
         d.LinkPort().CloseConnection();
+        d.OnAddressLinkUnidentified();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "common/strutil.h"
 
@@ -116,11 +117,32 @@ bool GetString(const Json::Value& object, const char* key, std::string& out)
 
 bool GetText(const Json::Value& object, const char* key, CString& out)
 {
-    std::string bytes;
-    if (!GetString(object, key, bytes))
+    const Json::Value* v = Member(object, key);
+    if (!v)
         return false;
-    out = UnescapeUnicode(bytes);
+    if (!IsText(*v)) {
+        Refused(*v);
+        return false;
+    }
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    v->getString(&begin, &end);
+    const std::string_view bytes(begin, static_cast<size_t>(end - begin));
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Text that is not ASCII was written by another tool (or as a one-step
+    // JSON escape, which the parse made UTF-8): its characters are taken.
+    out = ascii ? UnescapeUnicode(std::string(bytes)) : UnescapeUnicode(platform::Utf8ToUtf16(bytes));
+    Took(*v);
     return true;
+}
+
+bool IsText(const Json::Value& value)
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    return value.type() == Json::stringValue && value.getString(&begin, &end) &&
+           IsUtf8Text(std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 
 }  // namespace strictjson

@@ -26,8 +26,13 @@ bool GetInt(const Json::Value& object, const char* key, int& out);
 bool GetString(const Json::Value& object, const char* key, std::string& out);
 
 // A JSON string member holding text written with \uXXXX escapes for what is
-// not ASCII (as the program writes its files), unescaped.
+// not ASCII (as the program writes its files), unescaped; other UTF-8 text is
+// taken as its characters. A string whose bytes are no UTF-8 is no text: it
+// is refused as a member of the wrong kind.
 bool GetText(const Json::Value& object, const char* key, CString& out);
+
+// A JSON string whose bytes are UTF-8 text.
+bool IsText(const Json::Value& value);
 
 // What a read took of a document, for telling what it left: the values the
 // getters above accepted, and the members they found of another kind. A

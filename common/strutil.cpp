@@ -1,6 +1,7 @@
 #include "common/strutil.h"
 
 #include <charconv>
+#include <type_traits>
 
 #include "platform/hexdigits.h"
 
@@ -64,7 +65,11 @@ std::string EscapeUnicode(const CString& text)
     return out;
 }
 
-CString UnescapeUnicode(const std::string& text)
+namespace {
+
+// `Unit`: char for bytes read one character each, char16_t for wide text.
+template <class Unit>
+CString UnescapeUnits(std::basic_string_view<Unit> text)
 {
     std::u16string out;
     size_t n = text.size();
@@ -75,7 +80,8 @@ CString UnescapeUnicode(const std::string& text)
             int d[4];
             bool ok = true;
             for (int k = 0; k < 4; ++k) {
-                d[k] = platform::HexDigitValue(static_cast<unsigned char>(text[i + 2 + k]));
+                const auto unit = static_cast<std::make_unsigned_t<Unit>>(text[i + 2 + k]);
+                d[k] = unit < 0x80 ? platform::HexDigitValue(static_cast<unsigned char>(unit)) : -1;
                 ok = ok && d[k] >= 0;
             }
             if (ok) {
@@ -87,13 +93,65 @@ CString UnescapeUnicode(const std::string& text)
                 continue;
             }
         }
-        char16_t c = static_cast<unsigned char>(text[i]);
+        char16_t c = static_cast<std::make_unsigned_t<Unit>>(text[i]);
         if (c == 0)
             break;
         out += c;
         ++i;
     }
     return CString(std::move(out));
+}
+
+}  // namespace
+
+CString UnescapeUnicode(const std::string& text)
+{
+    return UnescapeUnits(std::string_view(text));
+}
+
+CString UnescapeUnicode(std::u16string_view text)
+{
+    return UnescapeUnits(text);
+}
+
+bool IsUtf8Text(std::string_view bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+        } else {
+            return false;  // a continuation byte, an overlong lead or no lead at all
+        }
+        if (bytes.size() - i <= static_cast<size_t>(extra))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char t = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+            (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
 }
 
 void AppendDecimal(std::u16string& out, int n)

@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/cstring.h"
 
@@ -30,6 +31,12 @@ std::string EscapeUnicode(const CString& text);
 // Turns "\uXXXX" escapes back into characters; other bytes are one character
 // each. The result ends at its first NUL character.
 CString UnescapeUnicode(const std::string& text);
+// The same over wide text: other code units are kept as they are.
+CString UnescapeUnicode(std::u16string_view text);
+
+// True when the bytes are well-formed UTF-8 (no stray or missing continuation
+// byte, no overlong form, no surrogate, nothing past U+10FFFF).
+bool IsUtf8Text(std::string_view bytes);
 
 // A copy of the text with every `from` character replaced by `to`.
 CString ReplaceCharInText(const CString& text, char16_t from, char16_t to);

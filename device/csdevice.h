@@ -127,6 +127,7 @@ public:
     CScanProgressView* UsbScanDialog() override;
     bool IsStatusReadOn() override;
     void DropAfterLinkLoss(bool avoipUnit) override;
+    void OnAddressLinkUnidentified() override;
     int RunStepPrompt(const StepPromptRequest& request) override;
     // The configuration procedures the session hands to the device
     // (device/unitconfiguration.h); a test puts its own in.

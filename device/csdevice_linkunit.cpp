@@ -229,6 +229,12 @@ void CSDevice::DropAfterLinkLoss(bool avoipUnit)
         Owner->Canvas().OpenDeviceGui(nullptr, 1);
 }
 
+void CSDevice::OnAddressLinkUnidentified()
+{
+    if (Owner)
+        Owner->UsbPorts().OnConnectionFoundNoUnit(this);
+}
+
 int CSDevice::RunStepPrompt(const StepPromptRequest& request)
 {
     return Owner ? Owner->Prompts().RunStepPrompt(request) : STEP_PROMPT_CANCEL;

@@ -119,6 +119,15 @@ int CDeviceLink::Connect(int request, int status)
     }
     if (d.ConnectionKind != LINK_KIND_TCP)
         d.ConnectionKind = LINK_KIND_IP;
+    // A unit reached by its address whose session already runs on the open
+    // link (its GUI opened as it is identified): reconnecting would drop that
+    // session and open a second one that reads the unit again.
+    if (d.ConnectionKind == LINK_KIND_TCP && d.Controller && !d.TcpClient && SessionOpenedFlag == 0 &&
+        d.Owner->Link().GetTcpLinkDevice() == &m_unit && IsSharedLinkOnThisUnit()) {
+        if (!PollTimerRunning)
+            StartPollTimer(TCP_POLL_SECONDS);
+        return 1;
+    }
     if (!ConnectTcp())
         return 0;
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);

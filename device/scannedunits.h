@@ -98,6 +98,8 @@ public:
     const Record* end() const { return Slots() + N; }
     // Whether the slots were made (for tests of the start-up path).
     bool IsMade() const { return m_slots != nullptr; }
+    // The two tables' records change places (no record is copied).
+    void Swap(ScannedRecordTable& other) { m_slots.swap(other.m_slots); }
     // Takes over N slots made elsewhere (a read on another thread fills
     // them), when its own were not made yet; false, `made` kept, otherwise.
     bool TakeSlots(std::unique_ptr<Record[]>& made)

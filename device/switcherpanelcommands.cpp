@@ -850,9 +850,10 @@ bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& c)
         step(c.output1 ? u"SPO ON\r" : u"SPO OFF\r", d->Sw_Enable[0], c.output1);
     } else {
         step(c.output1 ? u"SPO01ON\r" : u"SPO01OFF\r", d->Sw_Enable[0], c.output1);
-        // Types 26 and 27 have no second output: its hidden box is not sent.
-        if (type != 26 && type != 27)
-            step(c.output2 ? u"SPO02ON\r" : u"SPO02OFF\r", d->Sw_Enable[1], c.output2);
+        // Types 26 and 27 hide the box of output 2, and of the amplifier and
+        // microphone below: each still goes out with the state the unit
+        // reported, so that the group is sent whole on every type.
+        step(c.output2 ? u"SPO02ON\r" : u"SPO02OFF\r", d->Sw_Enable[1], c.output2);
     }
     if (taken) {
         pause();

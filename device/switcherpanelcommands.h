@@ -223,8 +223,8 @@ struct VideoAudioChoice {
     int camera = -1;  // list position, -1 none selected
 };
 // Sends the whole group, changed or not, 300 ms apart (the wait keeps the
-// window's events running); types 22, 23 have one output ("SPO ON"), 26 and
-// 27 send nothing for the output 2 they lack. Then the GUI refresh. Each
+// window's events running); types 22, 23 have one output ("SPO ON"); 26 and
+// 27 send every word, those of their hidden boxes too. Then the GUI refresh. Each
 // value is stored once its command went out; the first command that no route
 // takes ends the pass (nothing after it is sent or stored) and gives false.
 bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& choice);

@@ -4,6 +4,7 @@
 
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
+#include "scan/heldscan.h"
 #include "platform/messages.h"
 #include "platform/nestedloops.h"
 
@@ -36,6 +37,15 @@ void CScanContext::DisposeDevice(CSDevice* device)
         delete device;
         return;
     }
+    m_retiredDevices.push_back(device);
+    if (m_retiredDevices.size() == 1)
+        platform::DeferToTopOfLoop(platform::WM_RELEASE_DEVICES, 0, 0);
+}
+
+void CScanContext::RetireDevice(CSDevice* device)
+{
+    if (!device)
+        return;
     m_retiredDevices.push_back(device);
     if (m_retiredDevices.size() == 1)
         platform::DeferToTopOfLoop(platform::WM_RELEASE_DEVICES, 0, 0);
@@ -182,8 +192,22 @@ void CScanContext::EmptyTables()
     m_nRxCount = 0;
 }
 
+void CScanContext::DropHeldScan()
+{
+    if (!m_pHeldScan)
+        return;
+    std::unique_ptr<CHeldScan> held = std::move(m_pHeldScan);
+    for (std::vector<CSDevice*>* list :
+         {&held->m_arrDiscovered, &held->m_arrEncoders, &held->m_arrDecoders, &held->m_arrProducts}) {
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            DisposeDevice(*it);
+        list->clear();
+    }
+}
+
 void CScanContext::ResetScanState(CDeviceSessionRoles* owner)
 {
+    DropHeldScan();
     m_pSwitcherRef4k = nullptr;
     m_pSwitcherRef5700 = nullptr;
     m_pSwitchFileSource = nullptr;

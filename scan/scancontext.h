@@ -3,6 +3,7 @@
 // that several parts read. UI thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "common/devicemodels.h"
@@ -47,6 +48,8 @@ constexpr int RD_GROUP_OWED = 2;
 
 // It answers the devices' questions about the scan's records and the
 // session's devices itself.
+class CHeldScan;
+
 class CScanContext final : public CScanRecordsOwner, public CSessionDevicesOwner {
 public:
     CScanContext();
@@ -159,6 +162,11 @@ public:
     // Counts to 0 and every used record's tree item forgotten.
     void EmptyTables();
 
+    // The scan a single connection set aside (scan/scanrelease.h); null when none.
+    std::unique_ptr<CHeldScan> m_pHeldScan;
+    // Lets the held scan go, its devices disposed of as DisposeDevice does.
+    void DropHeldScan();
+
     // The list that holds the device, or null.
     std::vector<CSDevice*>* ListOf(const CSDevice* device);
     // The listed device that is the unit (null when none is); compares
@@ -175,6 +183,9 @@ public:
     // waits have ended and the stack has unwound (message 6325 to the main
     // window runs DeleteRetiredDevices).
     void DisposeDevice(CSDevice* device);
+    // The same, but never during the call, also at the top of the loop: for a
+    // device whose own link tick is the caller.
+    void RetireDevice(CSDevice* device);
     void DeleteRetiredDevices();
     // Let go and not deleted yet.
     std::vector<CSDevice*> m_retiredDevices;

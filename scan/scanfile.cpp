@@ -56,7 +56,10 @@ bool GetInt(const FlatRecord& record, const char* key, int& out)
 bool GetText(const FlatRecord& record, const char* key, CString& out)
 {
     const flatrecords::FlatMember* m = record.Find(key);
-    if (!m || !m->text)
+    // What is not ASCII is not as the program writes it: left untaken, so
+    // that the JSON read takes it, or tells that it is no text.
+    if (!m || !m->text ||
+        std::any_of(m->bytes.begin(), m->bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return false;
     out = UnescapeUnicode(std::string(m->bytes));
     record.MarkTaken(*m);
@@ -349,8 +352,10 @@ struct CScanFile::ReadCheck {
                 return;
             if (!marks.WasTaken(part)) {
                 if (!names.Full())
-                    names.Name(partPath.Text() + (marks.WasRefused(part) ? u" is of the wrong kind; it is not read."
-                                                                         : u" is not read."));
+                    names.Name(partPath.Text() + (!marks.WasRefused(part) ? u" is not read."
+                                                  : part.isString() && !strictjson::IsText(part)
+                                                      ? u" holds bytes that are no UTF-8 text; it is not read."
+                                                      : u" is of the wrong kind; it is not read."));
                 else
                     names.Count();
                 return;

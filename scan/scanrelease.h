@@ -26,3 +26,15 @@ void ReleaseOldDevices(CScanContext& context);
 // controller was one of the deleted devices, so the caller can clear the canvas
 // that showed it.
 bool EmptyScanTables(CScanContext& context);
+
+// EmptyScanTables, except that the records and the lists' devices are set
+// aside in the context's held scan (one held before goes) with the scan kind
+// and stopped flag they were shown with, instead of going, so that a single
+// connection that finds no unit can put them back. Every other emptying and
+// a scan-file load let the hold go.
+bool HoldScanTables(CScanContext& context, int shownScanType, int shownStopped);
+
+// Puts the held scan back into the tables and lists, and its scan kind and
+// stopped flag; false when nothing is held. The caller rebuilds the Devices
+// tree and the selectable list.
+bool RestoreHeldScan(CScanContext& context);

@@ -44,7 +44,8 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionRoles& role
       m_previewCaptures(m_scan, host, links.timers, links.tftpPreview, &m_previewOwner, m_selection),
       m_tcpLink(links.tcpClient, links.deviceTcpClient, host, roles, m_partLog, m_scan, m_singleConn, m_selection, m_waits),
       m_consoleLink(m_tcpLink),
-      m_singleConn(m_scan, host, roles, m_partLog, host, m_partUnits, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
+      m_singleConn(m_scan, host, roles, m_partLog, host, m_partUnits, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection,
+                   m_netScan),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, m_partLog, host, m_partUnits,
                       m_waits, m_replyParser),
       m_audioLoopback(m_partLog, links.timers, platform::SystemAudio())

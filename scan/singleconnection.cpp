@@ -19,6 +19,7 @@
 namespace {
 
 constexpr UINT CMD_NETWORK_SCAN = 492;
+constexpr UINT CMD_ADD_TO_SCAN = 493;
 constexpr UINT CMD_IP_ADDRESS = 494;
 constexpr UINT CMD_USB_DEVICE = 495;
 constexpr UINT CMD_RS232_DEVICE = 496;
@@ -84,7 +85,8 @@ CString CComPortList::GetThirdText(int index) const
 CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CSingleConnectionHost& connHost,
                                      CSingleConnectionUnits& units,
                                      CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
-                                     platform::TimerHost& timers, CSelectionCalls& selection)
+                                     platform::TimerHost& timers, CSelectionCalls& selection,
+                                     CNetworkScanCalls& netScan)
     : m_ctx(context),
       m_host(host), m_roles(roles),
       m_log(log),
@@ -94,7 +96,8 @@ CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, con
       m_link(link),
       m_ports(ports),
       m_timers(timers),
-      m_selection(selection)
+      m_selection(selection),
+      m_netScan(netScan)
 {
 }
 
@@ -122,13 +125,30 @@ void CSingleConnection::EnterSingleMode(UINT ownCommand, int scanKind)
     m_roles.layouts.OnProjectLayout(1);
     for (UINT id = CMD_NETWORK_SCAN; id <= CMD_RS232_DEVICE; ++id)
         m_roles.frame.CheckCommand(id, id == ownCommand);
+    const int shownKind = m_ctx.m_nScanType;
+    const int shownStopped = m_ctx.m_bScanTerminated;
     m_ctx.m_nScanType = scanKind;
     m_ctx.m_bScanTerminated = 0;
     m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
-    if (EmptyScanTables(m_ctx))
-        m_host.LoadDeviceTemplate(nullptr);  // it showed a deleted controller
+    // The scan is set aside, not deleted, until the connection finds a unit.
+    if (HoldScanTables(m_ctx, shownKind, shownStopped))
+        m_host.LoadDeviceTemplate(nullptr);  // it showed a controller of the scan
     m_queue.StopQueueTimer();
     m_timers.KillTimer(TIMER_KEY_NETWORK_SCAN);
+}
+
+void CSingleConnection::RestoreReplacedScan()
+{
+    if (!RestoreHeldScan(m_ctx))
+        return;
+    const int kind = m_ctx.m_nScanType;
+    for (UINT id = CMD_NETWORK_SCAN; id <= CMD_RS232_DEVICE; ++id)
+        m_roles.frame.CheckCommand(id, (id == CMD_NETWORK_SCAN && kind == SCAN_NETWORK) ||
+                                           (id == CMD_ADD_TO_SCAN && kind == SCAN_ADD));
+    m_host.RefreshDevicesTree(1);
+    m_netScan.BuildSelectableDeviceList();
+    if (m_ctx.m_nTxCount > 0 && m_ctx.m_nRxCount > 0)
+        m_queue.StartQueueTimer();
 }
 
 CSDevice* CSingleConnection::MakeConnectedDevice()
@@ -213,6 +233,7 @@ void CSingleConnection::OnUsbDevice()
             m_log.LogTimed(u"USB port not detected.\r\n");
             MessageBox(u"USB port not detected: Please, connect USB cable.", u"Scan USB Failed.", MB_OK | MB_ICONERROR);
         }
+        RestoreReplacedScan();
         return;
     }
     choice.masterController = m_nMasterController;
@@ -240,8 +261,10 @@ void CSingleConnection::OnUsbDevice()
     }
 
     const int found = m_connHost.RunUsbScanDialog(statusLine0);
-    if (m_ctx.m_pConnectedDevice && found == 0)
+    if (found == 0) {
         DeleteConnectedDevice(m_ctx);
+        RestoreReplacedScan();
+    }
 }
 
 void CSingleConnection::OnRs232Device()
@@ -275,6 +298,20 @@ void CSingleConnection::CloseUsbScanDevice()
     DeleteConnectedDevice(m_ctx);
     m_ctx.m_pSelectedDevice = nullptr;
     m_ctx.m_pGuiDevice = nullptr;
+}
+
+void CSingleConnection::OnConnectionFoundNoUnit(CSDevice* device)
+{
+    // With no scan set aside the device stays, named in the tree as the
+    // connection that was tried.
+    if (!device || device != m_ctx.m_pConnectedDevice || !m_ctx.m_pHeldScan)
+        return;
+    // Its link has ended already; it goes once the tick that reports it has returned.
+    m_ctx.ForgetDevice(device);
+    m_ctx.m_pConnectedDevice = nullptr;
+    m_ctx.RetireDevice(device);
+    m_roles.properties.ShowObjectProperties(PANEL_NONE, nullptr);
+    RestoreReplacedScan();
 }
 
 bool CSingleConnection::RescanOverSerial(const CString& address)

@@ -128,7 +128,7 @@ public:
     CSingleConnection(CScanContext& context, CScanHost& host, const CScanSessionRoles& roles, CLogLines& log, CSingleConnectionHost& connHost,
                       CSingleConnectionUnits& units,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
-                      platform::TimerHost& timers, CSelectionCalls& selection);
+                      platform::TimerHost& timers, CSelectionCalls& selection, CNetworkScanCalls& netScan);
     CSingleConnection(const CSingleConnection&) = delete;
     CSingleConnection& operator=(const CSingleConnection&) = delete;
 
@@ -142,6 +142,10 @@ public:
     std::vector<CString> GetUsbPortList() const override { return m_arrUsbPorts; }
     // Stop in the USB scan dialog: the device opened for it goes.
     void CloseUsbScanDevice() override;
+    // The unit "IP Address" reached was not identified and its link has
+    // ended: when the connection set a scan aside, the device goes and that
+    // scan comes back.
+    void OnConnectionFoundNoUnit(CSDevice* device) override;
     // The one-unit rescan over the unit's console (TCP port 23); true when an
     // AV-over-IP encoder or decoder answered and was added.
     bool RescanOverSerial(const CString& address);
@@ -187,6 +191,8 @@ private:
     bool RefillUsbPortList(CUsbSelectChoice* choice, bool& anyPort);
     // The new single-connection device, owned by the frame.
     CSDevice* MakeConnectedDevice();
+    // A connection that found no unit: the scan it set aside is shown again.
+    void RestoreReplacedScan();
 
     CScanContext& m_ctx;
     CScanHost& m_host;
@@ -199,5 +205,6 @@ private:
     CSerialPortList& m_ports;
     platform::TimerHost& m_timers;
     CSelectionCalls& m_selection;
+    CNetworkScanCalls& m_netScan;
     CScanProgressView* m_pUsbScanDialog = nullptr;
 };

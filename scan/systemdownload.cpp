@@ -16,16 +16,6 @@ constexpr const char16_t* kStatusZero = u"STATUS[0]";
 constexpr int kStatusTail = 16;
 constexpr int kShortestReply = 10;
 
-bool IsLineSafe(const CString& text)
-{
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text.GetAt(i);
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    }
-    return IsConsoleSafeText(text);
-}
-
 // The refusal codes of a record and their messages; an output has no 242.
 const char16_t* RefusalText(bool input, int code)
 {
@@ -81,7 +71,7 @@ CString SwitchRecordName(const CString& name)
 
 CString BuildSwitchTableRecord(const char16_t* word, int number, const IODeviceInfo& entry, int field, bool withName)
 {
-    if (!IsLineSafe(entry.MAC) || (withName && !IsLineSafe(entry.Name)))
+    if (!IsConsoleSafeText(entry.MAC) || (withName && !IsConsoleSafeText(entry.Name)))
         return CString();
     CString record = CString(word) + CString::Formatted(u"%04d", number) + SwitchRecordMac(entry.MAC) +
                      SwitchRecordIp(entry.IP) + CString::Formatted(u"%04d", field);

@@ -29,9 +29,9 @@ CString SwitchRecordIp(const CString& ip);
 CString SwitchRecordName(const CString& name);
 // word ("SWTA" or "SWRA") + number "%04d" + MAC + IP + field "%04d" + the
 // name (when `withName`) + "\r". Empty when the name or the MAC holds a
-// character that cannot go into the line (a control character, "\r" among
-// them, one outside printable ASCII, or one the unit's console does not take
-// inside a command, IsConsoleSafeText).
+// character that the unit's console does not take inside a command
+// (IsConsoleSafeText: a control character, "\r" among them, one beyond the
+// Western European letters, or a bracket).
 CString BuildSwitchTableRecord(const char16_t* word, int number, const IODeviceInfo& entry, int field,
                                bool withName);
 

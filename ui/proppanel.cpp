@@ -63,7 +63,6 @@ struct RefusalName {
     const char16_t* what;
 };
 const RefusalName RefusalNames[] = {
-    {1520, u"Device Name"},
     {1524, u"IP Gateway"},
     {1561, u"Video IP Gateway"},
 };
@@ -89,14 +88,6 @@ bool IsDigitsText(const CString& text, int maxLength)
     return true;
 }
 
-// Printable ASCII: what the units' name commands carry as one byte each.
-bool IsEnglishText(const CString& text)
-{
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] < 0x20 || text[i] > 0x7E)
-            return false;
-    return true;
-}
 
 // A plain edit of the task panel: client edge, 24 pixels high (the group gives the width).
 void ShapeEdit(QLineEdit* edit)
@@ -1770,7 +1761,9 @@ bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
     const CString value = WorkingValue(f.def);
     bool ok = true;
     switch (f.def.kind) {
-    case PanelFieldKind::Name: ok = IsEnglishText(value); break;
+    // A name goes into the unit's commands: what every name field takes is
+    // what a console takes.
+    case PanelFieldKind::Name: ok = IsConsoleSafeText(value); break;
     case PanelFieldKind::Mac: break;
     case PanelFieldKind::Address: ok = IsIpAddressText(value); break;
     case PanelFieldKind::Port:
@@ -1786,10 +1779,13 @@ bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
     }
     if (ok)
         return true;
-    CString message = u"Error! Wrong " + RefusalNameOf(f.def) + u": " + value;
-    if (f.def.kind == PanelFieldKind::Name)
-        message += u" (English characters only).";
-    DeviceUi().MessageBox(message + tail, MB_OK | MB_ICONWARNING);
+    // The name's message is the one of every text a console does not take,
+    // and says itself that nothing was sent.
+    const CString message =
+        f.def.kind == PanelFieldKind::Name
+            ? ConsoleUnsafeTextMessage(f.def.id == PanelFields::Name.id ? u"device name" : u"name")
+            : u"Error! Wrong " + RefusalNameOf(f.def) + u": " + value + tail;
+    DeviceUi().MessageBox(message, MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -90,10 +90,15 @@ public:
                                 const CString& text3) = 0;
 };
 
-// The USB serial ports of the single connections (CSingleConnection).
+// The single connections (CSingleConnection): the USB serial ports they
+// search, and the end of a connection that found no unit.
 class CUsbPortsOwner {
 public:
     virtual ~CUsbPortsOwner() = default;
+    // The unit of the device "IP Address" made was not identified and the
+    // device's link has ended: the connection is given up. The device may
+    // be disposed of; it stays valid until the caller's tick has returned.
+    virtual void OnConnectionFoundNoUnit(CSDevice* device) = 0;
     // The names of the USB serial ports ("COM5"), in the order a port search
     // walks them.
     virtual std::vector<CString> GetUsbPortList() const = 0;

@@ -14,14 +14,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "comm/mc_controller.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogenterip.h"
+#include "scan/scanfile.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -89,6 +95,22 @@ protected:
         EXPECT_TRUE(frame->OnCmdMsg(494));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
+    }
+    // A new frame started with a scan file of two encoders and two decoders
+    // ("Enc0", "Dec1", ... at loopback addresses).
+    void RestartWithScan()
+    {
+        const CString name = ScanFileNameFor(frame->Session().m_scan.m_strScannedNetwork);
+        frame.reset();
+        const std::string scans = dir.path().toStdString() + "/Scans";
+        std::filesystem::create_directories(scans);
+        std::ofstream(scans + "/" + name.ToUtf8(), std::ios::binary)
+            << R"({"Devices":[],"ScanTypeNum":1,"nx2800tx_num":2,"nx2800tx_devs":[)"
+            << R"({"name":"Enc0","ip_addr":"127.0.0.1"},{"name":"Enc1","ip_addr":"127.0.0.2"}],)"
+            << R"("nx2800rx_num":2,"nx2800rx_devs":[)"
+            << R"({"name":"Dec0","ip_addr":"127.0.1.1"},{"name":"Dec1","ip_addr":"127.0.1.2"}]})";
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
     }
     CSDevice* Device() const { return frame->Session().m_scan.m_pConnectedDevice; }
     std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
@@ -158,4 +180,76 @@ TEST_F(ConnectByIpNet, AModelTheConnectionDoesNotIdentifyIsNamedAndItsLinkEnds)
               std::string::npos)
         << Log();
     EXPECT_EQ(Log().find("not  DETECTED"), std::string::npos) << Log();
+}
+
+// "IP Address" empties the Devices tree for the connection; a unit it
+// reaches but cannot identify ends the connection, and the scan the tree
+// showed comes back in it.
+TEST_F(ConnectByIpNet, AUnitTheConnectionDoesNotIdentifyBringsBackTheScan)
+{
+    ASSERT_NO_FATAL_FAILURE(RestartWithScan());
+    ASSERT_TRUE(PaneShows(frame->DevicesView().Tree(), "Enc1")) << Rows();
+    StartConsole({"--type", "13", "--model", "ZV-FZ8x8G-2", "--name", "Rack B", "--identity", "2"});
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_FALSE(PaneShows(frame->DevicesView().Tree(), "Enc1")) << Rows();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() == nullptr; }, 60000)) << Log();
+    EXPECT_NE(Log().find("a model that \"IP Address\" does not identify"), std::string::npos) << Log();
+    EXPECT_EQ(frame->Session().m_scan.m_nScanType, 1);
+    EXPECT_EQ(frame->Session().m_scan.m_nTxCount, 2);
+    for (const char* unit : {"Enc0", "Enc1", "Dec0", "Dec1"})
+        EXPECT_TRUE(PaneShows(frame->DevicesView().Tree(), unit)) << unit << Rows();
+    EXPECT_FALSE(PaneShows(frame->DevicesView().Tree(), "Single Direct Connection")) << Rows();
+}
+
+namespace {
+
+// The console's timed log: "<us> open", "<us> cmd <command>", "<us> close".
+std::vector<std::string> TimedLog(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t blank = line.find(' '); blank != std::string::npos)
+            lines.push_back(line.substr(blank + 1));
+    return lines;
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+}  // namespace
+
+// "IP Address" to a keypad: the connection test (opened and closed with
+// nothing sent), then one connection that identifies the unit and reads its
+// configuration once. Opening its GUI as it is identified once reconnected
+// and read the whole configuration a second time.
+TEST_F(ConnectByIpNet, AKeypadIsReachedByOneConnectionAfterTheTestAndReadOnce)
+{
+    const std::string log = dir.path().toStdString() + "/console.log";
+    StartConsole({"--type", "28", "--model", "ZV-JB8", "--name", "Door", "--identity", "2", "--timed-log", log});
+    // The test's own look at the port is no connection of the program's.
+    ASSERT_TRUE(zvtest::WaitFor([&] { return Count(TimedLog(log), "close") == 1; }, 5000, 20));
+    std::remove(log.c_str());
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_TRUE(zvtest::PumpUntil(
+        [&] {
+            return Device() && Device()->DeviceType == 28 && Count(TimedLog(log), "cmd (ReadDG)") >= 1 &&
+                   Device()->Controller && Device()->Controller->IsQueueEmpty();
+        },
+        60000))
+        << Log();
+    const auto lines = TimedLog(log);
+    ASSERT_GE(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "open");
+    EXPECT_EQ(lines[1], "close") << "the connection test sends nothing";
+    EXPECT_EQ(Count(lines, "open"), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "close"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "cmd (ReadDN)"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "cmd (ReadUN)"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "cmd (ReadDG)"), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Device()->DeviceName, u"Door");
 }

@@ -178,6 +178,7 @@ public:
     bool QueueIpCommand(const CString&, int, const CString&, const CString&, const CString&) override { return false; }
     std::vector<CString> GetUsbPortList() const override { return {}; }
     void ChooseUsbPort() override {}
+    void OnConnectionFoundNoUnit(CSDevice* device) override { (void)device; }
     void SetCurrentDevice(CSDevice* device) override { (void)device; }
     CScanProgressView* GetUsbScanDialog() const override { return nullptr; }
     CString GetLocalAdapterAddress() const override { return u"127.000.000.001"; }
@@ -363,6 +364,7 @@ public:
     }
     std::vector<CString> GetUsbPortList() const override { return m_inner.UsbPorts().GetUsbPortList(); }
     void ChooseUsbPort() override { m_inner.UsbPorts().ChooseUsbPort(); }
+    void OnConnectionFoundNoUnit(CSDevice* device) override { m_inner.UsbPorts().OnConnectionFoundNoUnit(device); }
     void SetCurrentDevice(CSDevice* device) override { m_inner.Devices().SetCurrentDevice(device); }
     CScanProgressView* GetUsbScanDialog() const override { return m_inner.UsbPorts().GetUsbScanDialog(); }
     CString GetLocalAdapterAddress() const override { return m_inner.Records().GetLocalAdapterAddress(); }

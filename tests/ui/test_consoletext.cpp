@@ -44,7 +44,7 @@ struct Text {
     enum Kind {
         Hostile,      // no command carries it
         EndsCaption,  // "_" ends the camera's field; elsewhere it goes out whole
-        Latin1,       // one byte each; refused only where the line takes ASCII only
+        Latin1,       // one byte each: every place takes it, as the console does
         Plain,
     } kind;
 };
@@ -77,7 +77,6 @@ struct Outcome {
 struct Place {
     const char* what;
     bool captionField = false;  // "_" ends the field
-    bool asciiOnly = false;
     bool tells = false;         // the user gave the text: a refusal is told
     bool stores = false;        // an accepted text becomes the unit's value
     const char16_t* terminator;
@@ -87,8 +86,7 @@ struct Place {
 
 bool Refused(const Text& t, const Place& p)
 {
-    return t.kind == Text::Hostile || (t.kind == Text::EndsCaption && p.captionField) ||
-           (t.kind == Text::Latin1 && p.asciiOnly);
+    return t.kind == Text::Hostile || (t.kind == Text::EndsCaption && p.captionField);
 }
 
 // Keeps what the operations hand to the device's route.
@@ -296,34 +294,34 @@ std::vector<Place> Places()
 {
     using T = const CString&;
     return {
-        {"(SaveUN<...>), 16 characters", false, false, false, false, u">)",
+        {"(SaveUN<...>), 16 characters", false, false, false, u">)",
          [](T t, const std::string&, bool) { return LinkRecord(37, MC_OP_SAVE_UN, &CSDevice::NewDeviceName, t); }},
-        {"(SaveUN<...>), 8 characters", false, false, false, false, u">)",
+        {"(SaveUN<...>), 8 characters", false, false, false, u">)",
          [](T t, const std::string&, bool) { return LinkRecord(10, MC_OP_SAVE_UN, &CSDevice::NewDeviceName, t); }},
-        {"SPCWN", false, false, false, false, u"\r",
+        {"SPCWN", false, false, false, u"\r",
          [](T t, const std::string&, bool) { return LinkRecord(12, MC_OP_SPCWN, &CSDevice::NewDeviceName, t); }},
-        {"(SaveAV<...>)", false, false, false, false, u">)",
+        {"(SaveAV<...>)", false, false, false, u">)",
          [](T t, const std::string&, bool) { return LinkRecord(34, MC_OP_SAVE_AV, &CSDevice::MainVersion, t); }},
-        {"(SaveRD<...>)", false, false, false, false, u">)",
+        {"(SaveRD<...>)", false, false, false, u">)",
          [](T t, const std::string&, bool) { return LinkRecord(34, MC_OP_SAVE_RD, &CSDevice::ReleaseDate, t); }},
-        {"SPI..WN rename", false, false, false, true, u"\r\n",
+        {"SPI..WN rename", false, false, true, u"\r\n",
          [](T t, const std::string&, bool) { return Rename(12, [&](RecordingDevice& d) { ionames::ApplyIoName(&d, 0, t); }, InputName, t); }},
-        {"SPO..WN rename", false, false, false, true, u"\r\n",
+        {"SPO..WN rename", false, false, true, u"\r\n",
          [](T t, const std::string&, bool) {
              return Rename(12, [&](RecordingDevice& d) { ionames::ApplyIoName(&d, 8, t); },
                            [](RecordingDevice& d) -> const CString& { return d.Outputs[0]->Name; }, t);
          }},
-        {"SPI..AWN rename", false, false, false, true, u"\r\n",
+        {"SPI..AWN rename", false, false, true, u"\r\n",
          [](T t, const std::string&, bool) {
              return Rename(11, [&](RecordingDevice& d) { ionames::ApplyOrb8x8IoName(&d, 8, t); },
                            [](RecordingDevice& d) -> const CString& { return d.Inputs[0]->IP; }, t);
          }},
-        {"SPI..PWN rename", false, false, false, true, u"\r\n",
+        {"SPI..PWN rename", false, false, true, u"\r\n",
          [](T t, const std::string&, bool) {
              return Rename(11, [&](RecordingDevice& d) { ionames::ApplyOrb8x8IoName(&d, 16, t); },
                            [](RecordingDevice& d) -> const CString& { return d.Inputs[0]->MAC; }, t);
          }},
-        {"names of four ports", false, false, false, true, u"\r\n",
+        {"names of four ports", false, false, true, u"\r\n",
          [](T t, const std::string&, bool) {
              return Rename(29,
                            [&](RecordingDevice& d) {
@@ -332,7 +330,7 @@ std::vector<Place> Places()
                            },
                            InputName, t);
          }},
-        {"names of eight ports", false, false, false, true, u"\r\n",
+        {"names of eight ports", false, false, true, u"\r\n",
          [](T t, const std::string&, bool) {
              return Rename(13,
                            [&](RecordingDevice& d) {
@@ -342,14 +340,14 @@ std::vector<Place> Places()
                            },
                            [](RecordingDevice& d) -> const CString& { return d.Outputs[7]->Name; }, t);
          }},
-        {"rename prompt", false, false, true, true, u"\r\n",
+        {"rename prompt", false, true, true, u"\r\n",
          [](T t, const std::string&, bool refused) { return RenamePrompt(t, refused); }},
-        {"camera caption", true, false, true, true, u"_\r",
+        {"camera caption", true, true, true, u"_\r",
          [](T t, const std::string&, bool refused) { return CameraCaption(t, refused); }},
-        {"name typed into a panel", false, true, true, false, u">)", [](T t, const std::string&, bool) { return PanelName(t); }},
-        {"mosaic layout file", false, false, true, true, u">)\r",
+        {"name typed into a panel", false, true, false, u">)", [](T t, const std::string&, bool) { return PanelName(t); }},
+        {"mosaic layout file", false, true, true, u">)\r",
          [](T, const std::string& bytes, bool) { return MosaicFileName(bytes); }},
-        {"switch table record", false, true, false, false, u"\r",
+        {"switch table record", false, false, false, u"\r",
          [](T t, const std::string&, bool) { return SwitchTableRecord(t); }},
     };
 }

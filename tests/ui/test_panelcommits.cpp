@@ -157,7 +157,7 @@ const PanelKind Nx370Tx{"NX370 encoder",
                         [] { return std::make_unique<ShownDevice<CTaskNX370TXProperties>>(AVOIP_NX370_TX_TYPE); }};
 const PanelKind Py2{"distribution amplifier", [] { return std::make_unique<ShownDevice<CTaskPY2_8GProperties>>(16); }};
 
-TEST(PanelCommits, OutOfRangeAndNonEnglishInputIsRefusedWithAMessageAndNothingIsSent)
+TEST(PanelCommits, OutOfRangeInputAndNamesNoConsoleTakesAreRefusedWithAMessageAndNothingIsSent)
 {
     struct Case {
         const PanelKind& kind;
@@ -170,26 +170,32 @@ TEST(PanelCommits, OutOfRangeAndNonEnglishInputIsRefusedWithAMessageAndNothingIs
         {Nx2800Rx, 1523, u"255.256.0.0", u"Error! Wrong IP Mask: 255.256.000.000"},
         {Nx2800Rx, 1524, u"10.77.0.999", u"Error! Wrong IP Gateway: 010.077.000.999"},
         {Nx2800Rx, 1547, u"65536", u"Error! Wrong Group ID: 65536"},
-        {Nx2800Rx, 1520, u"Caf\u00E9", u"Error! Wrong Device Name: Caf\u00E9"},
+        {Nx2800Rx, 1520, u"Caf\u00E9", nullptr},
+        {Nx2800Rx, 1520, u"Hall \u2013 2", u"The device name contains"},
         {Nx2800Rx, 1522, u"10.77.0.255", nullptr},
         {Nx2800Rx, 1547, u"65535", nullptr},
-        {Nx2800Rx, 1520, u"Hall-2 (A)", nullptr},
+        {Nx2800Rx, 1520, u"Hall-2 (A)", u"The device name contains"},
+        {Nx2800Rx, 1520, u"Hall-2 A", nullptr},
         {Nx2800Tx, 1522, u"10.77.0.300", u"Error! Wrong IP Address: 010.077.000.300"},
         {Nx2800Tx, 1547, u"99999", u"Error! Wrong Group ID: 99999"},
-        {Nx2800Tx, 1520, u"Salle \u00E0 manger", u"Error! Wrong Device Name: Salle \u00E0 manger"},
+        {Nx2800Tx, 1520, u"Salle \u00E0 manger", nullptr},
+        {Nx2800Tx, 1520, u"Salle<2>", u"The device name contains"},
         {Nx2800Tx, 1524, u"10.77.0.254", nullptr},
         {Nx470Rx, 1522, u"10.77.0.300", u"Error! Wrong IP Address: 010.077.000.300"},
         {Nx470Rx, 1524, u"10.256.0.1", u"Error! Wrong IP Gateway: 010.256.000.001"},
         {Nx470Rx, 1525, u"70000", u"Error! Wrong Port: 70000"},
         {Nx470Rx, 1560, u"255.255.0.256", u"Error! Wrong Video IP Mask: 255.255.000.256"},
         {Nx470Rx, 1519, u"10000", u"Error! Wrong System ID: 10000"},
-        {Nx470Rx, 1520, u"H\u00E9", u"Error! Wrong Device Name: H\u00E9"},
+        {Nx470Rx, 1520, u"H\u00E9", nullptr},
+        {Nx470Rx, 1520, u"Hall (2)", u"The device name contains"},
         {Nx470Rx, 1525, u"65535", nullptr},
         {Nx370Tx, 1523, u"255.255.300.0", u"Error! Wrong IP Mask: 255.255.300.000"},
-        {Nx370Tx, 1520, u"Stra\u00DFe", u"Error! Wrong Device Name: Stra\u00DFe"},
+        {Nx370Tx, 1520, u"Stra\u00DFe", nullptr},
+        {Nx370Tx, 1520, u"Stra\u00DFe \u20AC", u"The device name contains"},
         {Py2, 1522, u"10.77.0.300", u"Error! Wrong IP Address: 010.077.000.300"},
         {Py2, 1523, u"255.255.255.256", u"Error! Wrong IP Mask: 255.255.255.256"},
-        {Py2, 1520, u"\u00C9cran", u"Error! Wrong Device Name: \u00C9cran"},
+        {Py2, 1520, u"\u00C9cran", nullptr},
+        {Py2, 1520, u"\u00C9cran (1)", u"The device name contains"},
         {Py2, 1524, u"10.77.0.2", nullptr},
     };
     for (const Case& c : cases) {

@@ -370,19 +370,33 @@ TEST_F(PresentationPanel, ApplySendsTheGroupInOrderSpacedOnTheClockWhileThePanel
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPC RSB 3"); }));
 }
 
-TEST_F(PresentationPanel, ModelsWithoutASecondOutputSendNothingForIt)
+// Types 26 and 27 hide the boxes of output 2, the amplifier and the
+// microphone; "Apply" sends the group whole all the same, each hidden box
+// with the state the unit reported, whatever it showed for another model.
+TEST_F(PresentationPanel, ModelsWithoutASecondOutputSendTheirHiddenBoxesAsTheUnitReportedThem)
 {
     ASSERT_NO_FATAL_FAILURE(Start(26));
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
     CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
     EXPECT_FALSE(Visible(va, VA::IDC_OUTPUT2_ON));
     EXPECT_FALSE(Visible(va, VA::IDC_AMP));
-    va.CheckDlgButton(VA::IDC_OUTPUT2_ON, BST_CHECKED);  // hidden: kept from another model
-    Clocked(&va, [&] { va.ClickItem(VA::IDC_APPLY); });
-    for (const auto& s : frame.Sent())
-        EXPECT_EQ(s.second.find("SPO02"), std::string::npos) << s.second;
-    ASSERT_FALSE(frame.Sent().empty());
-    EXPECT_EQ(frame.Sent()[0].second, "SPO01ON");
+    EXPECT_FALSE(Visible(va, VA::IDC_MICROPHONE));
+    for (const int output2 : {0, 1}) {
+        SCOPED_TRACE(output2);
+        d.Sw_Enable[1] = output2;
+        panel.SetDevice(&d);
+        frame.logLines.clear();
+        Clocked(&va, [&] { va.ClickItem(VA::IDC_APPLY); });
+        Strings texts;
+        for (const auto& s : frame.Sent())
+            texts.push_back(s.second);
+        ASSERT_GE(texts.size(), 6u) << ::testing::PrintToString(texts);
+        EXPECT_EQ(texts[0], "SPO01ON");
+        EXPECT_EQ(texts[1], output2 ? "SPO02ON" : "SPO02OFF");
+        EXPECT_EQ(texts[4], (d.CamAmpControl & 2) ? "SPOAMPON" : "SPOAMPOFF");
+        EXPECT_EQ(texts[5], d.MicControl ? "SPOMICON" : "SPOMICOFF");
+        EXPECT_EQ(d.Sw_Enable[1], output2);
+    }
     // Its HDBT output is output 1.
     const size_t before = frame.Sent().size();
     panel.GetIoDialog().GetDlgItemAs<QCheckBox>(IO::IDC_LONG_RANGE_OUTPUT)->click();

@@ -12,9 +12,13 @@
 
 #include <termios.h>
 
+#include <json/json.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +27,7 @@
 #include "app/mainfrm.h"
 #include "comm/comportmap.h"
 #include "device/csdevice.h"
+#include "scan/scanfile.h"
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
 #include "tests/sim/mcconsole.h"
@@ -166,6 +171,39 @@ protected:
         ASSERT_NE(Device(), nullptr);
     }
 
+    // A new frame in the folder, started with a scan file of `units`
+    // encoders ("Enc0" ...) and decoders ("Dec0" ...) at loopback addresses;
+    // the file's text.
+    std::string RestartWithScan(int units)
+    {
+        const CString name = ScanFileNameFor(frame->Session().m_scan.m_strScannedNetwork);
+        frame.reset();
+        auto list = [&](int table, const char* prefix) {
+            std::string text = "[";
+            for (int i = 0; i < units; ++i)
+                text += std::string(i ? "," : "") + R"({"name":")" + prefix + std::to_string(i) + R"(","ip_addr":"127.0.)" +
+                        std::to_string(table) + "." + std::to_string(i + 1) + R"("})";
+            return text + "]";
+        };
+        const std::string text = R"({"Devices":[],"ScanTypeNum":1,"nx2800tx_num":)" + std::to_string(units) +
+                                 R"(,"nx2800tx_devs":)" + list(0, "Enc") + R"(,"nx2800rx_num":)" +
+                                 std::to_string(units) + R"(,"nx2800rx_devs":)" + list(1, "Dec") + "}";
+        scanPath = dir.path().toStdString() + "/Scans/" + name.ToUtf8();
+        fs::create_directories(fs::path(scanPath).parent_path());
+        std::ofstream(scanPath, std::ios::binary) << text;
+        const fs::path root = dir.path().toStdString() + "/machine";
+        frame = std::make_unique<CMainFrame>();
+        EXPECT_EQ(frame->OnCreate(), 0);
+        frame->ComPorts().SetRoots((root / "sys/class/tty").string(), (root / "dev/serial/by-id").string(),
+                                   (root / "dev").string());
+        return text;
+    }
+    std::string ScanFileText() const
+    {
+        std::ifstream in(scanPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     CSDevice* Device() const { return frame->Session().m_scan.m_pConnectedDevice; }
     std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
     bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
@@ -205,6 +243,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::string scanPath;
     std::optional<zvtest::ScopedProgramFolders> folders;
     zvtest::PtyPair pty;
     std::unique_ptr<zvsim::McConsoleSim> sim;
@@ -316,6 +355,54 @@ TEST_F(UsbDeviceFrame, NoUsbPortIsReportedWithoutADevice)
     EXPECT_EQ(prompts.Prompts()[0].caption, u"Scan USB Failed.");
     EXPECT_TRUE(Logged("USB port was not detected.\r\n"));
     EXPECT_EQ(Device(), nullptr);
+}
+
+// "USB Device" empties the Devices tree for the connection; when the
+// connection fails (no USB port at all, or no unit answering on the port)
+// the scanned units come back in the tree, and the close writes the scan
+// file with them, never without.
+TEST_F(UsbDeviceFrame, AFailedUsbConnectionShowsTheScanAgainAndTheCloseKeepsIt)
+{
+    constexpr int UNITS = 3;
+    frame->Canvas().SetTimerHost(&fastTicks);
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no USB port" : "no unit on the port");
+        RestartWithScan(UNITS);
+        frame->Canvas().SetTimerHost(&fastTicks);
+        CScanContext& scan = frame->Session().m_scan;
+        ASSERT_EQ(scan.m_nTxCount, UNITS);
+        ASSERT_TRUE(PaneShows("Enc0") && PaneShows("Dec2")) << Rows();
+        if (noPort) {
+            comm::ClearComPortOverrides();
+            frame->ComPorts().SetRoots(dir.path().toStdString() + "/none", dir.path().toStdString() + "/none",
+                                       dir.path().toStdString() + "/none");
+            zvtest::ScriptedPrompts prompts;
+            prompts.Answer(IDOK);
+            EXPECT_TRUE(frame->OnCmdMsg(495));
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_EQ(prompts.Prompts()[0].caption, u"Scan USB Failed.");
+        } else {
+            ServeUnit(Unit::Silent);
+            const ScanEnd end = RunUsbDevice(ROW_UNIT);
+            EXPECT_EQ(end.found, 0) << Log();
+        }
+        EXPECT_EQ(Device(), nullptr);
+        EXPECT_EQ(scan.m_nScanType, 1);
+        EXPECT_EQ(scan.m_nTxCount, UNITS);
+        EXPECT_EQ(scan.m_nRxCount, UNITS);
+        EXPECT_TRUE(PaneShows("Enc0") && PaneShows("Enc2") && PaneShows("Dec0") && PaneShows("Dec2")) << Rows();
+        EXPECT_FALSE(PaneShows("Single Direct Connection")) << Rows();
+
+        ASSERT_TRUE(frame->OnClose());
+        Json::Value root;
+        std::istringstream in(ScanFileText());
+        std::string errors;
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors)) << errors;
+        EXPECT_EQ(root["nx2800tx_num"].asInt(), UNITS);
+        EXPECT_EQ(root["nx2800rx_devs"].size(), unsigned(UNITS));
+        EXPECT_EQ(root["nx2800rx_devs"][2]["name"].asString(), "Dec2");
+        EXPECT_EQ(root["ScanTypeNum"].asInt(), 1);
+    }
 }
 
 // ---- RS232 Device ---------------------------------------------------------------

@@ -515,6 +515,26 @@ TEST_F(ScanFile, AFileTheProgramWroteIsTakenWhole)
     EXPECT_TRUE(platform::ListFolder(file.GetScansFolder(), u"*.bak").empty());
 }
 
+// A name another tool wrote as UTF-8, or with a JSON escape of its own, is
+// read as its letters, and the file counts as read whole.
+TEST_F(ScanFile, UnitAndDeviceNamesInUtf8AreReadAsTheirLetters)
+{
+    Write("Scan_u.js", R"({"Devices":[{"DeviceType":"ZV-NX470ENC","DeviceName":"Caf)" "\xC3\xA9" R"(",)"
+                       R"("MainIPAddress":"10.0.0.5","MainMAC":"3A:C4:17:00:00:11"}],"nx2800tx_num":2,)"
+                       R"("nx2800tx_devs":[{"name":"Stra)" "\xC3\x9F" R"(e","ip_addr":"10.0.0.7"},)"
+                       R"({"name":"Salle \u00e0","ip_addr":"10.0.0.8"}]})");
+    ASSERT_TRUE(file.LoadScanFile(u"Scan_u.js"));
+    EXPECT_FALSE(host.LogHas("Scan file")) << host.LogText();
+    ASSERT_EQ(ctx.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(ctx.m_arrEncoders[0]->DeviceName, u"Caf\u00E9");
+    ASSERT_EQ(ctx.m_nTxCount, 2);
+    EXPECT_EQ(ctx.m_txRecords[0].Name, u"Stra\u00DFe");
+    EXPECT_EQ(ctx.m_txRecords[1].Name, u"Salle \u00E0");
+    file.SaveScanFile(u"Scan_u.js");
+    EXPECT_TRUE(platform::ListFolder(file.GetScansFolder(), u"*.bak").empty());
+    EXPECT_NE(Read("Scan_u.js").find("Stra\\\\u00DFe"), std::string::npos) << Read("Scan_u.js");
+}
+
 namespace {
 
 // An encoder device record of the scan file, with `more` members after its own.
@@ -570,6 +590,15 @@ TEST_F(ScanFile, WhatTheReadLeftIsLoggedAndTheOriginalKeptByteForByte)
          {"Devices[1] (\"No Such Model\") is a kind of device the scan file does not keep; it is left out when the "
           "file is written."},
          "No Such Model"},
+        // Bytes that are no UTF-8 were once read one character each ("\xFF" as
+        // U+00FF) and the file rewritten as if that were its text.
+        {"a unit name whose bytes are no UTF-8 text",
+         R"({"Devices":[],"nx2800tx_num":1,"nx2800tx_devs":[{"name":"Hall )" "\xFF" R"(","ip_addr":"10.0.0.7"}]})",
+         {"nx2800tx_devs[0].name holds bytes that are no UTF-8 text; it is not read."}, "u00FF", 0, 1},
+        {"a device name whose bytes are no UTF-8 text",
+         R"({"Devices":[{"DeviceType":"ZV-NX470ENC","DeviceName":"Caf)" "\xE9" R"(","MainIPAddress":"10.0.0.5",)"
+         R"("MainMAC":"3A:C4:17:00:00:11"}]})",
+         {"Devices[0].DeviceName holds bytes that are no UTF-8 text; it is not read."}, "u00E9"},
         {"many members nothing reads",
          R"({"Devices":[)" + EncoderRecord("10.0.0.5") + "]" + manyUnknown + "}",
          // Members in the order of their keys: ten named, the last three counted.

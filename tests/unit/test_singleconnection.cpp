@@ -19,7 +19,9 @@
 #include "device/csdevice.h"
 #include "platform/messages.h"
 #include "platform/uiwait.h"
+#include "scan/scanrelease.h"
 #include "scan/sharedtcplink.h"
+#include "scan/heldscan.h"
 #include "scan/singleconnection.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/devicetestsupport.h"
@@ -293,7 +295,8 @@ protected:
     CAvoipCommandQueue& queue = session.m_cmdQueue;
     FakeConsoleLink link;
     FakePortList ports;
-    CSingleConnection conn{ctx, host, host.Roles(), host, host, host, queue, link, ports, timers, session.m_selection};
+    CSingleConnection conn{ctx, host, host.Roles(), host, host, host, queue, link, ports, timers, session.m_selection,
+                           session.m_netScan};
 };
 
 }  // namespace
@@ -404,7 +407,11 @@ TEST_F(SingleConnectionTest, AnAcceptedAddressReplacesTheScanWithOneConnectedDev
     EXPECT_EQ(host.ribbon, RibbonFor(494));
     EXPECT_EQ(ctx.m_nScanType, SCAN_SINGLE_IP);
     ExpectScanEmptied();
-    EXPECT_EQ(deleted.size(), 4u);
+    // Set aside, not deleted, until the connection has found its unit.
+    EXPECT_TRUE(deleted.empty());
+    ASSERT_NE(ctx.m_pHeldScan, nullptr);
+    EXPECT_EQ(ctx.m_pHeldScan->m_arrEncoders.size(), 1u);
+    EXPECT_EQ(ctx.m_pHeldScan->m_nTxCount, 2);
     const std::vector<std::string> tail(host.calls.end() - 6, host.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"ip dialog", "layout 1", "panel 0", "devices tree 0", "wait cursor",
                                               "arrow cursor"}));
@@ -449,13 +456,50 @@ struct LoopbackPort {
 
 // Through the frame's real TCP link: the addresses the link must never
 // connect to, a refused loopback port, and a listening one.
+// A unit "IP Address" reached but did not identify: its device goes and the
+// scan the connection set aside is shown again; a later emptying (a network
+// scan, a scan-file load) deletes what is held, never the next save.
+TEST_F(SingleConnectionTest, AnAddressThatIdentifiesNoUnitBringsTheScanBack)
+{
+    FillScan();
+    ctx.m_nScanType = SCAN_NETWORK;
+    conn.OnConnectByIp();
+    CSDevice* device = ctx.m_pConnectedDevice;
+    ASSERT_NE(device, nullptr);
+    host.calls.clear();
+    host.ribbon.clear();
+
+    conn.OnConnectionFoundNoUnit(nullptr);  // no device of the connection: nothing
+    EXPECT_EQ(ctx.m_pConnectedDevice, device);
+    conn.OnConnectionFoundNoUnit(device);
+    EXPECT_EQ(ctx.m_pConnectedDevice, nullptr);
+    EXPECT_EQ(ctx.m_nScanType, SCAN_NETWORK);
+    EXPECT_EQ(ctx.m_nTxCount, 2);
+    EXPECT_EQ(ctx.m_nRxCount, 1);
+    ASSERT_EQ(ctx.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(ctx.m_arrProducts.size(), 1u);
+    EXPECT_TRUE(host.Called("devices tree 1"));
+    EXPECT_TRUE(timers.IsTimerRunning(TIMER_KEY_CMD_QUEUE));
+    EXPECT_NE(std::find(host.ribbon.begin(), host.ribbon.end(), std::make_pair(UINT(492), true)), host.ribbon.end());
+    EXPECT_TRUE(deleted.empty());
+
+    // Set aside again by the next connection, and let go by the next emptying.
+    conn.OnConnectByIp();
+    EXPECT_TRUE(ctx.m_arrEncoders.empty());
+    EXPECT_TRUE(deleted.empty());
+    EmptyScanTables(ctx);
+    EXPECT_EQ(ctx.m_pHeldScan, nullptr);
+    EXPECT_EQ(deleted.size(), 4u);
+}
+
 TEST_F(SingleConnectionTest, TheFrameLinkRefusesUnusableAddressesAndReportsRefusedPorts)
 {
     platform::CollectingTarget window;
     parts.tcpClient.SetNotifyWindow(&window);
     CSharedTcpLink& frameLink = session.m_tcpLink;
     CSharedConsoleLink consoleLink(frameLink);
-    CSingleConnection real(ctx, host, host.Roles(), host, host, host, queue, consoleLink, ports, timers, session.m_selection);
+    CSingleConnection real(ctx, host, host.Roles(), host, host, host, queue, consoleLink, ports, timers, session.m_selection,
+                           session.m_netScan);
 
     LoopbackPort refused(false);
     struct Row {
@@ -558,9 +602,21 @@ TEST_F(SingleConnectionTest, WithoutUsbPortsTheUsbCommandTellsWhyAndMakesNoDevic
         EXPECT_EQ(host.log, std::vector<CString>{r.logLine});
         EXPECT_FALSE(host.Called("usb select dialog"));
         EXPECT_EQ(ctx.m_pConnectedDevice, nullptr);
-        // The common opening has run.
-        EXPECT_EQ(ctx.m_nScanType, SCAN_SINGLE_SERIAL);
-        ExpectScanEmptied();
+        // The common opening emptied the tree for the connection; with no
+        // port to connect through, the scan it set aside comes back whole.
+        const auto emptied = std::find(host.calls.begin(), host.calls.end(), "devices tree 0");
+        ASSERT_NE(emptied, host.calls.end());
+        EXPECT_NE(std::find(emptied, host.calls.end(), "devices tree 1"), host.calls.end());
+        EXPECT_EQ(ctx.m_nScanType, SCAN_NONE);
+        EXPECT_EQ(ctx.m_nTxCount, 2);
+        EXPECT_EQ(ctx.m_nRxCount, 1);
+        EXPECT_EQ(ctx.m_nSelectedTxRecord, -1);
+        EXPECT_FALSE(ctx.m_arrEncoders.empty() || ctx.m_arrDecoders.empty() || ctx.m_arrProducts.empty() ||
+                     ctx.m_arrDiscovered.empty());
+        EXPECT_EQ(ctx.m_pHeldScan, nullptr);
+        EXPECT_TRUE(deleted.empty());
+        EXPECT_TRUE(timers.IsTimerRunning(TIMER_KEY_CMD_QUEUE));
+        EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_NETWORK_SCAN));
     }
 }
 

@@ -448,14 +448,14 @@ TEST(SwitcherPanelCommands, PresentationSwitchersSendTheirChoices)
          [](RecordingDevice& d) { OnApplyVideoAudio(&d, {0, 1, 0, 1, 0, 1, 3}); },
          {"SPO OFF\r", "wait 300", "SPOAAD\r", "wait 300", "SPODAE\r", "wait 300", "SPOAMPOFF\r", "wait 300",
           "SPOMICON\r", "wait 300", "SPC CAM 3\r", "wait 300", "SPC RSB 3\r", "refresh", "repaint"}},
-        {"types 26 and 27 send nothing for the output 2 they lack", 27,
+        {"types 26 and 27 send the words of their hidden boxes too", 27,
          [](RecordingDevice& d) {
              OnApplyVideoAudio(&d, {1, 1, 0, 0, 0, 0, -1});
-             EXPECT_EQ(d.Sw_Enable[1], 0);
+             EXPECT_EQ(d.Sw_Enable[1], 1);
              EXPECT_EQ(d.CamNumber, 1) << "no camera chosen: kept";
          },
-         {"SPO01ON\r", "wait 300", "SPOAAD\r", "wait 300", "SPODAD\r", "wait 300", "SPOAMPOFF\r", "wait 300",
-          "SPOMICOFF\r", "wait 300", "refresh", "repaint"}},
+         {"SPO01ON\r", "SPO02ON\r", "wait 300", "SPOAAD\r", "wait 300", "SPODAD\r", "wait 300", "SPOAMPOFF\r",
+          "wait 300", "SPOMICOFF\r", "wait 300", "refresh", "repaint"}},
         {"the -2 model of type 23: one camera at most", 23,
          [](RecordingDevice& d) {
              OnApplyVideoAudio(&d, {1, 0, 0, 0, 0, 0, 5});

@@ -35,11 +35,15 @@ TEST(SystemDownloadRecords, InputAndOutputRecordsOfBothKinds)
     EXPECT_EQ(SwitchRecordName(u"Decoder 2"), u"Decoder.2.......");
     EXPECT_EQ(SwitchRecordName(u"A name of twenty chars"), u"A.name.of.twenty.chars");
     EXPECT_EQ(SwitchRecordIp(u"10.0.x.255"), u"0A000000");  // from the first unreadable part on: 0
-    // A name that would end the line early, or one the narrow line cannot hold, is not sent.
+    // A name that would end the line early, or one no byte of the line carries, is not sent;
+    // the Western European letters the console takes go out as they are.
     const auto bad = Row(u"Lobby\rSWCR", u"10.0.0.1", u"00:00:00:00:00:01", 2);
     EXPECT_TRUE(BuildSwitchTableRecord(u"SWTA", 2, *bad, 2, true).IsEmpty());
-    const auto wide = Row(u"Sal\u00e9", u"10.0.0.1", u"00:00:00:00:00:01", 2);
+    const auto wide = Row(u"A\u2013B", u"10.0.0.1", u"00:00:00:00:00:01", 2);
     EXPECT_TRUE(BuildSwitchTableRecord(u"SWRA", 2, *wide, 2, true).IsEmpty());
+    const auto latin = Row(u"Sal\u00e9", u"10.0.0.1", u"00:00:00:00:00:01", 2);
+    EXPECT_EQ(BuildSwitchTableRecord(u"SWRA", 2, *latin, 2, true),
+              u"SWRA0002" u"000000000001" u"0A000001" u"0002" u"Sal\u00e9" u"............" u"\r");
 }
 
 TEST(SystemDownloadRecords, RepliesAreReadFromTheLastSixteenCharacters)
