@@ -101,7 +101,13 @@ int CDeviceLink::Connect(int request, int status)
     CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return 0;
+    // A session that ended (its link closed or lost) with operations still
+    // queued left them unsent: the new session starts with none of them. (A
+    // serial/USB port opened by the detection step keeps its poll timer.)
+    if (m_linkLost || (!d.SerialThread && !PollTimerRunning))
+        DropUnsentOperations(u"the device's link was closed before they went out");
     if (d.SerialThread) {
+        m_linkLost = false;
         // The poll timer already runs from OpenSerialPort.
         if (d.SessionMode > 0) {
             m_unit.Configuration().StartConfigSession();
@@ -119,8 +125,12 @@ int CDeviceLink::Connect(int request, int status)
     }
     if (d.ConnectionKind != LINK_KIND_TCP)
         d.ConnectionKind = LINK_KIND_IP;
-    if (!ConnectTcp())
+    if (!ConnectTcp()) {
+        // Writes are refused as "link lost" until a connection opens.
+        m_linkLost = true;
         return 0;
+    }
+    m_linkLost = false;
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
     StartPollTimer(TCP_POLL_SECONDS);
     if (d.SessionMode > 0) {
