@@ -52,6 +52,10 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
     if (device == scan.m_pGuiDevice) {
         if (device && flag)
             m.deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
+        // A unit whose link was lost or did not open is connected again when
+        // it is chosen again.
+        if (device && device->Link().IsLinkLost())
+            device->Link().Connect(0, m.session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
         return;
     }
     CSDevice* previous = scan.m_pGuiDevice;

@@ -67,6 +67,10 @@ void CFrameMiscCommands::OnQuickSetup()
     dlg.m_strVideoAddress = FormatIp3Digit(device->VideoIPAddress);
     if (dlg.DoModal() != IDOK)
         return;
+    // A write the link cannot send now is refused with its reason, and the
+    // unit's values stay as it reported them.
+    if (!device->Link().WriteReadyOrTell(CDeviceLink::LinkWrite::NetworkSettings))
+        return;
     device->DeviceName = dlg.m_strName;
     device->SystemID = dlg.m_nSystemID;
     device->MainIPAddress = dlg.m_strMainAddress;

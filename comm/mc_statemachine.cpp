@@ -41,11 +41,6 @@ bool IsDecoder(int type)
     return type == 38 || type == 40 || type == 42;
 }
 
-bool IsTcpOnDemand(int type)
-{
-    return type == 29 || type == 30;
-}
-
 // The types whose session is re-opened when it ends.
 bool ReopensSession(int type)
 {
@@ -210,7 +205,7 @@ void DeviceController::OnLinkDown()
         DropDevice();
         return;
     }
-    if (IsTcpOnDemand(TypeCode) && IsQueueEmpty()) {
+    if (IsTcpOnDemandType(TypeCode) && IsQueueEmpty()) {
         LinkLostTicks = 0;
         return;
     }
@@ -372,7 +367,7 @@ void DeviceController::StepIdle()
         EndSession();
         return;
     }
-    if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.LinkPort().IsConnected())
+    if (CurrentOp == 0 && IsTcpOnDemandType(TypeCode) && d.LinkPort().IsConnected())
         d.LinkPort().DisconnectTcp();
     ++TickCount;
     if (d.GetLinkState() != 1) {
@@ -440,7 +435,7 @@ void DeviceController::EndSession()
     TickCount = 0;
     d.ShowReadStatusImage(false);
     d.RepaintWindow();
-    if (IsTcpOnDemand(TypeCode) && d.LinkPort().IsConnected())
+    if (IsTcpOnDemandType(TypeCode) && d.LinkPort().IsConnected())
         d.LinkPort().DisconnectTcp();
 
     if (ReopensSession(TypeCode)) {

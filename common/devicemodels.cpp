@@ -91,3 +91,8 @@ bool IsAvoipType(int typeCode)
 {
     return typeCode >= 37 && typeCode <= 42;
 }
+
+bool IsTcpOnDemandType(int typeCode)
+{
+    return typeCode == 29 || typeCode == 30;
+}

@@ -49,3 +49,6 @@ bool IsEncoderType(int typeCode);  // 37, 39, 41
 bool IsDecoderType(int typeCode);  // 38, 40, 42
 // An AV-over-IP unit: an encoder or a decoder (37..42).
 bool IsAvoipType(int typeCode);
+// A unit whose TCP link is opened for each exchange and closed while its
+// session idles (29, 30).
+bool IsTcpOnDemandType(int typeCode);

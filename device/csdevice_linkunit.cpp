@@ -221,6 +221,7 @@ bool CSDevice::IsStatusReadOn()
 
 void CSDevice::DropAfterLinkLoss(bool avoipUnit)
 {
+    Link().OnLinkLost();
     if (!Owner)
         return;
     if (avoipUnit)

@@ -10,6 +10,7 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_operations.h"
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevicerecord.h"
 #include "device/unit.h"
@@ -20,6 +21,42 @@ namespace {
 
 // Told to the user when a confirmed request finds the link still busy.
 const char16_t* const LinkBusyMessage = u"The device is busy. Please try again when its current operation is finished.";
+
+// How the user is told of a write that was not sent: what was not sent
+// (the box's and the log line's beginnings) and what to do then.
+struct WriteWords {
+    const char16_t* box;
+    const char16_t* log;
+    const char16_t* again;
+};
+
+const WriteWords& WordsOf(CDeviceLink::LinkWrite what)
+{
+    using W = CDeviceLink::LinkWrite;
+    static const WriteWords all = {u"No setting was sent to ", u"Settings not written to ",
+                                   u"Choose Re-write All again"};
+    static const WriteWords changed = {u"The changed settings were not sent to ", u"Changed settings not written to ",
+                                       u"They stay as edited; choose Update Changed again"};
+    static const WriteWords setting = {u"The setting was not sent to ", u"Setting not sent to ",
+                                       u"Choose the setting again"};
+    static const WriteWords reboot = {u"The reboot was not sent to ", u"Reboot not sent to ", u"Choose Reboot again"};
+    static const WriteWords factory = {u"The factory default was not sent to ", u"Factory default not sent to ",
+                                       u"Choose the factory default again"};
+    static const WriteWords mac = {u"The MAC address was not written to ", u"MAC address not written to ",
+                                   u"Choose Update again"};
+    static const WriteWords network = {u"The network settings were not sent to ", u"Network settings not written to ",
+                                       u"Choose them again"};
+    switch (what) {
+    case W::AllSettings: return all;
+    case W::ChangedSettings: return changed;
+    case W::Setting: return setting;
+    case W::Reboot: return reboot;
+    case W::FactoryDefault: return factory;
+    case W::Mac: return mac;
+    case W::NetworkSettings: return network;
+    }
+    return setting;
+}
 
 // Four numbers 0..255; fewer than four numbers is not an address.
 bool IsValidIpText(const CString& text)
@@ -162,136 +199,68 @@ void CDeviceLink::OpenLinkSession()
         c->OpenSession(1);
 }
 
-void CDeviceLink::QueueOperation(int code)
+bool CDeviceLink::QueueOperation(int code)
 {
-    if (DeviceController* c = ReadyController())
-        c->QueueOperation(code);
+    if (!WriteReadyOrTell(LinkWrite::Setting))
+        return false;
+    m_unit.Record().Controller->QueueOperation(code);
+    return true;
 }
 
-void CDeviceLink::QueueOperation100(int p)
+// A row's value sent at once: queued by the controller's procedure for it.
+#define ZV_LINK_ROW_WRITE(name, call)                        \
+    bool CDeviceLink::name(int p)                            \
+    {                                                        \
+        if (!WriteReadyOrTell(LinkWrite::Setting))           \
+            return false;                                    \
+        DeviceController* c = m_unit.Record().Controller;    \
+        call;                                                \
+        return true;                                         \
+    }
+
+ZV_LINK_ROW_WRITE(QueueOperation100, c->QueueOp100(p))
+ZV_LINK_ROW_WRITE(QueueOperation101, c->QueueOp101(p))
+ZV_LINK_ROW_WRITE(QueueOperation102, c->QueueOp102(p))
+ZV_LINK_ROW_WRITE(QueueOperation103, c->QueueOp103(p))
+ZV_LINK_ROW_WRITE(QueueOperation104, c->QueueOp104(p))
+ZV_LINK_ROW_WRITE(QueueOperation105, c->QueueOp105(p))
+ZV_LINK_ROW_WRITE(QueueOperation106, c->QueueOperationWithParameter(p, 106))
+ZV_LINK_ROW_WRITE(QueueOperation107, c->QueueOperationWithParameter(p, 107))
+ZV_LINK_ROW_WRITE(QueueOperation108, c->QueueOperationWithParameter(p, 108))
+ZV_LINK_ROW_WRITE(QueueOperation109, c->QueueOperationWithParameter(p, 109))
+ZV_LINK_ROW_WRITE(QueueOperation110, c->QueueOperationWithParameter(p, 110))
+ZV_LINK_ROW_WRITE(QueueOperation111, c->QueueOperationWithParameter(p, 111))
+ZV_LINK_ROW_WRITE(QueueOperation128, c->QueueOp128(p))
+ZV_LINK_ROW_WRITE(QueueOperation129, c->QueueOp129(p))
+ZV_LINK_ROW_WRITE(QueueOperation130, c->QueueOp130(p))
+ZV_LINK_ROW_WRITE(QueueOperation131, c->QueueOp131(p))
+ZV_LINK_ROW_WRITE(QueueOperation132, c->QueueOperationWithParameter(p, 132))
+ZV_LINK_ROW_WRITE(QueueOperation146, c->QueueOperationWithParameter(p, 146))
+
+#undef ZV_LINK_ROW_WRITE
+
+bool CDeviceLink::QueueOperation152()
 {
-    if (DeviceController* c = ReadyController())
-        c->QueueOp100(p);
+    if (!WriteReadyOrTell(LinkWrite::AllSettings))
+        return false;
+    m_unit.Record().Controller->QueueSpm();
+    return true;
 }
 
-void CDeviceLink::QueueOperation101(int p)
+bool CDeviceLink::QueueSaveMac()
 {
-    if (DeviceController* c = ReadyController())
-        c->QueueOp101(p);
+    if (!WriteReadyOrTell(LinkWrite::Mac))
+        return false;
+    m_unit.Record().Controller->QueueSaveMac();
+    return true;
 }
 
-void CDeviceLink::QueueOperation102(int p)
+bool CDeviceLink::QueueWriteNetworkSettings()
 {
-    if (DeviceController* c = ReadyController())
-        c->QueueOp102(p);
-}
-
-void CDeviceLink::QueueOperation103(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp103(p);
-}
-
-void CDeviceLink::QueueOperation104(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp104(p);
-}
-
-void CDeviceLink::QueueOperation105(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp105(p);
-}
-
-void CDeviceLink::QueueOperation106(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 106);
-}
-
-void CDeviceLink::QueueOperation107(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 107);
-}
-
-void CDeviceLink::QueueOperation108(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 108);
-}
-
-void CDeviceLink::QueueOperation109(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 109);
-}
-
-void CDeviceLink::QueueOperation110(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 110);
-}
-
-void CDeviceLink::QueueOperation111(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 111);
-}
-
-void CDeviceLink::QueueOperation128(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp128(p);
-}
-
-void CDeviceLink::QueueOperation129(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp129(p);
-}
-
-void CDeviceLink::QueueOperation130(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp130(p);
-}
-
-void CDeviceLink::QueueOperation131(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOp131(p);
-}
-
-void CDeviceLink::QueueOperation132(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 132);
-}
-
-void CDeviceLink::QueueOperation146(int p)
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueOperationWithParameter(p, 146);
-}
-
-void CDeviceLink::QueueOperation152()
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueSpm();
-}
-
-void CDeviceLink::QueueSaveMac()
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueSaveMac();
-}
-
-void CDeviceLink::QueueWriteNetworkSettings()
-{
-    if (DeviceController* c = ReadyController())
-        c->QueueWriteNetworkSettings();
+    if (!WriteReadyOrTell(LinkWrite::NetworkSettings))
+        return false;
+    m_unit.Record().Controller->QueueWriteNetworkSettings();
+    return true;
 }
 
 void CDeviceLink::QueueSetClock()
@@ -356,27 +325,95 @@ bool CDeviceLink::IsLinkReadyOrTell()
     return true;
 }
 
-bool CDeviceLink::SettingsWriteReadyOrTell(bool all)
+bool CDeviceLink::ReachesUnitNow()
 {
-    if (m_unit.Record().Controller)
-        return IsLinkReadyOrTell();
-    // No link yet (the device has not been connected): nothing can go out,
-    // and the edited values stay as they are.
-    const CString unit = UnitPromptText(m_unit.Record().DeviceName, m_unit.Record().MainIPAddress);
-    DeviceUi().MessageBox((all ? u"No setting was sent to " + unit : u"The changed settings were not sent to " + unit) +
-                              u": the device is not connected (it has no controller link yet). " +
-                              (all ? u"Choose Re-write All again once it is connected."
-                                   : u"They stay as edited; choose Update Changed again once it is connected."),
-                          MB_OK | MB_ICONWARNING);
-    if (CDeviceSessionRoles* owner = m_unit.Record().Owner)
-        owner->Log().LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
-                              u": no controller link.\r\n");
+    if (IsConnected())
+        return true;
+    // A link opened for each exchange opens now (the frame's shared link,
+    // open to another unit, is taken over by the next command as it is).
+    const CSDeviceRecord& d = m_unit.Record();
+    return !d.SerialThread && IsTcpOnDemandType(d.DeviceType) && ConnectTcp();
+}
+
+bool CDeviceLink::IsLinkLost()
+{
+    // A session opened by another road than Connect (a configuration
+    // check, a restart's reconnection) that runs on a live link has it back.
+    if (m_linkLost && PollTimerRunning && IsConnected())
+        m_linkLost = false;
+    return m_linkLost;
+}
+
+CDeviceLink::LinkRefusal CDeviceLink::WriteRefusal()
+{
+    const DeviceController* c = m_unit.Record().Controller;
+    if (!c)
+        return LinkRefusal::NoLink;
+    if (IsLinkLost())
+        return LinkRefusal::LinkLost;
+    // The link of a running session is looked at now (its tick would drop
+    // the device for a link that stays down); a link opened for each
+    // exchange is opened.
+    if ((PollTimerRunning || IsTcpOnDemandType(m_unit.Record().DeviceType)) && !ReachesUnitNow())
+        return LinkRefusal::LinkLost;
+    if (!c->IsQueueEmpty())
+        return LinkRefusal::Busy;
+    return LinkRefusal::None;
+}
+
+bool CDeviceLink::WriteReadyOrTell(LinkWrite what)
+{
+    const LinkRefusal why = WriteRefusal();
+    if (why == LinkRefusal::None)
+        return true;
+    const CSDeviceRecord& d = m_unit.Record();
+    const WriteWords& w = WordsOf(what);
+    const CString unit = UnitPromptText(d.DeviceName, d.MainIPAddress);
+    CString box;
+    CString reason;
+    switch (why) {
+    case LinkRefusal::NoLink:
+        box = w.box + unit + u": the device is not connected (it has no controller link yet). " + w.again +
+              u" once it is connected.";
+        reason = u"no controller link";
+        break;
+    case LinkRefusal::LinkLost:
+        box = w.box + unit + u": the link to the device was lost. " + w.again +
+              u" once it answers again and is selected again, which reconnects it.";
+        reason = u"the link was lost";
+        break;
+    case LinkRefusal::Busy:
+    case LinkRefusal::None:
+        box = LinkBusyMessage;
+        reason = u"the link was busy with an operation";
+        break;
+    }
+    DeviceUi().MessageBox(box, MB_OK | MB_ICONWARNING);
+    if (CDeviceSessionRoles* owner = d.Owner)
+        owner->Log().LogTimed(w.log + unit + u": " + reason + u".\r\n");
     return false;
+}
+
+void CDeviceLink::DropUnsentOperations(const char16_t* why)
+{
+    CSDeviceRecord& d = m_unit.Record();
+    if (!d.Controller || d.Controller->IsQueueEmpty())
+        return;
+    d.Controller->ResetQueue();
+    if (d.Owner)
+        d.Owner->Log().LogTimed(u"Queued operations for " + UnitPromptText(d.DeviceName, d.MainIPAddress) +
+                                u" were dropped, not sent: " + why + u".\r\n");
+}
+
+void CDeviceLink::OnLinkLost()
+{
+    m_linkLost = true;
+    DropUnsentOperations(u"the link to the device was lost");
 }
 
 bool CDeviceLink::ApplySettings()
 {
-    if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
+    if (!CheckNewAddresses(McChangeList::Every()) || !WriteReadyOrTell(LinkWrite::AllSettings))
         return false;
     m_unit.Record().Controller->QueueWriteSettings();
     return !m_unit.Record().Controller->IsQueueEmpty();
@@ -384,7 +421,7 @@ bool CDeviceLink::ApplySettings()
 
 bool CDeviceLink::ApplySettings(const McChangeList& changed)
 {
-    if (!CheckNewAddresses(changed) || !SettingsWriteReadyOrTell(false))
+    if (!CheckNewAddresses(changed) || !WriteReadyOrTell(LinkWrite::ChangedSettings))
         return false;
     m_unit.Record().Controller->QueueWriteListed(changed);
     return !m_unit.Record().Controller->IsQueueEmpty();
@@ -392,7 +429,7 @@ bool CDeviceLink::ApplySettings(const McChangeList& changed)
 
 bool CDeviceLink::ApplySettingsAlt()
 {
-    if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
+    if (!CheckNewAddresses(McChangeList::Every()) || !WriteReadyOrTell(LinkWrite::AllSettings))
         return false;
     m_unit.Record().Controller->QueueWriteSettingsAlt();
     return !m_unit.Record().Controller->IsQueueEmpty();
@@ -402,7 +439,7 @@ void CDeviceLink::ResetToFactoryDefault()
 {
     if (DeviceUi().ConfirmFactoryDefault(UnitPromptText(m_unit.Record().DeviceName, m_unit.Record().MainIPAddress)) != 1)
         return;
-    if (IsLinkReadyOrTell())
+    if (WriteReadyOrTell(LinkWrite::FactoryDefault))
         m_unit.Record().Controller->QueueFactoryDefault();
 }
 
@@ -410,7 +447,7 @@ void CDeviceLink::RebootDevice()
 {
     if (DeviceUi().ConfirmReboot(UnitPromptText(m_unit.Record().DeviceName, m_unit.Record().MainIPAddress)) != 1)
         return;
-    if (IsLinkReadyOrTell())
+    if (WriteReadyOrTell(LinkWrite::Reboot))
         m_unit.Record().Controller->QueueReboot();
 }
 

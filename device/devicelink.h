@@ -34,31 +34,36 @@ public:
     void ForgetTcpClient();
     bool IsOnSerialPort() const;
 
-    // Each acts only on a controller link with an empty queue.
+    // The session's read and the clock setting act only on a controller
+    // link with an empty queue, and do nothing otherwise.
     void OpenLinkSession();
-    void QueueOperation(int code);
-    void QueueOperation100(int parameter);
-    void QueueOperation101(int parameter);
-    void QueueOperation102(int parameter);
-    void QueueOperation103(int parameter);
-    void QueueOperation104(int parameter);
-    void QueueOperation105(int parameter);
-    void QueueOperation106(int parameter);
-    void QueueOperation107(int parameter);
-    void QueueOperation108(int parameter);
-    void QueueOperation109(int parameter);
-    void QueueOperation110(int parameter);
-    void QueueOperation111(int parameter);
-    void QueueOperation128(int parameter);
-    void QueueOperation129(int parameter);
-    void QueueOperation130(int parameter);
-    void QueueOperation131(int parameter);
-    void QueueOperation132(int parameter);
-    void QueueOperation146(int parameter);
-    void QueueOperation152();
-    void QueueSaveMac();
-    void QueueWriteNetworkSettings();
     void QueueSetClock();
+    // The writes the user asks for, each sent at once: queued only when the
+    // link can send it now (WriteReadyOrTell); true when queued. A write
+    // that is refused was told to the user and leaves nothing queued.
+    bool QueueOperation(int code);
+    bool QueueOperation100(int parameter);
+    bool QueueOperation101(int parameter);
+    bool QueueOperation102(int parameter);
+    bool QueueOperation103(int parameter);
+    bool QueueOperation104(int parameter);
+    bool QueueOperation105(int parameter);
+    bool QueueOperation106(int parameter);
+    bool QueueOperation107(int parameter);
+    bool QueueOperation108(int parameter);
+    bool QueueOperation109(int parameter);
+    bool QueueOperation110(int parameter);
+    bool QueueOperation111(int parameter);
+    bool QueueOperation128(int parameter);
+    bool QueueOperation129(int parameter);
+    bool QueueOperation130(int parameter);
+    bool QueueOperation131(int parameter);
+    bool QueueOperation132(int parameter);
+    bool QueueOperation146(int parameter);
+    // The complete configuration write of an AV-over-IP unit.
+    bool QueueOperation152();
+    bool QueueSaveMac();
+    bool QueueWriteNetworkSettings();
     void ClearLinkTicks();
 
     // Check the new addresses, then queue the settings write; true when queued.
@@ -74,6 +79,27 @@ public:
     // tells the user (the message of the settings write) and gives false, as
     // does a device without a controller link.
     bool IsLinkReadyOrTell();
+    // The writes a user asks of the controller link, as the user is told of
+    // one that was not sent.
+    enum class LinkWrite { AllSettings, ChangedSettings, Setting, Reboot, FactoryDefault, Mac, NetworkSettings };
+    // Why the controller link cannot send a write now.
+    enum class LinkRefusal { None, NoLink, LinkLost, Busy };
+    // The reason a write would be refused now (None: it can be sent). A
+    // link opened for each exchange (types 29 and 30) is opened here when it
+    // is closed; one that does not open counts as lost.
+    LinkRefusal WriteRefusal();
+    // True when the write can be queued and sent now; otherwise the user is
+    // told what was not sent and why, in a box and a status-log line, and
+    // nothing is queued.
+    bool WriteReadyOrTell(LinkWrite what);
+    // The link to the unit was lost, or did not open when the device was
+    // selected: writes are refused as "link lost" until a connection opens
+    // the session again (or a session runs on a live link again).
+    bool IsLinkLost();
+    // The controller session's link went down for good (the frame drops the
+    // device): what it still had queued is dropped, with a log line, so that
+    // nothing of it goes out once the unit is back.
+    void OnLinkLost();
     // A serial/USB link with no port search step pending: a system
     // configuration download can go over it.
     bool IsSerialIdle() const;
@@ -200,10 +226,12 @@ private:
     // The edited addresses that `sent` lists must be addresses; the user is
     // told of the first that is not.
     bool CheckNewAddresses(const McChangeList& sent);
-    // True when the controller link can take a write of the settings now
-    // (all of them, or the changed ones); otherwise the user is told what was
-    // not sent and why (a box, and a status log line when there is no link).
-    bool SettingsWriteReadyOrTell(bool all);
+    // Drops the controller link's queued operations that were never sent;
+    // the status log says so (with `why`) when there were any.
+    void DropUnsentOperations(const char16_t* why);
+    // The link is up now, by the route its commands take (IsConnected); a
+    // TCP link that closes between exchanges (types 29 and 30) is opened.
+    bool ReachesUnitNow();
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.
     int SerialOpenAction(int request, int status) const;
@@ -230,6 +258,7 @@ private:
     void ApplyBaudFallback(bool updateScanDialog);
 
     CUnit& m_unit;
+    bool m_linkLost = false;
     AfterCountdown m_afterCountdown = AfterCountdown::None;
     int m_restartOperation = 0;
     bool m_restartSameSubnet = true;

@@ -101,7 +101,19 @@ int CDeviceLink::Connect(int request, int status)
     CSDeviceRecord& d = m_unit.Record();
     if (!d.Owner)
         return 0;
+    // A session that ended (its link closed or lost) with operations still
+    // queued left them unsent: the new session starts with none of them. (A
+    // serial/USB port opened by the detection step keeps its poll timer.)
+    // A unit reached by its address whose session already runs on the open
+    // link (its GUI opened as it is identified) keeps that session: reconnecting
+    // would drop it and open a second one that reads the unit again.
+    const bool keepsSession = !d.SerialThread && d.ConnectionKind == LINK_KIND_TCP && d.Controller && !d.TcpClient &&
+                              SessionOpenedFlag == 0 && d.Owner->Link().GetTcpLinkDevice() == &m_unit &&
+                              IsSharedLinkOnThisUnit();
+    if (!keepsSession && (m_linkLost || (!d.SerialThread && !PollTimerRunning)))
+        DropUnsentOperations(u"the device's link was closed before they went out");
     if (d.SerialThread) {
+        m_linkLost = false;
         // The poll timer already runs from OpenSerialPort.
         if (d.SessionMode > 0) {
             m_unit.Configuration().StartConfigSession();
@@ -119,17 +131,18 @@ int CDeviceLink::Connect(int request, int status)
     }
     if (d.ConnectionKind != LINK_KIND_TCP)
         d.ConnectionKind = LINK_KIND_IP;
-    // A unit reached by its address whose session already runs on the open
-    // link (its GUI opened as it is identified): reconnecting would drop that
-    // session and open a second one that reads the unit again.
-    if (d.ConnectionKind == LINK_KIND_TCP && d.Controller && !d.TcpClient && SessionOpenedFlag == 0 &&
-        d.Owner->Link().GetTcpLinkDevice() == &m_unit && IsSharedLinkOnThisUnit()) {
+    if (keepsSession) {
+        m_linkLost = false;
         if (!PollTimerRunning)
             StartPollTimer(TCP_POLL_SECONDS);
         return 1;
     }
-    if (!ConnectTcp())
+    if (!ConnectTcp()) {
+        // Writes are refused as "link lost" until a connection opens.
+        m_linkLost = true;
         return 0;
+    }
+    m_linkLost = false;
     DeviceUi().Wait(TCP_OPEN_PAUSE_MS);
     StartPollTimer(TCP_POLL_SECONDS);
     if (d.SessionMode > 0) {

@@ -292,6 +292,7 @@ bool CDeviceLink::ReopenLinkAfterRestart()
     if (d.Owner)
         d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + (rs232 ? u"RS232 connection was not  DETECTED.\r\n"
                                                                       : u"USB connection was not  DETECTED.\r\n"));
+    OnLinkLost();
     return false;
 }
 

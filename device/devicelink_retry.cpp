@@ -51,6 +51,7 @@ void GiveUpPort(CUnit& unit)
     DeviceUi().Wait(100);
     if (d.Owner)
         d.Owner->Log().AppendLog(d.Owner->Log().MakeLogTimestamp() + NotDetectedText(d));
+    unit.Link().OnLinkLost();
 }
 
 }  // namespace

@@ -29,11 +29,15 @@ void Refresh(CSDevice& d)
     d.RepaintWindow();
 }
 
-// Stores `value` into `field` and queues the operation when it differs.
+// Queues the operation when `value` differs from `field`, and stores it once
+// the link took the write (a refused one was told to the user and leaves
+// the unit's value in place).
 template <class Queue>
 void StoreAndQueue(CSDevice& d, int& field, int value, Queue queue, int parameter)
 {
     if (field == value)
+        return;
+    if (!d.Link().WriteReadyOrTell(CDeviceLink::LinkWrite::Setting))
         return;
     field = value;
     (d.Link().*queue)(parameter);
@@ -358,6 +362,8 @@ void WritePort(CSDevice* d, int output, int port, int type, int value, bool addN
     int& storedType = TypeTable(*d, output)[port];
     int& storedValue = SourceTable(*d, output)[port];
     if (storedValue == value && storedType == type)
+        return;
+    if (!d->Link().WriteReadyOrTell(CDeviceLink::LinkWrite::Setting))
         return;
     storedValue = value;
     storedType = type;
@@ -789,6 +795,8 @@ namespace presentation {
 void OnAutoSenseModeSelected(CSDevice* d, int mode)
 {
     if (!d)
+        return;
+    if (!d->Link().WriteReadyOrTell(CDeviceLink::LinkWrite::Setting))
         return;
     d->AutoSense = mode;
     d->Link().QueueOperation(151);

@@ -145,6 +145,16 @@ public:
     // 1 when the last write ended in failure (differences after the last
     // pass, or records the unit never sent back), 0 when it verified.
     int ConfigWriteFailed = 0;
+    // The groups of settings the last pass of the last write read back as
+    // written: the name with the main address, mask and gateway; the video
+    // address, mask and gateway; the system ID. After a failed write only
+    // these become the unit's known values.
+    struct ConfirmedSettings {
+        bool main = false;
+        bool video = false;
+        bool systemId = false;
+    };
+    ConfirmedSettings ConfigWriteConfirmed;
     // A block: the three-letter tag, the payload, then 0x10000 minus the
     // payload's byte sum, low byte first.
     static std::vector<BYTE> MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload);

@@ -360,6 +360,7 @@ void CUnitConfiguration::WriteUnitConfiguration(CUnit* switcherUnit)
     const bool mosaic = IsMosaicDecoder();
 
     ConfigWriteFailed = 0;
+    ConfigWriteConfirmed = {};
     for (int passesLeft = CONFIG_PASSES; passesLeft > 0;) {
         --passesLeft;
         if (m_record.Controller)
@@ -412,6 +413,11 @@ void CUnitConfiguration::WriteUnitConfiguration(CUnit* switcherUnit)
 
         sendRaw(std::vector<BYTE>(std::begin(READBACK_REQUEST), std::end(READBACK_REQUEST)));
         const unsigned bits = ReadBackWrittenConfiguration(switcherUnit, replies);
+        // A main settings record that did not come back confirms none of them.
+        const bool mainRecord = (bits & BIT_SMP_SUM) == 0;
+        ConfigWriteConfirmed.main = mainRecord && (bits & BIT_MAIN) == 0;
+        ConfigWriteConfirmed.video = mainRecord && (bits & BIT_VIDEO) == 0;
+        ConfigWriteConfirmed.systemId = mainRecord && (bits & BIT_SYSID) == 0;
         if (bits == 0)
             break;
         if (passesLeft > 0) {

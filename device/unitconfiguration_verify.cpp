@@ -41,17 +41,27 @@ void Log(const CSDeviceRecord& d, const CString& text)
         d.Owner->Log().LogTimed(text);
 }
 
-// The unit now holds what was written to it.
-void AcceptWrittenSettings(CSDeviceRecord& d)
+// The unit now holds what was written to it: after a write that verified,
+// every written setting; after one that failed, only the groups its last
+// read-back confirmed (the port rows are not read back, so they stay as the
+// unit last reported them).
+void AcceptWrittenSettings(CSDeviceRecord& d, bool writeFailed, const CUnitConfiguration::ConfirmedSettings& confirmed)
 {
-    d.DeviceName = d.NewDeviceName;
-    d.MainIPAddress = d.NewMainIPAddress;
-    d.MainIPMask = d.NewMainIPMask;
-    d.MainIPGateway = d.NewMainIPGateway;
-    d.VideoIPAddress = d.NewVideoIPAddress;
-    d.VideoIPMask = d.NewVideoIPMask;
-    d.VideoIPGateway = d.NewVideoIPGateway;
-    d.SystemID = d.NewSystemID;
+    if (!writeFailed || confirmed.main) {
+        d.DeviceName = d.NewDeviceName;
+        d.MainIPAddress = d.NewMainIPAddress;
+        d.MainIPMask = d.NewMainIPMask;
+        d.MainIPGateway = d.NewMainIPGateway;
+    }
+    if (!writeFailed || confirmed.video) {
+        d.VideoIPAddress = d.NewVideoIPAddress;
+        d.VideoIPMask = d.NewVideoIPMask;
+        d.VideoIPGateway = d.NewVideoIPGateway;
+    }
+    if (!writeFailed || confirmed.systemId)
+        d.SystemID = d.NewSystemID;
+    if (writeFailed)
+        return;
     d.Main_APIPort = d.NewMain_APIPort;
     for (int p = 0; p < WRITTEN_PORT_ROWS; ++p) {
         d.Level[p] = d.NewLevel[p];
@@ -225,9 +235,10 @@ void CUnitConfiguration::OnAutoConfigStep()
 {
     ConfigTimeoutTicks = 0;
     m_record.SessionMode = 0;
-    AcceptWrittenSettings(m_record);
     const bool writeFailed = ConfigWriteFailed != 0;
+    AcceptWrittenSettings(m_record, writeFailed, ConfigWriteConfirmed);
     ConfigWriteFailed = 0;
+    ConfigWriteConfirmed = {};
     if (CConfigToolTarget* tool = m_record.ConfigWizard) {
         FinishOwnedUnit(m_unit, *this, {*tool, true}, tool->GetProcedureMode() == 1, writeFailed);
     } else if (CConfigEditorTarget* editor = m_record.ConfigEditor) {

@@ -214,6 +214,10 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
     if (device == m_ctx.m_pSelectedDevice) {
         if (device && force)
             m_roles.properties.ShowObjectProperties(PANEL_DEVICE, device);
+        // A unit whose link was lost or did not open is connected again when
+        // it is chosen again.
+        if (device && device->Link().IsLinkLost())
+            m_units.ConnectDevice(*device, 0);
         return;
     }
     ReleaseSelectedDevice();

@@ -703,7 +703,7 @@ bool CPropPanel::SendRow(BoundField& f, double value)
     const RowSender& s = f.def.sender;
     switch (s.how) {
     case RowSend::Link:
-        // A busy link drops a queued write silently: say so instead.
+        // A write the link cannot send now is refused with its reason.
         if (!LinkReadyOrTell())
             return false;
         SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
@@ -1847,5 +1847,5 @@ bool CPropPanel::LineFreeOrTell() const
 
 bool CPropPanel::LinkReadyOrTell() const
 {
-    return m_pDevice && m_pDevice->Link().IsLinkReadyOrTell();
+    return m_pDevice && m_pDevice->Link().WriteReadyOrTell(CDeviceLink::LinkWrite::Setting);
 }

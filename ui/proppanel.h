@@ -86,8 +86,9 @@
 //   the user typed into it passes CheckCommandText first (a line break, ">"
 //   or ")" would end or split the command: the user is told and nothing is
 //   sent), then the command goes out by SendDeviceCommand. Writes queued on
-//   the controller link (CDeviceLink::QueueOperationNNN, which drop silently
-//   while the link is busy) check LinkReadyOrTell first, which tells the user.
+//   the controller link (CDeviceLink::QueueOperationNNN, which refuse a write
+//   the link cannot send now and tell the user why) check LinkReadyOrTell
+//   first, before the value is stored.
 // - Store an edited model value in the device only once it was accepted for
 //   sending, so that what the panel shows stays what the unit has.
 // - Write a text into an edit with SetEditText (it raises EN_CHANGE even
@@ -240,7 +241,7 @@ enum class RowSend {
 // (CommitEditedRow); it never counts as changed for the pane's Update.
 struct RowSender {
     RowSend how = RowSend::Staged;
-    void (CDeviceLink::*link)(int) = nullptr;  // CDeviceLink::QueueOperationNNN
+    bool (CDeviceLink::*link)(int) = nullptr;  // CDeviceLink::QueueOperationNNN
     int parameter = 0;
     const char16_t* command = nullptr;
     const char16_t* offCommand = nullptr;  // sent for the value 0 instead, when set

@@ -279,6 +279,60 @@ TEST_F(ConfigBlocks, AReplyWithABadChecksumIsARepeatedFailure)
     EXPECT_EQ(RepeatAndFailureLines()[0], u"[ts] Repeat Device \"Lobby\" Configuration (0x00000008)");
 }
 
+// After a write that did not verify, the step that follows the unit's "DONE"
+// makes known (as read) only what the last read-back showed the unit holding:
+// the rest keeps the values the unit reported before, so the panels go on
+// marking what it did not take.
+TEST_F(ConfigBlocks, AFailedWriteMakesKnownOnlyWhatTheUnitSentBack)
+{
+    struct Case {
+        const char* what;
+        bool silent;
+        const char* keptName;
+        bool mainTaken;
+        bool videoAndIdTaken;
+    };
+    const Case cases[] = {
+        {"the unit keeps another name", false, "Hall", false, true},
+        {"the unit sends nothing back", true, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unit.DeviceName = u"Old";
+        unit.MainIPAddress = u"192.168.1.40";
+        unit.MainIPMask = u"255.255.0.0";
+        unit.VideoIPAddress = u"169.254.9.9";
+        unit.VideoIPMask = u"255.255.255.0";
+        unit.SystemID = 3;
+        unit.NewMain_APIPort = 5000;
+        unit.Main_APIPort = 23;
+        unit.ConfigEditor = &editor;
+        waits.realTime = !c.silent;
+        ASSERT_NO_FATAL_FAILURE(Serve(false));
+        {
+            std::lock_guard<std::mutex> lock(pty.Lock());
+            sim->silent = c.silent;
+            sim->keptName = c.keptName;
+        }
+        ASSERT_NO_FATAL_FAILURE(Write(nullptr));
+        ASSERT_EQ(unit.Configuration().ConfigWriteFailed, 1);
+
+        waits.realTime = false;  // the restart's waits
+        unit.Configuration().OnAutoConfigStep();
+        EXPECT_EQ(unit.DeviceName, c.mainTaken ? u"Lobby" : u"Old");
+        EXPECT_EQ(unit.MainIPAddress, c.mainTaken ? u"192.168.1.52" : u"192.168.1.40");
+        EXPECT_EQ(unit.MainIPMask, c.mainTaken ? u"255.255.255.0" : u"255.255.0.0");
+        EXPECT_EQ(unit.VideoIPAddress, c.videoAndIdTaken ? u"169.254.3.4" : u"169.254.9.9");
+        EXPECT_EQ(unit.VideoIPMask, c.videoAndIdTaken ? u"255.255.0.0" : u"255.255.255.0");
+        EXPECT_EQ(unit.SystemID, c.videoAndIdTaken ? 7 : 3);
+        // Not part of what the unit sent back.
+        EXPECT_EQ(unit.Main_APIPort, 23);
+        // The edited values stay, for the panel to show them marked.
+        EXPECT_EQ(unit.NewDeviceName, u"Lobby");
+        EXPECT_EQ(unit.NewMainIPAddress, u"192.168.1.52");
+    }
+}
+
 TEST(ConfigBlockUnit, ABlockWithABadChecksumIsRefusedAndNothingStored)
 {
     zvsim::AvoipConfigUnit sim(false);

@@ -340,9 +340,13 @@ TEST(DeviceLink, ResetAndRebootNeedConfirmation)
         EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{c.code});
         EXPECT_EQ(ui.messages.size(), 1u);
 
+        // Confirmed, but there is no link: the user is told, nothing is queued.
         CSDevice none;
         (none.Link().*c.call)();
-        EXPECT_EQ(ui.messages.size(), 1u);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_NE(ui.messages[1].Find(u"the device is not connected (it has no controller link yet)"), -1)
+            << ui.messages[1].ToUtf8();
+        EXPECT_EQ(none.Controller, nullptr);
         EXPECT_EQ(ui.confirmations, 4);
         EXPECT_EQ(none.GetLinkState(), 2);
     }

@@ -198,8 +198,9 @@ TEST(SwitcherPanelCommands, MatrixSettersStoreThenQueueTheLinkOperation)
          [](RecordingDevice& d) {
              fz8x8g::SetAnalogAudioOut(&d, 1, 1);
              EXPECT_EQ(d.Sw_Balance[0], 1);
-             fz8x8g::SetOutputDebugMode(&d, 4, 1);  // stored, but the link is busy
-             EXPECT_EQ(d.Sw_ControlType[3], 1);
+             // The link is busy: refused with a word, and not stored.
+             fz8x8g::SetOutputDebugMode(&d, 4, 1);
+             EXPECT_EQ(d.Sw_ControlType[3], 0);
          },
          {"link SPO01AAE\r"}},
         {"G switcher: output 9 is no output", 13, [](RecordingDevice& d) { fz8x8g::SetOutputOn(&d, 9, 1); }, {}},
@@ -257,11 +258,17 @@ TEST(SwitcherPanelCommands, ControlPortsShowAndKeepTheSelectedPort)
     EXPECT_FALSE(vex8x8d::OnControlCurrent(&d, 4, 0, &shown));
     EXPECT_FALSE(vex8x8d::OnControlCurrent(&d, 0, 8, &shown));
     EXPECT_EQ(d.ControlPortSelected, 7);
-    // Without a link the record is still stored.
+    // Without a link the user is told and the record is not stored: what is
+    // shown stays what the unit has.
+    ScriptedDeviceUi ui;
+    const int pcm = d.Sw_PCM[3];
+    const int control = d.Sw_Control3[3];
     vex8x8d::OnControlSetNew(&d, 1, 3, 2, 9);
-    EXPECT_EQ(d.Sw_PCM[3], 2);
-    EXPECT_EQ(d.Sw_Control3[3], 9);
+    EXPECT_EQ(d.Sw_PCM[3], pcm);
+    EXPECT_EQ(d.Sw_Control3[3], control);
     EXPECT_EQ(d.ControlOutputSelected, 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].Find(u"it has no controller link yet"), -1) << ui.messages[0].ToUtf8();
     EXPECT_TRUE(log.empty());
 }
 

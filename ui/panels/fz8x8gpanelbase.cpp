@@ -28,7 +28,7 @@ constexpr PanelField EdidRow(int input)
 }
 
 // A check box of output 1..8, queued as the column's controller operation.
-constexpr PanelField SwitchRow(int first, int (CSDevice::*values)[DEVICE_SWITCH_PORTS], void (CDeviceLink::*queue)(int),
+constexpr PanelField SwitchRow(int first, int (CSDevice::*values)[DEVICE_SWITCH_PORTS], bool (CDeviceLink::*queue)(int),
                                int output)
 {
     return {.id = first + output - 1, .caption = u"", .kind = PanelFieldKind::Flag, .index = output - 1,

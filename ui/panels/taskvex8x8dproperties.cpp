@@ -28,7 +28,7 @@ using EDID = CZV8x8DEDIDTaskPanelDlg;
 // List or box `id` of port n (0..7): its value in element n of `values`,
 // queued at once as controller operation `operation` with the port.
 constexpr PanelField PortRow(int id, int n, int (CSDevice::*values)[DEVICE_SWITCH_PORTS],
-                             void (CDeviceLink::*operation)(int), PanelFieldKind kind = PanelFieldKind::Choice)
+                             bool (CDeviceLink::*operation)(int), PanelFieldKind kind = PanelFieldKind::Choice)
 {
     return {.id = id, .caption = u"", .kind = kind, .index = n, .reportedAt = {.switchPorts = values},
             .sender = {.how = RowSend::Link, .link = operation, .parameter = n}};
