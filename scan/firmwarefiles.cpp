@@ -492,16 +492,22 @@ FirmwareRecord* CFirmwareFiles::LoadFirmwareFile(int typeCode, const CString& pa
     const FirmwareKey* key = ChosenFileKey(typeCode, variant, false, path, &st);
     if (!key)
         return nullptr;
+    // Each refusal is logged and told, with what the user can do about it.
+    const auto refuse = [&](const CString& logLine, const CString& why) -> FirmwareRecord* {
+        LogTimed(logLine + path + u"\r\n");
+        AfxMessageBox(u"The firmware file was not loaded: " + why +
+                          u" Choose the firmware file of the device's model.",
+                      MB_OK | MB_ICONWARNING);
+        return nullptr;
+    };
     FilePtr file = OpenForReading(path);
     BYTE header[FIRMWARE_HEADER_SIZE];
-    if (!file || !ReadExactly(file.get(), header, sizeof header)) {
-        LogTimed(u"Firmware file too short: " + path + u"\r\n");
-        return nullptr;
-    }
+    if (!file || !ReadExactly(file.get(), header, sizeof header))
+        return refuse(u"Firmware file too short: ", u"it is too short to hold a firmware header.");
     const int32_t size = FirmwareImageSize(header);
     const CString model = FirmwareHeaderText(reinterpret_cast<const char*>(header), sizeof(FirmwareHeader::Model));
     if (size <= FIRMWARE_HEADER_SIZE)
-        return nullptr;
+        return refuse(u"Firmware file without an image: ", u"its header gives no firmware image.");
     if (!IsAcceptedFirmwareName(key->fileNames, model)) {
         // Another model's file (the other keypad generation's, say): told, as
         // "Update Firmware" tells of an image it will not load.
@@ -512,16 +518,13 @@ FirmwareRecord* CFirmwareFiles::LoadFirmwareFile(int typeCode, const CString& pa
                       MB_OK | MB_ICONWARNING);
         return nullptr;
     }
-    if (static_cast<int64_t>(st.st_size) < static_cast<int64_t>(FIRMWARE_HEADER_SIZE) + size) {
-        // A lying size: the header promises more than the file holds.
-        LogTimed(u"Firmware file shorter than its image size: " + path + u"\r\n");
-        return nullptr;
-    }
+    // A lying size: the header promises more than the file holds.
+    if (static_cast<int64_t>(st.st_size) < static_cast<int64_t>(FIRMWARE_HEADER_SIZE) + size)
+        return refuse(u"Firmware file shorter than its image size: ",
+                      u"it is shorter than the image its header announces (the file is cut or damaged).");
     std::unique_ptr<BYTE[]> image = NewImage(static_cast<size_t>(size));
-    if (!ReadExactly(file.get(), image.get(), static_cast<size_t>(size))) {
-        LogTimed(u"Firmware file could not be read: " + path + u"\r\n");
-        return nullptr;
-    }
+    if (!ReadExactly(file.get(), image.get(), static_cast<size_t>(size)))
+        return refuse(u"Firmware file could not be read: ", u"it could not be read.");
     FirmwareRecord& slot = Slot(*key, true);
     slot.ImageData = std::move(image);
     slot.Path = path;

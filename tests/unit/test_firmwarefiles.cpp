@@ -625,23 +625,31 @@ TEST_F(FirmwareTable, ChosenPackageFileFillsTheFromFileSlot)
 TEST_F(FirmwareTable, RefusedPackageFilesLeaveTheSlotAsItWas)
 {
     zvtest::TempFolder folder;
+    const char16_t* const tooShort = u"The firmware file was not loaded: it is too short to hold a firmware header. "
+                                     u"Choose the firmware file of the device's model.";
+    const char16_t* const noImage = u"The firmware file was not loaded: its header gives no firmware image. "
+                                    u"Choose the firmware file of the device's model.";
+    const char16_t* const cut = u"The firmware file was not loaded: it is shorter than the image its header announces "
+                                u"(the file is cut or damaged). Choose the firmware file of the device's model.";
+    // Every refusal is logged and told.
     struct Row {
         const char* fault;
         std::string bytes;
-        bool logged;  // a size or a cut the file cannot back, or another model
+        bool logged;
         const char16_t* box = nullptr;  // what the user is told
     } rows[] = {
-        {"shorter than the header", Package("ZV-LT650", 400, 0).substr(0, 100), true},
-        {"size 296, not above it", Package("ZV-LT650", 296, 296), false},
-        {"negative size", Package("ZV-LT650", -5, 400), false},
+        {"shorter than the header", Package("ZV-LT650", 400, 0).substr(0, 100), true, tooShort},
+        {"the header alone", Package("ZV-LT650", 400, 0).substr(0, 296), true, cut},
+        {"size 296, not above it", Package("ZV-LT650", 296, 296), true, noImage},
+        {"negative size", Package("ZV-LT650", -5, 400), true, noImage},
         {"another model", Package("ZV-LT650J", 400, 400), true,
          u"Wrong firmware file! The file is for ZV-LT650J, but this device takes ZV-LT650 firmware. "
          u"Nothing was loaded."},
         {"no model", Package("", 400, 400), true,
          u"Wrong firmware file! The file is for an unnamed model, but this device takes ZV-LT650 firmware. "
          u"Nothing was loaded."},
-        {"size past the file's end", Package("ZV-LT650", 401, 400), true},
-        {"largest size", Package("ZV-LT650", INT32_MAX, 400), true},
+        {"size past the file's end", Package("ZV-LT650", 401, 400), true, cut},
+        {"largest size", Package("ZV-LT650", INT32_MAX, 400), true, cut},
     };
     FirmwareRecord& slot = SlotOf(1, true);
     Fill(slot, "OLD");
