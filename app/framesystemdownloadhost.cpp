@@ -148,3 +148,5 @@ int CFrameSystemDownloadHost::FillSwitcherLoadingList(CSwitcherLoadingList& list
 bool CFrameSystemDownloadHost::ShowLoadingDeviceIp() { return m_download.Start(); }
 
 void CFrameSystemDownloadHost::SaveLogToFile() { m_session.m_log.SaveLogToFile(); }
+
+void CFrameSystemDownloadHost::LogLoadingStatus(const CString& text) { m_session.m_log.LogTimed(text + u"\r\n"); }

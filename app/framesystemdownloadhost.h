@@ -53,6 +53,7 @@ public:
     // CSwitcherLoadingOwner
     int FillSwitcherLoadingList(CSwitcherLoadingList& list) override;
     bool ShowLoadingDeviceIp() override;
+    void LogLoadingStatus(const CString& text) override;
     void SaveLogToFile() override;
 
     // The device whose own link carries the run, or null (the TCP route).

@@ -186,6 +186,15 @@ void CDialogSwitcherLoading::OnUsbClicked()
     FillControls();
 }
 
+namespace {
+
+constexpr const char16_t* NOTHING_TO_LOAD_TEXT =
+    u"Nothing was loaded: no unit to load. Enter the IP Address of a unit, or choose a unit in the list.";
+constexpr const char16_t* NOTHING_TO_LOAD_USB_TEXT =
+    u"Nothing was loaded: no unit is connected by USB. Connect the unit by USB, or enter its IP Address.";
+
+}  // namespace
+
 void CDialogSwitcherLoading::OnStartLoad()
 {
     const bool toEnd = IsDlgButtonChecked(IDC_SWLOAD_TO_END) == BST_CHECKED;
@@ -218,9 +227,14 @@ void CDialogSwitcherLoading::OnStartLoad()
     }
     m_bLoading = true;
     if (!m_pOwner->ShowLoadingDeviceIp()) {
-        // Nothing was started, so no WM_STEP_DONE will come: end as a failed load.
+        // Nothing was started, so no WM_STEP_DONE will come: end as a failed
+        // load that says why, and the dialog can be left again.
         m_nResult = 0;
+        const CString why = m_nUsb != 0 ? CString(NOTHING_TO_LOAD_USB_TEXT) : CString(NOTHING_TO_LOAD_TEXT);
+        SetStatusText(why);
+        m_pOwner->LogLoadingStatus(why);
         OnLoadingFinished();
+        EnableDlgItem(IDC_SWLOAD_CANCEL, TRUE);
     }
 }
 

@@ -58,6 +58,8 @@ public:
     // "Start Load": take the dialog's target and start the download; false
     // when there is nothing to load (no address, no unit left, no USB link).
     virtual bool ShowLoadingDeviceIp() = 0;
+    // A status-log line of the loading (timed).
+    virtual void LogLoadingStatus(const CString& text) = 0;
     // "Save Status": write the status log to its file.
     virtual void SaveLogToFile() = 0;
 };

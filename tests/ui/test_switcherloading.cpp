@@ -65,6 +65,8 @@ public:
         return m_bStarts;
     }
     void SaveLogToFile() override { ++m_nSaved; }
+    void LogLoadingStatus(const CString& text) override { m_arrLog.push_back(text); }
+    std::vector<CString> m_arrLog;
 
 private:
     void OnTick()
@@ -435,12 +437,17 @@ TEST(SwitcherLoadingDialog, StepMessageFromAnotherThreadAndALoadThatCannotStart)
     frame.m_pDialog = &dlg;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_SWITCHER_LOADING, [&](platform::ModalDialog& d) {
-        // Nothing to load: the dialog does not hang in the loading state.
+        // Nothing to load: the dialog does not hang in the loading state,
+        // says why in its status and the log, and can be left.
         EXPECT_TRUE(d.ClickItem(IDC_SWLOAD_START));
         EXPECT_EQ(frame.m_nStarts, 1);
         EXPECT_FALSE(dlg.IsLoading());
         EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_FAILURE);
         EXPECT_TRUE(d.IsItemEnabled(IDC_PROGRESS_OK));
+        EXPECT_TRUE(d.IsItemEnabled(IDC_SWLOAD_CANCEL));
+        const CString why = u"Nothing was loaded: no unit to load. Enter the IP Address of a unit, or choose a unit in the list.";
+        EXPECT_EQ(d.GetItemText(IDC_PROGRESS_STATUS0), why);
+        EXPECT_EQ(frame.m_arrLog, std::vector<CString>{why});
 
         frame.m_bStarts = true;
         EXPECT_TRUE(d.ClickItem(IDC_SWLOAD_START));
