@@ -12,6 +12,41 @@
 
 namespace {
 
+// What failed and what to do, in the program's words; the library's own
+// words only where no plainer ones fit.
+CString PlainFailureText(CURLcode rc, const char* libraryWords)
+{
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return u"The server's name could not be found. Check the network and the download server address in the settings.";
+    case CURLE_COULDNT_CONNECT:
+        return u"The server could not be reached. Check the network and the download server address in the settings.";
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return u"The connection to the server broke off before the whole file came. Try the download again.";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_URL_MALFORMAT:
+        return u"The download address is not a web server's (http or https) or its answer is no web page. "
+               u"Check the download server address in the settings.";
+    case CURLE_TOO_MANY_REDIRECTS:
+        return u"The server sent the download on to other addresses too many times. Check the download server address "
+               u"in the settings.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        return u"The secure connection to the server could not be made or its certificate could not be checked. "
+               u"Check the download server address in the settings.";
+    default:
+        return u"The download failed (" + CString::FromUtf8(libraryWords) +
+               u"). Check the network and the download server address in the settings, then try again.";
+    }
+}
+
 void GlobalInit()
 {
     static std::once_flag once;
@@ -361,7 +396,7 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
         else if (rc == CURLE_ABORTED_BY_CALLBACK)
             ErrorText = u"The download was cancelled.";
         else
-            ErrorText = CString::FromUtf8(error[0] ? error : curl_easy_strerror(rc));
+            ErrorText = PlainFailureText(rc, error[0] ? error : curl_easy_strerror(rc));
         ReportStatus(Session.get(), ErrorText);
         return 0;
     }

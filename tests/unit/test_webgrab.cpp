@@ -53,7 +53,7 @@ void Scripted(int fd, const std::string& head, const std::atomic<bool>& stop)
     } else if (path == "/500") {
         SendAll(fd, Response("500 Internal Server Error", "oops"));
     } else if (path == "/cut") {
-        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + Body(5000));
+        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + Body(1000));
     } else if (path == "/chunkcut") {
         SendAll(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + Body(1024) + "\r\n");
     } else if (path == "/redirect") {
@@ -118,8 +118,9 @@ TEST_F(WebGrabTest, FailuresReturnZeroWithAClearText)
         {"/ok/4097", 200, u"larger than 4096"},  // one byte too many: never a cut image
         {"/404", 404, u"status 404"},            // an error page is never a firmware file
         {"/500", 500, u"status 500"},
-        {"/cut", 200, u""},       // the connection ends inside the body
-        {"/chunkcut", 200, u""},  // chunked body without its last chunk
+        // The connection ends inside the body; a chunked body without its last chunk.
+        {"/cut", 200, u"The connection to the server broke off before the whole file came. Try the download again."},
+        {"/chunkcut", 200, u"The connection to the server broke off before the whole file came. Try the download again."},
     };
     for (const auto& r : rows) {
         CWebGrab grab;
@@ -146,6 +147,8 @@ TEST_F(WebGrabTest, RedirectIsFollowedOverHttpOnly)
     EXPECT_EQ(grab.GetFile(CString(server.Url("/toplain")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
     EXPECT_EQ(grab.GetFile(u"file:///etc/hostname", block.data(), 4096, u"WebGrab demo", nullptr), 0u);
     EXPECT_TRUE(grab.HasErrorText());
+    EXPECT_EQ(grab.GetErrorText(), u"The download address is not a web server's (http or https) or its answer is no "
+                                   u"web page. Check the download server address in the settings.");
 }
 
 TEST_F(WebGrabTest, UnreachableServerAndStalledBodyEnd)
@@ -158,7 +161,8 @@ TEST_F(WebGrabTest, UnreachableServerAndStalledBodyEnd)
     grab.SetStatusSink([&](const CString& t) { statuses.push_back(t); });
     std::string url = "http://127.0.0.1:" + std::to_string(refused) + "/fw.bin";
     EXPECT_EQ(grab.GetFile(CString(url), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
-    EXPECT_TRUE(grab.HasErrorText());
+    EXPECT_EQ(grab.GetErrorText(),
+              u"The server could not be reached. Check the network and the download server address in the settings.");
     EXPECT_EQ(statuses.back(), grab.GetErrorText());
 
     grab.SetTimeout(1000);
