@@ -5,6 +5,7 @@
 
 #include "app/frameplatform.h"
 #include "app/framecontrollergui.h"
+#include "app/framemodes.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
 #include "gui/texturecache.h"
@@ -206,9 +207,20 @@ void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
         CControllerGui(*device).RefreshAudioSettingsPage();
 }
 
-void CFrameScanHost::OnSpecializedUiMms() {}
+// A device selected while the controller shows the monitoring or the
+// courtroom template runs that template's command again: the controller is
+// reselected, its GUI refreshed and the scan file saved.
+void CFrameScanHost::OnSpecializedUiMms()
+{
+    RunHeldGuiNow();
+    m.modes.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+}
 
-void CFrameScanHost::OnSpecializedUiCcs() {}
+void CFrameScanHost::OnSpecializedUiCcs()
+{
+    RunHeldGuiNow();
+    m.modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+}
 
 int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 {

@@ -17,6 +17,7 @@ class CWaitWindow;
 class CChildView;
 class CDeviceWindowOwner;
 class CFrameControllerGui;
+class CFrameModes;
 class COverIPView;
 class CSProjectView;
 class CScanSession;
@@ -32,6 +33,7 @@ struct CFrameScanHostParts {
     CChildView& canvas;
     CScanSession& session;
     CFrameControllerGui& controllerGui;
+    CFrameModes& modes;  // the medical and courtroom templates' commands
     std::vector<std::unique_ptr<CNetworkData>>& adapters;
 };
 

@@ -300,6 +300,7 @@ private:
                                .canvas = m_wndCanvas,
                                .session = m_session,
                                .controllerGui = m_controllerGui,
+                               .modes = m_modes,
                                .adapters = m_arrAdapters}};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.

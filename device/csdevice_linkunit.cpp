@@ -8,6 +8,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/deviceguipages.h"
+#include "device/modeltitle.h"
 #include "device/replydispatch.h"
 #include "device/unitreplyreader.h"
 
@@ -142,10 +143,8 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
 {
     const CString before = DeviceName;
     ReadStatusReply(*this, linkModelCode, StatusCommand::Status, reply);
-    if (Owner && !CompareExact(before, DeviceName)) {
-        Owner->Selection().RefreshDeviceTree(nullptr);
-        Owner->Selection().RefreshIpSystemSwitcher();
-    }
+    if (Owner && !CompareExact(before, DeviceName))
+        OnNameReported();
     StampReplyTime();
     ShowReadStatusImage(false);
     if (CLinkUnitGui* gui = LinkGui())
@@ -156,7 +155,20 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
 
 void CSDevice::OnStatusAllReply(const CString& reply)
 {
+    const CString before = DeviceName;
     ReadStatusReply(*this, 0, StatusCommand::StatusAll, reply);
+    if (Owner && !CompareExact(before, DeviceName)) {
+        OnNameReported();
+        RepaintWindow();
+    }
+}
+
+// A status reply gave the unit another name: the trees and the canvas title show it.
+void CSDevice::OnNameReported()
+{
+    Owner->Selection().RefreshDeviceTree(nullptr);
+    Owner->Selection().RefreshIpSystemSwitcher();
+    ModelTitle().SetModelTitle();
 }
 
 bool CSDevice::TakeSwitchFileAfterStatusAll()

@@ -8,6 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/readpairs.h"
 #include "device/replyparser_internal.h"
 #include "device/switchertables.h"
 #include "device/unitreplyreader.h"
@@ -245,6 +246,7 @@ void CSDevice::ParseIdentificationReply(const CString& replyText)
     if (reply.GetLength() < kMinReplyLength)
         return;
     ReplyFields f(*this);
+    CReadPairs pairs(*this);
 
     int done = reply.Find(u"Done");
     int maker = reply.Find(u"Vantrel");
@@ -264,6 +266,7 @@ void CSDevice::ParseIdentificationReply(const CString& replyText)
         f.ReportedMAC = RemoveSpaces(macText);
         MainVersion = RemoveSpaces(fwText);
         f.FirmwareVersionNumber = VersionNumber3(MainVersion);
+        pairs.Follow();
         return;
     }
 
@@ -454,6 +457,7 @@ void CSDevice::ParseIdentificationReply(const CString& replyText)
         }
     }
 
+    pairs.Follow();
     if (DeviceType != 0)
         CUnitReplyReader(*this).ParseAvStatusReply(reply, 0, 1);
 }

@@ -233,7 +233,9 @@ bool CSwitcherTables::InitSwitcher(CString name, int inputCount, int outputCount
     // The name may come from a unit or a dialog: only a safe file name is
     // made of it.
     m_switcher.SwitchFilePath = SanitizeFileName(name) + (IsFourK(m_switcher.DeviceType) ? u".zsw" : u".swt");
-    m_switcher.NewDeviceName = name;
+    // The switcher's name is both its own and its edited one: the titles and
+    // the scan file read the first, the trees and the switch file the second.
+    m_switcher.DeviceName = m_switcher.NewDeviceName = name;
     m_switcher.NumInputs = std::max(inputCount, 0);
     m_switcher.NumOutputs = std::max(outputCount, 0);
     m_switcher.FirstRowNumber = firstId;

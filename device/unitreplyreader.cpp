@@ -69,7 +69,9 @@ void CUnitReplyReader::OnReadUNReply(CString text)
         d.Owner->Canvas().InvalidateCanvas();
     }
     m_unit.LinkUnit().ShowPropertyPanel();
-    if (d.ConnectionKind == 0 || d.ConnectionKind == 2 || d.ConnectionKind == 3) {
+    // A new name reaches the canvas title whatever the link; an unchanged one
+    // is titled again on the links that ask for it.
+    if (changed || d.ConnectionKind == 0 || d.ConnectionKind == 2 || d.ConnectionKind == 3) {
         m_unit.ModelTitle().SetModelTitle();
         m_unit.LinkUnit().RepaintWindow();
     }

@@ -8,6 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevicerecord.h"
 #include "device/unit.h"
+#include "device/readpairs.h"
 #include "device/replyparser_internal.h"
 
 namespace {
@@ -286,6 +287,9 @@ void CUnitReplyReader::ParseAvStatusReply(CString reply, int videoWallFlag, int)
 {
     CSDeviceRecord& d = m_unit.Record();
     ReplyFields f(d);
+    // What the reply stores of a setting the device keeps twice is the
+    // unit's: the edited copy takes it too unless the user changed it.
+    CReadPairs pairs(d);
     ReplyText w(reply);
     if (InGroup1(d))
         ReadGroup1(f, w);
@@ -299,4 +303,5 @@ void CUnitReplyReader::ParseAvStatusReply(CString reply, int videoWallFlag, int)
     }
     if (d.DeviceType != 0)
         ParseStatusDump(reply, videoWallFlag);
+    pairs.Follow();
 }

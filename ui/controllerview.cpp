@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "ui/commandids.h"
+#include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "shell/loglines.h"
 #include "device/csdevice.h"
@@ -16,6 +18,7 @@
 #include "dialogs/dialogshowerrors.h"
 #include "platform/modal.h"
 #include "scan/scansession.h"
+#include "scan/switcherunits.h"
 #include "scan/systemfiles.h"
 #include "ui/cmdui.h"
 #include "ui/dragdroptreectrl.h"
@@ -39,6 +42,37 @@ constexpr UINT ID_TREE_GUI_PASTE = 1008;
 bool IsNx5700Type(int type) { return type == 39 || type == 40; }
 // A decoder of type 42 whose A/V status was never read cannot join large walls.
 bool IsRestrictedDecoder(const CSDevice* unit) { return unit->DeviceType == 42 && unit->AvStatusSeen != 1; }
+
+bool IsFourKSystem(const CSDevice& system)
+{
+    return system.DeviceType == DEVTYPE_NX470_SWITCHER || system.DeviceType == DEVTYPE_NX5700_SWITCHER;
+}
+
+// The found unit a 4K system's entry stands for: the encoder (or decoder) of
+// the system's family at the entry's address, the one at its link index
+// first. An entry bound to such a unit has its link index in the found
+// units' list, not in the NX2800 scan tables. Null when no such unit was found.
+CSDevice* UnitOfFourKEntry(const CScanContext& ctx, const CSDevice& system, const IODeviceInfo& entry, bool input)
+{
+    const SwitcherFamily family =
+        system.DeviceType == DEVTYPE_NX5700_SWITCHER ? SwitcherFamily::Nx5700 : SwitcherFamily::Nx470;
+    const std::vector<CSDevice*>& units = input ? ctx.m_arrEncoders : ctx.m_arrDecoders;
+    const auto holds = [&](const CSDevice* unit) {
+        return unit && (input ? IsFamilyEncoder(family, unit->DeviceType) : IsFamilyDecoder(family, unit->DeviceType)) &&
+               IsSameIp(unit->MainIPAddress, entry.IP);
+    };
+    if (entry.Index >= 0 && static_cast<size_t>(entry.Index) < units.size() && holds(units[static_cast<size_t>(entry.Index)]))
+        return units[static_cast<size_t>(entry.Index)];
+    const auto found = std::find_if(units.begin(), units.end(), holds);
+    return found == units.end() ? nullptr : *found;
+}
+
+// A scanned NX2800 record that a 4K system's entry was linked to holds the
+// entry's MAC; a record that only sits at the entry's link index does not.
+bool RecordHoldsEntry(const ScannedUnitCommon& record, const IODeviceInfo& entry)
+{
+    return !entry.MAC.IsEmpty() && !IsSameMac(entry.MAC, u"00:00:00:00:00:00") && IsSameMac(record.MacAddr, entry.MAC);
+}
 
 }  // namespace
 
@@ -384,10 +418,19 @@ void CControllerView::OnTreeItemClick()
             system->TreeSelectItem = item;
             SelectSwitcherIfNone();
             const int row = entry->Index;
-            if (row < 0 || row >= ctx.m_nTxCount || row >= static_cast<int>(ctx.m_txRecords.size()))
+            const bool recordRow = row >= 0 && row < ctx.m_nTxCount && row < static_cast<int>(ctx.m_txRecords.size());
+            if (IsFourKSystem(*system)) {
+                if (CSDevice* unit = UnitOfFourKEntry(ctx, *system, *entry, true))
+                    selection.SelectDevice(unit, 1);
+                else if (recordRow && RecordHoldsEntry(ctx.m_txRecords[static_cast<size_t>(row)], *entry))
+                    selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(row)], 1, 0);
+                else
+                    selection.ShowObjectPanel16(entry, 1);
+            } else if (!recordRow) {
                 selection.ShowObjectPanel16(entry, 1);
-            else
+            } else {
                 selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(row)], 1, 0);
+            }
             break;
         }
         case IMAGE_OUTPUT: {
@@ -397,10 +440,19 @@ void CControllerView::OnTreeItemClick()
             system->TreeSelectItem = item;
             SelectSwitcherIfNone();
             const int row = entry->Index;
-            if (row < 0 || row >= ctx.m_nRxCount || row >= static_cast<int>(ctx.m_rxRecords.size()))
+            const bool recordRow = row >= 0 && row < ctx.m_nRxCount && row < static_cast<int>(ctx.m_rxRecords.size());
+            if (IsFourKSystem(*system)) {
+                if (CSDevice* unit = UnitOfFourKEntry(ctx, *system, *entry, false))
+                    selection.SelectDevice(unit, 1);
+                else if (recordRow && RecordHoldsEntry(ctx.m_rxRecords[static_cast<size_t>(row)], *entry))
+                    selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(row)], 1, 0);
+                else
+                    selection.ShowObjectPanel17(entry, 1);
+            } else if (!recordRow) {
                 selection.ShowObjectPanel17(entry, 1);
-            else
+            } else {
                 selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(row)], 1, 0);
+            }
             break;
         }
         default: break;  // the root, the walls' node and the outputs under a wall

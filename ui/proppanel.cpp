@@ -1450,7 +1450,10 @@ void CPropPanel::BindDevice(CSDevice& device)
             if (!f.edit)
                 continue;
             if (f.def.kind == PanelFieldKind::Name) {
-                SetEditMaxLength(f.edit, PANEL_NAME_MAX_LENGTH);
+                // The limit is for typing: a longer name the unit gave is shown whole, not cut
+                // (which would make it an edit).
+                SetEditMaxLength(f.edit, std::max({PANEL_NAME_MAX_LENGTH, ReportedValue(f.def).GetLength(),
+                                                   WorkingValue(f.def).GetLength()}));
                 // Coloured and filled first: making it editable whitens its background.
                 ShowField(f);
                 f.edit->SetReadOnly(editable ? FALSE : TRUE);

@@ -209,6 +209,9 @@ TEST_F(ScanFileStart, ARestartAfterAManualBuildShowsTheScannedSwitcherWithItsUni
     Scan();
     ASSERT_EQ(frame->Session().m_scan.m_nTxCount, 2);
     ASSERT_EQ(frame->Session().m_scan.m_nRxCount, 1);
+    // The switcher the scan built is titled with the name it gave it.
+    ASSERT_EQ(frame->Session().m_scan.m_pSelectedController, frame->Session().m_scan.GetSwitcher(0));
+    EXPECT_EQ(Canvas().title, "IP System AV 2x1 Matrix Switcher \"Video Over IP Switcher 2x1\"");
     {
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NEW_SWITCHER, [](platform::ModalDialog& d) {
@@ -237,7 +240,7 @@ TEST_F(ScanFileStart, ARestartAfterAManualBuildShowsTheScannedSwitcherWithItsUni
         EXPECT_EQ(scan.m_pGuiDevice, nullptr);
         EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"Scan file \""), -1) << "the program's own file is read whole";
         const Shown shown = Canvas();
-        EXPECT_EQ(shown.title.rfind("IP System AV 2x1 Matrix Switcher", 0), 0u) << shown.title;
+        EXPECT_EQ(shown.title, "IP System AV 2x1 Matrix Switcher \"Video Over IP Switcher 2x1\"");
         std::vector<std::string> sortedInputs = shown.inputs;
         std::sort(sortedInputs.begin(), sortedInputs.end());
         EXPECT_EQ(sortedInputs, inputs);

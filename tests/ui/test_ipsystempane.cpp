@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -377,5 +378,62 @@ TEST_F(IpSystemPane, ARowWithoutAPanelOfItsOwnEmptiesThePane)
         EXPECT_EQ(host.GetBoundObject(CDialogProperties::PANEL_NX470RX), nullptr);
         EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
         EXPECT_EQ(frame->PropertiesView().GetPropertyButtonState(CPropertiesView::BUTTON_READ), 0);
+    }
+}
+
+// With both families scanned, an entry of a 4K system stands for its own
+// found unit: its link index counts in the unit list, not in the NX2800
+// scan tables. A click selects that unit; an entry linked to a scanned
+// record selects that record; an entry with neither shows its own panel.
+TEST_F(IpSystemPane, AFourKEntrySelectsItsOwnUnitNotTheScannedRecordAtItsIndex)
+{
+    CDialogProperties& host = frame->PropertiesView().GetHost();
+    for (int i = 0; i < 3; ++i) {
+        ScannedTxRecord& tx = Scan().m_txRecords[static_cast<size_t>(i)];
+        tx.Name = CString::Formatted(u"NX2800 TX %d", i + 1);
+        tx.IpAddr = CString::Formatted(u"127.0.9.%d", i + 1);
+        tx.MacAddr = CString::Formatted(u"3A:C4:17:00:09:%02d", i + 1);
+        ScannedRxRecord& rx = Scan().m_rxRecords[static_cast<size_t>(i)];
+        rx.Name = CString::Formatted(u"NX2800 RX %d", i + 1);
+        rx.IpAddr = CString::Formatted(u"127.0.9.%d", i + 11);
+    }
+    Scan().m_nTxCount = Scan().m_nRxCount = 3;
+    AddUnit(37, 1);
+    CSDevice* encoder = AddUnit(37, 2);
+    AddUnit(38, 3);
+    CSDevice* decoder = AddUnit(38, 4);
+    ASSERT_TRUE(CSwitcherTables(*system).LinkInputToDevice(0, encoder));
+    ASSERT_TRUE(CSwitcherTables(*system).LinkOutputToDevice(0, decoder));
+    ASSERT_EQ(system->Inputs[0]->Index, 1);
+    ASSERT_EQ(system->Outputs[0]->Index, 1);
+    ASSERT_TRUE(CSwitcherTables(*system).LinkInputToScanRecord(2, 2));
+    View().RefreshTree(0);
+
+    struct Case {
+        const char* what;
+        std::function<QTreeWidgetItem*()> row;
+        CSDevice* unit;  // null: a record or the entry's own panel
+        void* entry;
+        int txRecord;
+    };
+    const Case cases[] = {
+        {"linked input", [&] { return Input(0); }, encoder, nullptr, -1},
+        {"linked output", [&] { return Output(0); }, decoder, nullptr, -1},
+        {"free input", [&] { return Input(1); }, nullptr, system->Inputs[1].get(), -1},
+        {"free output", [&] { return Output(1); }, nullptr, system->Outputs[1].get(), -1},
+        {"input linked to a scanned record", [&] { return Input(2); }, nullptr, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickOn(c.row());
+        ASSERT_TRUE(zvtest::PumpPosted());
+        EXPECT_EQ(Scan().m_nSelectedTxRecord, c.txRecord);
+        EXPECT_EQ(Scan().m_nSelectedRxRecord, -1);
+        EXPECT_EQ(Scan().m_pSelectedDevice, c.unit);
+        if (c.unit) {
+            EXPECT_EQ(host.GetBoundObject(host.GetCurrentPanel()), c.unit);
+        } else {
+            EXPECT_EQ(Scan().m_pSelectedObject, c.entry);
+        }
     }
 }

@@ -58,6 +58,7 @@ struct IpSystemRestart : ::testing::Test {
         std::filesystem::create_directories(Switchers().ToUtf8());
         WriteSystem(45, u"Lobby", Switchers(), u"Lobby.swt");
         WriteSystem(43, u"Hall", Switchers(), u"Hall.zsw");
+        WriteSystem(44, u"Wide", Switchers(), u"Wide.zsw");
     }
     void TearDown() override
     {
@@ -108,7 +109,8 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
     struct Case {
         const char* name;
         bool withUnit;  // a unit selected too, so a scan file is kept
-    } cases[] = {{"Lobby", true}, {"(4K) Hall", false}};
+        int type;       // the system's, as it was saved
+    } cases[] = {{"Lobby", true, 45}, {"(4K) Hall", false, 43}, {"(4K) Wide", false, 44}, {"(4K) Wide", true, 44}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case from a first start.
@@ -118,6 +120,7 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
         ASSERT_EQ(Combo()->currentText().toStdString(), "Not Selected");
         Choose(QString::fromUtf8(c.name));
         ASSERT_NE(Scan().GetSwitcher(3), nullptr);
+        EXPECT_EQ(Scan().GetSwitcher(3)->DeviceType, c.type);
         const QString row = ShownSystemRow();
         ASSERT_FALSE(row.isEmpty());
         CSDevice* unit = nullptr;
@@ -138,6 +141,7 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
         Start();
         EXPECT_EQ(Combo()->currentText().toStdString(), c.name);
         ASSERT_NE(Scan().GetSwitcher(3), nullptr);
+        EXPECT_EQ(Scan().GetSwitcher(3)->DeviceType, c.type);
         EXPECT_EQ(ShownSystemRow().toStdString(), row.toStdString());
         if (c.withUnit) {
             // The selection of the scan file stays: its panel is on show.

@@ -123,10 +123,13 @@ TEST_F(ReportedValuesTest, ReadUNRefreshesTreesOnlyWhenTheNameChanged)
     EXPECT_EQ(frame.refreshed.size(), 2u);
     EXPECT_EQ(d.titles, 2);
 
-    // A link kind 1 (USB by default) sets no title.
+    // On a link kind 1 (USB by default) a new name is titled, the same name again is not.
     d.ConnectionKind = 1;
     CUnitReplyReader(d).OnReadUNReply(u"Hall");
-    EXPECT_EQ(d.titles, 2);
+    EXPECT_EQ(d.titles, 3);
+    EXPECT_EQ(frame.trees.size(), 2u);
+    CUnitReplyReader(d).OnReadUNReply(u"Hall");
+    EXPECT_EQ(d.titles, 3);
     EXPECT_EQ(frame.trees.size(), 2u);
 }
 

@@ -119,10 +119,10 @@ const AvCase kAvCases[] = {
      [](const CSDevice& d) { EXPECT_EQ(d.AutoSense, 2); }},
     {"wall_plate_qmbpstx", "ident_qmbpstx.txt", {46, 0, 0, 2, 1},
      [](const CSDevice& d) { EXPECT_EQ(d.AutoSense, 1); }},
-    // Older matrices: the unit name goes to the tree's name only.
+    // Older matrices: the unit name is the device's, as read and as edited.
     {"older_matrix", "ident_vex8x8cc.txt", {2, 0, 0, 8, 8}, [](const CSDevice& d) {
          EXPECT_EQ(d.NewDeviceName, u" Rack Matrix");
-         EXPECT_EQ(d.DeviceName, u" ");
+         EXPECT_EQ(d.DeviceName, u" Rack Matrix");
          EXPECT_EQ(d.MainVersion, u"4.0.2");
          EXPECT_EQ(d.MainVersionNumber, 40002);
          EXPECT_EQ(d.NewMainMAC, u"00:1A:2B:3C:4D:50");
