@@ -7,6 +7,7 @@
 //
 // Waits are counted in calls of OnLoadingTick, one per poll-timer tick;
 // the pauses on the UI thread go through DeviceUi().Wait.
+#include "comm/commthread.h"
 #include "comm/mc_linkunit.h"
 #include "common/linkvocab.h"
 #include "common/devicemodels.h"
@@ -354,6 +355,12 @@ void CDeviceFirmwareLoad::OnJumpToApplicationDone()
 
 void CDeviceFirmwareLoad::OnApplicationRestartWaited()
 {
+    // The unit's link kind decides how it is reached again: a serial/USB
+    // unit whose port object went meanwhile (the link was let go while the
+    // unit restarted) gets a new one rather than being looked for over TCP.
+    const bool serialKind = m_device.ConnectionKind == 0 || m_device.ConnectionKind == 2;
+    if (serialKind && !m_device.SerialThread)
+        m_device.SerialThread = new CCommThread();
     const bool serial = m_device.SerialThread != nullptr;
     if (m_device.Owner)
         m_device.Owner->Panes().BeginWaitCursor();
