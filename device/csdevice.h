@@ -228,7 +228,5 @@ private:
     std::unique_ptr<CUnitConfiguration> m_configuration;
     std::unique_ptr<CDeviceLink> m_link = std::make_unique<CDeviceLink>(*this);
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
-    // A status reply gave the unit another name (needs the owner).
-    void OnNameReported();
     std::unique_ptr<CLinkUnitGui> m_linkGui;
 };

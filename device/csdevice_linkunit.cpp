@@ -143,8 +143,8 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
 {
     const CString before = DeviceName;
     ReadStatusReply(*this, linkModelCode, StatusCommand::Status, reply);
-    if (Owner && !CompareExact(before, DeviceName))
-        OnNameReported();
+    if (!CompareExact(before, DeviceName))
+        CUnitReplyReader(*this).OnNameReportedInStatus();
     StampReplyTime();
     ShowReadStatusImage(false);
     if (CLinkUnitGui* gui = LinkGui())
@@ -158,19 +158,12 @@ void CSDevice::OnStatusAllReply(const CString& reply)
     const CString before = DeviceName;
     ReadStatusReply(*this, 0, StatusCommand::StatusAll, reply);
     if (Owner && !CompareExact(before, DeviceName)) {
-        OnNameReported();
+        CUnitReplyReader(*this).OnNameReportedInStatus();
         RepaintWindow();
     }
 }
 
 // A status reply gave the unit another name: the trees and the canvas title show it.
-void CSDevice::OnNameReported()
-{
-    Owner->Selection().RefreshDeviceTree(nullptr);
-    Owner->Selection().RefreshIpSystemSwitcher();
-    ModelTitle().SetModelTitle();
-}
-
 bool CSDevice::TakeSwitchFileAfterStatusAll()
 {
     if (!Owner)

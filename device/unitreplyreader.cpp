@@ -128,6 +128,16 @@ void CUnitReplyReader::OnSetMacReply(CString text)
     m_unit.LinkUnit().ShowPropertyPanel();
 }
 
+void CUnitReplyReader::OnNameReportedInStatus()
+{
+    CSDeviceRecord& d = m_unit.Record();
+    if (!d.Owner)
+        return;
+    d.Owner->Selection().RefreshDeviceTree(nullptr);
+    d.Owner->Selection().RefreshIpSystemSwitcher();
+    m_unit.ModelTitle().SetModelTitle();
+}
+
 void CUnitReplyReader::OnReadIPReply(CString text)
 {
     CSDeviceRecord& d = m_unit.Record();

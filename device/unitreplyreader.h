@@ -20,6 +20,8 @@ public:
     // ---- value replies (unitreplyreader.cpp; the device's reply tables
     // in device/replydispatch.cpp choose the setter by operation) ----
     void OnReadUNReply(CString text);
+    // A status reply gave the unit another name: the trees and the canvas title follow it.
+    void OnNameReportedInStatus();
     void OnReadBVReply(CString text);
     void OnReadAVReply(CString text);
     void OnReadMVReply(CString text);
