@@ -12,12 +12,15 @@ fuzzed=""
 summary() {
   local rc=$?
   local end
+  # A run that stopped early leaves no fuzz build behind it (its own process group).
+  [ -n "${fuzz_build:-}" ] && kill -- -"$fuzz_build" 2>/dev/null
+  wait 2>/dev/null
   end=$(date +%s)
   echo "---- wall times ($(nproc) cores)"
   if [ -n "$built" ]; then
     echo "build: $((built - started)) s"
     echo "tests: $((${tested:-$end} - built)) s"
-    [ -n "$tested" ] && echo "fuzz build and corpus runs: $((${fuzzed:-$end} - tested)) s"
+    [ -n "$tested" ] && echo "fuzz build (beside the tests) and corpus runs, after the tests: $((${fuzzed:-$end} - tested)) s"
   else
     echo "build: $((end - started)) s (did not finish)"
   fi
@@ -35,6 +38,14 @@ trap summary EXIT
 cmake --preset test >/dev/null
 cmake --build --preset test
 built=$(date +%s)
+# The fuzz programs as the README builds them (clang, their own preset) are
+# built beside the suite at the lowest priority: the suite's tests wait on
+# sockets, timers and namespaces more than they compute, and the clang build
+# takes the processor time they leave.
+scripts/deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+nice -n 19 setsid cmake --build --preset fuzz > build/fuzz-build.log 2>&1 &
+fuzz_build=$!
 # Many tests wait on sockets, timers and namespaces more than they compute.
 failed=0
 ctest --preset test -j "$(( $(nproc) * 2 ))" -E '^Desktop_' || failed=1
@@ -44,13 +55,10 @@ cp build/test/Testing/Temporary/LastTest.log build/test/Testing/Temporary/LastTe
 # run with nothing else beside them (RUN_SERIAL); inside the parallel run that
 # would hold every other test back until they end.
 ctest --preset test -R '^Desktop_' || failed=1
-[ "$failed" = 0 ]
 tested=$(date +%s)
-# The fuzz programs as the README builds them (clang, their own preset), and
-# each corpus read once by its libFuzzer program and by the replay program.
-scripts/deps.sh --fuzz
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+# Each corpus read once by its libFuzzer program and by the replay program.
+wait "$fuzz_build" || { tail -n 40 build/fuzz-build.log; echo "the fuzz build failed"; exit 1; }
+[ "$failed" = 0 ]
 for corpus in tests/fuzz/corpus/*/; do
   name=$(basename "$corpus")
   build/fuzz/tests/fuzz_"$name" -runs=0 "$corpus" >/dev/null 2>&1 || { echo "fuzz_$name: a corpus input fails"; failed=1; }
