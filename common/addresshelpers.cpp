@@ -202,6 +202,13 @@ CString ShownAddress(const CString& text)
     return IsIpAddressText(text) ? FormatIp3Digit(text) : text;
 }
 
+CString ShownNetwork(const CString& address)
+{
+    int p[4] = {0, 0, 0, 0};
+    ParseIpParts(address, p);
+    return CString::Formatted(u"%03d.%03d.%03d.***", p[0], p[1], p[2]);
+}
+
 CString NormalizeIpChecked(const CString& text, bool* ok)
 {
     int p[4] = {0, 0, 0, 0};

@@ -32,6 +32,9 @@ CString FormatIp3Digit(const CString& text);                 // "%03d.%03d.%03d.
 // An address as every screen shows it, whichever form it is held in: an
 // address text as "%03d.%03d.%03d.%03d", any other text (none, a label) as it is.
 CString ShownAddress(const CString& text);
+// A scanned network as the screens show it: the first three numbers of
+// `address` in the same three-digit form, then ".***" ("010.077.000.***").
+CString ShownNetwork(const CString& address);
 CString NormalizeIpChecked(const CString& text, bool* ok);   // parts above 255 become 254
 CString FormatIpLastTwo(const CString& text);                // ".%03d.%03d"
 CString FormatIpPlain(const CString& text);                  // "%d.%d.%d.%d" or "0.0.0.0"

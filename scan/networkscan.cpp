@@ -222,7 +222,7 @@ void CNetworkScan::SendScanPacketAndRun()
 
     m_nTickCount = 0;
     m_nProbeProgress = 0;
-    m_host.RunNetworkScanDialog(m_strNetworkPrefix + u"***");
+    m_host.RunNetworkScanDialog(ShownNetwork(m_strNetworkPrefix));
     m_pScanDialog = nullptr;
 }
 

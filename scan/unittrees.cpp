@@ -71,23 +71,14 @@ UnitTreeRow NodeRow(const CString& text, int image, const void* object = nullptr
     return MakeRow(text, image, STATE_NODE, TREE_COLOR_BLACK, object, kind);
 }
 
-// The scanned network as its first three numbers with their dots.
-CString ScanPrefixText(const CString& address)
-{
-    int p[4] = {0, 0, 0, 0};
-    ParseIpParts(address, p);
-    return CString::Formatted(u"%d.%d.%d.", p[0], p[1], p[2]);
-}
-
 CString CountText(int a, int b) { return CString::Formatted(u"%dx%d", a, b); }
 
 UnitTreeRow RootRow(const CScanContext& ctx)
 {
     CString text;
     int image = IMAGE_ROOT_OTHER;
-    const CString prefix = ScanPrefixText(ctx.m_strScannedNetwork);
     if (ctx.m_nScanType == SCAN_NETWORK || ctx.m_nScanType == SCAN_ADD) {
-        text = prefix + u"***";
+        text = ShownNetwork(ctx.m_strScannedNetwork);
         image = IMAGE_ROOT_SCAN;
     } else if (ctx.m_nScanType == SCAN_NONE) {
         text = u"Read from File";

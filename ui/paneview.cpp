@@ -196,7 +196,10 @@ void CPaneView::CreateToolBar()
         } else {
             control = new QLabel(bar);
         }
-        control->setFixedWidth(adjust->width);
+        // The table's widths were chosen for a smaller system font: a combo box
+        // is never narrower than its first entries and its text need.
+        const int fit = qobject_cast<QComboBox*>(control) ? control->sizeHint().width() : 0;
+        control->setFixedWidth(std::max(adjust->width, fit));
         control->setProperty("zvId", static_cast<int>(id));
         bar->addWidget(control);
     }

@@ -87,7 +87,14 @@ QWidget* CSProjectView::OnCreateView(QWidget* parent)
     return tree;
 }
 
-CDragDropTreeCtrl* CSProjectView::Tree() const { return qobject_cast<CDragDropTreeCtrl*>(GetChild()); }
+CDragDropTreeCtrl* CSProjectView::Tree() const
+{
+    if (auto* tree = qobject_cast<CDragDropTreeCtrl*>(GetChild()))
+        return tree;
+    // While the view is being made its tree is not its child yet, but the
+    // first fill already lays out (and sizes the column for) its rows.
+    return m_sink ? qobject_cast<CDragDropTreeCtrl*>(m_sink->Tree()) : nullptr;
+}
 
 // The sink lives as long as its tree, so that it keeps its index of the rows.
 CQtTreeSink* CSProjectView::Sink()

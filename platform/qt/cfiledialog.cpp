@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include "platform/files.h"
 #include "platform/qt/modalrun.h"
@@ -162,6 +164,15 @@ INT_PTR CFileDialog::RunModalLoop(const std::function<void()>& onShown)
         w.setDirectory(ToQString(m_initialDir));
     if (!m_fileName.IsEmpty())
         w.selectFile(ToQString(m_fileName));
+    // The detail list: size, type and date as wide as their captions and rows
+    // need (the dialog's own widths cut "Date Modified"), the name in the rest.
+    if (auto* details = w.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     w.setWindowTitle(ToQString(GetDialogCaption()));
     w.setWindowModality(Qt::ApplicationModal);
 

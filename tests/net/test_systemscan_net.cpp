@@ -284,7 +284,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     f.DevicesView().RefreshTree(0);
     const std::vector<Row> rows = Rows(f.DevicesView().Tree());
     const std::vector<Row> want = {
-        {0, "10.77.0.***", 0, 6, Black},
+        {0, "010.077.000.***", 0, 6, Black},
         {1, "Video Over IP Switcher 3x1", 8, 6, Black},
         {2, "Inputs (TX)", 16, 6, Black},
         {3, Ip3(addr(0)) + " (TX-A)", 18, 4, Black},

@@ -3,12 +3,14 @@
 // a 1366x768 main window: no text is cut. A label whose text is wider than
 // its box wraps a word out of sight or loses its last letters ("Input" left
 // of "Input 1:"), a check box or radio button loses the end of its text, a
-// group caption is elided; and a control the pane's edge cuts off shows
-// only the part inside.
+// group caption is elided, a drop-down list's field cuts the end of one of
+// its entries; and a control the pane's edge cuts off shows only the part
+// inside.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,8 +18,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTextLayout>
+#include <QToolBar>
+#include <QHeaderView>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <iterator>
@@ -42,6 +48,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
+#include "ui/edittreectrl.h"
 #include "ui/proppanel.h"
 
 namespace {
@@ -89,6 +96,36 @@ struct TextPlace {
     bool wraps = false;   // a label: word-wrapped, the lines below the box are not seen
     bool elides = false;  // a group caption: elided when wider than its box
 };
+
+// A drop-down list shows one entry at a time in its field: each entry must fit
+// there, not only the one it shows now.
+std::vector<TextPlace> PlacesOfComboTexts(const QComboBox* combo)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    opt.iconSize = combo->iconSize();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    std::vector<TextPlace> places;
+    for (int i = 0; i < combo->count(); ++i) {
+        TextPlace t;
+        t.text = combo->itemText(i);
+        // The style lays the text one pixel in from each side of the field, after the entry's icon.
+        t.box = field.adjusted(1, 0, -1, 0);
+        if (!combo->itemIcon(i).isNull())
+            t.box.setLeft(t.box.left() + combo->iconSize().width() + 4);
+        places.push_back(t);
+    }
+    // With no entry chosen, a drop list shows its placeholder there.
+    if (combo->currentIndex() < 0 && !combo->placeholderText().isEmpty() && !combo->isEditable()) {
+        TextPlace t;
+        t.text = combo->placeholderText();
+        t.box = field.adjusted(1, 0, -1, 0);
+        places.push_back(t);
+    }
+    return places;
+}
 
 std::optional<TextPlace> PlaceOfText(const QWidget* w)
 {
@@ -138,10 +175,25 @@ std::optional<TextPlace> PlaceOfText(const QWidget* w)
     } else {
         return std::nullopt;
     }
-    // A rule drawn in dashes or underscores is a line across its box, no text to read.
-    if (std::all_of(t.text.cbegin(), t.text.cend(), [](QChar ch) { return ch == u'-' || ch == u'_' || ch.isSpace(); }))
-        return std::nullopt;
     return t;
+}
+
+// A rule drawn in dashes or underscores is a line across its box, no text to read.
+bool IsRule(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == u'-' || ch == u'_' || ch.isSpace(); });
+}
+
+// Every text a control can show, each in the box it lays it in.
+std::vector<TextPlace> PlacesOfText(const QWidget* w)
+{
+    std::vector<TextPlace> places;
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        places = PlacesOfComboTexts(combo);
+    else if (std::optional<TextPlace> t = PlaceOfText(w))
+        places.push_back(*t);
+    std::erase_if(places, [](const TextPlace& t) { return IsRule(t.text); });
+    return places;
 }
 
 // What of the text cannot be read in its box or inside `clip` (both in the
@@ -282,14 +334,22 @@ TEST_P(PanelLabelsFit, NoLabelOfThePanelOrItsSubDialogsIsCut)
 
     std::vector<std::string> cuts;
     for (QWidget* w : tasks.findChildren<QWidget*>()) {
-        const std::optional<TextPlace> place = PlaceOfText(w);
-        if (!place)
-            continue;
-        const std::string cut = WhatIsCut(w, *place, VisiblePart(w, tasks));
-        if (cut.empty())
-            continue;
-        cuts.push_back(std::string(w->isVisibleTo(&tasks) ? "" : "(hidden) ") + PlaceOf(w) + " " +
-                       w->metaObject()->className() + ": " + cut);
+        const QRect seen = VisiblePart(w, tasks);
+        // A drop-down list whose box its sub-dialog cuts shows a box with no bottom or side.
+        if (qobject_cast<const QComboBox*>(w) && seen != w->rect()) {
+            std::ostringstream s;
+            s << "box of " << w->width() << "x" << w->height() << " seen only at x " << seen.left() << ".."
+              << seen.right() + 1 << ", y " << seen.top() << ".." << seen.bottom() + 1;
+            cuts.push_back(std::string(w->isVisibleTo(&tasks) ? "" : "(hidden) ") + PlaceOf(w) + " " +
+                           w->metaObject()->className() + ": " + s.str());
+        }
+        for (const TextPlace& place : PlacesOfText(w)) {
+            const std::string cut = WhatIsCut(w, place, seen);
+            if (cut.empty())
+                continue;
+            cuts.push_back(std::string(w->isVisibleTo(&tasks) ? "" : "(hidden) ") + PlaceOf(w) + " " +
+                           w->metaObject()->className() + ": " + cut);
+        }
     }
     // The panel with every group open, as it scrolls in the pane.
     EXPECT_TRUE(zvtest::GrabWidgetToPng(tasks.widget(), zvtest::ArtifactPath(std::string("labels-") + c.name + ".png")));
@@ -315,5 +375,82 @@ TEST(PanelSelections, SelectEveryPanelTheHostShows)
 
 INSTANTIATE_TEST_SUITE_P(EachPanel, PanelLabelsFit, ::testing::ValuesIn(PANEL_SELECTIONS),
                          [](const ::testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The main window on a first start at 1366x768: the panes' toolbars' drop-down
+// lists show each of their entries whole, and the roots of the trees shown
+// are not elided ("Read fro...") nor cut by the tree's edge.
+struct FrameTextsFit : zvtest::MainFrameTest {
+    FrameTextsFit() : MainFrameTest(0, QSize(1366, 768)) {}
+};
+
+// What of a tree row's text its view cannot show: elided in its column or
+// past the view's sides. The row is laid out as the tree's delegate paints it.
+std::string WhatOfRowIsCut(const CEditTreeCtrl& tree, QTreeWidgetItem* item)
+{
+    const QModelIndex index = tree.indexFromItem(item);
+    QStyleOptionViewItem opt;
+    opt.initFrom(&tree);
+    opt.font = tree.font();
+    opt.decorationSize = tree.iconSize().isValid()
+                             ? tree.iconSize()
+                             : QSize(tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree),
+                                     tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree));
+    static_cast<CEditTreeItemDelegate*>(tree.itemDelegate())->initStyleOption(&opt, index);
+    opt.rect = tree.visualItemRect(item);
+    const QRect text = tree.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &tree);
+    const int margin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
+    const int needed = QFontMetrics(opt.font).horizontalAdvance(opt.text) + 2 * margin;
+    const int shownRight = std::min(text.right() + 1, tree.viewport()->width());
+    std::ostringstream s;
+    if (text.left() + needed > shownRight)
+        s << "\"" << opt.text.toStdString() << "\" needs " << needed << " px from x " << text.left()
+          << ", shown up to x " << shownRight;
+    return s.str();
+}
+
+std::string Listed(const std::vector<std::string>& cuts)
+{
+    std::ostringstream all;
+    for (const std::string& cut : cuts)
+        all << "\n  " << cut;
+    return all.str();
+}
+
+TEST_F(FrameTextsFit, PaneToolbarListsShowEveryEntryWhole)
+{
+    std::vector<std::string> cuts;
+    int lists = 0;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QComboBox* combo : bar->findChildren<QComboBox*>()) {
+            ++lists;
+            for (const TextPlace& place : PlacesOfText(combo))
+                if (const std::string cut = WhatIsCut(combo, place, combo->rect()); !cut.empty())
+                    cuts.push_back(bar->parentWidget()->objectName().toStdString() + " toolbar list: " + cut);
+        }
+    EXPECT_GE(lists, 2);  // the IP System pane's and the Tool 8 pane's
+    EXPECT_TRUE(cuts.empty()) << Listed(cuts);
+}
+
+TEST_F(FrameTextsFit, RootsOfTheShownTreesAreWhole)
+{
+    std::vector<std::string> cuts;
+    int roots = 0;
+    for (QTreeWidget* widget : frame->findChildren<QTreeWidget*>()) {
+        auto* tree = dynamic_cast<CEditTreeCtrl*>(widget);
+        if (!tree || !tree->isVisible())
+            continue;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            ++roots;
+            if (const std::string cut = WhatOfRowIsCut(*tree, tree->topLevelItem(i)); !cut.empty())
+                cuts.push_back(tree->objectName().toStdString() + ": " + cut);
+        }
+    }
+    EXPECT_GE(roots, 1);  // the Devices tree's "Read from File"
+    EXPECT_TRUE(cuts.empty()) << Listed(cuts);
+}
 
 }  // namespace

@@ -342,7 +342,8 @@ TEST(PaneViews, EachPaneHasItsToolbarOverOneChild)
             const int id = IdOf(w);
             SCOPED_TRACE(id);
             if (auto* combo = qobject_cast<QComboBox*>(w)) {
-                EXPECT_EQ(combo->width(), 100);
+                // 100 wide, or as wide as "Not Selected" needs in this font.
+                EXPECT_GE(combo->width(), 100);
                 EXPECT_EQ(combo->view()->minimumWidth(), 300);
                 EXPECT_FALSE(combo->isEditable());
                 EXPECT_EQ(combo->placeholderText(), QStringLiteral("Not Selected"));

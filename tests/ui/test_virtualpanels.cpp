@@ -21,11 +21,14 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "device/switchertables.h"
+#include "dialogs/dialognetselect.h"
+#include "scan/scancontext.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/support/devicetestsupport.h"
@@ -275,3 +278,52 @@ TEST(PlaceholderPanel, EditsChangeTheEntryAndTheFrameCallsComeAfterTheFocusOut)
 }
 
 }  // namespace
+
+// One address, 10.77.0.10, held as the wire or the user gave it, shown in
+// each place of the window in the one form; the zero address of a placeholder
+// in that form too, as the zero MAC.
+TEST_F(PlaceholderInTheFrame, EveryPlaceShowsAnAddressInTheThreeDigitForm)
+{
+    Scan().m_nScanType = SCAN_NETWORK;
+    Scan().m_strScannedNetwork = u"10.77.0.10";
+    frame->DevicesView().RefreshTree(0);
+    const QTreeWidget* devices = frame->DevicesView().Tree();
+    ASSERT_TRUE(devices && devices->topLevelItemCount() > 0);
+
+    CDialogNetSelect select;
+    select.m_arrNetworks = {u"10.77.0.10"};
+    CString selectRow;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_NET_SELECT, [&](platform::ModalDialog& d) {
+        selectRow = select.ItemGetText(IDC_NETSEL_LIST, 0);
+        d.ClickItem(IDCANCEL);
+    });
+    select.DoModal();
+
+    auto shownIp = [&](IODeviceInfo* entry) {
+        ClickOn(entry);
+        auto* panel = Panel<CTaskVirtualRXProperties>(Host::PANEL_VIRTUAL_RX);
+        return panel && panel->GetEntry() == entry ? Text(panel->GetIpEdit()) : CString(u"(no panel)");
+    };
+    IODeviceInfo* planned = system->Outputs[0].get();
+    planned->IP = u"10.77.0.10";
+    IODeviceInfo* unset = system->Outputs[1].get();  // as the system made it: "0.0.0.0"
+    frame->IpSystemView().RefreshTree(0);
+    const CString plannedIp = shownIp(planned);
+    const CString unsetIp = shownIp(unset);
+    auto* panel = Panel<CTaskVirtualRXProperties>(Host::PANEL_VIRTUAL_RX);
+    ASSERT_NE(panel, nullptr);
+
+    const struct {
+        const char* place;
+        CString shown, expected;
+    } places[] = {
+        {"Devices tree root", platform::qt::FromQString(devices->topLevelItem(0)->text(0)), u"010.077.000.***"},
+        {"Select Network list", selectRow, u"010.077.000.010"},
+        {"placeholder panel IP", plannedIp, u"010.077.000.010"},
+        {"placeholder panel, no IP", unsetIp, u"000.000.000.000"},
+        {"placeholder panel, no MAC", Text(panel->GetMacEdit()), u"00:00:00:00:00:00"},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(p.shown.ToUtf8(), p.expected.ToUtf8()) << p.place;
+}

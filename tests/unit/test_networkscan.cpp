@@ -387,7 +387,7 @@ TEST_F(NetScan, StartBroadcastsProbeThenScanPacketAndPreparesTheFrame)
     EXPECT_EQ(ctx.m_arrSwitchers[1]->ScanLinked, 1);
     EXPECT_EQ(ctx.m_strScannedNetwork, u"192.168.010.010");
     EXPECT_EQ(scan.GetNetworkPrefix(), u"192.168.10.");
-    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.10.***"}));
+    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.010.***"}));
     EXPECT_EQ(host.offered.networks, host.adapters);
     EXPECT_EQ(host.offered.selectedNetwork, u"192.168.001.010");
 }
@@ -422,7 +422,7 @@ TEST_F(NetScan, StartPausesAreTimerStepsThatAnotherPressLeavesAlone)
     EXPECT_EQ(std::vector<std::string>(sends.begin(), sends.begin() + 2),
               (std::vector<std::string>{"name=ZV-NX470 >:4579 @0 t300", "scan packet @0 t400"}));
     EXPECT_EQ(host.layouts, (std::vector<int>{1}));
-    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.1.***"}));
+    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.001.***"}));
     EXPECT_EQ(ctx.m_nScanType, SCAN_NETWORK);
     EXPECT_FALSE(scan.IsScanStarting());
     EXPECT_TRUE(waiter.Waits().empty());
@@ -695,7 +695,7 @@ TEST_F(NetScan, AdditionalNetworkComparesExactTextScannedNetworkComparesAddresse
     });
     // Add to Scan before any scan in this run: the prefix comes from the scanned network.
     Press(true);
-    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.1.***"}));
+    EXPECT_EQ(host.scanDialogTexts, (std::vector<CString>{u"192.168.001.***"}));
 }
 
 TEST_F(NetScan, AddToScanKeepsUnitsAndMarksKnownKinds)

@@ -586,8 +586,8 @@ TEST_F(UnitTrees, DevicesTreeShowsScanSwitchersUnitsAndDevices)
         int image;
     };
     ctx.m_strScannedNetwork = u"192.168.1.77";
-    for (const RootCase& c : {RootCase{SCAN_NONE, 0, "Read from File", 1}, RootCase{SCAN_NETWORK, 0, "192.168.1.***", 0},
-                              RootCase{SCAN_ADD, 1, "192.168.1.*** (Terminated)", 0},
+    for (const RootCase& c : {RootCase{SCAN_NONE, 0, "Read from File", 1}, RootCase{SCAN_NETWORK, 0, "192.168.001.***", 0},
+                              RootCase{SCAN_ADD, 1, "192.168.001.*** (Terminated)", 0},
                               RootCase{SCAN_SINGLE_IP, 0, "Single Direct Connection", 1},
                               RootCase{SCAN_NONE, 1, "Read from File (Terminated)", 1}}) {
         ctx.m_nScanType = c.type;

@@ -90,7 +90,8 @@ void CTaskVirtualProperties::ShowEntry(const IODeviceInfo& entry)
     };
     Show(m_pName, entry.Name);
     Show(m_pMac, entry.MAC);
-    Show(m_pIp, entry.IP);
+    // The address in the form every screen shows; the edit rules compare as numbers.
+    Show(m_pIp, ShownAddress(entry.IP));
     Show(m_pGroupId, CString::Formatted(u"%d", entry.Input));
 }
 
@@ -163,7 +164,7 @@ void CTaskVirtualProperties::OnIpKillFocus()
         return;
     const CString text = FromQString(m_pIp->text());
     if (text.IsEmpty() || text.GetLength() > IP_TEXT_MAX) {
-        m_pIp->setText(platform::qt::ToQString(e->IP));
+        m_pIp->setText(platform::qt::ToQString(ShownAddress(e->IP)));
         return;
     }
     const CString ip = FormatIp3Digit(text);
