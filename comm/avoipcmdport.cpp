@@ -57,17 +57,22 @@ comm::TcpSendState CAvoipCmdPort::StartTcpSend(const CString& target, uint16_t p
     m_oneShot.Drop();
     uint32_t to = 0;
     // A unit is never 0.0.0.0 (this host on Linux) nor the broadcast address.
-    if (!m_NotifyWnd.load() || target.IsEmpty() || !comm::ParseIpv4(target, to) || to == 0 || to == 0xFFFFFFFFu)
+    if (!m_NotifyWnd.load() || target.IsEmpty() || !comm::ParseIpv4(target, to) || to == 0 || to == 0xFFFFFFFFu) {
+        m_sendFault = comm::TcpSendFault::BadAddress;
         return comm::TcpSendState::Failed;
+    }
     const comm::TcpSendState s = m_oneShot.Start(to, port, data, length, m_clock->NowMs(), CONNECT_TIMEOUT_MS);
     if (m_oneShot.SocketFailed())
         comm::GetCommReport().ShowMessage(u"socket failed!");
+    m_sendFault = m_oneShot.GetFault();
     return s;
 }
 
 comm::TcpSendState CAvoipCmdPort::PollTcpSend()
 {
-    return m_oneShot.Poll(m_clock->NowMs());
+    const comm::TcpSendState s = m_oneShot.Poll(m_clock->NowMs());
+    m_sendFault = m_oneShot.GetFault();
+    return s;
 }
 
 bool CAvoipCmdPort::Close()

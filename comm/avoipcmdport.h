@@ -43,6 +43,8 @@ public:
     // drops the one that runs. The time-out runs on the port's clock.
     comm::TcpSendState StartTcpSend(const CString& target, uint16_t port, const BYTE* data, int length);
     comm::TcpSendState PollTcpSend();
+    // Why the last send that ended Failed failed (None after one that did not).
+    comm::TcpSendFault GetTcpSendFault() const { return m_sendFault; }
     void SetClock(platform::Clock& clock) { m_clock = &clock; }
     bool Close();
     bool CloseSockets() override { return Close(); }
@@ -65,5 +67,6 @@ private:
     comm::CTcpReplyListener m_Tcp;
     comm::CUdpReceiver m_Udp;
     comm::CTcpOneShotSend m_oneShot;
+    comm::TcpSendFault m_sendFault = comm::TcpSendFault::None;
     platform::Clock* m_clock = &platform::SystemClock();
 };

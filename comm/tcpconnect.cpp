@@ -96,14 +96,18 @@ TcpSendState CTcpOneShotSend::Start(uint32_t address, uint16_t port, const BYTE*
 {
     Drop();
     m_socketFailed = false;
-    if (length < 0 || (!data && length > 0))
+    m_fault = TcpSendFault::None;
+    if (length < 0 || (!data && length > 0)) {
+        m_fault = TcpSendFault::BadAddress;
         return TcpSendState::Failed;
+    }
     m_bytes.assign(data, data + length);
     m_sent = 0;
     m_deadlineMs = nowMs + connectTimeoutMs;
     m_state = TcpSendState::Pending;
     if (m_connect.Start(address, port) == CTcpConnectAttempt::State::Failed) {
         m_socketFailed = m_connect.SocketFailed();
+        Fail(ConnectFault());
         return Finish(TcpSendState::Failed);
     }
     const TcpSendState s = Step(nowMs, START_WAIT_MS);
@@ -123,9 +127,9 @@ TcpSendState CTcpOneShotSend::Step(int64_t nowMs, int waitMs)
     if (m_fd < 0) {
         const auto c = m_connect.Poll(waitMs);
         if (c == CTcpConnectAttempt::State::Failed)
-            return TcpSendState::Failed;
+            return Fail(ConnectFault());
         if (c == CTcpConnectAttempt::State::Pending)
-            return nowMs >= m_deadlineMs ? TcpSendState::Failed : TcpSendState::Pending;
+            return nowMs >= m_deadlineMs ? Fail(TcpSendFault::NoConnection) : TcpSendState::Pending;
         m_fd = m_connect.TakeSocket();
         m_deadlineMs = nowMs + SEND_TIMEOUT_MS;
     }
@@ -138,10 +142,33 @@ TcpSendState CTcpOneShotSend::Step(int64_t nowMs, int waitMs)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return nowMs >= m_deadlineMs ? TcpSendState::Failed : TcpSendState::Pending;
-        return TcpSendState::Failed;
+            return nowMs >= m_deadlineMs ? Fail(TcpSendFault::Broken) : TcpSendState::Pending;
+        return Fail(TcpSendFault::Broken);
     }
     return TcpSendState::Sent;
+}
+
+TcpSendState CTcpOneShotSend::Fail(TcpSendFault fault)
+{
+    m_fault = fault;
+    return TcpSendState::Failed;
+}
+
+TcpSendFault CTcpOneShotSend::ConnectFault() const
+{
+    if (m_connect.SocketFailed())
+        return TcpSendFault::BadAddress;
+    switch (m_connect.GetError()) {
+    case ECONNREFUSED:
+        return TcpSendFault::Refused;
+    case EADDRNOTAVAIL:
+    case EAFNOSUPPORT:
+    case EINVAL:
+    case EACCES:
+        return TcpSendFault::BadAddress;
+    default:
+        return TcpSendFault::NoConnection;
+    }
 }
 
 TcpSendState CTcpOneShotSend::Finish(TcpSendState result)

@@ -54,6 +54,15 @@ enum class TcpSendState {
     Failed,   // refused, timed out, or the connection broke
 };
 
+// Why a send ended Failed.
+enum class TcpSendFault {
+    None,          // it did not fail
+    BadAddress,    // no connection can be made to the address, or no socket at all
+    Refused,       // the peer refused the connection: nothing takes it on the port
+    NoConnection,  // the connection was not made in time, or the host cannot be reached
+    Broken,        // the connection was made, then closed or took no bytes
+};
+
 class CTcpOneShotSend {
 public:
     // A connection on the local network is normally made within this; waiting
@@ -73,11 +82,17 @@ public:
     bool IsPending() const { return m_state == TcpSendState::Pending; }
     // The connect attempt could not make a socket (for the "socket failed!" report).
     bool SocketFailed() const { return m_socketFailed; }
+    // Why the last send that ended Failed failed; None after one that did not.
+    TcpSendFault GetFault() const { return m_fault; }
     void Drop();
 
 private:
     TcpSendState Step(int64_t nowMs, int waitMs);
     TcpSendState Finish(TcpSendState result);
+    // Step's Failed, with its fault noted.
+    TcpSendState Fail(TcpSendFault fault);
+    // The fault of a connect attempt that failed, by its errno.
+    TcpSendFault ConnectFault() const;
 
     CTcpConnectAttempt m_connect;
     int m_fd = -1;
@@ -86,6 +101,7 @@ private:
     int64_t m_deadlineMs = 0;
     TcpSendState m_state = TcpSendState::Idle;
     bool m_socketFailed = false;
+    TcpSendFault m_fault = TcpSendFault::None;
 };
 
 }  // namespace comm

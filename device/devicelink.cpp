@@ -46,6 +46,8 @@ const WriteWords& WordsOf(CDeviceLink::LinkWrite what)
                                    u"Choose Update again"};
     static const WriteWords network = {u"The network settings were not sent to ", u"Network settings not written to ",
                                        u"Choose them again"};
+    static const WriteWords wall = {u"The video wall layout was not sent to ", u"Video wall layout not sent to ",
+                                    u"Choose Apply Selected Video Wall Configuration again"};
     switch (what) {
     case W::AllSettings: return all;
     case W::ChangedSettings: return changed;
@@ -54,6 +56,7 @@ const WriteWords& WordsOf(CDeviceLink::LinkWrite what)
     case W::FactoryDefault: return factory;
     case W::Mac: return mac;
     case W::NetworkSettings: return network;
+    case W::VideoWallLayout: return wall;
     }
     return setting;
 }
@@ -366,6 +369,37 @@ bool CDeviceLink::WriteReadyOrTell(LinkWrite what)
     const LinkRefusal why = WriteRefusal();
     if (why == LinkRefusal::None)
         return true;
+    TellRefusedWrite(what, why);
+    return false;
+}
+
+bool CDeviceLink::HasLiveCommandRoute()
+{
+    CSDeviceRecord& d = m_unit.Record();
+    if (d.ConnectionWork < 1 && !IsAvoipType(d.DeviceType))
+        return false;
+    if (HasAvoipHost())
+        return d.HostDevice->Link().HasLiveCommandRoute();
+    if (d.SerialThread)
+        return IsConnected();
+    if (!d.Owner)
+        return false;
+    if (d.TcpClient)
+        return d.TcpClient->IsConnected();
+    // The frame's shared link is connected to the unit, as the first command would connect it.
+    return IsSharedLinkOnThisUnit() || (ConnectTcp() && IsSharedLinkOnThisUnit());
+}
+
+bool CDeviceLink::CommandRouteReadyOrTell(LinkWrite what)
+{
+    if (HasLiveCommandRoute())
+        return true;
+    TellRefusedWrite(what, LinkRefusal::NoLiveLink);
+    return false;
+}
+
+void CDeviceLink::TellRefusedWrite(LinkWrite what, LinkRefusal why)
+{
     const CSDeviceRecord& d = m_unit.Record();
     const WriteWords& w = WordsOf(what);
     const CString unit = UnitPromptText(d.DeviceName, d.MainIPAddress);
@@ -382,6 +416,11 @@ bool CDeviceLink::WriteReadyOrTell(LinkWrite what)
               u" once it answers again and is selected again, which reconnects it.";
         reason = u"the link was lost";
         break;
+    case LinkRefusal::NoLiveLink:
+        box = w.box + unit + u": there is no live link to it (it is not connected, or its link is down). " +
+              w.again + u" once it is connected.";
+        reason = u"no live link";
+        break;
     case LinkRefusal::Busy:
     case LinkRefusal::None:
         box = LinkBusyMessage;
@@ -391,7 +430,6 @@ bool CDeviceLink::WriteReadyOrTell(LinkWrite what)
     DeviceUi().MessageBox(box, MB_OK | MB_ICONWARNING);
     if (CDeviceSessionRoles* owner = d.Owner)
         owner->Log().LogTimed(w.log + unit + u": " + reason + u".\r\n");
-    return false;
 }
 
 void CDeviceLink::DropUnsentOperations(const char16_t* why)

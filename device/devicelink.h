@@ -81,9 +81,18 @@ public:
     bool IsLinkReadyOrTell();
     // The writes a user asks of the controller link, as the user is told of
     // one that was not sent.
-    enum class LinkWrite { AllSettings, ChangedSettings, Setting, Reboot, FactoryDefault, Mac, NetworkSettings };
-    // Why the controller link cannot send a write now.
-    enum class LinkRefusal { None, NoLink, LinkLost, Busy };
+    enum class LinkWrite {
+        AllSettings,
+        ChangedSettings,
+        Setting,
+        Reboot,
+        FactoryDefault,
+        Mac,
+        NetworkSettings,
+        VideoWallLayout,
+    };
+    // Why the controller link, or the command route, cannot send a write now.
+    enum class LinkRefusal { None, NoLink, LinkLost, Busy, NoLiveLink };
     // The reason a write would be refused now (None: it can be sent). A
     // link opened for each exchange (types 29 and 30) is opened here when it
     // is closed; one that does not open counts as lost.
@@ -92,6 +101,14 @@ public:
     // told what was not sent and why, in a box and a status-log line, and
     // nothing is queued.
     bool WriteReadyOrTell(LinkWrite what);
+    // True when the guarded command route (SendCommandIfOnline) would carry a
+    // command to the unit now: the device is online and its route is up (the
+    // frame's shared link is connected to it here when that is its route).
+    bool HasLiveCommandRoute();
+    // The same check for a write sent through the guarded route: without a
+    // live route the user is told what was not sent and why, in a box and a
+    // status-log line, and false comes back; nothing is sent then or later.
+    bool CommandRouteReadyOrTell(LinkWrite what);
     // The link to the unit was lost, or did not open when the device was
     // selected: writes are refused as "link lost" until a connection opens
     // the session again (or a session runs on a live link again).
@@ -223,6 +240,8 @@ public:
 
 private:
     DeviceController* ReadyController() const;
+    // The box and the status-log line of a write refused for `why`.
+    void TellRefusedWrite(LinkWrite what, LinkRefusal why);
     // The edited addresses that `sent` lists must be addresses; the user is
     // told of the first that is not.
     bool CheckNewAddresses(const McChangeList& sent);

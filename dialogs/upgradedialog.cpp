@@ -17,6 +17,7 @@ CUpgradeDialog::CUpgradeDialog(UINT templateId, int barId, int textId, int maxDo
 {
     AddNotifyHandler(IDC_UPGRADE_OK, BN_CLICKED, [this] { OnCloseButton(); });
     AddNotifyHandler(IDC_UPGRADE_SAVESTATUS, BN_CLICKED, [this] { OnSaveStatus(); });
+    AddNotifyHandler(IDC_UPGRADE_STOP, BN_CLICKED, [this] { OnStopButton(); });
     AddMessageHandler(platform::WM_STEP_DONE, [this](WPARAM w, LPARAM l) { OnProgress(w, l); });
 }
 
@@ -30,6 +31,7 @@ BOOL CUpgradeDialog::OnInitDialog()
     ShowDlgItem(IDC_UPGRADE_FAIL_PICTURE, FALSE);
     ShowDlgItem(IDC_UPGRADE_BUSY_PICTURE, TRUE);
     EnableDlgItem(IDC_UPGRADE_OK, FALSE);
+    EnableDlgItem(IDC_UPGRADE_STOP, FALSE);
     ShowDlgItem(IDC_UPGRADE_SAVESTATUS, FALSE);
     return TRUE;
 }
@@ -47,6 +49,7 @@ void CUpgradeDialog::BeginUpload(const CString& path, int mode)
     }
     m_upload = std::make_unique<CFirmwareUpload>(*Frame, platform::SystemClock());
     m_bWorking = true;
+    EnableDlgItem(IDC_UPGRADE_STOP, TRUE);
     m_upload->Start(TargetIp, path, mode);
     FileSize = m_upload->GetFileSize();
     if (FileSize > 0)
@@ -80,9 +83,11 @@ void CUpgradeDialog::ShowProgress()
     if (!u.final)
         return;
     StopTimers();
-    // The outcome stays in the status log after the dialog has gone.
+    EnableDlgItem(IDC_UPGRADE_STOP, FALSE);
+    // The outcome, and why it failed, stays in the status log after the dialog has gone.
     if (Frame)
-        Frame->LogTimed(DeviceText + u" - " + u.text + u"\r\n");
+        Frame->LogTimed(DeviceText + u" - " + u.text + (u.reason.IsEmpty() ? CString() : u" " + u.reason) +
+                        u"\r\n");
     if (!u.boxText.IsEmpty())
         MessageBox(u.boxText, u.boxCaption, MB_OK | MB_ICONERROR);
     Result = u.result;
@@ -111,6 +116,25 @@ void CUpgradeDialog::OnCloseButton()
         EndDialog(IDOK);
 }
 
+void CUpgradeDialog::OnStopButton()
+{
+    if (!m_bWorking || !m_upload || !m_upload->IsRunning())
+        return;
+    // The upload goes on while the user is asked; its outcome is shown once
+    // the answer is in, so that no second box opens over the question.
+    KillTimer(TIMER_PROGRESS);
+    const int answer = MessageBox(u"Stop the firmware upload to " + DeviceText + u"?", u"Upgrade",
+                                  MB_YESNO | MB_ICONQUESTION);
+    if (!m_bWorking || !m_upload)
+        return;
+    if (answer == IDYES)
+        m_upload->Stop();
+    if (m_upload->HasEnded())
+        ShowProgress();
+    else
+        SetTimer(TIMER_PROGRESS, CUpgradeProgress::UPDATE_PERIOD_MS);
+}
+
 void CUpgradeDialog::OnSaveStatus()
 {
     if (Frame)
@@ -132,6 +156,8 @@ void CUpgradeDialog::EndDialog(int result)
 {
     // Ended from outside while the upload runs: nothing may go on behind a closed dialog.
     StopTimers();
+    if (m_upload)
+        m_upload->Stop();
     m_bWorking = false;
     CDialog::EndDialog(result);
 }

@@ -6,7 +6,9 @@
 //
 // The dialog cannot be closed while the upload runs: Escape and Enter are
 // swallowed, the close box does nothing and "OK" stays disabled until the
-// outcome has been shown.
+// outcome has been shown. "Stop", enabled while the upload runs, ends it
+// once the user confirms: nothing more is sent, and what was still queued
+// for the unit is dropped.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@
 
 constexpr int IDC_UPGRADE_DEVICE = 1330;      // read-only edit: DeviceText
 constexpr int IDC_UPGRADE_OK = 1613;          // "OK", enabled at the end
+constexpr int IDC_UPGRADE_STOP = 1614;        // "Stop", enabled while the upload runs
 constexpr int IDC_UPGRADE_SAVESTATUS = 1615;  // "Save Status", hidden
 constexpr int IDC_UPGRADE_DONE_PICTURE = 1332;
 constexpr int IDC_UPGRADE_FAIL_PICTURE = 1333;
@@ -38,6 +41,8 @@ public:
     void OnCloseButton();
     // "Save Status" (1615).
     void OnSaveStatus();
+    // "Stop" (1614): asks, then ends the upload that runs.
+    void OnStopButton();
     // From the start of an upload until its outcome has been shown.
     bool IsWorking() const { return m_bWorking; }
 

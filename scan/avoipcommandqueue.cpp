@@ -65,7 +65,44 @@ bool CAvoipCommandQueue::QueueIpCommand(IpCommandRequest request)
     m_entries[m_nWriteIndex].CopyFrom(&request);
     m_nWriteIndex = NextSlot(m_nWriteIndex);
     m_nIdleCount = 0;
+    if (request.Opcode == OPCODE_UPGRADE_PACKET || request.Opcode == OPCODE_UPGRADE_STATE) {
+        m_upgradeSendState = comm::TcpSendState::Idle;
+        m_upgradeSendFault = comm::TcpSendFault::None;
+    }
     return true;
+}
+
+void CAvoipCommandQueue::CancelUpgradeCommands(const CString& targetIp)
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (int i = m_nReadIndex; i != m_nWriteIndex; i = NextSlot(i))
+            if ((m_entries[i].Opcode == OPCODE_UPGRADE_PACKET || m_entries[i].Opcode == OPCODE_UPGRADE_STATE) &&
+                IsSameIp(m_entries[i].Address, targetIp))
+                m_entries[i].Opcode = 0;
+    }
+    StopReplyTimer();
+}
+
+comm::TcpSendState CAvoipCommandQueue::GetUpgradeSendState() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_upgradeSendState;
+}
+
+comm::TcpSendFault CAvoipCommandQueue::GetUpgradeSendFault() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_upgradeSendFault;
+}
+
+void CAvoipCommandQueue::NoteUpgradeSend(comm::TcpSendState state)
+{
+    if (m_send.opcode != OPCODE_UPGRADE_PACKET && m_send.opcode != OPCODE_UPGRADE_STATE)
+        return;
+    std::lock_guard<std::mutex> g(m_lock);
+    m_upgradeSendState = state;
+    m_upgradeSendFault = state == comm::TcpSendState::Failed ? m_port.GetTcpSendFault() : comm::TcpSendFault::None;
 }
 
 void CAvoipCommandQueue::CancelIpCommands(const CString& targetIp)
@@ -197,11 +234,19 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
             }
         }
     }
-    if (opcode == OPCODE_UPGRADE_PACKET || opcode == OPCODE_UPGRADE_STATE) {
+    const bool upgrade = opcode == OPCODE_UPGRADE_PACKET || opcode == OPCODE_UPGRADE_STATE;
+    if (upgrade) {
         if (m_nReplyTimerFlag)
             m_timers.KillTimer(TIMER_KEY_REPLY_TIMEOUT);
         m_nReplyTimerFlag = 1;
         m_timers.SetTimer(TIMER_KEY_REPLY_TIMEOUT, REPLY_TIMEOUT_MS);
+    }
+    if (payload.chunkLengthBad || payload.argumentOutOfRange) {
+        if (upgrade) {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_upgradeSendState = comm::TcpSendState::Failed;
+            m_upgradeSendFault = comm::TcpSendFault::None;
+        }
     }
     if (payload.chunkLengthBad) {
         // The chunk would not fit the packet buffer; the reply time-out reports it.
@@ -213,6 +258,10 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
         // Sent, the unit would take a value nobody asked for.
         m_log.AppendLog(line + u" Rejected: value out of range.\r\n");
         return;
+    }
+    if (upgrade) {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_upgradeSendState = comm::TcpSendState::Pending;
     }
 
     iptv::Packet packet;
@@ -255,6 +304,7 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
     const int opcode = m_send.opcode;
     const CString address = m_send.address;
     CString line = m_send.line;
+    NoteUpgradeSend(sent ? comm::TcpSendState::Sent : comm::TcpSendState::Failed);
     if (!sent && opcode != OPCODE_REBOOT) {
         line += u" (R)";
         int* counter = nullptr;
@@ -274,9 +324,11 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
                 }
             }
         }
-        // The second try's outcome is not looked at; the next command waits for it.
+        // The second try's outcome is looked at only for an upgrade command
+        // (whose reason a failed upload tells); the next command waits for it.
         m_send.retry = true;
-        StartSend();
+        if (StartSend() != comm::TcpSendState::Pending)
+            NoteUpgradeSend(m_send.result);
     }
     line += u"\r\n";
     if (m_roles.guiEventLog.GetGuiEventLog() > 0)
@@ -296,6 +348,8 @@ bool CAvoipCommandQueue::PollPendingSend()
     m_send.waiting = false;
     if (!m_send.retry)
         FinishIpCommand(s == comm::TcpSendState::Sent);
+    else
+        NoteUpgradeSend(s);
     return m_send.waiting;
 }
 

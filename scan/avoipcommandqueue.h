@@ -89,6 +89,15 @@ public:
 
     // Stops the reply time-out when it runs (a firmware-upgrade reply came).
     void StopReplyTimer();
+    // What became of the send of the firmware-upgrade command (opcode 37 or
+    // 39) queued last: Idle until its send starts, Pending while it runs,
+    // then Sent, or Failed with the fault (None: the queue rejected it). A
+    // failed send's second try counts when it ends. Queuing one starts afresh.
+    comm::TcpSendState GetUpgradeSendState() const;
+    comm::TcpSendFault GetUpgradeSendFault() const;
+    // An upgrade that was stopped: its commands still queued for the unit are
+    // dropped unsent and the reply time-out stops.
+    void CancelUpgradeCommands(const CString& targetIp);
 
     // 1 while timer key 2 runs.
     int m_nReplyTimerFlag = 0;
@@ -112,6 +121,8 @@ private:
     comm::TcpSendState StartSend();
     void FinishIpCommand(bool sent);
     bool PollPendingSend();
+    // Notes the end of a send of m_send when it carries an upgrade command.
+    void NoteUpgradeSend(comm::TcpSendState state);
     void GiveUpOrPoll(ScannedUnitCommon& record, int& connFlag, int* pendingMask, bool encoder);
     void QueueRead(const CString& address, int opcode);
 
@@ -136,4 +147,6 @@ private:
     int m_nPollIndex = 0;
     int m_nPollTicks = 0;
     PendingSend m_send;
+    comm::TcpSendState m_upgradeSendState = comm::TcpSendState::Idle;  // under m_lock
+    comm::TcpSendFault m_upgradeSendFault = comm::TcpSendFault::None;   // under m_lock
 };

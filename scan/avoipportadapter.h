@@ -19,6 +19,7 @@ public:
         return m_port.StartTcpSend(address, port, data, length);
     }
     comm::TcpSendState PollTcpSend() override { return m_port.PollTcpSend(); }
+    comm::TcpSendFault GetTcpSendFault() const override { return m_port.GetTcpSendFault(); }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         return m_port.SendTo(address, port, data, length);

@@ -27,6 +27,9 @@ public:
         return SendTcp(address, port, data, length) ? comm::TcpSendState::Sent : comm::TcpSendState::Failed;
     }
     virtual comm::TcpSendState PollTcpSend() { return comm::TcpSendState::Idle; }
+    // Why the last send that ended Failed failed; a transport that cannot
+    // tell gives None.
+    virtual comm::TcpSendFault GetTcpSendFault() const { return comm::TcpSendFault::None; }
     // One datagram; an empty address means the broadcast address.
     virtual bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
 };

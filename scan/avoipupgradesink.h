@@ -27,6 +27,24 @@ public:
     void SetUpgradeReplyCode(int code) override { m_queue.m_nReplyState.store(code); }
     int GetUpgradeStatus() const override { return m_parser.m_nUpgradeResult.load(); }
     void SetUpgradeStatus(int status) override { m_parser.m_nUpgradeResult.store(status); }
+    UpgradeSendResult GetUpgradeSendResult() const override
+    {
+        switch (m_queue.GetUpgradeSendState()) {
+        case comm::TcpSendState::Idle: return UpgradeSendResult::Unsent;
+        case comm::TcpSendState::Sent: return UpgradeSendResult::Sent;
+        case comm::TcpSendState::Pending: return UpgradeSendResult::NoConnection;  // still not through
+        case comm::TcpSendState::Failed: break;
+        }
+        switch (m_queue.GetUpgradeSendFault()) {
+        case comm::TcpSendFault::None: return UpgradeSendResult::Unsent;  // the queue rejected it
+        case comm::TcpSendFault::BadAddress: return UpgradeSendResult::BadAddress;
+        case comm::TcpSendFault::Refused: return UpgradeSendResult::Refused;
+        case comm::TcpSendFault::NoConnection: return UpgradeSendResult::NoConnection;
+        case comm::TcpSendFault::Broken: return UpgradeSendResult::Broken;
+        }
+        return UpgradeSendResult::Unsent;
+    }
+    void CancelUpgradeCommands(const CString& targetIp) override { m_queue.CancelUpgradeCommands(targetIp); }
     void SaveLogToFile() override
     {
         if (m_saveLog)

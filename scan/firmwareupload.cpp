@@ -27,6 +27,9 @@ constexpr UpgradeStatusRow FinalStatusTable[] = {
     {UPGRADE_FILE_UNREADABLE, u"Firmware File Can Not Be Read.", u"Firmware File Can Not Be Read!", u"Upgrade Result",
      0},
     {UPGRADE_FILE_EMPTY, u"Firmware File Is Empty.", u"Firmware File Is Empty!", u"Upgrade Result", 0},
+    // The user asked for the stop: no box.
+    {UPGRADE_STOPPED, u"Firmware Upload Is Stopped.", nullptr, nullptr, 0},
+    {UPGRADE_STOPPED_UPLOADED, u"Firmware is Uploaded, Waiting Is Stopped.", nullptr, nullptr, 0},
 };
 
 void PutBigEndian32(BYTE* p, uint32_t v)
@@ -38,6 +41,37 @@ void PutBigEndian32(BYTE* p, uint32_t v)
 }
 
 }  // namespace
+
+CString UpgradeFailReasonText(UpgradeFailReason reason, bool statePoll)
+{
+    switch (reason) {
+    case UpgradeFailReason::None:
+        return {};
+    case UpgradeFailReason::NotQueued:
+        return u"The command could not be queued: the unit has no IP address, or too many commands are waiting. "
+               u"Check the unit's address, then try again.";
+    case UpgradeFailReason::NotSent:
+        return u"The command was not sent to the unit. Wait until other operations have ended, then try again.";
+    case UpgradeFailReason::BadAddress:
+        return u"No connection can be made to the unit's IP address. Check the address, then try again.";
+    case UpgradeFailReason::Refused:
+        return u"The unit refused the connection: nothing takes commands on its TCP port 9001. Check that the "
+               u"address is the unit's and that the unit has started, then try again.";
+    case UpgradeFailReason::NoConnection:
+        return u"The unit could not be reached: no connection was made. Check that the unit is on and on the "
+               u"network, then try again.";
+    case UpgradeFailReason::Broken:
+        return u"The connection to the unit closed before the command was sent whole. Check the network "
+               u"connection, then try again.";
+    case UpgradeFailReason::NoAnswer:
+        return statePoll ? CString(u"The unit did not answer the request for its upgrade state (6 tries, 10 s "
+                                   u"each). Check that the unit is on, then look at its firmware version.")
+                         : CString(u"The unit did not answer the firmware chunk (6 tries, 10 s each): it does "
+                                   u"not take the upload. Check that the file is meant for this unit and that the "
+                                   u"unit is ready, then try again.");
+    }
+    return {};
+}
 
 const UpgradeStatusRow* FindUpgradeFinalStatus(int status)
 {
@@ -84,6 +118,7 @@ bool CFirmwareUpload::StartWithData(const CString& targetIp, std::string data, i
     m_nSentOffset = 0;
     m_nChunkNumber = 0;
     m_nAnsweredPolls = 0;
+    m_failReason = UpgradeFailReason::None;
     if (m_nFileSize == 0) {
         End(UPGRADE_FILE_EMPTY);
         return false;
@@ -145,6 +180,37 @@ int CFirmwareUpload::WaitOutcome() const
     return m_clock.NowMs() - m_nWaitStartMs >= WAIT_GUARD_MS ? 1 : -1;
 }
 
+UpgradeFailReason CFirmwareUpload::TryFailReason() const
+{
+    if (m_bRefused)
+        return UpgradeFailReason::NotQueued;
+    switch (m_sink.GetUpgradeSendResult()) {
+    case UpgradeSendResult::Unsent: return UpgradeFailReason::NotSent;
+    case UpgradeSendResult::Sent: return UpgradeFailReason::NoAnswer;
+    case UpgradeSendResult::BadAddress: return UpgradeFailReason::BadAddress;
+    case UpgradeSendResult::Refused: return UpgradeFailReason::Refused;
+    case UpgradeSendResult::NoConnection: return UpgradeFailReason::NoConnection;
+    case UpgradeSendResult::Broken: return UpgradeFailReason::Broken;
+    }
+    return UpgradeFailReason::NotSent;
+}
+
+CString CFirmwareUpload::GetFailReasonText() const
+{
+    if (!HasEnded() || (m_nUploadStatus != UPGRADE_UPLOAD_FAILED && m_nUploadStatus != UPGRADE_NO_RESPONSE))
+        return {};
+    return UpgradeFailReasonText(m_failReason, m_nUploadStatus == UPGRADE_NO_RESPONSE);
+}
+
+void CFirmwareUpload::Stop()
+{
+    if (!IsRunning())
+        return;
+    const bool uploaded = m_state == State::WaitPoll || m_state == State::PollPause;
+    m_sink.CancelUpgradeCommands(m_strTarget);
+    End(uploaded ? UPGRADE_STOPPED_UPLOADED : UPGRADE_STOPPED);
+}
+
 void CFirmwareUpload::Step()
 {
     // Each pass either waits or moves to a state that waits; the bound only
@@ -169,6 +235,7 @@ void CFirmwareUpload::Step()
 void CFirmwareUpload::OnChunkWaitOver(int outcome)
 {
     if (outcome != 0) {
+        m_failReason = TryFailReason();
         if (m_nTries < MAX_TRIES)
             Send(OPCODE_SEND_CHUNK);
         else
@@ -195,6 +262,7 @@ void CFirmwareUpload::OnChunkWaitOver(int outcome)
 void CFirmwareUpload::OnPollWaitOver(int outcome)
 {
     if (outcome != 0) {
+        m_failReason = TryFailReason();
         if (m_nTries < MAX_TRIES)
             Send(OPCODE_GET_STATE);
         else
@@ -240,6 +308,9 @@ UpgradeProgressUpdate CUpgradeProgress::Update(const CFirmwareUpload& upload)
                 if (status == UPGRADE_FILE_UNREADABLE || status == UPGRADE_FILE_EMPTY)
                     u.boxText += u"\n" + upload.GetFilePath();
             }
+            u.reason = upload.GetFailReasonText();
+            if (!u.reason.IsEmpty() && !u.boxText.IsEmpty())
+                u.boxText += u"\n" + u.reason;
         }
         return u;
     }

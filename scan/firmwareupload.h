@@ -20,6 +20,16 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 
+// What became of the send of the upgrade command queued last.
+enum class UpgradeSendResult {
+    Unsent,        // not sent (yet), or the queue rejected it
+    Sent,          // handed to the connection to the unit
+    BadAddress,    // no connection can be made to the address
+    Refused,       // the unit refused the connection
+    NoConnection,  // the connection was not made in time, or the unit cannot be reached
+    Broken,        // the connection closed before the command went whole
+};
+
 // What the upgrade needs of the frame's command traffic (the frame constructs
 // CAvoipUpgradeSink, scan/avoipupgradesink.h). UI thread.
 class CUpgradeCommandSink {
@@ -36,6 +46,12 @@ public:
     // (2 done, 1 processing, else the unit's byte).
     virtual int GetUpgradeStatus() const = 0;
     virtual void SetUpgradeStatus(int status) = 0;
+    // How the send of the command queued last ended (a try that timed out
+    // tells why).
+    virtual UpgradeSendResult GetUpgradeSendResult() const = 0;
+    // The upload was stopped: its commands still queued for the unit are
+    // dropped unsent, and no answer or time-out of a command sent comes.
+    virtual void CancelUpgradeCommands(const CString& targetIp) = 0;
     // "Save Status": the frame writes its log to its file.
     virtual void SaveLogToFile() = 0;
     // A line of the frame's status log, after its time stamp (the outcome of an upload).
@@ -58,6 +74,26 @@ constexpr int UPGRADE_NO_MEMORY = 255;
 // The file could not be read, or holds nothing; never a unit's byte.
 constexpr int UPGRADE_FILE_UNREADABLE = -1;
 constexpr int UPGRADE_FILE_EMPTY = -2;
+// The user stopped the run: while chunks went, or while the state was polled.
+constexpr int UPGRADE_STOPPED = -3;
+constexpr int UPGRADE_STOPPED_UPLOADED = -4;
+
+// Why the last try of a command that stayed unanswered failed: the reason a
+// failed upload (238) or an unanswered state poll (239) tells.
+enum class UpgradeFailReason {
+    None,
+    NotQueued,     // the queue refused the command (no address, or the queue is full)
+    NotSent,       // the queue did not send it
+    BadAddress,
+    Refused,
+    NoConnection,
+    Broken,
+    NoAnswer,      // sent, and no answer came in time
+};
+
+// The reason in words, with what to do; empty for None. `statePoll`: the
+// command was a state poll, not a chunk.
+CString UpgradeFailReasonText(UpgradeFailReason reason, bool statePoll);
 
 constexpr int UPGRADE_MODE_DECODER = 0;
 constexpr int UPGRADE_MODE_MAIN = 1;
@@ -108,6 +144,10 @@ public:
     // Moves the run on: checks the answer of the command waiting, sends the
     // next try, chunk or poll. Does nothing once the run has ended.
     void Step();
+    // Ends a running run at once (UPGRADE_STOPPED, or UPGRADE_STOPPED_UPLOADED
+    // once every chunk was answered): nothing more is sent and what was still
+    // queued for the unit is dropped. Does nothing when no run goes on.
+    void Stop();
 
     bool IsRunning() const { return m_state != State::Idle && m_state != State::Ended; }
     bool HasEnded() const { return m_state == State::Ended; }
@@ -118,6 +158,10 @@ public:
     int GetChunkNumber() const { return m_nChunkNumber; }
     int GetAnsweredPolls() const { return m_nAnsweredPolls; }
     const CString& GetFilePath() const { return m_strPath; }
+    // Once ended with 238 or 239: why the last try failed.
+    UpgradeFailReason GetFailReason() const { return m_failReason; }
+    // The reason in words ("" when there is none to tell).
+    CString GetFailReasonText() const;
 
 private:
     enum class State { Idle, WaitChunk, WaitPoll, PollPause, Ended };
@@ -127,6 +171,8 @@ private:
     void Send(int opcode);
     // -1 still waiting, 0 answered, 1 timed out.
     int WaitOutcome() const;
+    // Why the try that just timed out failed.
+    UpgradeFailReason TryFailReason() const;
     void OnChunkWaitOver(int outcome);
     void OnPollWaitOver(int outcome);
     void End(int status);
@@ -146,6 +192,7 @@ private:
     int m_nTries = 0;
     int m_nAnsweredPolls = 0;
     bool m_bRefused = false;
+    UpgradeFailReason m_failReason = UpgradeFailReason::None;
     int64_t m_nWaitStartMs = 0;
     int64_t m_nPauseUntilMs = 0;
     BYTE m_chunk[CHUNK_HEADER_SIZE + CHUNK_DATA_SIZE] = {};
@@ -159,6 +206,7 @@ struct UpgradeProgressUpdate {
     bool final = false;   // the run has ended: box, Result, pictures and OK follow
     CString boxText;      // empty: no message box
     CString boxCaption;
+    CString reason;       // why it failed and what to do; empty when there is none to tell
     int result = 0;
 };
 

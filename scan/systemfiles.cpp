@@ -234,6 +234,13 @@ void CSystemFiles::ApplyVideoWallLayouts()
     CSDevice* switcher = m_session.m_scan.GetSwitcher(1);
     if (!switcher || m_session.m_scan.m_pSelectedController != switcher)
         return;
+    // The layouts go through the guarded route, which drops every command of
+    // a switcher with no live link: the user is told instead.
+    bool anyWall = false;
+    for (const auto& wall : switcher->VideoWalls)
+        anyWall = anyWall || wall;
+    if (!anyWall || !switcher->Link().CommandRouteReadyOrTell(CDeviceLink::LinkWrite::VideoWallLayout))
+        return;
     for (const auto& wall : switcher->VideoWalls)
         if (wall)
             CSwitcherTables(*switcher).ApplyVideoWallLayout(wall.get());

@@ -266,7 +266,8 @@ bool CControllerView::OnToolbarCommand(UINT id)
         CDragDropTreeCtrl* tree = Tree();
         CSDevice* system = System();
         HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr;
-        if (system && item && tree->GetItemImage(item) == IMAGE_VIDEO_WALL)
+        if (system && item && tree->GetItemImage(item) == IMAGE_VIDEO_WALL &&
+            system->Link().CommandRouteReadyOrTell(CDeviceLink::LinkWrite::VideoWallLayout))
             CSwitcherTables(*system).ApplyVideoWallLayout(reinterpret_cast<VideoWallInfo*>(tree->GetItemData(item)));
         break;
     }

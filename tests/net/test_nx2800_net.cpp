@@ -30,10 +30,12 @@
 #include "dialogs/rxupgradedialog.h"
 #include "dialogs/scanprogressdlg.h"
 #include "dialogs/txupgradedialog.h"
+#include "dialogs/upgradedialog.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
+#include "scan/firmwareupload.h"
 #include "scan/scancontext.h"
 #include "tests/support/framescan.h"
 #include "tests/support/mouseevents.h"
@@ -307,7 +309,8 @@ TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
 
 // "Update Firmware" before a file was chosen says which file to choose; an
 // upload to a receiver that no longer answers ends as failed in the dialog,
-// and the status log keeps the outcome after the dialog has closed.
+// the box says why (the unit refused the connection), and the status log
+// keeps the outcome and its reason after the dialog has closed.
 TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatusLog)
 {
     SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
@@ -347,8 +350,88 @@ TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatu
     });
     rxPanel->OnUpdateFirmware(0);
     ASSERT_EQ(prompts.Prompts().size(), 3u);
-    EXPECT_EQ(prompts.Prompts()[2].text, u"Firmware Upload Is Failed!");
-    const QString line = platform::qt::ToQString(device + u" - Firmware Upload Is Failed.");
+    const CString reason = UpgradeFailReasonText(UpgradeFailReason::Refused, false);
+    EXPECT_EQ(prompts.Prompts()[2].text, u"Firmware Upload Is Failed!\n" + reason);
+    const QString line = platform::qt::ToQString(device + u" - Firmware Upload Is Failed. " + reason);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return frame->StatusView().Edit()->toPlainText().contains(line); }))
         << frame->StatusView().Edit()->toPlainText().toStdString();
+}
+
+// A receiver that takes the connection but never answers a chunk: the upload
+// ends after its tries with the reason in the box and the status log. A
+// second upload is stopped while its first chunk waits: it ends at once,
+// nothing of it is left queued or timed, and the unit gets no further try.
+TEST_F(Nx2800Net, AnUploadTheUnitDoesNotTakeSaysWhyAndStopEndsTheWait)
+{
+    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
+                          "--console", "off", "--record", rxLog, "--chunks", "ignore"});
+    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
+                          "--console", "off", "--record", txLog});
+    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ScanAndShow();
+    ScannedRxRecord& rxRecord = frame->Session().m_scan.m_rxRecords[0];
+    Select("RX-Lobby");
+    auto* rxPanel = ShownPanel<CTaskNX2800RXProperties>(CDialogProperties::PANEL_NX2800RX);
+    ASSERT_NE(rxPanel, nullptr);
+    const std::string firmware = dir.path().toStdString() + "/RX_2.0.6.pkg";
+    std::ofstream(firmware, std::ios::binary) << std::string(20000, '\x5A');
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(firmware)));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        rxPanel->OnBrowseFirmware(0);
+    }
+    auto chunks = [&] {
+        size_t n = 0;
+        for (const std::string& line : Applied(rxLog))
+            n += line.rfind("chunk ", 0) == 0;
+        return n;
+    };
+    const CString device = rxRecord.Name + u" (" + rxRecord.IpAddr + u")";
+    const CString reason = UpgradeFailReasonText(UpgradeFailReason::NoAnswer, false);
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_RX_UPGRADE, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.IsItemEnabled(IDC_UPGRADE_STOP));
+            prompts.Answer(IDOK);  // the failure's box
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_UPGRADE_OK); }, 120000));
+            EXPECT_EQ(d.GetItemText(IDC_RX_UPGRADE_STATUS), u"Firmware Upload Is Failed.");
+            EXPECT_FALSE(d.IsItemEnabled(IDC_UPGRADE_STOP));
+            EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+        });
+        rxPanel->OnUpdateFirmware(0);
+        ASSERT_EQ(prompts.Prompts().size(), 2u);
+        EXPECT_EQ(prompts.Prompts()[1].text, u"Firmware Upload Is Failed!\n" + reason);
+    }
+    // The unit got every try of the first chunk and nothing after it.
+    EXPECT_EQ(chunks(), 6u);
+    const QString line = platform::qt::ToQString(device + u" - Firmware Upload Is Failed. " + reason);
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return frame->StatusView().Edit()->toPlainText().contains(line); }))
+        << frame->StatusView().Edit()->toPlainText().toStdString();
+
+    // Stopped while the first chunk waits for its answer.
+    CAvoipCommandQueue& queue = frame->Session().m_cmdQueue;
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_RX_UPGRADE, [&](platform::ModalDialog& d) {
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return chunks() == 7u && queue.m_nReplyTimerFlag == 1; }, 60000));
+            prompts.Answer(IDYES);
+            EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_STOP));
+            EXPECT_EQ(d.GetItemText(IDC_RX_UPGRADE_STATUS), u"Firmware Upload Is Stopped.");
+            EXPECT_TRUE(d.IsItemEnabled(IDC_UPGRADE_OK));
+            EXPECT_EQ(queue.m_nReplyTimerFlag, 0);
+            EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+        });
+        rxPanel->OnUpdateFirmware(0);
+        ASSERT_EQ(prompts.Prompts().size(), 2u);  // the dialog and the question
+    }
+    // A group ID set after the stop reaches the unit behind whatever was
+    // queued before it: no further try of the chunk came first.
+    ASSERT_TRUE(queue.QueueIpCommand(rxRecord.IpAddr, 5, u"7", CString(), u"RX"));
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !Applied(rxLog).empty() && Applied(rxLog).back() == "group=7"; }, 60000));
+    EXPECT_EQ(chunks(), 7u);
+    const QString stopped = platform::qt::ToQString(device + u" - Firmware Upload Is Stopped.");
+    EXPECT_TRUE(frame->StatusView().Edit()->toPlainText().contains(stopped));
 }

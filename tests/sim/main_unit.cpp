@@ -35,6 +35,8 @@
 //                         address only after the reboot, as the units take it when they restart);
 //                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N";
 //                         a console preview request "SPCE%04dPRV" as "preview NNNN"
+//     --chunks ignore     firmware chunks (37) are recorded but never answered: a unit
+//                         that does not take an upload
 //     --tx-device-ip A    the encoder a decoder reports showing (default 0.0.0.0)
 //     --video-ip A        with --status-form unit: the status answer also reports the
 //                         unit's video network (its preview pictures come from there)
@@ -99,6 +101,7 @@ struct Options {
     bool telnetIac = false;
     std::string requireWord;
     bool silent = false;
+    bool ignoreChunks = false;
     std::string ready;
     std::string record;
     // What the set commands changed.
@@ -439,6 +442,8 @@ void HandleCommand(const IptvPacket& cmd, bool viaTcp, int udp9002)
     if (g.silent || g.avoip == "off" || cmd.senderIp == g.claimIp)
         return;
     ApplySet(cmd);
+    if (g.ignoreChunks && cmd.code == 37)
+        return;
     Bytes reply = ReplyTo(cmd);
     if (!viaTcp || g.tcpReply == "udp")
         SendUdpReply(udp9002, cmd.senderIp, viaTcp ? 9002 : cmd.senderPort, reply);
@@ -690,6 +695,11 @@ void ParseArgs(int argc, char** argv)
                 g.mac[k] = uint8_t(m[k]);
         } else if (a == "--tcp-reply") {
             g.tcpReply = next();
+        } else if (a == "--chunks") {
+            const std::string how = next();
+            if (how != "ignore")
+                Usage();
+            g.ignoreChunks = true;
         } else if (a == "--console") {
             g.console = next();
         } else if (a == "--console-model") {

@@ -63,6 +63,7 @@ public:
         return s;
     }
     void EndTcpSend(bool ok) { held = ok ? comm::TcpSendState::Sent : comm::TcpSendState::Failed; }
+    comm::TcpSendFault GetTcpSendFault() const override { return tcpFault; }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), false, localAddress});
@@ -73,6 +74,7 @@ public:
     std::string localAddress;
     int opens = 0;
     bool tcpResult = true;
+    comm::TcpSendFault tcpFault = comm::TcpSendFault::None;  // of a send that failed
     bool holdTcp = false;
     comm::TcpSendState held = comm::TcpSendState::Idle;
     std::vector<Sent> sent;

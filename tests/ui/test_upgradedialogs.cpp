@@ -60,6 +60,8 @@ public:
     void SetUpgradeReplyCode(int code) override { m_nReplyCode = code; }
     int GetUpgradeStatus() const override { return m_nStatus; }
     void SetUpgradeStatus(int status) override { m_nStatus = status; }
+    UpgradeSendResult GetUpgradeSendResult() const override { return sendResult; }
+    void CancelUpgradeCommands(const CString& targetIp) override { cancelled.push_back(targetIp); }
     void SaveLogToFile() override { ++saved; }
     void LogTimed(const CString& text) override { logged.push_back(text); }
 
@@ -75,6 +77,8 @@ public:
     std::vector<std::vector<BYTE>> chunks;
     int saved = 0;
     std::vector<CString> logged;  // the status log's lines
+    UpgradeSendResult sendResult = UpgradeSendResult::Sent;
+    std::vector<CString> cancelled;  // the targets whose queued commands were dropped
 
 private:
     QObject m_object;
@@ -259,6 +263,82 @@ TEST_F(TxUpgradeDialog, EncoderFirmwareRefusedByTheUnitEndsWithItsBox)
     EXPECT_EQ(frame.chunks[0][0], 2);
     // The outcome stays in the status log.
     EXPECT_EQ(frame.logged, std::vector<CString>{u"Rack TX (192.168.001.021) - Invalid Firmware Type.\r\n"});
+}
+
+// A unit that takes no chunk: "Stop" ends the wait long before the six
+// time-outs would. Asked first, a No lets the upload go on; a Yes ends it at
+// once, drops what is queued for the unit and leaves "OK" to close.
+TEST_F(TxUpgradeDialog, StopEndsAnUploadTheUnitDoesNotAnswer)
+{
+    zvtest::TempFolder dir;
+    const CString path = dir.File(u"main.bin");
+    ASSERT_TRUE(platform::WriteWholeFile(path, Firmware(20000)));
+    AnsweringFrame frame;
+    frame.answer = [](const IpCommandRequest&) { return std::optional<int>(); };
+    frame.timeoutMs = 3'600'000;  // far longer than the test waits
+    CTxUpgradeDialog dlg;
+    dlg.Frame = &frame;
+    dlg.TargetIp = u"192.168.1.20";
+    dlg.DeviceText = u"Rack TX (192.168.1.20)";
+    dlg.MainFirmwarePath = path;
+    dlg.SendMain = 1;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_TX_UPGRADE, [&](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.IsItemVisible(IDC_UPGRADE_STOP));
+        EXPECT_TRUE(d.IsItemEnabled(IDC_UPGRADE_STOP));
+        EXPECT_FALSE(d.IsItemEnabled(IDC_UPGRADE_OK));
+        ASSERT_TRUE(zvtest::PumpUntil(
+            [&] { return d.GetItemText(IDC_TX_UPGRADE_STATUS) == u"Uploading - (0 Byte from 20000)"; }));
+        prompts.Answer(IDNO);
+        EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_STOP));
+        EXPECT_TRUE(dlg.IsWorking());
+        EXPECT_TRUE(frame.cancelled.empty());
+        prompts.Answer(IDYES);
+        EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_STOP));
+        EXPECT_FALSE(dlg.IsWorking());
+        EXPECT_EQ(d.GetItemText(IDC_TX_UPGRADE_STATUS), u"Firmware Upload Is Stopped.");
+        EXPECT_EQ(VisiblePicture(dlg), IDC_UPGRADE_FAIL_PICTURE);
+        EXPECT_FALSE(d.IsItemEnabled(IDC_UPGRADE_STOP));
+        EXPECT_TRUE(d.IsItemEnabled(IDC_UPGRADE_OK));
+        EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(prompts.Prompts().size(), 3u);  // the dialog and the two questions; no box for the stop
+    EXPECT_EQ(prompts.Prompts()[1].text, u"Stop the firmware upload to Rack TX (192.168.1.20)?");
+    EXPECT_EQ(prompts.Prompts()[1].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(frame.Count(37), 1);
+    EXPECT_EQ(frame.cancelled, std::vector<CString>{u"192.168.1.20"});
+    EXPECT_EQ(frame.logged, std::vector<CString>{u"Rack TX (192.168.1.20) - Firmware Upload Is Stopped.\r\n"});
+}
+
+// A unit that refused every try: the box and the status log say why.
+TEST_F(RxUpgradeDialog, AFailedUploadTellsWhyInItsBoxAndTheStatusLog)
+{
+    zvtest::TempFolder dir;
+    const CString path = dir.File(u"rx.bin");
+    ASSERT_TRUE(platform::WriteWholeFile(path, Firmware(100)));
+    AnsweringFrame frame;
+    frame.answer = [](const IpCommandRequest&) { return std::optional<int>(); };
+    frame.timeoutMs = 5;
+    frame.sendResult = UpgradeSendResult::Refused;
+    CRxUpgradeDialog dlg;
+    dlg.Frame = &frame;
+    dlg.TargetIp = u"192.168.1.30";
+    dlg.DeviceText = u"RX (192.168.1.30)";
+    dlg.FirmwarePath = path;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_RX_UPGRADE, [&](platform::ModalDialog& d) {
+        prompts.Answer(IDOK);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_UPGRADE_OK); }));
+        EXPECT_EQ(d.GetItemText(IDC_RX_UPGRADE_STATUS), u"Firmware Upload Is Failed.");
+        EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    const CString reason = UpgradeFailReasonText(UpgradeFailReason::Refused, false);
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[1].text, u"Firmware Upload Is Failed!\n" + reason);
+    EXPECT_EQ(frame.logged, std::vector<CString>{u"RX (192.168.1.30) - Firmware Upload Is Failed. " + reason + u"\r\n"});
+    EXPECT_EQ(frame.Count(37), 6);
 }
 
 TEST_F(TxUpgradeDialog, WithoutAFileToSendItClosesAsCancelled)

@@ -62,6 +62,8 @@ public:
     void SetUpgradeReplyCode(int code) override { m_nReplyCode = code; }
     int GetUpgradeStatus() const override { return m_nStatus; }
     void SetUpgradeStatus(int status) override { m_nStatus = status; }
+    UpgradeSendResult GetUpgradeSendResult() const override { return sendResult; }
+    void CancelUpgradeCommands(const CString& targetIp) override { cancelled.push_back(targetIp); }
     void SaveLogToFile() override {}
     void LogTimed(const CString&) override {}  // the dialogs log, not the engine
 
@@ -100,6 +102,8 @@ public:
 
     std::vector<Sent> sent;
     int refused = 0;
+    UpgradeSendResult sendResult = UpgradeSendResult::Sent;
+    std::vector<CString> cancelled;
 
 private:
     struct Pending {
@@ -250,7 +254,10 @@ TEST_F(FirmwareUpload, ASilentUnitGetsEachTrySixTimesThenTheUploadFails)
     EXPECT_EQ(upload.GetUploadStatus(), UPGRADE_UPLOAD_FAILED);
     const UpgradeProgressUpdate u = FinalUpdate();
     EXPECT_EQ(u.text, u"Firmware Upload Is Failed.");
-    EXPECT_EQ(u.boxText, u"Firmware Upload Is Failed!");
+    // The box says why under the status: the unit took every try and never answered.
+    EXPECT_EQ(upload.GetFailReason(), UpgradeFailReason::NoAnswer);
+    EXPECT_FALSE(u.reason.IsEmpty());
+    EXPECT_EQ(u.boxText, u"Firmware Upload Is Failed!\n" + u.reason);
     EXPECT_EQ(u.boxCaption, u"Upgrade Result");
     EXPECT_EQ(u.result, 0);
     // Nothing more goes out once the run has ended.
@@ -287,8 +294,106 @@ TEST_F(FirmwareUpload, UnansweredStatePollsEndAsNoResponse)
     EXPECT_EQ(upload.GetUploadStatus(), UPGRADE_NO_RESPONSE);
     const UpgradeProgressUpdate u = FinalUpdate();
     EXPECT_EQ(u.text, u"No Response From Target System.");
-    EXPECT_EQ(u.boxText, u"No Response From Target System!");
+    EXPECT_EQ(upload.GetFailReason(), UpgradeFailReason::NoAnswer);
+    EXPECT_EQ(u.boxText, u"No Response From Target System!\n" + u.reason);
+    EXPECT_NE(u.reason, UpgradeFailReasonText(UpgradeFailReason::NoAnswer, false));  // a poll's own words
     EXPECT_EQ(u.boxCaption, u"Upgrade Result");
+}
+
+// The reason a failed upload tells is what became of its last try: the
+// queue's refusal, the send's fault, or a unit that took it and was silent.
+TEST_F(FirmwareUpload, AFailedUploadSaysWhyItsLastTryFailed)
+{
+    struct Case {
+        UpgradeSendResult send;
+        bool queueRefuses;
+        UpgradeFailReason reason;
+        const char16_t* words;  // a part of the reason's text
+    };
+    const Case cases[] = {
+        {UpgradeSendResult::Sent, false, UpgradeFailReason::NoAnswer, u"did not answer"},
+        {UpgradeSendResult::Refused, false, UpgradeFailReason::Refused, u"refused the connection"},
+        {UpgradeSendResult::NoConnection, false, UpgradeFailReason::NoConnection, u"could not be reached"},
+        {UpgradeSendResult::Broken, false, UpgradeFailReason::Broken, u"closed before"},
+        {UpgradeSendResult::BadAddress, false, UpgradeFailReason::BadAddress, u"IP address"},
+        {UpgradeSendResult::Unsent, false, UpgradeFailReason::NotSent, u"was not sent"},
+        {UpgradeSendResult::Sent, true, UpgradeFailReason::NotQueued, u"could not be queued"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        platform::TestClock caseClock;
+        ScriptedUnit caseUnit(caseClock);
+        caseUnit.answer = [](const ScriptedUnit::Sent&, size_t) { return std::optional<int>(); };
+        caseUnit.sendResult = c.send;
+        caseUnit.refuse = [&c](const IpCommandRequest&) { return c.queueRefuses; };
+        CFirmwareUpload run(caseUnit, caseClock);
+        ASSERT_TRUE(run.StartWithData(u"192.168.1.20", Pattern(100), UPGRADE_MODE_MAIN));
+        for (int i = 0; i < 10000 && !run.HasEnded(); ++i) {
+            caseClock.Advance(10);
+            caseUnit.Deliver();
+            run.Step();
+        }
+        ASSERT_EQ(run.GetUploadStatus(), UPGRADE_UPLOAD_FAILED);
+        EXPECT_EQ(run.GetFailReason(), c.reason);
+        CUpgradeProgress progress(9);
+        const UpgradeProgressUpdate u = progress.Update(run);
+        EXPECT_EQ(u.text, u"Firmware Upload Is Failed.");
+        EXPECT_NE(u.reason.Find(c.words), -1) << u.reason.ToUtf8();
+        EXPECT_NE(u.reason.Find(u"then try again"), -1) << u.reason.ToUtf8();
+        EXPECT_EQ(u.boxText, u"Firmware Upload Is Failed!\n" + u.reason);
+    }
+    // A run that ended otherwise tells no reason.
+    AnswerStates({2});
+    ASSERT_TRUE(upload.StartWithData(u"192.168.1.20", Pattern(100), UPGRADE_MODE_MAIN));
+    RunToEnd();
+    EXPECT_TRUE(FinalUpdate().reason.IsEmpty());
+}
+
+// Stop ends the run at once, whether chunks still go or the state is polled:
+// nothing more is sent and the unit's queued commands are dropped.
+TEST_F(FirmwareUpload, StopEndsTheRunAndSendsNothingMore)
+{
+    unit.answer = [](const ScriptedUnit::Sent&, size_t) { return std::optional<int>(); };
+    ASSERT_TRUE(upload.StartWithData(u"192.168.1.20", Pattern(20000), UPGRADE_MODE_MAIN));
+    clock.Advance(REPLY_TIMEOUT_MS / 2);
+    upload.Step();
+    ASSERT_TRUE(upload.IsRunning());
+    upload.Stop();
+    EXPECT_TRUE(upload.HasEnded());
+    EXPECT_EQ(upload.GetUploadStatus(), UPGRADE_STOPPED);
+    EXPECT_EQ(unit.cancelled, std::vector<CString>{u"192.168.1.20"});
+    UpgradeProgressUpdate u = FinalUpdate();
+    EXPECT_TRUE(u.final);
+    EXPECT_EQ(u.text, u"Firmware Upload Is Stopped.");
+    EXPECT_TRUE(u.boxText.IsEmpty());  // the user asked for it
+    EXPECT_TRUE(u.reason.IsEmpty());
+    EXPECT_EQ(u.result, 0);
+    clock.Advance(REPLY_TIMEOUT_MS * 7);
+    unit.Deliver();
+    upload.Step();
+    upload.Stop();  // once ended, nothing
+    EXPECT_EQ(unit.sent.size(), 1u);
+    EXPECT_EQ(unit.cancelled.size(), 1u);
+
+    // Stopped while the state is polled: the file went whole.
+    platform::TestClock clock2;
+    ScriptedUnit unit2(clock2);
+    unit2.answer = [](const ScriptedUnit::Sent& s, size_t) { return std::optional<int>(s.opcode == 37 ? 0 : 1); };
+    CFirmwareUpload run(unit2, clock2);
+    ASSERT_TRUE(run.StartWithData(u"192.168.1.20", Pattern(100), UPGRADE_MODE_MAIN));
+    while (unit2.Count(39) < 2) {
+        clock2.Advance(10);
+        unit2.Deliver();
+        run.Step();
+    }
+    run.Stop();
+    EXPECT_EQ(run.GetUploadStatus(), UPGRADE_STOPPED_UPLOADED);
+    CUpgradeProgress progress(9);
+    EXPECT_EQ(progress.Update(run).text, u"Firmware is Uploaded, Waiting Is Stopped.");
+    clock2.Advance(1000);
+    unit2.Deliver();
+    run.Step();
+    EXPECT_EQ(unit2.Count(39), 2);
 }
 
 TEST_F(FirmwareUpload, AUnitThatStaysBusyIsPolledThirtyFourTimesThenNotFinalized)
@@ -587,6 +692,66 @@ TEST_F(FirmwareUploadThroughQueue, TheQueuesTimeOutEndsEachWaitAndSixEndTheUploa
     EXPECT_EQ(upload.GetUploadStatus(), UPGRADE_UPLOAD_FAILED);
     EXPECT_EQ(packets.size(), 6u);
     EXPECT_GE(clock.NowMs() - start, 6 * REPLY_TIMEOUT_MS);
+}
+
+// The send's fault reaches the reason: every send of every try (the first and
+// the queue's second) fails with the fault, or goes out to a silent unit.
+TEST_F(FirmwareUploadThroughQueue, AFailedUploadSaysWhatBecameOfItsLastSend)
+{
+    struct Case {
+        bool sent;
+        comm::TcpSendFault fault;
+        UpgradeFailReason reason;
+    };
+    const Case cases[] = {
+        {false, comm::TcpSendFault::Refused, UpgradeFailReason::Refused},
+        {false, comm::TcpSendFault::NoConnection, UpgradeFailReason::NoConnection},
+        {false, comm::TcpSendFault::Broken, UpgradeFailReason::Broken},
+        {true, comm::TcpSendFault::None, UpgradeFailReason::NoAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        port.tcpResult = c.sent;
+        port.tcpFault = c.fault;
+        CFirmwareUpload run(sink, clock);
+        ASSERT_TRUE(run.StartWithData(u"192.168.1.20", Pattern(100), UPGRADE_MODE_MAIN));
+        const int64_t end = clock.NowMs() + 600'000;
+        while (!run.HasEnded() && clock.NowMs() < end) {
+            timers.Advance(10);
+            run.Step();
+        }
+        ASSERT_EQ(run.GetUploadStatus(), UPGRADE_UPLOAD_FAILED);
+        EXPECT_EQ(run.GetFailReason(), c.reason);
+    }
+}
+
+TEST_F(FirmwareUploadThroughQueue, AStoppedUploadLeavesNothingQueuedAndNoTimeOutRunning)
+{
+    ASSERT_TRUE(upload.StartWithData(u"192.168.1.20", Pattern(20000), UPGRADE_MODE_MAIN));
+    // The chunk goes out and waits for its answer.
+    while (port.sent.empty())
+        timers.Advance(10);
+    ASSERT_TRUE(timers.IsTimerRunning(TIMER_KEY_REPLY_TIMEOUT));
+    // A read of another unit, and one more chunk for this one behind it.
+    IpCommandRequest other;
+    other.Address = u"192.168.1.30";
+    other.Opcode = 31;
+    ASSERT_TRUE(queue.QueueIpCommand(other));
+    IpCommandRequest again;
+    again.Address = u"192.168.1.20";
+    again.Opcode = 37;
+    ASSERT_TRUE(queue.QueueIpCommand(again));
+    upload.Stop();
+    EXPECT_EQ(upload.GetUploadStatus(), UPGRADE_STOPPED);
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_REPLY_TIMEOUT));
+    const size_t before = port.sent.size();
+    for (int i = 0; i < 2000; ++i) {
+        timers.Advance(10);
+        upload.Step();
+    }
+    // Only the other unit's read went out.
+    ASSERT_EQ(port.sent.size(), before + 1);
+    EXPECT_EQ(port.sent.back().address, "192.168.1.30");
 }
 
 TEST_F(FirmwareUploadThroughQueue, AChunkRefusedByTheUnitStopsTheUpload)

@@ -211,6 +211,27 @@ TEST_F(OneShotSend, UnusableTargetsFailAtOnceWithoutTouchingTheNetwork)
     EXPECT_EQ(port.PollTcpSend(), comm::TcpSendState::Idle);
 }
 
+// Each failed send says why: the reason a failed firmware upload tells.
+TEST_F(OneShotSend, AFailedSendSaysWhyItFailed)
+{
+    Listener peer;
+    EXPECT_EQ(port.StartTcpSend(Loopback(), zvtest::RefusedLoopbackPort(), bytes, 5), comm::TcpSendState::Failed);
+    EXPECT_EQ(port.GetTcpSendFault(), comm::TcpSendFault::Refused);
+    for (const char16_t* target : {u"", u"0.0.0.0", u"localhost"}) {
+        EXPECT_EQ(port.StartTcpSend(target, peer.Port(), bytes, 5), comm::TcpSendState::Failed) << CString(target);
+        EXPECT_EQ(port.GetTcpSendFault(), comm::TcpSendFault::BadAddress) << CString(target);
+    }
+    BlackHole hole;
+    EXPECT_EQ(port.StartTcpSend(Loopback(), hole.Port(), bytes, 5), comm::TcpSendState::Pending);
+    EXPECT_EQ(port.GetTcpSendFault(), comm::TcpSendFault::None);
+    clock.Advance(1000);
+    EXPECT_EQ(port.PollTcpSend(), comm::TcpSendState::Failed);
+    EXPECT_EQ(port.GetTcpSendFault(), comm::TcpSendFault::NoConnection);
+    // A send that went out leaves no fault behind.
+    EXPECT_EQ(port.StartTcpSend(Loopback(), peer.Port(), bytes, 5), comm::TcpSendState::Sent);
+    EXPECT_EQ(port.GetTcpSendFault(), comm::TcpSendFault::None);
+}
+
 TEST(TcpConnectAttempt, ZeroAndBroadcastAddressesAreRefusedBeforeAnySocket)
 {
     for (uint32_t address : {0u, 0xFFFFFFFFu}) {
