@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "device/switcherpresets.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -260,5 +262,66 @@ TEST(TemplateScrollSliders, TheKnobSitsOnItsTrackAtEitherEnd)
             EXPECT_TRUE(place.onTrack()) << what << ": " << PlaceText(place);
             EXPECT_DOUBLE_EQ(place.along(), 1.0) << what << ": " << PlaceText(place);
         }
+    }
+}
+
+// The wheel over a list that a scroll slider drives moves the slider a line a
+// notch (the presets' slider a step of its 0 to 100) and the lists follow as
+// for a drag of the knob, the lists that scroll with that one too.
+TEST(ListWheelThroughSliders, EachListMovesWithItsScrollSlider)
+{
+    struct Case {
+        int type, spec;
+        const char16_t* subPage;
+        const char16_t* list;
+        const char16_t* slider;
+        int notches;
+        const char* sliderValue;
+        std::vector<std::pair<const char16_t*, const char*>> lines;  // each list's first line after
+    };
+    const Case cases[] = {
+        // 30 presets: a step of 100 / 20.
+        {5, 0, u"Presets_Page", u"Presets_List", u"Presets_Slider", -2, "90", {{u"Presets_List", "3"}}},
+        // 64 inputs, 32 lines of which 6 show.
+        {44, 0, u"Switcher_Page", u"Inputs_List", u"Inputs_Slider", -3, "23", {{u"Inputs_List", "4"}}},
+        // The monitoring tiles: the two-a-line lists and, at half, the four-a-line ones.
+        {44, 1, u"Switcher_Page", u"Inputs_ListB", u"Inputs_Slider", -4, "26",
+         {{u"Inputs_ListB", "5"}, {u"Inputs_ListD", "5"}, {u"Inputs_ListC", "2"}, {u"Inputs_ListE", "2"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "type " + std::to_string(c.type) + " spec " + std::to_string(c.spec) + " " +
+                                 CString(c.list).ToUtf8();
+        CSDevice device;
+        device.DeviceType = c.type;
+        device.SpecControl = c.spec;
+        device.ModelName = u"ZV-Model";
+        FillRows(device, 64, 8);
+        for (int n = 1; n <= 30; ++n) {
+            device.Presets.push_back(std::make_unique<Switcher_Preset>());
+            device.Presets.back()->Name = CString::Formatted(u"Preset %d", n);
+        }
+        CDeviceProject* project = zvtest::LoadDefaultGui(device);
+        ASSERT_NE(project, nullptr) << what;
+        device.SwitcherPresets().RefreshPresetsPage(true);
+        project->GoToPage(u"Main_Page", c.subPage, u"");
+        CElement* list = project->FindElement(c.list, u"Main_Page", c.subPage, u"");
+        ASSERT_NE(list, nullptr) << what;
+        // The monitoring page shows one view of its tiles at a time: the list's.
+        project->SetElementProperty(0, u"Main_Page", c.subPage, u"", u"Muti_Display1_List", u"value", u"3");
+        const CGuiRect b = list->GetRenderBounds();
+        EXPECT_TRUE(project->m_scene.PreviewWheel((b.left + b.right) / 2, (b.top + b.bottom) / 2, c.notches)) << what;
+        CElement* slider = project->FindElement(c.slider, u"Main_Page", c.subPage, u"");
+        ASSERT_NE(slider, nullptr) << what;
+        EXPECT_EQ(slider->GetProperty(u"value").ToUtf8().substr(0, std::string(c.sliderValue).size() + 1),
+                  std::string(c.sliderValue) + ".")
+            << what;
+        for (const auto& [name, line] : c.lines) {
+            CElement* shown = project->FindElement(name, u"Main_Page", c.subPage, u"");
+            ASSERT_NE(shown, nullptr) << what;
+            EXPECT_EQ(shown->GetProperty(u"value").ToUtf8(), line) << what << " " << CString(name).ToUtf8();
+        }
+        EXPECT_TRUE(std::none_of(GuiEvents(device).begin(), GuiEvents(device).end(),
+                                 [](const CSDeviceGuiEvent& e) { return e.kind == CSDeviceGuiEvent::PRESS; }))
+            << what;
     }
 }
