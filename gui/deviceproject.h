@@ -162,6 +162,7 @@ public:
     void ReportButtonPressed(const CString& element) override;
     void ReportButtonReleased(const CString& element) override;
     void ReportSliderMoved(const CString& element, const CString& value) override;
+    bool ReportListWheel(const CString& element, int notches) override;
     void ReportImagePressed(const CString& element, int x, int y) override;
     void ReportImageMoved(const CString& element, int x, int y) override;
     void ReportImageReleased(const CString& element, int x, int y) override;

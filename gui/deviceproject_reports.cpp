@@ -44,6 +44,12 @@ void CDeviceProject::ReportSliderMoved(const CString& element, const CString& va
         m_pInput->OnGuiSliderChanged(element, value, this);
 }
 
+bool CDeviceProject::ReportListWheel(const CString& element, int notches)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    return m_pInput && m_pInput->OnGuiListWheel(element, notches, this);
+}
+
 void CDeviceProject::ReportImagePressed(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);

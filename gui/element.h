@@ -229,6 +229,9 @@ public:
     bool IsPreviewPressed(int x, int y, int reserved);
     bool PreviewRelease(int x, int y, int reserved);
     bool PreviewCancel();
+    // `notches` of the wheel over the element (positive: towards a list's
+    // first row); true when a list took them.
+    bool PreviewWheel(int notches);
     void OnTimer();
 
     // ---- Page name index ----

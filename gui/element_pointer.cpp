@@ -77,22 +77,27 @@ bool IsTouchImage(const CElement& e)
     return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageNode->TakesTouch();
 }
 
-// The list that holds a button and scrolls when dragged along its axis (a
-// "field" layout, horizontal or vertical); null when there is none.
+// A list that scrolls along its axis (a "field" layout, horizontal or vertical).
+bool ScrollsAlongAxis(const CElement& e)
+{
+    if (e.m_nKind != GUI_KIND_LIST || !e.m_pListBody)
+        return false;
+    const int row = e.m_pListNode->LayoutRow();
+    if (row < 0 || row >= kFirstFixedLayoutRow)
+        return false;
+    const int direction = ListLayoutOf(row).direction;
+    return direction == 0 || direction == 1;
+}
+
+// The list that holds a button and scrolls when dragged along its axis; null
+// when there is none.
 const CElement* ScrollingListOf(const CElement& e)
 {
     if (!e.m_pButtonBody)
         return nullptr;
-    for (const CElement* p = e.m_pParent; p; p = p->m_pParent) {
-        if (p->m_nKind != GUI_KIND_LIST || !p->m_pListBody)
-            continue;
-        const int row = p->m_pListNode->LayoutRow();
-        if (row < 0 || row >= kFirstFixedLayoutRow)
-            continue;
-        const int direction = ListLayoutOf(row).direction;
-        if (direction == 0 || direction == 1)
+    for (const CElement* p = e.m_pParent; p; p = p->m_pParent)
+        if (ScrollsAlongAxis(*p))
             return p;
-    }
     return nullptr;
 }
 
@@ -449,4 +454,22 @@ void CElement::OnTimer()
     }
     if (m_pCanvas)
         m_pCanvas->StopObjectTimer(this);
+}
+
+// The wheel over this element moves the nearest list at or above it that
+// scrolls along its axis: through the device's GUI when it drives the list by
+// a scroll slider (so the slider shows where the list is), else by the list's
+// own rows. Nothing is pressed. True when a list took the wheel.
+bool CElement::PreviewWheel(int notches)
+{
+    for (CElement* e = this; e; e = e->m_pParent) {
+        if (e->m_fRunVisible == 0.0)
+            return false;
+        if (!ScrollsAlongAxis(*e))
+            continue;
+        if (notches != 0 && !(e->m_pProject && e->m_pProject->ReportListWheel(e->m_strName, notches)))
+            e->m_pListNode->ScrollRows(-notches);
+        return true;
+    }
+    return false;
 }

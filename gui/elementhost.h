@@ -36,6 +36,8 @@ public:
     virtual void ReportImagePressed(const CString& element, int x, int y) = 0;
     virtual void ReportImageMoved(const CString& element, int x, int y) = 0;
     virtual void ReportImageReleased(const CString& element, int x, int y) = 0;
+    // True when the device's GUI moved the list for the wheel itself.
+    virtual bool ReportListWheel(const CString& element, int notches) = 0;
 
     // ---- page set, renames and changes ----
     virtual CPage* GetCurrentPage() const = 0;

@@ -162,6 +162,10 @@ public:
     bool PreviewMove(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewRelease(int x, int y, int reserved);
     bool PreviewCancel();
+    // The wheel at a page point: the front-most shown element there that lies
+    // in a scrolling list (or is one) passes the notches to that list. True
+    // when a list took them.
+    bool PreviewWheel(int x, int y, int notches);
     // The key-15 expiry of an element's timer (CElement::OnTimer), run as a
     // dispatch so that what its report deletes waits until it returns.
     void RunElementTimer(CElement* element) override;

@@ -1,7 +1,7 @@
 // What the render scene reads of its elements' bodies: a text body's
-// string (its font, colour and automatic size) and the touch image that
-// takes a press in the emulator. Apart from the scene itself, which knows an
-// element by its node only.
+// string (its font, colour and automatic size), the touch image that takes a
+// press in the emulator and the list that takes the wheel. Apart from the
+// scene itself, which knows an element by its node only.
 #include <cstdint>
 #include <memory>
 
@@ -87,4 +87,19 @@ bool ESScene::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
     if (!chosen || !chosen->m_pElement)
         return false;
     return chosen->m_pElement->PreviewPress(x, y, canvas, reserved);
+}
+
+bool ESScene::PreviewWheel(int x, int y, int notches)
+{
+    DispatchGuard guard(*this);
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
+        auto* o = static_cast<ESObject*>(m_depthOrder.GetItemData(item));
+        if (!o || !o->m_pElement || o->m_pElement->m_fRunVisible == 0.0 || !o->HitTest(x, y))
+            continue;
+        // The front-most element hit that lies in a list decides; the walk
+        // ends there, as the handlers it ran may have changed the scene.
+        if (o->m_pElement->PreviewWheel(notches))
+            return true;
+    }
+    return false;
 }

@@ -5,7 +5,8 @@
 // rectangle, and the fixed elements ("elements"), which stay in place above
 // the rows. The device side fills a list by inserting copies of a template
 // row and drives it through the named properties; in the emulator the list
-// is dragged with the pointer and glides to rest on a row boundary.
+// is dragged with the pointer and glides to rest on a row boundary, or moves
+// a row a notch of the wheel.
 #pragma once
 
 #include <vector>
@@ -53,6 +54,7 @@ public:
     bool PreviewEndDrag(int x, int y) override;
     // One glide step; true while the list must keep moving.
     bool OnTimer() override;
+    bool ScrollRows(int rows) override;
 
     // ---- list body ----
     // Every field back to its new-body value; fixed elements and rows are deleted.

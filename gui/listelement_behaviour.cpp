@@ -2,6 +2,7 @@
 // drives a list, and the drag, release and glide of the list in the emulator.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
@@ -227,6 +228,41 @@ bool CListElement::OnTimer()
         return true;
     m_ptDragAnchor = GUI_NO_POINT;
     return false;
+}
+
+bool CListElement::ScrollRows(int rows)
+{
+    if (!m_pElement || m_nDirection == 2 || rows == 0)
+        return false;
+    std::vector<int> shown;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        if (IsShown(m_rows[i]))
+            shown.push_back(i);
+    if (shown.empty())
+        return false;
+    // The shown row at the content position, and the first row from which
+    // the rest of the content fits in the list (the last the wheel goes to).
+    const int p = -Along(m_ptScroll);
+    const int extent = m_nDirection == 1 ? m_pElement->m_rectRun.Height() : m_pElement->m_rectRun.Width();
+    const int fits = ContentLength() - extent;
+    int at = 0;
+    int last = static_cast<int>(shown.size()) - 1;
+    for (int k = static_cast<int>(shown.size()) - 1; k >= 0; --k) {
+        if (RowStart(shown[k]) <= p && at == 0)
+            at = k;
+        if (RowStart(shown[k]) >= fits)
+            last = k;
+    }
+    // A list dragged past that row does not jump back on a turn towards its end.
+    const int target = std::clamp(at + rows, 0, std::max(last, at));
+    const int start = RowStart(shown[target]);
+    if (start == p)
+        return false;
+    const int previous = m_nCurrentValue;
+    m_nCurrentValue = shown[target] + 1;
+    SetScroll(AlongPoint(-start));
+    NotifySelection(previous);
+    return true;
 }
 
 // ---- named properties ----

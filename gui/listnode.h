@@ -22,6 +22,10 @@ public:
     virtual bool OnTimer() = 0;
     // True when the refresh mark (set by the list's property setter) was set; clears it.
     virtual bool TakeRefreshMark() = 0;
+    // The wheel: the first row moves by `rows` shown rows (positive: towards
+    // the end), no further than the row from which the rest fills the list.
+    // True when it moved.
+    virtual bool ScrollRows(int rows) = 0;
 
 protected:
     ~CListNode() = default;

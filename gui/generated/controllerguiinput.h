@@ -22,6 +22,7 @@ public:
     void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project) override;
     void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project) override;
     void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project) override;
+    bool OnGuiListWheel(const CString& name, int notches, CDeviceProject* project) override;
 
     // Routes input n to output m: type 45 sets the decoder's group ID over
     // the AV-over-IP command queue, the others send "SPO%02dSI%02d\r\n".

@@ -1,7 +1,9 @@
 // Slider moves of the generated GUI: list scrolling, and the audio sliders
 // that store a value in the device and send it (to the device, to an
-// AV-over-IP unit over the frame's link, or through the control box).
+// AV-over-IP unit over the frame's link, or through the control box). The
+// wheel over a scrolled list moves the list's scroll slider.
 #include <algorithm>
+#include <cmath>
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
@@ -10,6 +12,7 @@
 #include "device/guifields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/deviceproject.h"
+#include "gui/element.h"
 #include "gui/generated/controllergui.h"
 #include "gui/generated/controllerguiinput.h"
 #include "gui/generated/guirefresh_internal.h"
@@ -57,6 +60,50 @@ const AudioSlider kAudioSliders[] = {
     {u"Treble_Slider", 24, &IODeviceInfo::Treble, &CSDevice::Sw_Treble, u"AH"},
     {u"Volume_Slider", 99, &IODeviceInfo::Volume, &CSDevice::Sw_Volume, u"AV"},
 };
+
+// The scroll slider that moves a list of the GUI, on its sub-page of
+// "Main_Page"; no slider: the list has none on this device's GUI.
+struct ListScrollSlider {
+    const char16_t* slider = nullptr;
+    const char16_t* subPage = u"";
+};
+
+ListScrollSlider ScrollSliderOf(const CSDevice& d, const CString& list)
+{
+    auto is = [&list](const char16_t* name) { return CompareExact(list, name); };
+    if (is(u"Presets_List"))
+        return {u"Presets_Slider", u"Presets_Page"};
+    const int type = d.DeviceType;
+    if (type == 34 || type == 45 || (type == 32 && !guirefresh::IsPresentationBoxId(d))) {
+        if (is(u"Outputs_List"))
+            return {u"Outputs_Slider", u""};
+        if (is(u"Inputs_List"))
+            return {u"Inputs_Slider", u""};
+        return {};
+    }
+    if ((type != 43 && type != 44) || d.SpecControl == 2)
+        return {};
+    if (d.SpecControl == 1) {
+        if (is(u"Inputs_ListB") || is(u"Inputs_ListD"))
+            return {u"Inputs_Slider", u"Switcher_Page"};
+        if (is(u"Inputs_ListC") || is(u"Inputs_ListE"))
+            return {u"Inputs2_Slider", u"Switcher_Page"};
+        return {};
+    }
+    if (is(u"Outputs_List"))
+        return {u"Outputs_Slider", u"Switcher_Page"};
+    if (is(u"Inputs_List"))
+        return {u"Inputs_Slider", u"Switcher_Page"};
+    if (is(u"VW_Inputs_List"))
+        return {u"VW_Inputs_Slider", u"VideoWall_Page"};
+    return {};
+}
+
+double RealProperty(const CElement& e, const char16_t* name)
+{
+    double v = 0.0;
+    return FromString(v, ToStdString(e.GetProperty(name)), std::dec) && std::isfinite(v) ? v : 0.0;
+}
 
 const AudioSlider* FindAudioSlider(const CString& name)
 {
@@ -255,4 +302,40 @@ void CControllerGuiInput::OnGuiSliderChanged(const CString& name, const CString&
             d.Link().SendCommand(CString::Formatted(master ? u"_SPO01AV%02d\r" : u"_SPI01AV%02d\r", v));
         }
     }
+}
+
+bool CControllerGuiInput::OnGuiListWheel(const CString& name, int notches, CDeviceProject* project)
+{
+    if (!project)
+        return false;
+    const ListScrollSlider scroll = ScrollSliderOf(m_device, name);
+    if (!scroll.slider)
+        return false;
+    // A hidden slider means the list needs no scrolling: the list keeps the wheel.
+    CElement* slider = project->FindElement(scroll.slider, u"Main_Page", scroll.subPage, u"");
+    if (!slider || !slider->m_pSliderBody || slider->m_fRunVisible == 0.0)
+        return false;
+    // A line of the list is one step of the slider, the presets' step of
+    // their range; the slider's highest value shows the first line.
+    int perLine = 1;
+    if (CompareExact(name, u"Presets_List")) {
+        const int presets = static_cast<int>(m_device.Presets.size());
+        if (presets < 12)
+            return false;
+        perLine = std::max(100 / (presets - 10), 1);
+    }
+    // Ranges come from documents and devices: kept to what a value text holds.
+    constexpr double kLimit = 1e9;
+    const double a = std::clamp(RealProperty(*slider, u"min"), -kLimit, kLimit);
+    const double b = std::clamp(RealProperty(*slider, u"max"), -kLimit, kLimit);
+    const double now = std::round(std::clamp(RealProperty(*slider, u"value"), -kLimit, kLimit));
+    const double next = std::clamp(now + static_cast<double>(notches) * perLine, std::round(std::min(a, b)),
+                                   std::round(std::max(a, b)));
+    if (next == now)
+        return true;
+    const CString value = CString::Formatted(u"%d", static_cast<int>(next));
+    // The knob moves first, then the list follows as for a drag of the knob.
+    project->SetElementProperty(0, u"Main_Page", scroll.subPage, u"", scroll.slider, u"value", value);
+    OnGuiSliderChanged(scroll.slider, value, project);
+    return true;
 }

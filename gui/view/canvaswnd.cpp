@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 
 namespace {
@@ -155,6 +156,24 @@ void CCanvasWnd::mouseMoveEvent(QMouseEvent* event)
     if (m_pView)
         m_pView->OnMouseMove(KeyFlags(*event), ClientPoint(*event));
     event->accept();
+}
+
+void CCanvasWnd::wheelEvent(QWheelEvent* event)
+{
+    // A vertical turn, or a sideways one where the device has no other.
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    const QPoint p = event->position().toPoint();
+    UINT flags = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    if (m_pView && delta != 0 && m_pView->OnMouseWheel(flags, delta, {p.x(), p.y()})) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 bool CCanvasWnd::viewportEvent(QEvent* event)

@@ -1,5 +1,5 @@
 // The canvas's window: a drawing area with two scroll bars whose paint,
-// resize, scroll and pointer events go to its view's handlers (CChildView),
+// resize, scroll, pointer and wheel events go to its view's handlers (CChildView),
 // with the pointer's buttons and keys as the handlers take them (MK_ bits).
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class QMouseEvent;
+class QWheelEvent;
 
 // The handlers of the window's view.
 class CCanvasWndView {
@@ -26,6 +27,9 @@ public:
     virtual void OnRButtonDown(UINT flags, CGuiPoint point) = 0;
     virtual void OnMouseMove(UINT flags, CGuiPoint point) = 0;
     virtual void OnMouseLeave() = 0;
+    // The wheel turned by `delta` (120 a notch; positive: away from the user)
+    // at the point; false lets the window scroll the canvas.
+    virtual bool OnMouseWheel(UINT flags, int delta, CGuiPoint point) = 0;
 
 protected:
     ~CCanvasWndView() = default;
@@ -73,6 +77,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

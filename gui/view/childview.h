@@ -178,6 +178,8 @@ public:
     void OnRButtonDown(UINT flags, CGuiPoint point) override;
     void OnMouseMove(UINT flags, CGuiPoint point) override;
     void OnMouseLeave() override;
+    // In emulation a list under the pointer takes the wheel, a row per notch.
+    bool OnMouseWheel(UINT flags, int delta, CGuiPoint point) override;
     // The page point of a client point (unsigned difference and division).
     CGuiPoint ToPagePoint(CGuiPoint client) const;
     // The client point lies in the canvas window (true without a window).
@@ -265,6 +267,8 @@ public:
     int m_bPointerInside = 0;
     int m_bPressed = 0;
     CGuiPoint m_ptLastPress;
+    static constexpr int WHEEL_NOTCH = 120;
+    int m_nWheelRest = 0;  // the part of a notch a fine wheel has turned so far
     // Timers (childview_timers.cpp).
     void OnSlotExpiry(void* object, int key);
     void OnFrameKeyExpiry(int key);

@@ -1,6 +1,7 @@
 // The canvas's pointer handlers: in emulation the mouse is the device GUI's
 // finger. Points become unscaled page points and go to the shown project's
-// scene, which presses, moves, releases or cancels its elements.
+// scene, which presses, moves, releases or cancels its elements; the wheel
+// scrolls the list under the pointer.
 #include <QWidget>
 
 #include <cstdint>
@@ -170,4 +171,27 @@ void CChildView::OnLButtonDblClk(UINT flags, CGuiPoint point)
     if (!m_owner.pWindow || m_nArrangeMode == 0 || m_owner.pWindow->IsEmulationMode())
         return;
     EditLButtonDblClk(flags, ToPagePoint(point));
+}
+
+bool CChildView::OnMouseWheel(UINT flags, int delta, CGuiPoint point)
+{
+    (void)flags;
+    if (!m_owner.pWindow || !m_owner.pWindow->IsEmulationMode() || !m_pProject)
+        return false;
+    const CGuiPoint page = ToPagePoint(point);
+    // A wheel that turns in steps finer than a notch moves the list once the
+    // steps make a whole notch.
+    const int total = m_nWheelRest + delta;
+    const int notches = total / WHEEL_NOTCH;
+    // During a gesture or a glide the list is the pointer's: the wheel waits.
+    if (m_bPressed || HasBlockingTimer())
+        return m_pProject->m_scene.PreviewWheel(page.x, page.y, 0);
+    if (!m_pProject->m_scene.PreviewWheel(page.x, page.y, notches)) {
+        m_nWheelRest = 0;
+        return false;
+    }
+    m_nWheelRest = total - notches * WHEEL_NOTCH;
+    if (notches != 0)
+        Invalidate(false);
+    return true;
 }

@@ -343,6 +343,56 @@ TEST_F(Emulator, AListReleasedAt130GlidesTo200InOneTick)
     EXPECT_TRUE(Log().empty());
 }
 
+// The wheel over a list moves its first row a shown row a notch (hidden rows
+// skipped), no further than the row from which the rest fills the list and
+// not before the first; a list of a fixed layout and a point beside the list
+// take no wheel. With no scroll slider of the device's GUI for it, the list
+// moves by its own rows and nothing is reported.
+TEST_F(Emulator, TheWheelMovesTheListUnderThePointerARowANotch)
+{
+    struct Case {
+        const char* layout;
+        int row;
+        bool vertical;
+    };
+    for (const Case c : {Case{"vfield", 1, true}, Case{"hfield", 0, false}}) {
+        SCOPED_TRACE(c.layout);
+        // Six rows of 50, the third hidden: 250 of content in a list 150 long.
+        CElement* list = Add(GUI_KIND_LIST, u"L", c.vertical ? CGuiRect{0, 0, 200, 150} : CGuiRect{0, 0, 150, 200});
+        CListElement* body = list->m_pListBody;
+        body->m_nLayoutType = c.row;
+        body->m_nDirection = c.vertical ? 1 : 0;
+        int at = 0;
+        for (int i = 0; i < 6; ++i) {
+            auto* row = new CElement(TestKinds(), nullptr, &project, list);
+            row->m_rect = row->m_rectRun = {0, 0, 50, 50};
+            row->m_ptPageOrigin = c.vertical ? CGuiPoint{0, at} : CGuiPoint{at, 0};
+            row->m_fRunVisible = i == 2 ? 0.0 : 1.0;
+            body->m_rows.push_back(row);
+            at += i == 2 ? 0 : 50;
+        }
+        body->m_rectContent = c.vertical ? CGuiRect{0, 0, 0, at} : CGuiRect{0, 0, at, 0};
+        auto scrolled = [&] { return c.vertical ? -body->m_ptScroll.y : -body->m_ptScroll.x; };
+
+        struct Step {
+            int notches;
+            int value, position;
+        };
+        const Step steps[] = {{-1, 2, 50}, {-5, 4, 100}, {1, 2, 50}, {-1, 4, 100}, {9, 1, 0}, {1, 1, 0}};
+        for (const Step& s : steps) {
+            EXPECT_TRUE(project.m_scene.PreviewWheel(20, 20, s.notches)) << s.notches;
+            EXPECT_EQ(body->m_nCurrentValue, s.value) << s.notches;
+            EXPECT_EQ(scrolled(), s.position) << s.notches;
+        }
+        EXPECT_FALSE(project.m_scene.PreviewWheel(250, 250, -1));
+        body->m_nLayoutType = 16;  // "vfix"
+        EXPECT_FALSE(project.m_scene.PreviewWheel(20, 20, -1));
+        EXPECT_EQ(scrolled(), 0);
+        EXPECT_TRUE(Log().empty());
+        owned.clear();
+    }
+}
+
 // A key inside a list that scrolls by a drag reports its press only when
 // the pointer is released without a drag, or once held still; a drag that
 // scrolls the list never presses it. A key of a list that does not scroll by

@@ -79,11 +79,14 @@ def vlist(name, x, y, w, h, rows, layout="vfield", value=1, depth=2, fixed=None)
         "value": value, "type": layout, "elements": fixed or [], "groups": rows}, depth)
 
 
-def slider(name, x, y, w, h, depth=6):
+def slider(name, x, y, w, h, top=1, depth=6):
+    # A vertical slider's value grows upwards: its knob rests at the foot of
+    # the track at the minimum and rises by the value's share of the length.
+    # It starts at its top value, where a scroll slider shows its list's first line.
     return node(name, "slider", x, y, w, h, {
-        "value": 1, "type": "vfield", "min": 0, "max": 1, "nSteps": 1, "length": h - w,
+        "value": top, "type": "vfield", "min": 0, "max": top, "nSteps": 1, "length": h - w,
         "textType": "fix", "flags": 0,
-        "buttonCur": node("Deco_Knob", "button", 0, 0, w, w, {"value": "up"}, depth + 1)}, depth)
+        "buttonCur": node("Deco_Knob", "button", 0, h - w, w, w, {"value": "up"}, depth + 1)}, depth)
 
 
 def hslider(name, x, y, w, h, top, depth=6):
@@ -379,7 +382,7 @@ def presets_page():
     return page("Presets_Page", [
         text("Deco_PresetsHeader", 12, TOP, 460, 30, "Presets", 17, GREY, "left", depth=8),
         vlist("Presets_List", 8, TOP + 36, 480, 11 * row_h, [ref]),
-        slider("Presets_Slider", 494, TOP + 40, 22, 11 * row_h - 8),
+        slider("Presets_Slider", 494, TOP + 40, 22, 11 * row_h - 8, top=100),
         shape("Deco_NewFrame", 528, TOP + 36, 488, 144, PANEL, LINE, 3, 10, 2),
         text("Deco_NewCaption", 544, TOP + 44, 456, 30, "New preset of the current routing", 15, GREY, "left",
              depth=8),
@@ -452,7 +455,6 @@ def volume_slider(name, x, y, w, h):
     s = slider(name, x, y, w, h)
     s["body"].update({"max": 99, "nSteps": 100})
     knob = s["body"]["buttonCur"]
-    knob["y"] = h - w  # volume 0 at the foot of the track
     knob["body"]["textUp"] = text("Deco_KnobMark", 0, 0, w, w, "=", 22, AMBER_T, depth=knob["depth"] + 1)
     return [shape("Deco_SliderTrack", x + w // 2 - 3, y, 6, h, LINE, LINE, 3, 3, 5), s]
 
