@@ -95,12 +95,13 @@ private:
 };
 
 // Red: unlinked, not found or not answering; blue: linked; grey while the
-// I/O-link mode is on.
+// I/O-link mode is on. The red is dark enough to read at 4.5:1 on the light
+// tiles the lists show their rows on.
 CString RowColour(const IODeviceInfo& row, int linkMode)
 {
     if (row.Index >= 0 && (row.Link & GUI_ROW_FOUND) && !(row.Link & GUI_ROW_SILENT))
         return linkMode == 0 ? u"2020F0FF" : u"333333FF";
-    return u"F00A40FF";
+    return u"C0102CFF";
 }
 
 void ColorList(CDeviceProject& project, const std::vector<std::unique_ptr<IODeviceInfo>>& table, int count,

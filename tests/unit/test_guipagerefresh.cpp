@@ -38,8 +38,8 @@ TEST(GuiIoLists, ColoursByLinkStateAndLinkMode)
     CControllerGui(f.device).ColorIoLists();
     const Writes off = {
         "Outputs_List/NameOutput_1|color|2020F0FF", "Outputs_List/NumberOutput_1|color|2020F0FF",
-        "Outputs_List/NameOutput_2|color|F00A40FF", "Outputs_List/NumberOutput_2|color|F00A40FF",
-        "Outputs_List/NameOutput_3|color|F00A40FF", "Outputs_List/NumberOutput_3|color|F00A40FF",
+        "Outputs_List/NameOutput_2|color|C0102CFF", "Outputs_List/NumberOutput_2|color|C0102CFF",
+        "Outputs_List/NameOutput_3|color|C0102CFF", "Outputs_List/NumberOutput_3|color|C0102CFF",
         "Inputs_List/NameInput_1|color|2020F0FF",   "Inputs_List/NumberInput_1|color|2020F0FF",
     };
     EXPECT_EQ(f.project.Take(), off);

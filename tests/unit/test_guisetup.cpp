@@ -770,7 +770,7 @@ TEST(GuiSetup, RowColoursGoWhereTheWholeListSearchFindsEachName)
                         if (i >= (list == outputs ? c.outputs : c.inputs))
                             continue;
                         const bool linked = row->Index >= 0 && (row->Link & GUI_ROW_FOUND) && !(row->Link & GUI_ROW_SILENT);
-                        const CString colour = linked ? u"2020F0FF" : u"F00A40FF";
+                        const CString colour = linked ? u"2020F0FF" : u"C0102CFF";
                         const CString n = CString::Formatted(u"%d", i + 1);
                         list->SetChildProperty(0, CString(names.first) + n, u"color", colour, 0);
                         list->SetChildProperty(0, CString(names.second) + n, u"color", colour, 0);

@@ -38,17 +38,17 @@ def shape(name, x, y, w, h, fill, stroke="000000FF", flags=2, radius=0, depth=1,
         "st_color": stroke, "fl_color": fill, "points": rect_points(w, h)}, depth, visible)
 
 
-def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=7, visible=1):
+def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=7, visible=1, font="Arial"):
     r, g, b = colour
     return node(name, "text", x, y, w, h, {
-        "value": value, "type": "string", "align": align, "al_vert": "center", "font": "Arial",
+        "value": value, "type": "string", "align": align, "al_vert": "center", "font": font,
         "size": size, "r": r, "g": g, "b": b, "a": 1.0, "biu": 0, "flags": 0, "auto": 0}, depth, visible)
 
 
-def button(name, x, y, w, h, caption, size=14, depth=4, state="up"):
+def button(name, x, y, w, h, caption, size=14, depth=4, state="up", font="Arial"):
     return node(name, "button", x, y, w, h, {
         "value": state,
-        "textUp": text("Deco_Caption", 0, 0, w, h, caption, size, WHITE, depth=depth + 1)}, depth)
+        "textUp": text("Deco_Caption", 0, 0, w, h, caption, size, WHITE, depth=depth + 1, font=font)}, depth)
 
 
 def framed(b):
@@ -205,6 +205,7 @@ def input_slot(k, x, w, h):
 def output_slot(k, x, w, h):
     s = str(k)
     pw = (h - 12) * 16 // 9
+    address = (x + 8, h - 24, w - 36, 18) if h >= 80 else (x + pw + 14, h - 22, w - pw - 22, 18)
     return [
         shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
         button("Output%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
@@ -214,7 +215,9 @@ def output_slot(k, x, w, h):
         text("Output%s_Number" % s, x + pw + 14, 4, 70, 20, "", 14, AMBER_T, "left"),
         text("Output%s_Switch" % s, x + w - 56, 4, 44, 20, "", 14, AMBER_T, "right"),
         text("Output%s_Name" % s, x + pw + 14, 24, w - pw - 22, 22, "", 14, WHITE, "left"),
-        text("Output%s_Address" % s, x + 8, h - 24, w - 36, 18, "", 13, GREY, "left"),
+        # A low slot (television layout) keeps its address right of the
+        # preview, under the name and clear of the unlinked mark.
+        text("Output%s_Address" % s, *address, "", 13, GREY, "left"),
         shape("Output%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
         shape("Output%s_link_off" % s, x + w - 24, h - 22, 14, 14, RED, RED, 3, 7, 7, 0),
         text("Output%s_Localbox" % s, x + w - 84, h - 24, 56, 18, "LOCAL", 13, AMBER_T, depth=7, visible=0),
@@ -560,22 +563,23 @@ def cam_key(name, x, y, w, h, caption, size=13):
 
 def camera_keys(x, y, w):
     # A block w wide from (x, y), 212 high: a caption, the cross with zoom
-    # and focus beside it, a line of power, flip and mirror keys, and the
-    # nine stored positions.
+    # and focus beside it, two lines of power, flip and mirror keys (three
+    # keys a line, wide enough for their captions), and the nine stored
+    # positions.
     keys = [text("Deco_CameraKeysHeader", x, y, w, 22, "Camera control", 15, GREY, "left")]
     cy = y + 26
     for name, col, row, caption in CAM_MOVE:
-        keys += cam_key(name, x + col * 48, cy + row * 38, 44, 34, caption)
+        keys += cam_key(name, x + col * 48, cy + row * 34, 44, 30, caption)
     zx, zw = x + 152, (w - 152 - 4) // 2
     for i, (name, caption) in enumerate(CAM_LENS):
-        keys += cam_key(name, zx + i % 2 * (zw + 4), cy + i // 2 * 38, zw, 34, caption)
-    keys += cam_key("Cam_FocusAuto", zx, cy + 76, 2 * zw + 4, 34, "Auto Focus")
-    lw = (w - 5 * 4) // 6
+        keys += cam_key(name, zx + i % 2 * (zw + 4), cy + i // 2 * 34, zw, 30, caption)
+    keys += cam_key("Cam_FocusAuto", zx, cy + 68, 2 * zw + 4, 30, "Auto Focus")
+    lw = (w - 2 * 4) // 3
     for i, (name, caption) in enumerate(CAM_PICTURE):
-        keys += cam_key(name, x + i * (lw + 4), cy + 116, lw, 32, caption, 11)
+        keys += cam_key(name, x + i % 3 * (lw + 4), cy + 102 + i // 3 * 28, lw, 24, caption, 12)
     pw = (w - 8 * 3) // 9
     for n in range(1, 10):
-        keys += cam_key("Position_%d" % n, x + (n - 1) * (pw + 3), cy + 152, pw, 34, str(n), 14)
+        keys += cam_key("Position_%d" % n, x + (n - 1) * (pw + 3), cy + 158, pw, 28, str(n), 14)
     return keys
 
 
@@ -622,7 +626,8 @@ def courthouse(file, title):
     for n in range(5, 65):
         k = n - 5
         x, y = 26 + k % 10 * 30, TOP + 230 + k // 10 * 32
-        cameras.append(lit(button("ButtonInput_%d" % n, x, y, 28, 30, str(n), 11, depth=4)))
+        # Verdana keeps the two digits of a small key apart.
+        cameras.append(lit(button("ButtonInput_%d" % n, x, y, 28, 30, str(n), 13, depth=4, font="Verdana")))
     cameras += framed(button("Cam_Privacy", 26, TOP + 432, 300, 48, "Camera Privacy", 15, depth=4))
     # The parties' live pictures while the live feeds run.
     cameras.append(text("Deco_PreviewLabel", 26, TOP + 490, 300, 24, "Live pictures", 14, GREY, "left"))
