@@ -76,6 +76,9 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         device->Link().Connect(0, m.session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
         m.session.m_scanFile.SaveScanFileForDevice();
         m.canvas.LoadDeviceTemplate(device);
+        // However the device was chosen (the tree, the canvas's device-select
+        // keys), the Devices tree marks it, not the device shown before.
+        m.devicesView.ShowSelection();
     } else {
         // The GUI of the device whose link was just closed does not stay
         // live on the canvas.

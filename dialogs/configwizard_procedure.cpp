@@ -435,13 +435,40 @@ void CDialogConfigWizard::OnAlwaysAskFirmwareClicked()
 
 bool CDialogConfigWizard::PreTranslateKeyDown(UINT vkey)
 {
-    // Escape is the tool's "Cancel", and as that button only while it is
-    // offered: it never ends a procedure that runs.
-    if (vkey == VK_ESCAPE && IsDlgItemEnabled(IDC_CW_CANCEL)) {
-        OnCancelButton();
+    if (vkey == VK_ESCAPE) {
+        OnCancel();
         return true;
     }
     if (IsSwallowedDialogKey(vkey))
         return true;
     return CDialog::PreTranslateKeyDown(vkey);
+}
+
+void CDialogConfigWizard::OnCancel()
+{
+    if (IsProcedureRunning()) {
+        if (AfxMessageBox(u"The configuration of the units is still running.\nStop it and close the tool?",
+                          MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        // The run may have ended while the question was open.
+        if (IsProcedureRunning())
+            StopProcedure();
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CDialogConfigWizard::StopProcedure()
+{
+    OnProcedureTerminated(CString());
+    const ConfigUnitInWork inWork = UnitInWork({m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
+    if (inWork.table >= 0)
+        RecordEndedUnit(static_cast<WizardTable>(inWork.table), inWork.row);
+    // Whatever the unit's steps still report is ignored from here on.
+    if (m_pSteps)
+        m_pSteps->Clear();
+    m_bUnitEndQueued = false;
+    m_nRunning = 0;
+    m_bRunningLook = false;
+    if (!WriteConfigFile(m_strExistingFile))
+        LogProcedure(u"AutoConfig: Can't save \"" + m_strExistingFile + u"\".\r\n");
 }

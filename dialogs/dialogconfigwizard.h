@@ -249,8 +249,12 @@ public:
     void OnExitAndRescan();    // 1613
     void OnOneToOneClicked();  // 1080: the box's state into the procedure mode
     void OnAlwaysAskFirmwareClicked();  // 3071
-    // Esc and Enter never close the tool.
+    // Escape and the close box leave the tool with the cancel result, before
+    // a run and after it; while a run goes on they ask first, and a Yes ends
+    // the run (the unit in work fails as terminated by the user, the plan
+    // file is written again) before the tool closes. Enter never closes it.
     bool PreTranslateKeyDown(UINT vkey) override;
+    void OnCancel() override;
     // True from Start until the run's summary.
     bool IsProcedureRunning() const { return m_nRunning > 0; }
 
@@ -326,6 +330,8 @@ private:
     void ChooseNextUnit(WizardTable ended);
     void MarkChosen(WizardTable table, int row);
     void FinishProcedure();
+    // The run ends here, without a next unit or a summary.
+    void StopProcedure();
     void ShowRunningLook();
     void LogProcedure(const CString& text);
     std::unique_ptr<CPostedStepQueue> m_pSteps;

@@ -682,6 +682,11 @@ std::string CScanFile::BuildScanDocument(bool withDate)
     if (CSDevice* controller = m_ctx.m_pSelectedController) {
         if (!controller->Inputs.empty() && controller->Inputs.front())
             root["SelectedDeviceIP"] = ToStdString(controller->Inputs.front()->IP);
+        // "SelectedDeviceIP" brings the controller back; the unit selected
+        // in it is kept beside it.
+        const CString unit = SelectedUnitAddress();
+        if (!unit.IsEmpty())
+            root["SelectedUnitIP"] = ToStdString(unit);
     } else if (CSDevice* gui = m_ctx.m_pGuiDevice) {
         root["SelectedDeviceIP"] = ToStdString(gui->MainIPAddress);
     }
@@ -974,6 +979,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
 {
     const Json::Value* devices = nullptr;
     CString savedIp;
+    CString savedUnit;
     {
         strictjson::MarkReads marking(check.marks);
         // Written anew by every save.
@@ -988,6 +994,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
         else
             strictjson::Refused(*devices);
         GetText(root, "SelectedDeviceIP", savedIp);
+        GetText(root, "SelectedUnitIP", savedUnit);
         GetInt(root, "ScanTerminated", m_ctx.m_bScanTerminated);
         GetInt(root, "ScanTypeNum", m_ctx.m_nScanType);
     }
@@ -1093,6 +1100,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
     CopyVideoWallMarks();
     m_netScan.BuildSelectableDeviceList();
     RestoreSelection(savedIp);
+    RestoreSelectedUnit(savedUnit);
     return true;
 }
 
@@ -1120,6 +1128,38 @@ bool CScanFile::SelectionIsScannedUnit(const CString& savedIp) const
         if (IsSameIp(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, savedIp))
             return true;
     return false;
+}
+
+CString CScanFile::SelectedUnitAddress() const
+{
+    const int tx = m_ctx.m_nSelectedTxRecord;
+    const int rx = m_ctx.m_nSelectedRxRecord;
+    if (tx >= 0 && tx < std::min(m_ctx.m_nTxCount, MAX_SCANNED_TX))
+        return m_ctx.m_txRecords[static_cast<size_t>(tx)].IpAddr;
+    if (rx >= 0 && rx < std::min(m_ctx.m_nRxCount, MAX_SCANNED_RX))
+        return m_ctx.m_rxRecords[static_cast<size_t>(rx)].IpAddr;
+    if (const CSDevice* unit = m_ctx.m_pSelectedDevice)
+        for (const auto* list : {&m_ctx.m_arrEncoders, &m_ctx.m_arrDecoders})
+            if (std::find(list->begin(), list->end(), unit) != list->end())
+                return unit->MainIPAddress;
+    return CString();
+}
+
+void CScanFile::RestoreSelectedUnit(const CString& unitIp)
+{
+    // A free entry's address names no unit either.
+    if (unitIp.IsEmpty() || FormatIpPlain(unitIp) == u"0.0.0.0" || !m_ctx.m_pSelectedController)
+        return;
+    for (int i = 0; i < std::min(m_ctx.m_nTxCount, MAX_SCANNED_TX); ++i)
+        if (IsSameIp(m_ctx.m_txRecords[static_cast<size_t>(i)].IpAddr, unitIp))
+            return m_selection.SelectScanRecordAlt(&m_ctx.m_txRecords[static_cast<size_t>(i)], 1, 0);
+    for (int i = 0; i < std::min(m_ctx.m_nRxCount, MAX_SCANNED_RX); ++i)
+        if (IsSameIp(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, unitIp))
+            return m_selection.SelectScanRecord(&m_ctx.m_rxRecords[static_cast<size_t>(i)], 1, 0);
+    for (const auto* list : {&m_ctx.m_arrEncoders, &m_ctx.m_arrDecoders})
+        for (CSDevice* unit : *list)
+            if (unit && IsSameIp(unit->MainIPAddress, unitIp))
+                return m_selection.SelectDevice(unit, 1);
 }
 
 void CScanFile::RestoreSelection(const CString& savedIp)

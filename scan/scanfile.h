@@ -119,6 +119,13 @@ private:
     // Copies the file that was read only in part before it is replaced; false when that fails.
     bool KeepPartlyReadFile(const CString& path, const CString& name);
     void RestoreSelection(const CString& savedIp);
+    // The unit selected inside the selected controller (a scanned encoder or
+    // decoder record, or an AV-over-IP unit of the lists): its address, empty
+    // when none is.
+    CString SelectedUnitAddress() const;
+    // After the controller was restored: the unit of that address is
+    // selected as a click on its row selects it; nothing for no such unit.
+    void RestoreSelectedUnit(const CString& unitIp);
     // The saved selection is at a scanned encoder or decoder: RestoreSelection
     // selects the scanned switcher (switcher 0) first of all.
     bool SelectionIsScannedUnit(const CString& savedIp) const;

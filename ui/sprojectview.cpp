@@ -292,6 +292,16 @@ bool CSProjectView::SelectCurrentItem()
     return false;
 }
 
+void CSProjectView::ShowSelection()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree || !Held())
+        return;
+    tree->ClearSelection();
+    if (!SelectCurrentItem())
+        tree->setCurrentItem(nullptr);
+}
+
 void CSProjectView::SetControl(int index, bool enabled, int checked)
 {
     if (index < 0 || index >= CONTROL_COUNT)

@@ -38,6 +38,9 @@ public:
     // the tree does not fit the frame's lists around the row, it is rebuilt
     // (keeping its place).
     void RefreshUnitRow(const ScannedUnitRef& unit);
+    // Only the row of the frame's current selection is selected (and bold),
+    // none when the tree has no row for it; the rows stay as they are.
+    void ShowSelection();
     CDragDropTreeCtrl* Tree() const;
     int m_nRefreshCount = 0;     // full rebuilds
     int m_nRowRefreshCount = 0;  // single rows

@@ -25,9 +25,12 @@
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "dialogs/dialogselectswedit.h"
+#include "dialogs/guistepprompts.h"
 #include "platform/files.h"
 #include "platform/qt/cfiledialog.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedconfiguration.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
@@ -227,10 +230,9 @@ TEST_F(ConfigToolCommands, TheToolOpensOnItsTemplateWithThePrefilledPlan)
     EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"could not be opened"), -1);
 }
 
-// Escape is the tool's "Cancel" while that button is offered, as in the
-// other dialogs; once a run has finished (and while one runs) "Cancel" is
-// off, and Escape and Enter leave the tool open.
-TEST_F(ConfigToolCommands, EscapeClosesTheToolOnlyWhileItsCancelIsOffered)
+// Escape leaves the tool before a run and after one (when "Cancel" is off);
+// Enter never does.
+TEST_F(ConfigToolCommands, EscapeLeavesTheToolBeforeAndAfterARunAndEnterNever)
 {
     auto press = [](int key) {
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeModalWidget();
@@ -247,10 +249,10 @@ TEST_F(ConfigToolCommands, EscapeClosesTheToolOnlyWhileItsCancelIsOffered)
     prompts.DriveDialog(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
         dynamic_cast<CDialogConfigWizard&>(d).OnStepFinished();
         ASSERT_FALSE(d.IsItemEnabled(IDC_CW_CANCEL));
-        press(Qt::Key_Escape);
         press(Qt::Key_Return);
         EXPECT_FALSE(d.IsDialogEnded());
-        d.EndDialog(IDCANCEL);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(d.IsDialogEnded());
     });
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
@@ -259,6 +261,114 @@ TEST_F(ConfigToolCommands, EscapeClosesTheToolOnlyWhileItsCancelIsOffered)
     }
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_EQ(prompts.Prompts()[0].result, IDCANCEL);
+    EXPECT_EQ(prompts.Prompts()[1].result, IDCANCEL);
+    EXPECT_EQ(scans, 0);
+}
+
+// A planned encoder whose USB connect the test holds: it stays the unit in
+// work until the test ends it, configured.
+class HeldUnit : public CSDevice {
+public:
+    HeldUnit() { SetConfiguration(std::make_unique<ScriptedConfiguration<HeldUnit>>(*this)); }
+    void ConnectUsbForConfig(CConfigToolTarget* tool, int) { m_tool = tool; }
+    bool Connected() const { return m_tool != nullptr; }
+    void EndConfigured()
+    {
+        m_tool->SetUnitResult(1);
+        m_tool->SetStatusText(u"Set Device Configuration Successfully.");
+        m_tool->RunProcedureStep();
+    }
+
+private:
+    CConfigToolTarget* m_tool = nullptr;
+};
+
+// The tool over its own event loop, with a run started by its "Start": while
+// the run goes on, Escape and the close box ask first (No keeps the run, Yes
+// ends it as terminated and closes the tool); once the run has finished,
+// either leaves at once. The tool never closes with the OK result here, so
+// no scan follows.
+TEST_F(ConfigToolCommands, EscapeAndTheCloseBoxAskDuringARunAndLeaveAFinishedOne)
+{
+    auto press = [](int key) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeModalWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &down);
+    };
+    auto closeBox = [](platform::ModalDialog& d) { dynamic_cast<QWidget&>(d).close(); };
+    // The first input alone is ticked, its unit held; the run starts.
+    auto start = [](CDialogConfigWizard& tool) -> HeldUnit* {
+        auto unit = std::make_unique<HeldUnit>();
+        HeldUnit* held = unit.get();
+        const CSDevice& planned = *tool.m_arrInputs[0];
+        unit->SetOwner(planned.Owner);
+        unit->DeviceType = planned.DeviceType;
+        unit->SystemID = unit->NewSystemID = planned.SystemID;
+        unit->MainIPAddress = unit->NewMainIPAddress = planned.MainIPAddress;
+        unit->VideoIPAddress = unit->NewVideoIPAddress = planned.VideoIPAddress;
+        unit->DeviceName = unit->NewDeviceName = planned.DeviceName;
+        unit->SwitchMAC = planned.SwitchMAC;
+        tool.m_arrInputs[0] = std::move(unit);
+        tool.m_nChecked[WIZARD_INPUTS][1] = 0;
+        tool.m_nChecked[WIZARD_OUTPUTS][0] = tool.m_nChecked[WIZARD_OUTPUTS][1] = 0;
+        EXPECT_TRUE(tool.TypeItemText(2978, u"Lobby"));
+        EXPECT_TRUE(tool.ClickItem(1617));
+        EXPECT_TRUE(zvtest::PumpUntil([&] { return held->Connected(); }));
+        EXPECT_TRUE(tool.IsProcedureRunning());
+        return held;
+    };
+    const CString question = u"The configuration of the units is still running.\nStop it and close the tool?";
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
+        auto& tool = dynamic_cast<CDialogConfigWizard&>(d);
+        ASSERT_NE(start(tool), nullptr);
+        ASSERT_FALSE(d.IsItemEnabled(IDC_CW_CANCEL));
+        press(Qt::Key_Escape);  // answered No
+        EXPECT_FALSE(d.IsDialogEnded());
+        EXPECT_TRUE(tool.IsProcedureRunning());
+        closeBox(d);  // answered No
+        EXPECT_FALSE(d.IsDialogEnded());
+        EXPECT_TRUE(tool.IsProcedureRunning());
+        closeBox(d);  // answered Yes
+        EXPECT_TRUE(d.IsDialogEnded());
+        EXPECT_FALSE(tool.IsProcedureRunning());
+        EXPECT_EQ(tool.m_nRowState[WIZARD_INPUTS][0], WIZARD_ROW_FAILED);
+        EXPECT_EQ(tool.m_strRowResult[WIZARD_INPUTS][0], u"Terminated by user");
+    });
+    prompts.AnswerDialog(IDD_GUI_STEP, IDOK).Answer(IDNO).Answer(IDNO).Answer(IDYES);
+    for (const bool escape : {true, false}) {
+        prompts.DriveDialog(IDD_CONFIG_WIZARD, [&, escape](platform::ModalDialog& d) {
+            auto& tool = dynamic_cast<CDialogConfigWizard&>(d);
+            HeldUnit* held = start(tool);
+            ASSERT_NE(held, nullptr);
+            held->EndConfigured();
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return !tool.IsProcedureRunning(); }));
+            ASSERT_EQ(tool.m_nRowState[WIZARD_INPUTS][0], WIZARD_ROW_DONE);
+            ASSERT_FALSE(d.IsItemEnabled(IDC_CW_CANCEL));
+            if (escape)
+                press(Qt::Key_Escape);
+            else
+                closeBox(d);
+            EXPECT_TRUE(d.IsDialogEnded());
+        });
+        prompts.AnswerDialog(IDD_GUI_STEP, IDOK);
+    }
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
+        EXPECT_TRUE(frame->ConfigTool().m_pConfigToolDlg.isNull());
+    }
+    std::vector<CString> boxes;
+    std::vector<INT_PTR> tools;
+    for (const auto& p : prompts.Prompts())
+        if (!p.isDialog)
+            boxes.push_back(p.text);
+        else if (p.dialogId == IDD_CONFIG_WIZARD)
+            tools.push_back(p.result);
+    EXPECT_EQ(boxes, std::vector<CString>(3, question));
+    EXPECT_EQ(tools, std::vector<INT_PTR>(3, IDCANCEL));
+    EXPECT_NE(frame->Session().m_log.m_strLog.Find(u"AutoConfig: Terminated by user"), -1);
     EXPECT_EQ(scans, 0);
 }
 

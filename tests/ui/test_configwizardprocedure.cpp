@@ -656,7 +656,7 @@ TEST_F(ConfigWizardProcedure, FindUnitWithMacLooksAtTheUnitsBeforeTheOneInWork)
     }
 }
 
-TEST_F(ConfigWizardProcedure, ExitAsksInSequentialModeOnlyAndKeysNeverClose)
+TEST_F(ConfigWizardProcedure, ExitAsksInSequentialModeOnlyAndTheToolTakesEscapeAndEnter)
 {
     tool->m_nFamily = 2;
     tool->answers = {STEP_PROMPT_CANCEL};

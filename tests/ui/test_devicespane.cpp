@@ -27,6 +27,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "gui/generated/controllerguiinput.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
 #include "tests/support/mouseevents.h"
@@ -582,6 +583,56 @@ TEST_F(DevicesPane, The4kSwitchersRowSelectsTheUnitPickedFromItsTablesUntilTheUn
     clickRow();
     EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
     EXPECT_EQ(Scan().m_pSelectedController, sw);
+}
+
+// A unit picked in the canvas's device-select keys is shown by the Devices
+// tree as the selected one (selected and bold), as the canvas and the
+// Properties pane show it; the unit shown before is no longer marked.
+TEST_F(DevicesPane, AUnitPickedOnTheCanvasIsTheTreesSelection)
+{
+    CSDevice* units[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        owned.push_back(std::make_unique<CSDevice>());
+        CSDevice* d = units[i] = owned.back().get();
+        d->DeviceType = 11;
+        d->DeviceName = d->NewDeviceName = i == 0 ? u"Hall" : u"Foyer";
+        d->MainIPAddress = d->NewMainIPAddress = CString::Formatted(u"127.0.3.%d", i + 1);
+        d->SetOwner(frame->DeviceOwner());
+        Scan().m_arrProducts.push_back(d);
+    }
+    frame->Session().m_netScan.BuildSelectableDeviceList();
+    View().RefreshTree(0);
+    ClickOn(units[0]);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    ASSERT_EQ(Scan().m_pGuiDevice, units[0]);
+    ASSERT_NE(units[0]->Project, nullptr);
+    ASSERT_TRUE(Tree()->GetItemBold(ItemOf(units[0])));
+
+    CDeviceSelectList* list = frame->DeviceOwner()->Canvas().GetDeviceSelectList();
+    ASSERT_NE(list, nullptr);
+    const auto at = std::find(std::begin(list->Devices), std::end(list->Devices), units[1]) - std::begin(list->Devices);
+    ASSERT_LT(at, list->DeviceSelectCount);
+    list->DeviceSelectPage = static_cast<int>(at) / CDeviceSelectList::PER_PAGE;
+    CControllerGuiInput(*units[0])
+        .OnGuiPress(CString::Formatted(u"EUM_Select_Device%d", static_cast<int>(at) % CDeviceSelectList::PER_PAGE + 1),
+                    units[0]->Project);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Scan().m_pGuiDevice == units[1]; }));
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(frame->Canvas().m_pProject, units[1]->Project);
+    QTreeWidgetItem* picked = ItemOf(units[1]);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_TRUE(picked->isSelected());
+    EXPECT_TRUE(Tree()->GetItemBold(picked));
+    EXPECT_EQ(Tree()->currentItem(), picked);
+    EXPECT_FALSE(ItemOf(units[0])->isSelected());
+    EXPECT_FALSE(Tree()->GetItemBold(ItemOf(units[0])));
+    EXPECT_EQ(Tree()->GetSelectedItems().size(), 1u);
+
+    // The units and their GUIs go while the frame is there.
+    frame->ControllerGui().OpenDeviceGui(nullptr, 0);
+    Scan().m_arrProducts.clear();
+    frame->Session().m_netScan.BuildSelectableDeviceList();
+    owned.clear();
 }
 
 TEST_F(DevicesPane, TheDeleteKeyDeletesNothing)

@@ -4,6 +4,7 @@
 // shown with them once it is set up, after the first paint.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -17,13 +18,19 @@
 
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "device/switchertables.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "tests/support/controllergui.h"
+#include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
+#include "ui/dialogproperties.h"
+#include "ui/treesink.h"
 
 namespace {
 
@@ -178,4 +185,132 @@ TEST_F(ScanFileStartViews, TheHiddenUnitListsAreFilledAfterTheFirstPaintOrWhenSh
         expectEveryUnit(frame->TxView(), "(Enc");
         frame.reset();
     }
+}
+
+// The scanned unit selected in the Devices tree when the window closes is
+// the selected one after the next start, inside the scanned switcher as
+// before: its row is the tree's selection (selected and bold) and the
+// Properties pane shows its panel, not the switcher's row alone.
+TEST_F(ScanFileStartViews, TheUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextStart)
+{
+    std::string scanName;
+    EmptyStart(scanName);
+    auto start = [&] {
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->resize(1366, 768);
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
+        // The pane wide enough for the rows' texts.
+        frame->resizeDocks({frame->PaneManager().FindPane(CMainFrame::ID_PANE_DEVICES)}, {340}, Qt::Horizontal);
+        ASSERT_TRUE(zvtest::PumpPosted());
+    };
+    auto itemOf = [&](const void* object) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(frame->DevicesView().Tree()); *it; ++it)
+            if (CQtTreeSink::ObjectOf(*it) == object)
+                return *it;
+        return nullptr;
+    };
+    for (const bool decoder : {true, false}) {
+        SCOPED_TRACE(decoder ? "a decoder" : "an encoder");
+        const int row = decoder ? 5 : 3;
+        WriteScanFile(scanName, std::string());
+        start();
+        CScanContext* scan = &frame->Session().m_scan;
+        auto record = [&]() -> const void* {
+            return decoder ? static_cast<const void*>(&scan->m_rxRecords[row]) : &scan->m_txRecords[row];
+        };
+        QTreeWidgetItem* item = itemOf(record());
+        ASSERT_NE(item, nullptr);
+        CDragDropTreeCtrl* tree = frame->DevicesView().Tree();
+        tree->scrollToItem(item);
+        zvtest::Click(tree->viewport(), tree->GetItemRect(item, true).center());
+        ASSERT_EQ(decoder ? scan->m_nSelectedRxRecord : scan->m_nSelectedTxRecord, row);
+        ASSERT_EQ(scan->m_pSelectedController, scan->GetSwitcher(0));
+        ASSERT_TRUE(frame->close());
+        frame.reset();
+
+        start();
+        scan = &frame->Session().m_scan;
+        EXPECT_EQ(scan->m_pSelectedController, scan->GetSwitcher(0));
+        EXPECT_EQ(scan->m_nSelectedRxRecord, decoder ? row : -1);
+        EXPECT_EQ(scan->m_nSelectedTxRecord, decoder ? -1 : row);
+        tree = frame->DevicesView().Tree();
+        item = itemOf(record());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(tree->currentItem(), item);
+        EXPECT_TRUE(item->isSelected());
+        EXPECT_TRUE(tree->GetItemBold(item));
+        EXPECT_EQ(tree->GetSelectedItems().size(), 1u);
+        EXPECT_EQ(frame->PropertiesView().GetHost().GetCurrentPanel(),
+                  decoder ? CDialogProperties::PANEL_NX2800RX : CDialogProperties::PANEL_NX2800TX);
+        frame.reset();
+    }
+}
+
+// The same for a 4K decoder selected inside the 4K switcher: after the next
+// start the switcher is the controller again and the decoder its selected
+// unit, its row the tree's selection.
+TEST_F(ScanFileStartViews, The4kUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextStart)
+{
+    auto start = [&] {
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->resize(1366, 768);
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        frame->resizeDocks({frame->PaneManager().FindPane(CMainFrame::ID_PANE_DEVICES)}, {340}, Qt::Horizontal);
+        ASSERT_TRUE(zvtest::PumpPosted());
+    };
+    auto itemOf = [&](const void* object) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(frame->DevicesView().Tree()); *it; ++it)
+            if (CQtTreeSink::ObjectOf(*it) == object)
+                return *it;
+        return nullptr;
+    };
+    start();
+    CScanContext* scan = &frame->Session().m_scan;
+    // Two encoders and two decoders, in the 4K switcher's tables.
+    CSDevice* sw = scan->GetSwitcher(1);
+    ASSERT_NE(sw, nullptr);
+    ASSERT_TRUE(CSwitcherTables(*sw).InitSwitcher(u"Hall", 2, 2, 1));
+    for (int i = 0; i < 4; ++i) {
+        const bool decoder = i >= 2;
+        auto* d = new CSDevice();  // the frame's list owns it
+        d->SetOwner(frame->DeviceOwner());
+        d->DeviceType = decoder ? DEVTYPE_NX470DEC : DEVTYPE_NX470ENC;
+        d->DeviceName = d->NewDeviceName = CString::Formatted(decoder ? u"RX-%d" : u"TX-%d", i % 2 + 1);
+        d->MainIPAddress = d->NewMainIPAddress = CString::Formatted(u"127.000.002.%03d", i + 1);
+        (decoder ? scan->m_arrDecoders : scan->m_arrEncoders).push_back(d);
+        (decoder ? sw->Outputs : sw->Inputs)[static_cast<size_t>(i % 2)]->IP = d->MainIPAddress;
+    }
+    frame->DevicesView().RefreshTree(0);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    CSDevice* picked = scan->m_arrDecoders[0];
+    QTreeWidgetItem* item = itemOf(picked);
+    ASSERT_NE(item, nullptr);
+    CDragDropTreeCtrl* tree = frame->DevicesView().Tree();
+    tree->scrollToItem(item);
+    zvtest::Click(tree->viewport(), tree->GetItemRect(item, true).center());
+    ASSERT_EQ(scan->m_pSelectedDevice, picked);
+    ASSERT_EQ(scan->m_pSelectedController, sw);
+    ASSERT_TRUE(frame->close());
+    frame.reset();
+
+    start();
+    scan = &frame->Session().m_scan;
+    ASSERT_EQ(scan->m_arrDecoders.size(), 2u);
+    picked = scan->m_arrDecoders[0];
+    EXPECT_EQ(picked->DeviceName, u"RX-1");
+    EXPECT_EQ(scan->m_pSelectedController, scan->GetSwitcher(1));
+    EXPECT_EQ(scan->m_pSelectedDevice, picked);
+    tree = frame->DevicesView().Tree();
+    item = itemOf(picked);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(tree->currentItem(), item);
+    EXPECT_TRUE(tree->GetItemBold(item));
+    EXPECT_EQ(frame->PropertiesView().GetHost().GetCurrentPanel(),
+              CDialogProperties::PanelForDevice(*picked));
+    frame.reset();
 }

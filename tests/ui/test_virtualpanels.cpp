@@ -18,11 +18,14 @@
 #include <string>
 
 #include "app/mainfrm.h"
+#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "device/switchertables.h"
 #include "dialogs/dialognetselect.h"
 #include "scan/scancontext.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
@@ -196,6 +199,54 @@ TEST_F(PlaceholderInTheFrame, ANewMacOfAnOutputIsTakenOverByTheSwitcher)
     EXPECT_EQ(Text(panel->GetNameEdit()), firstName);
     EXPECT_EQ(Text(panel->GetIpEdit()), u"192.168.001.077");
     EXPECT_EQ(Text(panel->GetMacEdit()), u"3A:C4:17:00:00:AA");
+}
+
+// A name or an address given to an output in its panel is shown by the
+// switcher's GUI on the canvas as soon as the focus-out has returned, for
+// the 4K system's lists and for the IP system's rows alike; no click on the
+// switcher's node is needed.
+TEST_F(PlaceholderInTheFrame, TheCanvasShowsANewNameOrAddressOfAnOutputAtOnce)
+{
+    const struct {
+        int type;
+        const char* name;
+        const char* address;
+    } cases[] = {{43, "LobbyOut", "10.0.0.41"}, {45, "HallOut", "10.0.0.45"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        system->DeviceType = c.type;
+        frame->Session().m_selection.SelectController(nullptr, 1);
+        IODeviceInfo* output = system->Outputs[0].get();
+        ClickOn(output);
+        ASSERT_TRUE(zvtest::PumpPosted());
+        CDeviceProject* project = frame->Canvas().m_pProject;
+        ASSERT_NE(project, nullptr);
+        ASSERT_EQ(project->m_pOwnerDevice, system);
+        auto shown = [&](const char16_t* element) {
+            CElement* e = project->FindElement(element, u"Main_Page", u"Switcher_Page", u"");
+            return e ? e->GetProperty(u"value").ToUtf8() : std::string("<none>");
+        };
+        ASSERT_NE(shown(u"NameOutput_1"), c.name);
+        auto* panel = Panel<CTaskVirtualRXProperties>(Host::PANEL_VIRTUAL_RX);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->GetEntry(), output);
+
+        TypeAndLeave(panel->GetNameEdit(), c.name);
+        ASSERT_TRUE(zvtest::PumpPosted());
+        // The canvas still shows the switcher (its rows may have been made anew).
+        project = frame->Canvas().m_pProject;
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->m_pOwnerDevice, system);
+        EXPECT_EQ(shown(u"NameOutput_1"), c.name);
+        TypeAndLeave(panel->GetIpEdit(), c.address);
+        ASSERT_TRUE(zvtest::PumpPosted());
+        project = frame->Canvas().m_pProject;
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(shown(u"AddressOutput_1"), ShownAddress(output->IP).ToUtf8());
+        EXPECT_EQ(shown(u"NameOutput_1"), c.name);
+        EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_VIRTUAL_RX);
+        EXPECT_EQ(panel->GetEntry(), output);
+    }
 }
 
 TEST_F(PlaceholderInTheFrame, AnEntryTheSwitcherNoLongerHoldsIsLeftAlone)

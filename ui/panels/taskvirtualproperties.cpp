@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/switcherrecords.h"
@@ -120,6 +121,16 @@ void CTaskVirtualProperties::AfterEdit(After what)
                 self->ShowEntry(*entry);
         }
         frame->Panes().RefreshIpSystemTree();
+        // The switcher's GUI on the canvas (a device holds a project only
+        // while the canvas shows it) shows the entry's name and address as
+        // the tree does: the 4K systems' lists are written again; the other
+        // systems' rows are made by their template's set-up, which runs again.
+        if (sw && what != After::Rebuild && sw->Project) {
+            if (sw->DeviceType == DEVTYPE_NX470_SWITCHER || sw->DeviceType == DEVTYPE_NX5700_SWITCHER)
+                frame->Canvas().FillIoLists(sw);
+            else
+                frame->Canvas().LoadDeviceTemplate(sw);
+        }
     });
 }
 
