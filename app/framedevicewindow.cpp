@@ -51,10 +51,9 @@ void CFrameDeviceWindow::RefreshIpSystemTree() { m.ipSystemView.RefreshTree(1); 
 
 void CFrameDeviceWindow::UpdateTitle(int)
 {
-    m.window.setWindowTitle(QString::fromStdString(
-        (CString::Formatted(u"Vantrel Management Software Pro %s", CString(PROGRAM_VERSION_TEXT)) +
-         (ConsoleServiceFlag ? u" (Service)" : u""))
-            .ToUtf8()));
+    // The version text brings its own leading blank.
+    m.window.setWindowTitle(QString::fromUtf8(PROGRAM_CAPTION) + QString::fromUtf8(PROGRAM_VERSION_TEXT) +
+                            (ConsoleServiceFlag ? QStringLiteral(" (Service)") : QString()));
 }
 
 void CFrameDeviceWindow::BeginWaitCursor() { static_cast<CSelectionHost&>(m.sessionHost).BeginWaitCursor(); }

@@ -30,8 +30,11 @@ class CScanSessionHost;
 class ServiceState;
 class QMainWindow;
 
-// The program's version as the title and the settings file show it.
+// The program's version as the title and the settings file show it (the
+// settings file keeps the leading blank).
 inline constexpr const char* PROGRAM_VERSION_TEXT = " v.1.3.05";
+// The program's name as the window's title shows it, before the version.
+inline constexpr const char* PROGRAM_CAPTION = "ZVMS Pro";
 
 // The frame's pieces the window roles work on; all outlive the object's use
 // of them (they are the frame's members).
@@ -65,8 +68,10 @@ public:
     void RefreshProjectTree(int restore) override;
     void RefreshScannedUnitViews() override;
     void RefreshIpSystemTree() override;
-    // The title with the program's version; the console service word
-    // (Ctrl+Alt+O) shows in it while it is on.
+    // The window's title, and the one place that makes it: the program's
+    // name and version with one blank between them ("ZVMS Pro v.1.3.05"),
+    // the same from the start on; the console service word (Ctrl+Alt+O)
+    // shows in it while it is on.
     void UpdateTitle(int flag) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;

@@ -348,7 +348,7 @@ int CMainFrame::OnCreate()
 
     m_nWindowFlags = frameplatform::ProfileInt(u"Window", u"flags", 0, ini);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    setWindowTitle(Q(CString::Formatted(u"ZVMS Pro %s", CString(VERSION_TEXT))));
+    m_deviceWindow.UpdateTitle(0);
     setWindowIcon(ShellIcons::AppIcon());
     Step("title");
 

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/qt/focusinsight.h"
+#include "platform/qt/toolbarfocus.h"
+
 namespace {
 
 Qt::DockWidgetArea AreaOf(DockSide side)
@@ -108,6 +111,7 @@ void CDockingPaneManager::InstallManager(QMainWindow* frame)
 {
     m_pFrame = frame;
     frame->setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    new platform::qt::CFocusInSight(frame);  // Tab passes over the panes it does not show
 }
 
 QDockWidget* CDockingPaneManager::CreatePane(int id, QSize size, DockSide side, int neighbourId)
@@ -296,8 +300,11 @@ void CDockingPaneManager::RefreshSideBars()
         });
     }
     for (auto& [side, bar] : m_sideBars)
-        if (bar)
+        if (bar) {
             bar->setVisible(!bar->actions().isEmpty());
+            // Tab reaches the hidden panes' buttons; Space shows or hides the pane.
+            platform::qt::ChainToolBarFocus(bar);
+        }
 }
 
 DockLayout CDockingPaneManager::CaptureLayout() const

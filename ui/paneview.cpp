@@ -18,6 +18,7 @@
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
 #include "platform/qt/shellicons.h"
+#include "platform/qt/toolbarfocus.h"
 #include "ui/cmdui.h"
 #include "ui/panetoolbars.h"
 
@@ -120,12 +121,14 @@ QWidget* CPaneView::CreatePaneWindow(const CPaneServices* services, QWidget* par
 void CPaneView::OnCreate()
 {
     auto* wnd = static_cast<CPaneWnd*>(m_pWnd.data());
+    // The toolbar first: Tab passes its controls before the child's, as it
+    // stands above the child.
+    if (m_nToolBarID != 0)
+        CreateToolBar();
     m_pChild = OnCreateView(wnd);
     // The pane's border is the view's; the child inside draws none of its own.
     if (auto* frame = qobject_cast<QFrame*>(m_pChild.data()))
         frame->setFrameShape(QFrame::NoFrame);
-    if (m_nToolBarID != 0)
-        CreateToolBar();
     wnd->WatchToolbar(m_pToolBar != nullptr);
     WindowResized();
 }
@@ -204,6 +207,9 @@ void CPaneView::CreateToolBar()
         bar->addWidget(control);
     }
     m_pToolBar = bar;
+    // Tab passes the bar's controls in the order they stand; the commands
+    // that do not fit are behind the extension button.
+    platform::qt::ChainToolBarFocus(bar);
 }
 
 QWidget* CPaneView::OnCreateView(QWidget* parent)

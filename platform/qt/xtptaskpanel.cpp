@@ -544,12 +544,18 @@ bool CXTPTaskPanel::MoveTabFocus(bool backwards)
     // The item holding the focus (a control may hand it to an inner widget).
     auto at = std::find_if(items.begin(), items.end(),
                            [focus](QWidget* w) { return focus && (w == focus || w->isAncestorOf(focus)); });
+    // Tab past the last item, and Shift+Tab before the first, leave the panel
+    // as they leave any control: the window's other controls stay in reach.
     size_t next = 0;
-    if (at == items.end())
-        next = backwards ? items.size() - 1 : 0;
-    else {
+    if (at == items.end()) {
+        if (backwards)
+            return false;
+        next = 0;  // from the panel itself into its first item
+    } else {
         const size_t i = static_cast<size_t>(at - items.begin());
-        next = backwards ? (i + items.size() - 1) % items.size() : (i + 1) % items.size();
+        if (backwards ? i == 0 : i + 1 == items.size())
+            return false;
+        next = backwards ? i - 1 : i + 1;
     }
     QWidget* target = items[next];
     target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);

@@ -30,7 +30,9 @@
 //
 // Every key pressed in a control item first reaches PreTranslateKeyDown, where
 // the task panel moves the focus on Tab (Shift+Tab backwards) through the
-// control items of the expanded groups when its tab-items option is on.
+// control items of the expanded groups when its tab-items option is on. Past
+// the last item (before the first) the key goes on to the window's next
+// (previous) control, as from any other control.
 #pragma once
 
 #include <QAbstractButton>

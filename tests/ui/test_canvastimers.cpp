@@ -224,5 +224,5 @@ TEST_F(FrameTimers, TheMinuteTickReachesTheControlSystemProject)
 {
     const QString before = frame->windowTitle();
     host.Advance(60000);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vantrel Management Software Pro  v.1.3.05")) << before.toStdString();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ZVMS Pro v.1.3.05")) << before.toStdString();
 }

@@ -59,7 +59,7 @@ struct CsProjectFrame : ::testing::Test {
 
 TEST_F(CsProjectFrame, MinuteTicksCountActiveMinutesAfterInputAndKeepTheTitle)
 {
-    const QString title = QStringLiteral("Vantrel Management Software Pro  v.1.3.05");
+    const QString title = QStringLiteral("ZVMS Pro v.1.3.05");
     QWidget* canvas = frame->Canvas().GetWindow();
     ASSERT_NE(canvas, nullptr);
 

@@ -631,14 +631,15 @@ TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
     platform::TestClock clock;
     platform::TestTimerHost host(clock);
     Frame f;
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro v.1.3.05"));
     f->Canvas().SetTimerHost(&host);
-    // The canvas's minute tick sets the full title.
+    // The canvas's minute tick sets the title anew: the same one.
     EXPECT_EQ(host.Period(CChildView::REFRESH_TIMER_ID), 60000u);
     host.Advance(59999);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro v.1.3.05"));
+    f->setWindowTitle(QStringLiteral("changed"));
     host.Advance(1);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Vantrel Management Software Pro  v.1.3.05"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro v.1.3.05"));
     f->Canvas().StartRefreshTimer(60);
     EXPECT_EQ(f->Canvas().TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
 

@@ -7,6 +7,8 @@
 #include "app/mainfrm.h"
 #include "tests/support/mainframepeer.h"
 #include "comm/mc_controller.h"
+#include "device/csdevice.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/unshownframetest.h"
 
@@ -87,10 +89,10 @@ TEST_F(FrameDeviceWindow, TheTitleAndTheHeldPressActionsAreTheFramesWindows)
 {
     ConsoleServiceFlag = 1;
     Owner().Panes().UpdateTitle(1);
-    EXPECT_EQ(frame->windowTitle(), "Vantrel Management Software Pro  v.1.3.05 (Service)");
+    EXPECT_EQ(frame->windowTitle(), "ZVMS Pro v.1.3.05 (Service)");
     ConsoleServiceFlag = 0;
     Owner().Panes().UpdateTitle(1);
-    EXPECT_EQ(frame->windowTitle(), "Vantrel Management Software Pro  v.1.3.05");
+    EXPECT_EQ(frame->windowTitle(), "ZVMS Pro v.1.3.05");
 
     // A press's action runs once the press has been handled, not inside it.
     bool ran = false;
@@ -100,3 +102,35 @@ TEST_F(FrameDeviceWindow, TheTitleAndTheHeldPressActionsAreTheFramesWindows)
 }
 
 }  // namespace
+
+// The window has one title from the start on: the program's name and version
+// with one blank between them, through a unit's selection (its GUI set up on
+// the canvas, which titles the GUI and selects the unit in the GUI's list)
+// and every title the device window sets.
+namespace {
+struct FrameWindowTitle : zvtest::MainFrameTest {};
+}  // namespace
+
+TEST_F(FrameWindowTitle, TheWindowKeepsOneTitleFromTheStartOn)
+{
+    const QString title = QStringLiteral("ZVMS Pro v.1.3.05");
+    EXPECT_EQ(frame->windowTitle(), title);
+
+    auto* unit = new CSDevice();  // the frame's list owns it; no owner: no link is opened
+    unit->DeviceType = 17;
+    unit->ModelName = u"ZV-GM22UTx";
+    unit->DeviceName = unit->NewDeviceName = u"Hall";
+    unit->MainIPAddress = unit->NewMainIPAddress = u"10.0.0.42";
+    frame->Session().m_scan.m_arrProducts.push_back(unit);
+    frame->Session().m_selection.SelectController(unit, 1);
+    frame->ControllerGui().OpenDeviceGui(unit, 1);
+    ASSERT_NE(unit->Project, nullptr);
+    ASSERT_EQ(frame->Canvas().m_pProject, unit->Project);
+    EXPECT_EQ(frame->windowTitle(), title);
+
+    frame->Session().m_deviceRoles.pPanes->UpdateTitle(1);
+    EXPECT_EQ(frame->windowTitle(), title);
+    frame->Session().m_selection.SelectController(nullptr, 1);
+    EXPECT_EQ(frame->windowTitle(), title);
+    EXPECT_FALSE(frame->windowTitle().contains(QStringLiteral("  ")));
+}

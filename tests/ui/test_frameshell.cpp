@@ -155,7 +155,7 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
         EXPECT_TRUE(f.Session().m_netScan.GetAdditionalNetwork().IsEmpty());
         EXPECT_EQ(f.PaneManager().m_nFloatingOpacity, 255);
         EXPECT_FALSE(f.Layouts().IsRightToLeft());
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro v.1.3.05"));
         frame.reset();
     }
 }

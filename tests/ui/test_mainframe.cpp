@@ -128,7 +128,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(f.CreationSteps()[i], CString(order[i])) << i;
     EXPECT_TRUE(f.IsFrameReady());
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro v.1.3.05"));
     EXPECT_EQ(CMainFrameTestPeer(f).m_strCmdPort, u"9002");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.Session().m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
     EXPECT_TRUE(f.Canvas().IsTimerRunning(2000));
