@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <malloc.h>
+#include <new>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -399,14 +400,39 @@ struct CScanFile::ReadCheck {
     size_t untold = 0;
 };
 
-// The records a read took for a table, in order: the first `count` of the
-// table's N slots, made by the read (on whichever thread it runs) so that a
-// table not made yet takes them over as they are.
+// The records a read took for a table, in order: the first `count` of
+// `made` slots, as many as the file can hold (at most the table's N). Where
+// the read runs ahead on a worker thread, Widen makes them the table's N
+// slots there, so that a table not made yet takes them over as they are.
 template <class Record, size_t N>
 struct CScanFile::TakenRecords {
-    std::unique_ptr<Record[]> records = std::make_unique<Record[]>(N);
+    std::unique_ptr<Record[]> records;
     size_t count = 0;
-    Record& Add() { return records[count++]; }
+    size_t made = 0;
+
+    // Room for `most` records, the most the read can take (at most N).
+    void Expect(size_t most) { Resize(std::min(most, N)); }
+    Record& Add()
+    {
+        if (count == made)
+            Resize(std::min(std::max<size_t>(2 * made, 16), N));
+        return records[count++];
+    }
+    // All N slots, the records taken first.
+    void Widen() { Resize(N); }
+    // Slots a table takes over: N of them.
+    bool Whole() const { return records && made == N; }
+
+private:
+    void Resize(size_t slots)
+    {
+        if (slots <= made)
+            return;
+        auto grown = std::make_unique<Record[]>(slots);
+        std::move(records.get(), records.get() + count, grown.get());
+        records = std::move(grown);
+        made = slots;
+    }
 };
 
 // The two tables of a document: the records each took, in order, and what
@@ -440,6 +466,7 @@ void ReadTable(const Json::Value& root, Check& check, const char* countKey, cons
     strictjson::Took(*list);
     check.NoteCut(listKey, *list, static_cast<unsigned>(limit));
     const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit));
+    taken.Expect(std::min<size_t>(size, static_cast<size_t>(std::max(wanted, 0))));
     for (Json::ArrayIndex i = 0; i < size; ++i) {
         const Json::Value& o = (*list)[i];
         if (static_cast<int>(taken.count) >= wanted) {
@@ -483,6 +510,9 @@ bool ReadFlatTable(const Json::Value& root, Check& check, const char* countKey, 
     int wanted = 0;
     GetInt(root, countKey, wanted);
     const size_t most = static_cast<size_t>(std::min(limit, std::max(wanted, 0)));
+    // A record takes 3 bytes of the list's text at least ("{}," or its
+    // brackets): the count key alone does not make the slots.
+    taken.Expect(std::min(most, text.size() / 3));
     const bool read = FlatRecord::ReadEach(text, [&](const FlatRecord& o) {
         if (taken.count == most || HasUnreadableAddress(o, "ip_addr"))
             return false;
@@ -831,6 +861,7 @@ struct CScanFile::Prefetch {
         Json::Value root;
         Json::Value emptied;  // what the parse leaves to be freed with root
         std::unique_ptr<TablesRead> tables;  // read from root, when it could be
+        size_t bytes = 0;  // the file's size
     };
     CString path;
     std::future<Found> found;
@@ -838,8 +869,14 @@ struct CScanFile::Prefetch {
 
 CScanFile::~CScanFile() = default;  // waits for a prefetch or a disposal still running
 
-void CScanFile::DisposeDocument(Json::Value&& root, Json::Value&& emptied)
+void CScanFile::DisposeDocument(Json::Value&& root, Json::Value&& emptied, size_t textBytes)
 {
+    // A small file's few values are freed here: a thread would cost more.
+    if (textBytes < DISPOSED_ASIDE_BYTES) {
+        root = Json::Value();
+        emptied = Json::Value();
+        return;
+    }
     if (m_disposal.valid())
         m_disposal.wait();
     // A parsed file's thousands of small values are freed off the caller's
@@ -866,6 +903,7 @@ void CScanFile::PrefetchScanFile(const CString& name)
             Prefetch::Found found;
             std::string text;
             found.read = ReadWhole(bytes, text);
+            found.bytes = text.size();
             found.parsed = found.read == ReadResult::Ok &&
                            ParseDocument(text, name, found.root, found.emptied, found.tables);
             text = std::string();
@@ -874,6 +912,16 @@ void CScanFile::PrefetchScanFile(const CString& name)
                     found.tables = ReadTables(found.root, name);
                 } catch (const std::exception&) {
                     found.tables.reset();  // the load reads them itself
+                }
+            }
+            // The tables the load fills are not made yet at start-up: their
+            // slots are made here, off the UI thread, for them to take over.
+            if (found.tables) {
+                try {
+                    found.tables->tx.Widen();
+                    found.tables->rx.Widen();
+                } catch (const std::bad_alloc&) {
+                    // The load copies the records into slots of the tables' own.
                 }
             }
             return found;
@@ -895,6 +943,7 @@ bool CScanFile::LoadScanFile(const CString& name)
     bool parsed = false;
     ReadResult read = ReadResult::CannotOpen;
     std::unique_ptr<TablesRead> tables;
+    size_t textBytes = 0;
     const std::unique_ptr<Prefetch> prefetch = std::move(m_pPrefetch);
     auto parseRead = [&](const CString& file) {
         return read == ReadResult::Ok && ParseDocument(text, file, root, emptied, tables);
@@ -906,6 +955,7 @@ bool CScanFile::LoadScanFile(const CString& name)
         root = std::move(found.root);
         emptied = std::move(found.emptied);
         tables = std::move(found.tables);
+        textBytes = found.bytes;
     } else {
         read = ReadWhole(m_strFolder + name, text);
         parsed = parseRead(name);
@@ -935,6 +985,8 @@ bool CScanFile::LoadScanFile(const CString& name)
         m_log.LogTimed(u"Scan file " + Quoted(used) + CString::Formatted(u" is larger than %u MB; it is not read.\r\n",
                                                                            unsigned(MAX_FILE_BYTES >> 20)));
     }
+    if (!text.empty())
+        textBytes = text.size();
     text = std::string();  // parsed: its bytes are not needed any more
     if (read != ReadResult::Ok || !parsed) {
         m_log.LogTimed(unknownFormat);
@@ -958,7 +1010,7 @@ bool CScanFile::LoadScanFile(const CString& name)
     } catch (const std::exception&) {
         ok = false;
     }
-    DisposeDocument(std::move(root), std::move(emptied));
+    DisposeDocument(std::move(root), std::move(emptied), textBytes);
     if (!ok) {
         // Never a half-read scan: back to the empty state.
         m_singleConn.ResetForScanFile();
@@ -1005,7 +1057,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, TablesRead* tables, ReadC
     check.Append(std::move(tables->check));
     auto fill = [](auto& table, int& count, auto& taken) {
         // At start the tables were never made: they take the read's slots.
-        if (!table.TakeSlots(taken.records))
+        if (!taken.Whole() || !table.TakeSlots(taken.records))
             for (size_t i = 0; i < taken.count; ++i)
                 table[i] = std::move(taken.records[i]);
         count = static_cast<int>(taken.count);

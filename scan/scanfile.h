@@ -144,9 +144,11 @@ private:
     CString m_strFolder;
     struct Prefetch;
     std::unique_ptr<Prefetch> m_pPrefetch;  // PrefetchScanFile's read, until LoadScanFile takes it
-    // Frees a document that was read on a worker thread, with what its
-    // parse left to be freed with it.
-    void DisposeDocument(Json::Value&& root, Json::Value&& emptied);
+    // Frees a parsed document, with what its parse left to be freed with it:
+    // that of a file of `textBytes` from DISPOSED_ASIDE_BYTES up on a worker
+    // thread, a smaller one at once.
+    static constexpr size_t DISPOSED_ASIDE_BYTES = 64u << 10;
+    void DisposeDocument(Json::Value&& root, Json::Value&& emptied, size_t textBytes);
     std::future<void> m_disposal;
     CString m_strPartlyRead;  // path of the file last read not whole, until it is kept
     bool m_bReading = false;  // LoadScanFile is running: saves are left out

@@ -38,18 +38,19 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
-    world.rig.session.m_singleConn.ResetForScanFile();
     world.host.log.clear();
     world.folder.Write("Scan_f.js", data, size);
     world.file.LoadScanFile(u"Scan_f.js");
-    auto saveAndLoad = [&]() {
-        const std::string text = world.file.BuildScanDocument(false);
+    auto saveAndLoad = [&](const std::string& text) {
         world.folder.Write("Scan_f.js", reinterpret_cast<const uint8_t*>(text.data()), text.size());
         world.file.LoadScanFile(u"Scan_f.js");
         return world.file.BuildScanDocument(false);
     };
-    const std::string first = saveAndLoad();
-    const std::string second = saveAndLoad();
+    const std::string first = saveAndLoad(world.file.BuildScanDocument(false));
+    const std::string second = saveAndLoad(first);
     FUZZ_CHECK(first == second);
+    // The next input starts from no scan, and what this one made is freed
+    // within it (else every input would look like a leak to the fuzzer).
+    world.rig.session.m_singleConn.ResetForScanFile();
     return 0;
 }
