@@ -6,38 +6,14 @@
 #include <string>
 
 #include "scan/scanfile.h"
-#include "tests/fuzz/fuzz_scan.h"
+#include "tests/fuzz/fuzz_scanfileworld.h"
 #include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-// The GUI device opened by a read becomes the session's, as a device GUI would.
-class FileHost : public fuzzscan::Host {
-public:
-    void OpenDeviceGui(CSDevice* device, int) override { ctx->m_pGuiDevice = device; }
-    CScanContext* ctx = nullptr;
-};
-
-struct World {
-    World() : folder("scanfile"), rig(host, port), ctx(rig.session.m_scan), file(rig.session.m_scanFile)
-    {
-        host.ctx = &ctx;
-        file.SetScansFolder(CString::FromUtf8(folder.Path().string() + "/"));
-        ctx.m_strScannedNetwork = u"192.168.1.10";
-    }
-    fuzzsupport::TempFolder folder;
-    FileHost host;
-    fuzzscan::NullCmdPort port;
-    SessionRig rig;
-    CScanContext& ctx;
-    CScanFile& file;
-};
-
-}  // namespace
+using World = fuzzscan::FileWorld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static World world;
+    static World world("scanfile");
     world.host.log.clear();
     world.folder.Write("Scan_f.js", data, size);
     world.file.LoadScanFile(u"Scan_f.js");

@@ -24,7 +24,7 @@
 #include "common/flatrecords.h"
 #include "device/configdocument.h"
 #include "scan/scanfile.h"
-#include "tests/fuzz/fuzz_scan.h"
+#include "tests/fuzz/fuzz_scanfileworld.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -372,28 +372,7 @@ void CompareWithJsoncpp(const std::string& list)
         FUZZ_CHECK(same && parsedOk && handed == parsed.size());
 }
 
-// The surroundings of fuzz_scanfile: a session whose read opens the GUI
-// device the file selects.
-class FileHost : public fuzzscan::Host {
-public:
-    void OpenDeviceGui(CSDevice* device, int) override { ctx->m_pGuiDevice = device; }
-    CScanContext* ctx = nullptr;
-};
-
-struct World {
-    World() : folder("scantables"), rig(host, port), ctx(rig.session.m_scan), file(rig.session.m_scanFile)
-    {
-        host.ctx = &ctx;
-        file.SetScansFolder(CString::FromUtf8(folder.Path().string() + "/"));
-        ctx.m_strScannedNetwork = u"192.168.1.10";
-    }
-    fuzzsupport::TempFolder folder;
-    FileHost host;
-    fuzzscan::NullCmdPort port;
-    SessionRig rig;
-    CScanContext& ctx;
-    CScanFile& file;
-};
+using World = fuzzscan::FileWorld;
 
 // What a read of the file left: the log, the saved document and the tables
 // with what each record says the unit reported.
@@ -436,7 +415,7 @@ Outcome Read(World& world, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static World world;
+    static World world("scantables");
     Choices choices(data, size);
     const Document document = MakeDocument(choices);
     CompareWithJsoncpp(document.tx.list);
