@@ -123,9 +123,7 @@ CMainFrame::CMainFrame()
     m_designer.m_history.SetLimit(64);
     m_pCurLibrary = &m_libraries[0];
     m_tcpClient.SetFlag(1);
-    m_tcpClient.SetOwner(this);
     m_deviceTcpClient.SetFlag(1);
-    m_deviceTcpClient.SetOwner(this);
     for (FirmwareRecord& r : m_firmware)
         r.ImageData.reset();
     for (bool& f : m_bFirmwareFromFile)

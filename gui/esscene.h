@@ -1,8 +1,8 @@
 // The render scene of a controller GUI project: one render object per drawn
 // element, the depth order, the designer's hovered, grabbed, selected and
 // marked objects, and the pointer routing of the emulator (which element a
-// press, move or release reaches). Plain code: only drawing uses Qt
-// (gui/view/esscene_draw.cpp).
+// press, move or release reaches). Plain code: the canvas draws it
+// (gui/view/scenepainter.h).
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,6 @@ class CGuiCanvas;
 class ESScene;
 class ESTexture;
 class ESTextureCache;
-class QPainter;  // drawing is defined on the Qt side (gui/view)
 
 class ESObject final : public CElementRenderObject {
 public:
@@ -71,13 +70,6 @@ public:
     bool IsMarked() const { return m_bMarked; }
     int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
     int EditPointerOver(CGuiPoint point, int bits);
-
-    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
-    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawSelectionFrame(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawHoverFrame(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawGrabHandles(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawMarkHandles(QPainter& dc, const CGuiRect& view, float scale, int flag);
 
     int m_nKind = KIND_OTHER;
     bool m_bActive = false;
@@ -136,10 +128,6 @@ public:
     int RemoveTreeItem(CVirtualTreeItem* item);
     // The objects of the depth order, first drawn first.
     std::vector<ESObject*> DepthOrder() const;
-
-    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
-    // Draws every object of the depth order, then the designer's decorations.
-    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
 
     // ---- hover, grab, selection and marks ----
     void SetHover(ESObject* object) { m_pHovered = object; }

@@ -89,10 +89,8 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(f.DesignerCommands().m_history.GetLimit(), 64);
     EXPECT_EQ(CMainFrameTestPeer(f).m_pCurLibrary, &CMainFrameTestPeer(f).m_libraries[0]);
     EXPECT_EQ(f.TcpClient().GetFlag(), 1);
-    EXPECT_EQ(f.TcpClient().GetOwner(), &f);
     EXPECT_EQ(f.TcpClient().GetPort(), 23);
     EXPECT_EQ(f.DeviceTcpClient().GetFlag(), 1);
-    EXPECT_EQ(f.DeviceTcpClient().GetOwner(), &f);
     EXPECT_EQ(f.DeviceTcpClient().GetPort(), 23);
     ASSERT_NE(f.Project(), nullptr);
     EXPECT_EQ(f.Project()->m_strName, u"New CS Project");

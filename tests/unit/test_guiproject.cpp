@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "device/csdevice.h"
-#include "device/csdevicemanager.h"
 #include "gui/controlsystemproject.h"
+#include "gui/csdevicemanager.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/controllerguiinput.h"
