@@ -120,6 +120,7 @@ CMainFrame::CMainFrame()
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwner = DeviceOwner();
+    m_pCsProject->m_pGuiCanvas = &m_wndCanvas;
     m_designer.m_history.SetLimit(64);
     m_pCurLibrary = &m_libraries[0];
     m_tcpClient.SetFlag(1);

@@ -35,9 +35,10 @@ CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles)
     m_scene.m_pCopiesMaker = &m_copiesMaker;
 }
 
-CDeviceGuiPages* GuiPagesOf(CDeviceProject* project)
+CDeviceProject* GuiProjectOf(const CSDeviceRecord& device)
 {
-    return project;
+    // Every project a device holds is one the GUI model made for it.
+    return static_cast<CDeviceProject*>(device.Project);
 }
 
 CDeviceProject::~CDeviceProject()

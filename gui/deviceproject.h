@@ -37,6 +37,7 @@ class CGuiTreeCtrl;
 class CPage;
 class CScreen;
 class CSDevice;
+struct CSDeviceRecord;
 class CSDeviceManager;
 class ControlSystemProject;
 class ESTextureCache;
@@ -233,3 +234,6 @@ private:
     void JoinActionWorker();
     void RunActionWorker();
 };
+
+// The controller GUI project a device holds (null: none).
+CDeviceProject* GuiProjectOf(const CSDeviceRecord& device);

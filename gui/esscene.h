@@ -22,7 +22,7 @@
 
 class CCopiesEntryMaker;
 class CElement;
-class CDeviceSessionRoles;
+class CDesignerHost;
 class CGuiCanvas;
 class ESScene;
 class ESTexture;
@@ -163,8 +163,8 @@ public:
     CGuiRect GetGrabbedRect() const;
     float GetResizeRatio() const;
     int ResizeGrabbed(const int deltas[4], int flag, int mode);
-    // Commits the grabbed object's move or resize and records it in the frame's history.
-    int EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode);
+    // Commits the grabbed object's move or resize and records it in the designer's history.
+    int EditPointerUp(const int deltas[4], CDesignerHost* host, int flag, int mode);
     int EditCancel(int flag);
 
     // Dispatch of pointer input and element timers. Elements that a device
