@@ -106,7 +106,9 @@ public:
     void OpenDeviceGui(CSDevice* device, int flag) override;
     void ColorIoLists(CSDevice* switcher) override;
     void FillIoLists(CSDevice* switcher) override;
-    ESTextureCache* GetTextureCache() override { return &m_textureCache; }
+    // The picture cache that every controller GUI project of the canvas
+    // shares with its render scene.
+    ESTextureCache* GetTextureCache() { return &m_textureCache; }
     void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
     // After the refresh that asked for it has returned, and only while the
     // device is still the one whose GUI is shown (a deleted device is

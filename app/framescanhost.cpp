@@ -5,6 +5,7 @@
 
 #include "app/frameplatform.h"
 #include "app/framecontrollergui.h"
+#include "app/framedevicewindow.h"
 #include "app/framemodes.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"

@@ -226,7 +226,8 @@ CCanvasRoles CMainFrame::CanvasRoles()
             .pZoom = &m_zoom,
             .pLog = &m_session.m_log,
             .pPreviews = &m_session.m_previewCaptures,
-            .pDesigner = &m_designer};
+            .pDesigner = &m_designer,
+            .pTextureCache = m_deviceWindow.GetTextureCache()};
 }
 
 int CMainFrame::OnCreate()

@@ -24,13 +24,11 @@ constexpr int kTreeImageDeviceBase = 24;
 
 }  // namespace
 
-CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles)
-    : m_pOwnerDevice(device), m_pOwner(roles)
+CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles, ESTextureCache* textureCache)
+    : m_pOwnerDevice(device), m_pOwner(roles), m_pTextureCache(textureCache)
 {
     if (device)
         m_strUiName = device->DeviceName;
-    if (roles)
-        m_pTextureCache = roles->Canvas().GetTextureCache();
     m_scene.m_pTextureCache = m_pTextureCache;
     m_scene.m_pCopiesMaker = &m_copiesMaker;
 }

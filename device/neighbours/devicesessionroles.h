@@ -25,7 +25,6 @@ struct FirmwareRecord;
 class CSingleLoadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
-class ESTextureCache;
 
 // ---- identity check during configuration ----
 // A firmware "Request" prompt of a configuration procedure: the unsupported-
@@ -375,10 +374,6 @@ public:
     // The switcher's input and output lists of its generated GUI written
     // again from its tables; a frame without a generated GUI has none.
     virtual void FillIoLists(CSDevice* switcher) = 0;
-    // The picture cache that every controller GUI project made with this
-    // frame shares with its render scene; null: the projects cannot make
-    // image objects.
-    virtual ESTextureCache* GetTextureCache() = 0;
     // The action-busy flag: set by a project's action worker while one of
     // its actions runs (from the worker thread), cleared afterwards.
     virtual void SetActionBusy(bool busy) = 0;

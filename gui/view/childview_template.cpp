@@ -152,7 +152,8 @@ CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
         keep = true;
         return nullptr;
     }
-    auto* project = new CDeviceProject(&device, (m_owner.pFrame ? m_owner.pFrame->DeviceOwner() : nullptr));
+    auto* project = new CDeviceProject(&device, (m_owner.pFrame ? m_owner.pFrame->DeviceOwner() : nullptr),
+                                       m_owner.pTextureCache);
     project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     // A document the reader refuses leaves the project empty; it is shown all the same.
     project->ReadJson(root, 0, false);

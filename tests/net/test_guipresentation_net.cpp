@@ -85,7 +85,7 @@ protected:
         d->NumInputs = 5;
         d->NumOutputs = 2;
         d->SetOwner(frame->DeviceOwner());
-        d->Project = new CDeviceProject(d, frame->DeviceOwner());
+        d->Project = new CDeviceProject(d, frame->DeviceOwner(), frame->DeviceWindow().GetTextureCache());
         GuiProjectOf(*d)->SetGuiInput(std::make_unique<CControllerGuiInput>(*d));
         frame->Session().m_scan.m_arrProducts.push_back(d);
         return d;

@@ -127,7 +127,6 @@ public:
     }
     void ColorIoLists(CSDevice*) override {}
     void FillIoLists(CSDevice* switcher) override { (void)switcher; }
-    ESTextureCache* GetTextureCache() override { return nullptr; }
     void SetActionBusy(bool busy) override { (void)busy; }
     void RequestTemplateReload(CSDevice* device) override { (void)device; }
     void PostGuiAction(std::function<void()> action) override { action(); }
@@ -508,7 +507,6 @@ public:
     void OpenDeviceGui(CSDevice* device, int flag) override { m_inner.Canvas().OpenDeviceGui(device, flag); }
     void ColorIoLists(CSDevice* switcher) override { m_inner.Canvas().ColorIoLists(switcher); }
     void FillIoLists(CSDevice* switcher) override { m_inner.Canvas().FillIoLists(switcher); }
-    ESTextureCache* GetTextureCache() override { return m_inner.Canvas().GetTextureCache(); }
     void SetActionBusy(bool busy) override { m_inner.Canvas().SetActionBusy(busy); }
     void RequestTemplateReload(CSDevice* device) override { m_inner.Canvas().RequestTemplateReload(device); }
     void PostGuiAction(std::function<void()> action) override { m_inner.Canvas().PostGuiAction(std::move(action)); }

@@ -68,7 +68,7 @@ struct DesignerFrame {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         frame = std::make_unique<CMainFrame>();
         EXPECT_EQ(frame->OnCreate(), 0);
-        project = std::make_unique<CDeviceProject>(nullptr, frame->DeviceOwner());
+        project = std::make_unique<CDeviceProject>(nullptr, frame->DeviceOwner(), frame->DeviceWindow().GetTextureCache());
     }
     ~DesignerFrame()
     {

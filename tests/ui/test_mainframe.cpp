@@ -141,6 +141,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_EQ(owner.pLog, &f.Session().m_log);
     EXPECT_EQ(owner.pPreviews, &f.Session().m_previewCaptures);
     EXPECT_EQ(owner.pDesigner, &f.DesignerCommands());
+    EXPECT_EQ(owner.pTextureCache, f.DeviceWindow().GetTextureCache());
     EXPECT_EQ(f.Themes().m_nThemeCommand, 2791);
     EXPECT_EQ(CMainFrameTestPeer(f).m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {

@@ -52,7 +52,7 @@ public:
         const std::string doc = R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[)"
                                 R"({"name":"Main_Page","elements":[)" +
                                 elements + "]}]}}";
-        project = std::make_unique<CDeviceProject>(nullptr, &frame);
+        project = std::make_unique<CDeviceProject>(nullptr, &frame, frame.GetTextureCache());
         EXPECT_TRUE(project->ReadJson(ParseGuiJson(doc), 0, false));
     }
     CElement* operator[](const std::string& name) const

@@ -710,7 +710,7 @@ TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
     canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
     CanvasFrame frame;
     ControlSystemProject system;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.IsPreviewMode());
     const std::string text = ListJson("hfield", ThreeRows(), 1);
     CElement list(TestKinds(), nullptr, &project, nullptr);

@@ -632,7 +632,7 @@ struct GuiSceneRouting : ::testing::Test {
     {
         frame.cache.FindOrCreate(u"a.bmp");
         device.DeviceName = u"X";
-        project = std::make_unique<CDeviceProject>(&device, &frame);
+        project = std::make_unique<CDeviceProject>(&device, &frame, frame.GetTextureCache());
         project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
         device.Project = project.get();
         ASSERT_TRUE(project->ReadJson(ParseGuiJson(kRoutingDoc), 0, false));
@@ -761,7 +761,7 @@ TEST(GuiSceneRenderers, TextObjectsTakeTheShownValuesAndAutoTextsFitTheirRectang
 {
     GuiFrame frame;
     FixedMeasurer measurer;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     project.m_scene.m_pMeasurer = &measurer;
     ASSERT_TRUE(project.ReadJson(ParseGuiJson(kRendererDoc), 0, false));
     project.ActivatePages(0x0F);
@@ -805,7 +805,7 @@ TEST(GuiSceneRenderers, TextObjectsTakeTheShownValuesAndAutoTextsFitTheirRectang
 TEST(GuiSceneRenderers, GraphicObjectsCopyTheShapeAndTakeTheScreenRectangle)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.ReadJson(ParseGuiJson(kRendererDoc), 0, false));
     project.ActivatePages(0x0F);
     project.GoToPage(u"Main_Page", u"", u"");
