@@ -162,13 +162,6 @@ void CFrameDeviceWindow::FillIoLists(CSDevice* switcher)
         CControllerGui(*switcher).FillIoLists();
 }
 
-CGuiCanvas* CFrameDeviceWindow::GetGuiCanvas() { return &m.canvas; }
-
-void CFrameDeviceWindow::PushHistory(std::unique_ptr<EditHistoryEntry>&& entry)
-{
-    m.designer.PushHistory(std::move(entry));
-}
-
 void CFrameDeviceWindow::RequestTemplateReload(CSDevice* device)
 {
     QTimer::singleShot(0, &m.window, [this, device] {
@@ -182,7 +175,7 @@ void CFrameDeviceWindow::PostGuiAction(std::function<void()> action)
     QTimer::singleShot(0, &m.window, std::move(action));
 }
 
-void CFrameDeviceWindow::OnGuiProjectDeleted(CDeviceProject* project) { m.canvas.ForgetProject(project); }
+void CFrameDeviceWindow::OnGuiProjectDeleted(CDeviceGuiPages* project) { m.canvas.ForgetProject(project); }
 
 bool CFrameDeviceWindow::StartDeviceTimer(CSDevice* device, double seconds)
 {

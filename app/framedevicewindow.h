@@ -111,18 +111,17 @@ public:
     void OpenDeviceGui(CSDevice* device, int flag) override;
     void ColorIoLists(CSDevice* switcher) override;
     void FillIoLists(CSDevice* switcher) override;
-    ESTextureCache* GetTextureCache() override { return &m_textureCache; }
+    // The picture cache that every controller GUI project of the canvas
+    // shares with its render scene.
+    ESTextureCache* GetTextureCache() { return &m_textureCache; }
     void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
-    CGuiCanvas* GetGuiCanvas() override;
-    // The designer's edit history.
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override;
     // After the refresh that asked for it has returned, and only while the
     // device is still the one whose GUI is shown (a deleted device is
     // forgotten there first).
     void RequestTemplateReload(CSDevice* device) override;
     // A press that scans or loads another GUI runs once the press has returned.
     void PostGuiAction(std::function<void()> action) override;
-    void OnGuiProjectDeleted(CDeviceProject* project) override;
+    void OnGuiProjectDeleted(CDeviceGuiPages* project) override;
     // The devices' poll timers are key-3 slots of the canvas.
     bool StartDeviceTimer(CSDevice* device, double seconds) override;
     void StopDeviceTimer(CSDevice* device) override;

@@ -202,7 +202,7 @@ bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifie
         }
         if ((m.designer.m_nEditState == 15 || canvas.m_bPointerInside) && m.designer.m_pSelectedElement && !m.designer.m_pSelectedElement->m_nLock) {
             static constexpr int kNudges[4][4] = {{-1, 0, -1, 0}, {0, -1, 0, -1}, {1, 0, 1, 0}, {0, 1, 0, 1}};
-            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], m_host.DeviceOwner(), 0, 0)) {
+            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], &m.designer, 0, 0)) {
                 canvas.Invalidate(true);
                 return true;
             }

@@ -5,9 +5,11 @@
 
 #include "app/frameplatform.h"
 #include "app/framecontrollergui.h"
+#include "app/framedevicewindow.h"
 #include "app/framemodes.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
+#include "gui/deviceproject.h"
 #include "gui/texturecache.h"
 #include "gui/view/childview.h"
 #include "ui/overipview.h"
@@ -89,7 +91,7 @@ void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
     if (device)
         RunOrHold([this, device] {
             if (IsKnownDevice(device))
-                CControllerGui(*device).RefreshDeviceSelectPage(device->Project);
+                CControllerGui(*device).RefreshDeviceSelectPage(GuiProjectOf(*device));
         });
 }
 

@@ -15,7 +15,7 @@
 class CWaitWindow;
 
 class CChildView;
-class CDeviceWindowOwner;
+class CFrameDeviceWindow;
 class CFrameControllerGui;
 class CFrameModes;
 class COverIPView;
@@ -26,7 +26,7 @@ class CNetworkData;
 // The frame's objects this part works on (the frame's members, which
 // outlive the part's use of them).
 struct CFrameScanHostParts {
-    CDeviceWindowOwner& deviceWindow;
+    CFrameDeviceWindow& deviceWindow;  // its roles, and the picture cache of the previews
     CSProjectView& devicesView;
     COverIPView& rxView;
     COverIPView& txView;

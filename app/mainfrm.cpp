@@ -120,12 +120,11 @@ CMainFrame::CMainFrame()
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwner = DeviceOwner();
+    m_pCsProject->m_pGuiCanvas = &m_wndCanvas;
     m_designer.m_history.SetLimit(64);
     m_pCurLibrary = &m_libraries[0];
     m_tcpClient.SetFlag(1);
-    m_tcpClient.SetOwner(this);
     m_deviceTcpClient.SetFlag(1);
-    m_deviceTcpClient.SetOwner(this);
     for (FirmwareRecord& r : m_firmware)
         r.ImageData.reset();
     for (bool& f : m_bFirmwareFromFile)
@@ -227,7 +226,8 @@ CCanvasRoles CMainFrame::CanvasRoles()
             .pZoom = &m_zoom,
             .pLog = &m_session.m_log,
             .pPreviews = &m_session.m_previewCaptures,
-            .pDesigner = &m_designer};
+            .pDesigner = &m_designer,
+            .pTextureCache = m_deviceWindow.GetTextureCache()};
 }
 
 int CMainFrame::OnCreate()

@@ -19,6 +19,7 @@
 #include "gui/esstring.h"
 #include "gui/graphicelement.h"
 #include "gui/view/esstring_draw.h"
+#include "gui/view/graphicpainter.h"
 
 namespace {
 
@@ -66,11 +67,11 @@ void BM_RenderersShape(benchmark::State& state)
         ESGraphic g(body.Shape());
         g.SetSize(300, 200);
         auto start = Clock::now();
-        g.Draw(p, dest, src, kZoom, 0);
+        CGraphicPainter(p).Draw(g, dest, src, kZoom, 0);
         first += Seconds(start);
         start = Clock::now();
         for (int i = 0; i < kRounds; ++i)
-            g.Draw(p, dest, src, kZoom, 0);
+            CGraphicPainter(p).Draw(g, dest, src, kZoom, 0);
         cached += Seconds(start) / kRounds;
         bare += BareSeconds(p, 300, 200) / kRounds;
     }

@@ -64,7 +64,7 @@ double SetUpMs(const Json::Value& root, int count)
         out->Input = 100 + n % count + 1;
         device.Outputs.push_back(std::move(out));
     }
-    auto* project = new CDeviceProject(&device, &frame);
+    auto* project = new CDeviceProject(&device, &frame, frame.GetTextureCache());
     if (!project->ReadJson(root, 0, false)) {
         delete project;
         return -1;

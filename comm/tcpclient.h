@@ -16,8 +16,6 @@
 #include "platform/cstring.h"
 #include "platform/messages.h"
 
-class CMainFrame;
-
 namespace comm {
 
 class CTcpLink {
@@ -27,11 +25,9 @@ public:
     CTcpLink& operator=(const CTcpLink&) = delete;
 
     void SetNotifyWindow(platform::MessageTarget* window) { m_NotifyWnd.store(window); }
-    // The frame's flag word and owner; held for the frame, not read here.
+    // The frame's flag word; held for the frame, not read here.
     void SetFlag(int flag) { m_Flag = flag; }
     int GetFlag() const { return m_Flag; }
-    void SetOwner(CMainFrame* frame) { m_pOwner = frame; }
-    CMainFrame* GetOwner() const { return m_pOwner; }
     // lParam of the link's messages (0 by default); a device's own link may
     // carry its device here so the handler knows whose bytes arrived.
     void SetMessageParam(LPARAM value) { m_MessageParam.store(value); }
@@ -93,7 +89,6 @@ private:
     int ConnectWaiting(uint32_t address);
 
     int m_Flag = 0;
-    CMainFrame* m_pOwner = nullptr;
     const UINT m_DataMessage;
     const UINT m_ClosedMessage;
     std::string m_HostAddress;

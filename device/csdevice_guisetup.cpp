@@ -14,15 +14,14 @@ void CSDevice::SetLinkGui(std::unique_ptr<CLinkUnitGui> gui)
 
 void CSDevice::DeleteGuiProject()
 {
-    CDeviceProject* project = Project;
-    if (!project)
+    CDeviceGuiPages* pages = Project;
+    if (!pages)
         return;
     Project = nullptr;
-    CDeviceGuiPages* pages = GuiPagesOf(project);
     // The canvas that shows it is the one of the frame it was made with.
     if (CDeviceSessionRoles* roles = pages->GetOwner())
-        roles->Canvas().OnGuiProjectDeleted(project);
+        roles->Canvas().OnGuiProjectDeleted(pages);
     if (Owner && Owner != pages->GetOwner())
-        Owner->Canvas().OnGuiProjectDeleted(project);
+        Owner->Canvas().OnGuiProjectDeleted(pages);
     delete pages;
 }

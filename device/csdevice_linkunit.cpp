@@ -120,7 +120,7 @@ void CSDevice::SetLink(std::unique_ptr<CDeviceLink> link)
 void CSDevice::ShowReadStatusImage(bool visible)
 {
     if (Project)
-        GuiPagesOf(Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
+        Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
 }
 
 void CSDevice::RepaintWindow()

@@ -29,7 +29,7 @@ class CDeviceSessionRoles;
 class DeviceController;
 class CCommThread;
 class CDeviceTcpClient;
-class CDeviceProject;
+class CDeviceGuiPages;
 class CSingleLoadingTarget;
 class CMultiLoadingTarget;
 class CConfigToolTarget;
@@ -334,7 +334,7 @@ struct CSDeviceRecord : McLinkUnitState {
     };
     int WallDrawValues[10] = {1, 1, 768, 432, 768, 432, 0, 0, 0, 0};
     int WorkValues2[5] = {};
-    CDeviceProject* Project = nullptr;  // owned
+    CDeviceGuiPages* Project = nullptr;  // the controller GUI's project, owned
     int UnusedTable[256] = {};
     BYTE UnusedBytes[1024] = {};
     int WorkValues3[2] = {0, 0};

@@ -1,15 +1,13 @@
 // What the device layer does with the pages of a device's controller GUI:
 // set an element's property, look for, delete and copy elements, and free the
-// GUI with the device. The GUI's document (CDeviceProject, gui/deviceproject.h)
-// implements it; CSDevice keeps its project as a CDeviceProject for the window
-// code and reaches these through GuiPagesOf, so the device layer includes
-// nothing of the GUI model.
+// GUI with the device. The GUI's document (gui/deviceproject.h) implements it;
+// CSDevice holds its project by this role, so the device layer knows nothing
+// of the GUI model.
 #pragma once
 
 #include "platform/cstring.h"
 
 class CDeviceSessionRoles;
-class CDeviceProject;
 
 class CDeviceGuiPages {
 public:
@@ -26,5 +24,3 @@ public:
     virtual CDeviceSessionRoles* GetOwner() const = 0;
 };
 
-// The project as its pages (null for null); defined with CDeviceProject.
-CDeviceGuiPages* GuiPagesOf(CDeviceProject* project);

@@ -7,7 +7,7 @@
 
 #include "platform/cstring.h"
 
-class CDeviceProject;
+class CDeviceGuiPages;
 class CSDevice;
 
 // One call of a controller GUI handler, as the device took it.
@@ -17,7 +17,7 @@ struct CSDeviceGuiEvent {
     CString name;
     CString value;  // slider value text
     int x = 0, y = 0;
-    CDeviceProject* project = nullptr;
+    CDeviceGuiPages* project = nullptr;
     // "press NAME", "release NAME", "slider NAME VALUE", "image-press NAME X Y",
     // "image-drag NAME X Y" or "image-pointer NAME X Y".
     std::string Line() const;

@@ -69,7 +69,7 @@ CString NamedSystemTitle(const CString& prefix, const CString& size, const CStri
 void StoreTitle(const CSDeviceRecord& d, const CString& title)
 {
     if (d.Project && !title.IsEmpty())
-        GuiPagesOf(d.Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", title);
+        d.Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", title);
 }
 
 }  // namespace

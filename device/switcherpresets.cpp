@@ -369,7 +369,7 @@ void CSwitcherPresets::RefreshPresetsPage(bool rebuild)
 {
     if (!m_device.Project)
         return;
-    CDeviceGuiPages& p = *GuiPagesOf(m_device.Project);
+    CDeviceGuiPages& p = *m_device.Project;
     const int count = static_cast<int>(m_device.Presets.size());
     auto set = [&p](const CString& element, const CString& property, const CString& value) {
         p.SetElementProperty(0, PAGE, SUB_PAGE, u"", element, property, value);

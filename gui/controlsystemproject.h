@@ -12,6 +12,7 @@
 
 class CArchive;
 class CDeviceSessionRoles;
+class CGuiCanvas;
 class CSDevice;
 class CSLibraryManager;
 
@@ -49,6 +50,7 @@ public:
     std::vector<CString> m_arrTexts[3];
     int m_nValue2 = 0;
     CDeviceSessionRoles* m_pOwner = nullptr;     // the main frame, not owned
+    CGuiCanvas* m_pGuiCanvas = nullptr;          // the canvas that shows and runs the GUIs, not owned
     ESTextureCache m_textureCache;
     int m_nValues[3] = {};
     int m_nRunningMinutes = 0;

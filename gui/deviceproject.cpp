@@ -6,9 +6,9 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "device/csdevice.h"
-#include "device/csdevicemanager.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "gui/controlsystemproject.h"
+#include "gui/csdevicemanager.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
@@ -24,20 +24,19 @@ constexpr int kTreeImageDeviceBase = 24;
 
 }  // namespace
 
-CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles)
-    : m_pOwnerDevice(device), m_pOwner(roles)
+CDeviceProject::CDeviceProject(CSDevice* device, CDeviceSessionRoles* roles, ESTextureCache* textureCache)
+    : m_pOwnerDevice(device), m_pOwner(roles), m_pTextureCache(textureCache)
 {
     if (device)
         m_strUiName = device->DeviceName;
-    if (roles)
-        m_pTextureCache = roles->Canvas().GetTextureCache();
     m_scene.m_pTextureCache = m_pTextureCache;
     m_scene.m_pCopiesMaker = &m_copiesMaker;
 }
 
-CDeviceGuiPages* GuiPagesOf(CDeviceProject* project)
+CDeviceProject* GuiProjectOf(const CSDeviceRecord& device)
 {
-    return project;
+    // Every project a device holds is one the GUI model made for it.
+    return static_cast<CDeviceProject*>(device.Project);
 }
 
 CDeviceProject::~CDeviceProject()

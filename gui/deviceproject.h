@@ -37,6 +37,7 @@ class CGuiTreeCtrl;
 class CPage;
 class CScreen;
 class CSDevice;
+struct CSDeviceRecord;
 class CSDeviceManager;
 class ControlSystemProject;
 class ESTextureCache;
@@ -50,7 +51,10 @@ class CDeviceProject : public CDeviceGuiPages, public CElementHost {
 public:
     static constexpr int MAX_QUEUED_ACTIONS = 64;
 
-    CDeviceProject(CSDevice* device = nullptr, CDeviceSessionRoles* roles = nullptr);
+    // `textureCache`: the picture cache the project's render scene shares (null:
+    // the project makes no image objects).
+    CDeviceProject(CSDevice* device = nullptr, CDeviceSessionRoles* roles = nullptr,
+                   ESTextureCache* textureCache = nullptr);
     ~CDeviceProject() override;
     CDeviceProject(const CDeviceProject&) = delete;
     CDeviceProject& operator=(const CDeviceProject&) = delete;
@@ -234,3 +238,6 @@ private:
     void JoinActionWorker();
     void RunActionWorker();
 };
+
+// The controller GUI project a device holds (null: none).
+CDeviceProject* GuiProjectOf(const CSDeviceRecord& device);

@@ -1,5 +1,5 @@
 // Shape renderer of a graphic element: the shape's points, colours, flags and
-// its rounding geometry in plain code; draws on the Qt side (gui/view).
+// its rounding geometry in plain code; the canvas draws it (gui/view/graphicpainter.h).
 #pragma once
 
 #include <algorithm>
@@ -11,8 +11,6 @@
 #include "gui/graphicshapedata.h"
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
-
-class QPainter;
 
 struct ESPointF {
     float x = 0;
@@ -75,9 +73,6 @@ public:
 
     // A new drawing size drops the cached shape image; always true.
     virtual bool SetSize(int width, int height);
-
-    // ---- drawing (gui/view/esgraphic_draw.cpp, Qt side) ----
-    void Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float scale, int flag);
 
     // ---- plain parts of the drawing ----
     // "RRGGBBAA": each pair in base 16, up to its first invalid digit (0 when none).

@@ -1,8 +1,8 @@
 // The render scene of a controller GUI project: one render object per drawn
 // element, the depth order, the designer's hovered, grabbed, selected and
 // marked objects, and the pointer routing of the emulator (which element a
-// press, move or release reaches). Plain code: only drawing uses Qt
-// (gui/view/esscene_draw.cpp).
+// press, move or release reaches). Plain code: the canvas draws it
+// (gui/view/scenepainter.h).
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,11 @@
 
 class CCopiesEntryMaker;
 class CElement;
-class CDeviceSessionRoles;
+class CDesignerHost;
 class CGuiCanvas;
 class ESScene;
 class ESTexture;
 class ESTextureCache;
-class QPainter;  // drawing is defined on the Qt side (gui/view)
 
 class ESObject final : public CElementRenderObject {
 public:
@@ -71,13 +70,6 @@ public:
     bool IsMarked() const { return m_bMarked; }
     int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
     int EditPointerOver(CGuiPoint point, int bits);
-
-    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
-    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawSelectionFrame(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawHoverFrame(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawGrabHandles(QPainter& dc, const CGuiRect& view, float scale, int flag);
-    void DrawMarkHandles(QPainter& dc, const CGuiRect& view, float scale, int flag);
 
     int m_nKind = KIND_OTHER;
     bool m_bActive = false;
@@ -137,10 +129,6 @@ public:
     // The objects of the depth order, first drawn first.
     std::vector<ESObject*> DepthOrder() const;
 
-    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
-    // Draws every object of the depth order, then the designer's decorations.
-    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
-
     // ---- hover, grab, selection and marks ----
     void SetHover(ESObject* object) { m_pHovered = object; }
     void ClearHover(ESObject* object);
@@ -179,8 +167,8 @@ public:
     CGuiRect GetGrabbedRect() const;
     float GetResizeRatio() const;
     int ResizeGrabbed(const int deltas[4], int flag, int mode);
-    // Commits the grabbed object's move or resize and records it in the frame's history.
-    int EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode);
+    // Commits the grabbed object's move or resize and records it in the designer's history.
+    int EditPointerUp(const int deltas[4], CDesignerHost* host, int flag, int mode);
     int EditCancel(int flag);
 
     // Dispatch of pointer input and element timers. Elements that a device

@@ -2,7 +2,7 @@
 // the grabbed object's handles, resize and commit into the edit history.
 #include <memory>
 
-#include "device/neighbours/devicesessionroles.h"
+#include "gui/arrange.h"
 #include "gui/copiesentrymaker.h"
 #include "gui/edithistory.h"
 #include "gui/element.h"
@@ -179,9 +179,9 @@ int ESScene::ResizeGrabbed(const int deltas[4], int flag, int mode)
     return m_pGrabbed->m_pElement->OffsetEdges(deltas[0], deltas[1], deltas[2], deltas[3], flag != 0, mode) ? 1 : 0;
 }
 
-int ESScene::EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int flag, int mode)
+int ESScene::EditPointerUp(const int deltas[4], CDesignerHost* host, int flag, int mode)
 {
-    if (!m_pGrabbed || !m_pGrabbed->m_pElement || !roles)
+    if (!m_pGrabbed || !m_pGrabbed->m_pElement || !host)
         return 0;
     CElement* element = m_pGrabbed->m_pElement;
     std::unique_ptr<CCopiesEntry> entry = m_pCopiesMaker ? m_pCopiesMaker->NewCopiesEntry() : nullptr;
@@ -208,8 +208,8 @@ int ESScene::EditPointerUp(const int deltas[4], CDeviceSessionRoles* roles, int 
     // The copy belongs to the entry alone, free of page and project.
     entry->AddDetached(element, copy);
     entry->m_nTargetKind = EditHistoryEntry::TARGET_CANVAS_ELEMENTS;
-    entry->m_pOwner = roles;
-    roles->Canvas().PushHistory(std::move(entry));
+    entry->m_pOwner = host->GetOwner();
+    host->PushHistory(std::move(entry));
     return 1;
 }
 

@@ -277,7 +277,7 @@ void CListElement::StartRefresh()
     CDeviceSessionRoles* roles = system ? system->m_pOwner : nullptr;
     if (!roles)
         return;
-    CGuiCanvas* canvas = roles->Canvas().GetGuiCanvas();
+    CGuiCanvas* canvas = system->m_pGuiCanvas;
     roles->Canvas().InvalidateCanvas();
     if (!canvas)
         return;

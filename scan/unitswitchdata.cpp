@@ -112,7 +112,7 @@ void CUnitSwitchData::ShowLoadProgress(int percent, CSDevice* unit)
     CSDevice* switcher = FamilySwitcher(*unit);
     if (!switcher)
         return;
-    if (CDeviceGuiPages* project = GuiPagesOf(switcher->Project)) {
+    if (CDeviceGuiPages* project = switcher->Project) {
         const bool hide = percent < 0;
         project->SetElementProperty(0, u"Main_Page", u"", u"", u"Status_Load_Slider", u"visible", hide ? u"0" : u"1");
         project->SetElementProperty(0, u"Main_Page", u"", u"", u"Status_Load_Slider", u"value",
@@ -146,7 +146,7 @@ void CUnitSwitchData::CheckSwitchFileCompatibility(CSDevice* unit)
         AfxMessageBox(WALLS_NOT_TAKEN, MB_OK);
     }
     if (sw->Project)
-        GuiPagesOf(sw->Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
+        sw->Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
     sw->ScanLinked = 1;
     if (nx5700)
         RelinkNx5700SwitcherUnits(m_ctx);

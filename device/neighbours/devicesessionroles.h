@@ -12,11 +12,11 @@
 #include "shell/loglines.h"
 #include "comm/stepprompt.h"
 #include "device/scannedunits.h"
+#include "device/upgradecommandsink.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CGuiCanvas;
-class CDeviceProject;
+class CDeviceGuiPages;
 class CSDevice;
 class CUnit;
 class CScanProgressView;
@@ -25,9 +25,6 @@ struct FirmwareRecord;
 class CSingleLoadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
-class CUpgradeCommandSink;
-class ESTextureCache;
-class EditHistoryEntry;
 
 // ---- identity check during configuration ----
 // A firmware "Request" prompt of a configuration procedure: the unsupported-
@@ -377,18 +374,9 @@ public:
     // The switcher's input and output lists of its generated GUI written
     // again from its tables; a frame without a generated GUI has none.
     virtual void FillIoLists(CSDevice* switcher) = 0;
-    // The picture cache that every controller GUI project made with this
-    // frame shares with its render scene; null: the projects cannot make
-    // image objects.
-    virtual ESTextureCache* GetTextureCache() = 0;
     // The action-busy flag: set by a project's action worker while one of
     // its actions runs (from the worker thread), cleared afterwards.
     virtual void SetActionBusy(bool busy) = 0;
-    // The canvas view that shows and runs the controller GUI (null: none).
-    virtual CGuiCanvas* GetGuiCanvas() = 0;
-    // Takes a designer edit record into the edit history; a frame without
-    // one drops it.
-    virtual void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) = 0;
     // The device's template is to be loaded again once the current message
     // is handled (its variant changed during a refresh); a refresh must not
     // free the project it writes into.
@@ -399,7 +387,7 @@ public:
     virtual void PostGuiAction(std::function<void()> action) = 0;
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.
-    virtual void OnGuiProjectDeleted(CDeviceProject* project) = 0;
+    virtual void OnGuiProjectDeleted(CDeviceGuiPages* project) = 0;
     // The device's poll timer: every expiry runs CDeviceLink::OnDetectTimer on
     // the UI thread. Starting a running timer restarts it with the new period.
     virtual bool StartDeviceTimer(CSDevice* device, double seconds) = 0;

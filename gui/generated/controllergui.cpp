@@ -11,7 +11,7 @@ void CControllerGui::RefreshGui()
     CSDevice& d = m_device;
     if (!d.Project || !d.Owner)
         return;
-    Writer w(*d.Project);
+    Writer w(*GuiProjectOf(d));
     switch (PickSection(d)) {
     case Section::Standard4k: {
         // The TV template goes with a display or source control; when the

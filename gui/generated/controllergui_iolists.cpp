@@ -147,8 +147,8 @@ void CControllerGui::ColorIoLists()
     if (!d.Project)
         return;
     const int linkMode = GuiFields(d).Linked;
-    ColorList(*d.Project, d.Outputs, d.NumOutputs, linkMode, u"Outputs_List", u"NameOutput_", u"NumberOutput_");
-    ColorList(*d.Project, d.Inputs, d.NumInputs, linkMode, u"Inputs_List", u"NameInput_", u"NumberInput_");
+    ColorList(*GuiProjectOf(d), d.Outputs, d.NumOutputs, linkMode, u"Outputs_List", u"NameOutput_", u"NumberOutput_");
+    ColorList(*GuiProjectOf(d), d.Inputs, d.NumInputs, linkMode, u"Inputs_List", u"NameInput_", u"NumberInput_");
 }
 
 void CControllerGui::FillIoLists()
@@ -156,6 +156,6 @@ void CControllerGui::FillIoLists()
     const CSDevice& d = m_device;
     if (!d.Project || (d.DeviceType != 43 && d.DeviceType != 44) || d.SpecControl == 1 || d.SpecControl == 2)
         return;
-    FillList(*d.Project, d.Inputs, d.NumInputs, u"Inputs_List", u"NameInput_", u"AddressInput_", u"Input ");
-    FillList(*d.Project, d.Outputs, d.NumOutputs, u"Outputs_List", u"NameOutput_", u"AddressOutput_", u"Output ");
+    FillList(*GuiProjectOf(d), d.Inputs, d.NumInputs, u"Inputs_List", u"NameInput_", u"AddressInput_", u"Input ");
+    FillList(*GuiProjectOf(d), d.Outputs, d.NumOutputs, u"Outputs_List", u"NameOutput_", u"AddressOutput_", u"Output ");
 }

@@ -14,7 +14,7 @@ const CString kWallPage = u"VideoWall_Page";
 
 void CControllerGui::SetPreviewImage(const CString& element, const CString& image)
 {
-    CDeviceProject* project = m_device.Project;
+    CDeviceProject* project = GuiProjectOf(m_device);
     if (!project)
         return;
     project->SetElementProperty(0, kMainPage, u"Switcher_Page", CString(), element, u"new_value", image);
@@ -23,7 +23,7 @@ void CControllerGui::SetPreviewImage(const CString& element, const CString& imag
 
 void CControllerGui::SetVideoWallPreviewImage(const CString& element, const CString& image)
 {
-    CDeviceProject* project = m_device.Project;
+    CDeviceProject* project = GuiProjectOf(m_device);
     if (!project)
         return;
     project->SetElementProperty(0, kMainPage, kWallPage, CString(), element, u"new_value", image);

@@ -12,7 +12,7 @@ void CControllerGui::RefreshAudioSettingsPage()
     if (!d.Project || (d.DeviceType != 43 && d.DeviceType != 44) || d.SpecControl == 2)
         return;
     GuiFields f(d);
-    Writer w(*d.Project);
+    Writer w(*GuiProjectOf(d));
     if (d.SpecControl == 1) {
         if (f.SelectedOutput >= 1 && f.SelectedOutput <= d.NumOutputs)
             if (const IODeviceInfo* row = GuiRow(d.Outputs, f.SelectedOutput))

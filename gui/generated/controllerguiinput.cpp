@@ -4,6 +4,7 @@
 
 #include "device/csdevice.h"
 #include "device/guieventwatcher.h"
+#include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
 
 void CControllerGuiInput::OnGuiPress(const CString& name, CDeviceProject* project)

@@ -11,6 +11,7 @@
 #include "device/guifields.h"
 #include "device/neighbours/devicesessionroles.h"
 #include "device/neighbours/deviceui.h"
+#include "gui/deviceproject.h"
 #include "gui/generated/controllerguiinput.h"
 #include "gui/generated/sharedlinklease.h"
 #include "gui/generated/guiunitrelay.h"

@@ -76,7 +76,7 @@ void CControllerGuiInput::DrawVideoWallLayout(int columns, int rows)
     const CString outline = CString::Formatted(u"%d,%d;%d,%d;%d,%d;%d,%d;", 0, 0, cell.width - 3, 0, cell.width - 3,
                                                cell.height - 3, 0, cell.height - 3);
 
-    CElement* graphic = d.Project->FindElement(u"VWDisplay_Graphic", kMainPage, kWallPage, CString());
+    CElement* graphic = GuiProjectOf(d)->FindElement(u"VWDisplay_Graphic", kMainPage, kWallPage, CString());
     CElement* pad = graphic ? graphic->m_pParent : nullptr;
     CGroupElement* group = pad ? pad->m_pGroupBody : nullptr;
     if (!group)

@@ -14,11 +14,11 @@ constexpr int VOLUME_MAX = 60;
 
 void WriteSwitcher(GuiPress& p, const CString& element, const char16_t* property, const CString& value)
 {
-    p.WriteOn(p.dev.Project, u"Main_Page", SWITCHER_PAGE, element, property, value);
+    p.WriteOn(GuiProjectOf(p.dev), u"Main_Page", SWITCHER_PAGE, element, property, value);
 }
 void WriteMain(GuiPress& p, const CString& element, const char16_t* property, const CString& value)
 {
-    p.WriteOn(p.dev.Project, u"Main_Page", u"", element, property, value);
+    p.WriteOn(GuiProjectOf(p.dev), u"Main_Page", u"", element, property, value);
 }
 const char16_t* Down(bool down) { return down ? u"down" : u"up"; }
 const char16_t* Shown(bool shown) { return shown ? u"1" : u"0"; }

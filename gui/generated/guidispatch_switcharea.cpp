@@ -68,7 +68,7 @@ struct Area {
     // Writes that go to the device's own GUI project.
     void WriteOwn(const char16_t* sub, const CString& element, const char16_t* property, const CString& value) const
     {
-        p.WriteOn(d.Project, MAIN, sub, element, property, value);
+        p.WriteOn(GuiProjectOf(d), MAIN, sub, element, property, value);
     }
     // The switcher gets the text only while online; the rows keep their new
     // values either way, and the log says the command went nowhere.

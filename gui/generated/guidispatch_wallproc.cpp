@@ -552,7 +552,7 @@ struct VideoWallProK : CollectedPress {
 
 void WriteOwn(GuiPress& p, const CString& element, const char16_t* property, const CString& value)
 {
-    p.WriteOn(p.dev.Project, u"Main_Page", u"", element, property, value);
+    p.WriteOn(GuiProjectOf(p.dev), u"Main_Page", u"", element, property, value);
 }
 
 struct Multiviewer4x4Pro : CollectedPress {

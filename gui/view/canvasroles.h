@@ -13,6 +13,7 @@ class CDeviceSessionRoles;
 class CLogLines;
 class CPreviewCapturesOwner;
 class ControlSystemProject;
+class ESTextureCache;
 
 // The frame's own state the canvas reads and the timers it runs for the frame.
 class CCanvasFrameOwner {
@@ -54,4 +55,6 @@ struct CCanvasRoles {
     CPreviewCapturesOwner* pPreviews = nullptr;
     // The frame as the designer reaches it.
     CDesignerHost* pDesigner = nullptr;
+    // The picture cache the canvas's GUI projects share.
+    ESTextureCache* pTextureCache = nullptr;
 };

@@ -121,7 +121,7 @@ public:
     static CString TemplateFileName(const CSDevice& device);
     // The device is deleting its project: when it is the one on show the
     // canvas stops its element timers and shows nothing.
-    void ForgetProject(CDeviceProject* project);
+    void ForgetProject(const CDeviceGuiPages* project);
     // Stops every element timer of the project.
     void StopProjectTimers(CDeviceProject& project);
     // Frees a project the canvas no longer shows (timers first; its device forgets it).

@@ -232,7 +232,7 @@ void CChildView::EditLButtonUp(UINT flags, CGuiPoint page)
         int deltas[4];
         ComputeDragDeltas(page, ratio, ratio != 0.0f && AltDown(flags), ratio != 0.0f && ShiftDown(flags), deltas);
         if (m_nArrangeMode == arrange::MODE_NONE) {
-            scene.EditPointerUp(deltas, host ? host->GetOwner() : nullptr, CtrlDown(flags) ? 1 : 0,
+            scene.EditPointerUp(deltas, host, CtrlDown(flags) ? 1 : 0,
                                 m_nHandleState - arrange::HANDLE_MOVE);
         } else {
             const std::vector<CElement*> marked = scene.GetSelection();

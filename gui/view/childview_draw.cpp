@@ -8,6 +8,7 @@
 #include "gui/deviceproject.h"
 #include "gui/view/canvaswnd.h"
 #include "gui/view/childview.h"
+#include "gui/view/scenepainter.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -93,7 +94,7 @@ void CChildView::Draw(QPainter& target)
         if (m_pProject) {
             m_pProject->OnCanvasDraw(0, screen.left, screen.top, screen.right, screen.bottom, 0, 0);
             if (!page.IsEmpty())
-                m_pProject->m_scene.Draw(dc, page, s, 0);
+                CScenePainter(dc).Draw(m_pProject->m_scene, page, s, 0);
         }
         if (m_bLocked && !page.IsEmpty())
             dc.fillRect(Scaled(page.left, page.top, page.Width(), 20, s), QColor(128, 128, 128, 255));

@@ -85,13 +85,13 @@ void CChildView::FreeProject(CDeviceProject* project)
     delete project;
 }
 
-void CChildView::ForgetProject(CDeviceProject* project)
+void CChildView::ForgetProject(const CDeviceGuiPages* project)
 {
-    if (!project || project != m_pProject)
+    if (!project || !m_pProject || project != m_pProject)
         return;
     // The device deletes it right after: nothing of it is touched but its
     // element timers, and the canvas shows nothing.
-    StopProjectTimers(*project);
+    StopProjectTimers(*m_pProject);
     m_pProject = nullptr;
     m_bPreview = false;
     m_bPressed = 0;
@@ -152,7 +152,8 @@ CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
         keep = true;
         return nullptr;
     }
-    auto* project = new CDeviceProject(&device, (m_owner.pFrame ? m_owner.pFrame->DeviceOwner() : nullptr));
+    auto* project = new CDeviceProject(&device, (m_owner.pFrame ? m_owner.pFrame->DeviceOwner() : nullptr),
+                                       m_owner.pTextureCache);
     project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     // A document the reader refuses leaves the project empty; it is shown all the same.
     project->ReadJson(root, 0, false);

@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(frame->OnCreate(), 0);
         waits = std::make_unique<RecordingWaits>();
         sw.SetOwner(frame->DeviceOwner());
-        project = std::make_unique<CDeviceProject>(&sw, frame->DeviceOwner());
+        project = std::make_unique<CDeviceProject>(&sw, frame->DeviceOwner(), frame->DeviceWindow().GetTextureCache());
         project->SetGuiInput(std::make_unique<CControllerGuiInput>(sw));
     }
     void TearDown() override

@@ -209,7 +209,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
 
     // ---- the switcher selected: its template, one row per input and output ----
     f.Session().m_selection.SelectController(k4, 1);
-    CDeviceProject* project = k4->Project;
+    CDeviceProject* project = GuiProjectOf(*k4);
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(f.Canvas().m_pProject, project);
     const CString sw = u"Switcher_Page";
@@ -229,7 +229,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     CMainFrameTestPeer(f).m_nMmsPreview = 1;
     f.Modes().OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
     ASSERT_EQ(k4->SpecControl, 2);
-    project = k4->Project;
+    project = GuiProjectOf(*k4);
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(ValueOf(project, u"", u"Title_Text"), u"ZV Courthouse System 4x3   v.1.3.05");
     // The picture name reaches the project's preview element.
@@ -303,7 +303,7 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     ASSERT_EQ(ip->Inputs.size(), 2u) << frame->Session().m_log.m_strLog.ToUtf8();
     ASSERT_EQ(ip->Outputs.size(), 1u) << frame->Session().m_log.m_strLog.ToUtf8();
     frame->Session().m_selection.SelectController(ip, 1);
-    CDeviceProject* project = ip->Project;
+    CDeviceProject* project = GuiProjectOf(*ip);
     ASSERT_NE(project, nullptr);
     CElement* name = project->FindElement(u"NameOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(name, nullptr);

@@ -85,15 +85,15 @@ protected:
         d->NumInputs = 5;
         d->NumOutputs = 2;
         d->SetOwner(frame->DeviceOwner());
-        d->Project = new CDeviceProject(d, frame->DeviceOwner());
-        d->Project->SetGuiInput(std::make_unique<CControllerGuiInput>(*d));
+        d->Project = new CDeviceProject(d, frame->DeviceOwner(), frame->DeviceWindow().GetTextureCache());
+        GuiProjectOf(*d)->SetGuiInput(std::make_unique<CControllerGuiInput>(*d));
         frame->Session().m_scan.m_arrProducts.push_back(d);
         return d;
     }
     static void Press(CSDevice* d, std::initializer_list<const char16_t*> names)
     {
         for (const char16_t* name : names)
-            CControllerGuiInput(*d).OnGuiPress(name, d->Project);
+            CControllerGuiInput(*d).OnGuiPress(name, GuiProjectOf(*d));
     }
     // Waits until the console has the bytes, then returns its connections.
     static Texts Heard(const std::string& log, const Texts& expected)

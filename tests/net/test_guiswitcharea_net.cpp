@@ -122,7 +122,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
         decoders.push_back(decoder);
     }
     sw->Outputs[1]->Local_In = 1;
-    project = std::make_unique<CDeviceProject>(sw, frame->DeviceOwner());
+    project = std::make_unique<CDeviceProject>(sw, frame->DeviceOwner(), frame->DeviceWindow().GetTextureCache());
     project->SetGuiInput(std::make_unique<CControllerGuiInput>(*sw));
 
     // One output, then all outputs in one command.

@@ -127,13 +127,10 @@ public:
     }
     void ColorIoLists(CSDevice*) override {}
     void FillIoLists(CSDevice* switcher) override { (void)switcher; }
-    ESTextureCache* GetTextureCache() override { return nullptr; }
     void SetActionBusy(bool busy) override { (void)busy; }
-    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
     void RequestTemplateReload(CSDevice* device) override { (void)device; }
     void PostGuiAction(std::function<void()> action) override { action(); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
+    void OnGuiProjectDeleted(CDeviceGuiPages* project) override { (void)project; }
     bool StartDeviceTimer(CSDevice* device, double seconds) override
     {
         (void)device, (void)seconds;
@@ -510,13 +507,10 @@ public:
     void OpenDeviceGui(CSDevice* device, int flag) override { m_inner.Canvas().OpenDeviceGui(device, flag); }
     void ColorIoLists(CSDevice* switcher) override { m_inner.Canvas().ColorIoLists(switcher); }
     void FillIoLists(CSDevice* switcher) override { m_inner.Canvas().FillIoLists(switcher); }
-    ESTextureCache* GetTextureCache() override { return m_inner.Canvas().GetTextureCache(); }
     void SetActionBusy(bool busy) override { m_inner.Canvas().SetActionBusy(busy); }
-    CGuiCanvas* GetGuiCanvas() override { return m_inner.Canvas().GetGuiCanvas(); }
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_inner.Canvas().PushHistory(std::move(entry)); }
     void RequestTemplateReload(CSDevice* device) override { m_inner.Canvas().RequestTemplateReload(device); }
     void PostGuiAction(std::function<void()> action) override { m_inner.Canvas().PostGuiAction(std::move(action)); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override { m_inner.Canvas().OnGuiProjectDeleted(project); }
+    void OnGuiProjectDeleted(CDeviceGuiPages* project) override { m_inner.Canvas().OnGuiProjectDeleted(project); }
     bool StartDeviceTimer(CSDevice* device, double seconds) override
     {
         return m_inner.Canvas().StartDeviceTimer(device, seconds);

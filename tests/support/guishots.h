@@ -52,7 +52,8 @@ inline QImage RenderGuiPage(CDeviceProject& project)
 // The device's default template read from res/, set up for the device, its
 // pages active and "Main_Page" shown. The device owns the project; null (and
 // a test failure) when the template cannot be read.
-inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceSessionRoles* frame = nullptr)
+inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceSessionRoles* frame = nullptr,
+                                      ESTextureCache* textureCache = nullptr)
 {
     const CString file = ChooseTemplateFile(device.DeviceType, static_cast<uint32_t>(device.MainVersionNumber),
                                             device.SpecControl, device.SrcControl);
@@ -71,7 +72,7 @@ inline CDeviceProject* LoadDefaultGui(CSDevice& device, CDeviceSessionRoles* fra
         ADD_FAILURE() << "the template " << file.ToUtf8() << " is not JSON: " << errors;
         return nullptr;
     }
-    auto* project = new CDeviceProject(&device, frame);
+    auto* project = new CDeviceProject(&device, frame, textureCache);
     project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     if (!project->ReadJson(doc, 0, false)) {
         ADD_FAILURE() << "the template " << file.ToUtf8() << " does not load";

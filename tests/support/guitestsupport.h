@@ -193,7 +193,8 @@ public:
 class GuiFrame : public RecordingFrame {
 public:
     CSDevice* GetCurrentGuiDevice() const override { return shownDevice; }
-    ESTextureCache* GetTextureCache() override { return withCache ? &cache : nullptr; }
+    // The cache the projects made for this frame share (null: none).
+    ESTextureCache* GetTextureCache() { return withCache ? &cache : nullptr; }
     void SetActionBusy(bool busy) override
     {
         actionBusy = busy;

@@ -46,7 +46,7 @@ struct CanvasPointer : ::testing::Test {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         mainFrame = std::make_unique<CMainFrame>();
         device.DeviceName = u"X";
-        project = std::make_unique<CDeviceProject>(&device, &guiFrame);
+        project = std::make_unique<CDeviceProject>(&device, &guiFrame, guiFrame.GetTextureCache());
         project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
         device.Project = project.get();
         ASSERT_TRUE(project->ReadJson(ParseGuiJson(kPointerDoc), 0, false));

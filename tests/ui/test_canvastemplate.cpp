@@ -133,17 +133,17 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     EXPECT_EQ(Scan().m_pGuiDevice, d);
     ASSERT_NE(d->Project, nullptr);
     EXPECT_EQ(Canvas().m_pProject, d->Project);
-    EXPECT_EQ(d->Project->m_pOwnerDevice, d);
+    EXPECT_EQ(GuiProjectOf(*d)->m_pOwnerDevice, d);
     // The shipped template of type 8, adapted to the device.
-    EXPECT_EQ(d->Project->m_nVersion, 6);
-    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
-    EXPECT_EQ(TitleText(d->Project), u"Other Video Matrix 8x8 \"Hall Matrix\" (000.000.000.000)");
+    EXPECT_EQ(GuiProjectOf(*d)->m_nVersion, 6);
+    EXPECT_EQ(ShownPage(GuiProjectOf(*d)), u"Main_Page");
+    EXPECT_EQ(TitleText(GuiProjectOf(*d)), u"Other Video Matrix 8x8 \"Hall Matrix\" (000.000.000.000)");
     EXPECT_TRUE(Canvas().IsPreviewMode());
     // The zoom follows the window: fit on in the canvas, the frame and the project.
     EXPECT_EQ(Canvas().m_bFitToWindow, 1);
     EXPECT_EQ(frame->Zoom().m_bFitToWindow, 1);
-    EXPECT_EQ(d->Project->m_nZtp, 1);
-    EXPECT_EQ(frame->Zoom().m_nZoom, d->Project->m_nZoom);
+    EXPECT_EQ(GuiProjectOf(*d)->m_nZtp, 1);
+    EXPECT_EQ(frame->Zoom().m_nZoom, GuiProjectOf(*d)->m_nZoom);
     // The device's panel is on show.
     EXPECT_EQ(frame->DeviceWindow().m_nCurObjectKind, 3);
     EXPECT_EQ(frame->DeviceWindow().m_pCurObject, d);
@@ -156,9 +156,9 @@ TEST_F(CanvasTemplate, TheOpenedGuiReportsItsElementsInputToTheDevice)
     frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_NE(d->Project, nullptr);
     ClearGuiEvents(*d);
-    d->Project->ReportButtonPressed(u"No_Such_Key");
-    d->Project->ReportButtonReleased(u"No_Such_Key");
-    d->Project->ReportSliderMoved(u"No_Such_Slider", u"4");
+    GuiProjectOf(*d)->ReportButtonPressed(u"No_Such_Key");
+    GuiProjectOf(*d)->ReportButtonReleased(u"No_Such_Key");
+    GuiProjectOf(*d)->ReportSliderMoved(u"No_Such_Slider", u"4");
     EXPECT_EQ(GuiEventLines(*d), (std::vector<std::string>{"press No_Such_Key", "release No_Such_Key",
                                                            "slider No_Such_Slider 4"}));
 }
@@ -251,7 +251,7 @@ TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
     EXPECT_EQ(a->Project, nullptr);
     ASSERT_NE(b->Project, nullptr);
     EXPECT_EQ(Canvas().m_pProject, b->Project);
-    EXPECT_NE(TitleText(b->Project).Find(u"\"Second\""), -1) << TitleText(b->Project).ToUtf8();
+    EXPECT_NE(TitleText(GuiProjectOf(*b)).Find(u"\"Second\""), -1) << TitleText(GuiProjectOf(*b)).ToUtf8();
 
     // The same device loaded again: a fresh project, the old one freed.
     Canvas().LoadDeviceTemplate(b);
@@ -306,7 +306,7 @@ TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
     UseOwnResFolder("8X8_switcher.ZCP", "{\"deviceName\": \"x\", \"zoom\": 80}");
     Canvas().LoadDeviceTemplate(d);
     ASSERT_NE(d->Project, nullptr);
-    EXPECT_EQ(d->Project->m_nZoom, 80);
+    EXPECT_EQ(GuiProjectOf(*d)->m_nZoom, 80);
     EXPECT_EQ(frame->Zoom().m_nZoom, 80);
 
     // Missing: the canvas is cleared.
@@ -324,10 +324,10 @@ TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
         LinklessDevice* d = AddDevice(type, u"Unit " + CString::Formatted(u"%d", type));
         Canvas().LoadDeviceTemplate(d);
         ASSERT_NE(d->Project, nullptr) << type;
-        EXPECT_EQ(ShownPage(d->Project), u"Main_Page") << type;
+        EXPECT_EQ(ShownPage(GuiProjectOf(*d)), u"Main_Page") << type;
         // The title names the device; the types without a title row show none.
         const bool untitled = type == 9 || type == 15 || type == 16;
-        const CString title = TitleText(d->Project);
+        const CString title = TitleText(GuiProjectOf(*d));
         EXPECT_EQ(title.Find(u"\"" + d->DeviceName + u"\"") != -1 || (type == 46 || type == 48), !untitled)
             << type << ": " << title.ToUtf8();
         EXPECT_EQ(title.IsEmpty(), untitled) << type;
@@ -346,7 +346,7 @@ TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
         d->SrcControl = v.src;
         Canvas().LoadDeviceTemplate(d);
         ASSERT_NE(d->Project, nullptr) << v.type << "/" << v.spec;
-        EXPECT_NE(TitleText(d->Project), u"<none>") << v.type << "/" << v.spec;
+        EXPECT_NE(TitleText(GuiProjectOf(*d)), u"<none>") << v.type << "/" << v.spec;
     }
 }
 
@@ -391,12 +391,12 @@ TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
     frame->ControllerGui().TogglePreviewMode();
     EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
-    EXPECT_EQ(ShownPage(d->Project), u"<none>");  // leaving closes the emulated screen
+    EXPECT_EQ(ShownPage(GuiProjectOf(*d)), u"<none>");  // leaving closes the emulated screen
 
     frame->ControllerGui().EnterPreviewMode();
     EXPECT_EQ(frame->ControllerGui().m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
-    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+    EXPECT_EQ(ShownPage(GuiProjectOf(*d)), u"Main_Page");
     // Pinned, a leave keeps the flag; it only resets the sequence number.
     frame->ControllerGui().m_bPreviewEnding = 1;
     frame->SystemFiles().m_nSeqCurrent = 3;
@@ -438,8 +438,8 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     Canvas().SetTimerHost(&host);
     LinklessDevice* a = AddDevice(8, u"First");
     frame->ControllerGui().OpenDeviceGui(a, 1);
-    void* title = a->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
-    void* template_ = a->Project->FindElement(u"Art_TitleBar", u"Main_Page", u"", u"");
+    void* title = GuiProjectOf(*a)->FindElement(u"Title_Text", u"Main_Page", u"", u"");
+    void* template_ = GuiProjectOf(*a)->FindElement(u"Art_TitleBar", u"Main_Page", u"", u"");
     ASSERT_NE(title, nullptr);
     const int running = Canvas().TimerSlots().RunningCount();
     Canvas().StartElementTimer(title, 0.5, CGuiCanvas::ELEMENT_TIMER_KEY);
@@ -470,9 +470,9 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
     d->Outputs.back()->Input = 12;
     frame->ControllerGui().OpenDeviceGui(d, 1);
     ASSERT_NE(d->Project, nullptr);
-    EXPECT_EQ(TitleText(d->Project), u"IP System AV 3x2 Matrix Switcher \"Lobby\"");
+    EXPECT_EQ(TitleText(GuiProjectOf(*d)), u"IP System AV 3x2 Matrix Switcher \"Lobby\"");
     auto value = [&](const char16_t* name) {
-        CElement* e = d->Project->FindElement(name, u"Main_Page", u"", u"");
+        CElement* e = GuiProjectOf(*d)->FindElement(name, u"Main_Page", u"", u"");
         return e ? e->GetProperty(u"value") : CString(u"<none>");
     };
     EXPECT_EQ(value(u"NameInput_1"), u"Camera 1");
@@ -481,7 +481,7 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
     EXPECT_EQ(value(u"NameOutput_1"), u"Output 1");  // no name in its row
     EXPECT_EQ(value(u"NameOutput_2"), u"Output 2");  // no row at all
     EXPECT_EQ(value(u"SwitchOutput_1"), u"2");
-    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+    EXPECT_EQ(ShownPage(GuiProjectOf(*d)), u"Main_Page");
     EXPECT_TRUE(Canvas().IsPreviewMode());
 }
 
@@ -492,7 +492,7 @@ TEST_F(CanvasTemplate, AReloadAskedForDuringARefreshRunsAfterItAndOnlyForTheShow
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->ControllerGui().OpenDeviceGui(d, 1);
-    CDeviceProject* first = d->Project;
+    CDeviceProject* first = GuiProjectOf(*d);
     ASSERT_NE(first, nullptr);
     frame->DeviceWindow().RequestTemplateReload(d);
     EXPECT_EQ(d->Project, first);  // not inside the refresh that asked
@@ -571,7 +571,7 @@ TEST_F(CanvasTemplate, ALoadAskedDuringTheScanDialogRunsInALaterTurnAndBeforeThe
         EXPECT_FALSE(frame->SessionHost().HasHeldGuiWork());
         ASSERT_NE(d->Project, nullptr);
         EXPECT_EQ(Canvas().m_pProject, d->Project);
-        EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+        EXPECT_EQ(ShownPage(GuiProjectOf(*d)), u"Main_Page");
         frame->SessionHost().LoadDeviceTemplate(nullptr);  // outside the dialog: at once
         EXPECT_EQ(Canvas().m_pProject, nullptr);
         RemoveDevice(d);

@@ -137,7 +137,7 @@ struct FrameTimers : ::testing::Test {
 
 TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 {
-    EXPECT_EQ(frame->DeviceWindow().GetGuiCanvas(), &Canvas());
+    EXPECT_EQ(frame->Project()->m_pGuiCanvas, &Canvas());
     EXPECT_EQ(host.Period(CChildView::REFRESH_TIMER_ID), 60000u);
 
     // Key 18: the window restore runs at its tick and frees its slot.

@@ -41,7 +41,7 @@ TEST_F(CanvasTitles, APaddedNameIsTitledWithoutItsBlanks)
         frame->Session().m_scan.m_arrProducts.push_back(d);
         frame->ControllerGui().OpenDeviceGui(d, 1);
         ASSERT_EQ(frame->Canvas().m_pProject, d->Project);
-        CElement* title = d->Project ? d->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"") : nullptr;
+        CElement* title = GuiProjectOf(*d) ? GuiProjectOf(*d)->FindElement(u"Title_Text", u"Main_Page", u"", u"") : nullptr;
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->GetDisplayText().ToUtf8(), c.title);
         EXPECT_EQ(d->NewDeviceName, u"Pres42      ");
@@ -93,7 +93,7 @@ TEST_F(CanvasTitles, ANameTheUnitReportsIsTitledAtOnce)
         ASSERT_NE(d->Project, nullptr);
         d->SetOwner(frame->DeviceOwner());
         c.report(*d);
-        CElement* title = d->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
+        CElement* title = GuiProjectOf(*d)->FindElement(u"Title_Text", u"Main_Page", u"", u"");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->GetDisplayText().ToUtf8(), c.title);
     }

@@ -99,10 +99,10 @@ struct CareGui {
         CDeviceProject* project = zvtest::LoadDefaultGui(device);
         return project && device.Project == project;
     }
-    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, device.Project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, GuiProjectOf(device)); }
     QImage Shot(const std::string& name)
     {
-        const QImage shot = zvtest::RenderGuiPage(*device.Project);
+        const QImage shot = zvtest::RenderGuiPage(*GuiProjectOf(device));
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
         return shot;
     }
@@ -164,7 +164,7 @@ TEST(CareScreenshots, TheRefreshShowsAndHidesTheAlarmMark)
                  gui.device.Inputs[static_cast<size_t>(n)]->Volume = 20 * n + 10;
              gui.device.Outputs[1]->Mute = 1;
              CControllerGui(gui.device).RefreshGui();
-             gui.device.Project->GoToPage(u"Main_Page", u"Settings_Page", u"");
+             GuiProjectOf(gui.device)->GoToPage(u"Main_Page", u"Settings_Page", u"");
              gui.Shot("care_courtroom_settings.png");
          }},
         // Overview with the live feeds: the four-to-a-row tiles with

@@ -68,7 +68,7 @@ struct DesignerFrame {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         frame = std::make_unique<CMainFrame>();
         EXPECT_EQ(frame->OnCreate(), 0);
-        project = std::make_unique<CDeviceProject>(nullptr, frame->DeviceOwner());
+        project = std::make_unique<CDeviceProject>(nullptr, frame->DeviceOwner(), frame->DeviceWindow().GetTextureCache());
     }
     ~DesignerFrame()
     {
@@ -193,7 +193,7 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     EXPECT_FALSE(Update(*f, 407).m_bChecked);
     EXPECT_TRUE(Update(*f, 428).m_bChecked);
     EXPECT_FALSE(Update(*f, 425).m_bChecked);
-    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DesignerCommands().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(Update(*f, 437).m_bEnabled);
     EXPECT_FALSE(Update(*f, 438).m_bEnabled);
     f->OnCmdMsg(437);
@@ -258,7 +258,7 @@ TEST(DesignerCommands, CanvasAndDevicesShareTheDesignersHistoryAndEditState)
     EXPECT_EQ(host->GetEditState(), 3);
 
     host->PushHistory(std::make_unique<EditHistoryEntry>());
-    static_cast<CDeviceWindowOwner&>(f->DeviceWindow()).PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DesignerCommands().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 2u);
     f->OnCmdMsg(437);  // Undo
     EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
@@ -515,7 +515,7 @@ TEST(DesignerKeys, EditingKeysNeedTheCanvasFocus)
         EXPECT_FALSE(f->Keys().PreTranslateMessage(row.key, row.mods));
     }
     // What the keys do: Ctrl+Z undoes only from the canvas.
-    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DesignerCommands().PushHistory(std::make_unique<EditHistoryEntry>());
     SendKey(other, Qt::Key_Z, ctrl);
     EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
     ASSERT_TRUE(f.FocusCanvas());
@@ -549,11 +549,11 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_S, Qt::ControlModifier));
     // A key press is asked about as a shortcut first (Qt sends the check for
     // a sent key press too): the key acts there, and its press is swallowed.
-    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
-    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DesignerCommands().PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DesignerCommands().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);
-    f->DeviceWindow().PushHistory(std::make_unique<EditHistoryEntry>());
+    f->DesignerCommands().PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(SendKey(canvas, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(f->DesignerCommands().m_history.UndoCount(), 1u);  // once, not again at the press
     // Away from the canvas Ctrl+X is left to the frame's shortcut.

@@ -151,9 +151,7 @@ TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
     CMainFrame& f = *frame;
     ExpectNothingOpen(f);
     EXPECT_EQ(f.TcpClient().GetFlag(), 1);
-    EXPECT_EQ(f.TcpClient().GetOwner(), &f);
     EXPECT_EQ(f.TcpClient().GetPort(), 23);
-    EXPECT_EQ(f.DeviceTcpClient().GetOwner(), &f);
     EXPECT_EQ(f.ComPorts().GetPortCount(), 0);
     EXPECT_TRUE(f.Adapters().empty());
     EXPECT_FALSE(f.CommReport().IsInstalled());  // only creation wires the report

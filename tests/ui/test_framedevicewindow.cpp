@@ -58,8 +58,8 @@ TEST_F(FrameDeviceWindow, EachDeviceRoleIsThePartThatDoesItsWork)
 
 TEST_F(FrameDeviceWindow, TheSessionsOwnerHandsTheWindowRolesToTheFramesPieces)
 {
-    EXPECT_EQ(Owner().Canvas().GetGuiCanvas(), &frame->Canvas());
-    EXPECT_EQ(Owner().Canvas().GetTextureCache(), &Window().m_textureCache);
+    EXPECT_EQ(frame->Project()->m_pGuiCanvas, &frame->Canvas());
+    EXPECT_EQ(frame->Canvas().GetOwner().pTextureCache, &Window().m_textureCache);
     EXPECT_EQ(Owner().Canvas().GetDeviceSelectList(), &Window().m_deviceSelectList);
 
     // The options are read from the frame as they stand at the time of asking.

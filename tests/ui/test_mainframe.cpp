@@ -89,10 +89,8 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(f.DesignerCommands().m_history.GetLimit(), 64);
     EXPECT_EQ(CMainFrameTestPeer(f).m_pCurLibrary, &CMainFrameTestPeer(f).m_libraries[0]);
     EXPECT_EQ(f.TcpClient().GetFlag(), 1);
-    EXPECT_EQ(f.TcpClient().GetOwner(), &f);
     EXPECT_EQ(f.TcpClient().GetPort(), 23);
     EXPECT_EQ(f.DeviceTcpClient().GetFlag(), 1);
-    EXPECT_EQ(f.DeviceTcpClient().GetOwner(), &f);
     EXPECT_EQ(f.DeviceTcpClient().GetPort(), 23);
     ASSERT_NE(f.Project(), nullptr);
     EXPECT_EQ(f.Project()->m_strName, u"New CS Project");
@@ -143,6 +141,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_EQ(owner.pLog, &f.Session().m_log);
     EXPECT_EQ(owner.pPreviews, &f.Session().m_previewCaptures);
     EXPECT_EQ(owner.pDesigner, &f.DesignerCommands());
+    EXPECT_EQ(owner.pTextureCache, f.DeviceWindow().GetTextureCache());
     EXPECT_EQ(f.Themes().m_nThemeCommand, 2791);
     EXPECT_EQ(CMainFrameTestPeer(f).m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {

@@ -18,6 +18,7 @@
 #include "gui/graphicelement.h"
 #include "gui/view/canvasfonts.h"
 #include "gui/view/esstring_draw.h"
+#include "gui/view/graphicpainter.h"
 #include "gui/view/scaledblits.h"
 #include "tests/support/testkinds.h"
 #include "tests/support/widgetgrab.h"
@@ -80,7 +81,7 @@ struct Shape {
 QImage DrawShape(ESGraphic& g, int w, int h, float zoom, const std::string& keepAs = {})
 {
     const CGuiRect whole{0, 0, g.m_nWidth, g.m_nHeight};
-    return Page(w, h, [&](QPainter& p) { g.Draw(p, whole, whole, zoom, 0); }, keepAs);
+    return Page(w, h, [&](QPainter& p) { CGraphicPainter(p).Draw(g, whole, whole, zoom, 0); }, keepAs);
 }
 
 // The ink (non-white pixels) of an image: its bounding box, empty without any.
@@ -255,7 +256,7 @@ TEST(Renderers, TheShapeImageStaysAtItsNaturalSizeAndIsStretched)
     EXPECT_TRUE(IsWhite(at150, 70, 70));
 
     // Only the source part, placed at the destination.
-    const QImage part = Page(100, 100, [&](QPainter& p) { g->Draw(p, {50, 50, 70, 70}, {0, 0, 20, 20}, 1.0f, 0); });
+    const QImage part = Page(100, 100, [&](QPainter& p) { CGraphicPainter(p).Draw(*g, {50, 50, 70, 70}, {0, 0, 20, 20}, 1.0f, 0); });
     EXPECT_EQ(InkBox(part), QRect(50, 50, 20, 20));
 }
 
@@ -341,7 +342,7 @@ TEST(Renderers, BelowFullSizeAPartIsShrunkOnceAndLooksAsTheStretchOfThe100Image)
     auto g = s.Build(42, 42);
     // At an odd place the zoomed target starts half-way into a pixel.
     const CGuiRect dest{11, 11, 53, 53}, whole{0, 0, 42, 42};
-    const QImage drawn = Page(60, 60, [&](QPainter& p) { g->Draw(p, dest, whole, 0.5f, 0); }, "shrunk-50");
+    const QImage drawn = Page(60, 60, [&](QPainter& p) { CGraphicPainter(p).Draw(*g, dest, whole, 0.5f, 0); }, "shrunk-50");
     ASSERT_NE(g->m_shapeImage, nullptr);
     ASSERT_NE(g->m_scaledBlits, nullptr);
     const auto& copies = *static_cast<const CScaledBlits*>(g->m_scaledBlits.get());
@@ -357,9 +358,9 @@ TEST(Renderers, BelowFullSizeAPartIsShrunkOnceAndLooksAsTheStretchOfThe100Image)
                 << x << "," << y << ": " << Describe(drawn.pixel(x, y)) << " / " << Describe(stretched.pixel(x, y));
 
     // The same drawing copies the kept part; another place makes it anew.
-    Page(60, 60, [&](QPainter& p) { g->Draw(p, dest, whole, 0.5f, 0); });
+    Page(60, 60, [&](QPainter& p) { CGraphicPainter(p).Draw(*g, dest, whole, 0.5f, 0); });
     EXPECT_EQ(copies.CopyKey(0), copy);
-    Page(60, 60, [&](QPainter& p) { g->Draw(p, {12, 12, 54, 54}, whole, 0.5f, 0); });
+    Page(60, 60, [&](QPainter& p) { CGraphicPainter(p).Draw(*g, {12, 12, 54, 54}, whole, 0.5f, 0); });
     EXPECT_NE(copies.CopyKey(0), copy);
 }
 

@@ -8,6 +8,7 @@
 
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/view/scenepainter.h"
 #include "tests/support/testkinds.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct SceneDraw : ::testing::Test {
         QImage page(200, 200, QImage::Format_ARGB32_Premultiplied);
         page.fill(Qt::transparent);
         QPainter dc(&page);
-        scene.Draw(dc, {0, 0, 200, 200}, scale, 0);
+        CScenePainter(dc).Draw(scene, {0, 0, 200, 200}, scale, 0);
         dc.end();
         return page;
     }
@@ -134,9 +135,9 @@ TEST_F(SceneDraw, ADrawingWithANewViewMovesTheBoundsWithItsOrigin)
     QImage page(200, 200, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::transparent);
     QPainter dc(&page);
-    scene.Draw(dc, {0, 0, 200, 200}, 1.0f, 0);
+    CScenePainter(dc).Draw(scene, {0, 0, 200, 200}, 1.0f, 0);
     EXPECT_EQ(o->GetBounds(), (CGuiRect{10, 10, 30, 30}));
-    scene.Draw(dc, {5, 5, 25, 25}, 1.5f, 0);
+    CScenePainter(dc).Draw(scene, {5, 5, 25, 25}, 1.5f, 0);
     EXPECT_EQ(o->m_rectView, (CGuiRect{5, 5, 25, 25}));
     EXPECT_EQ(o->m_fScale, 1.5f);
     EXPECT_EQ(o->GetBounds(), (CGuiRect{15, 15, 25, 25}));  // shifted by (5, 5), cut by the view

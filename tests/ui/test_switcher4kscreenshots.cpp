@@ -76,10 +76,10 @@ struct SwitcherGui {
         project->GoToPage(u"Main_Page", u"Switcher_Page", u"");
         return device.Project == project;
     }
-    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, device.Project); }
+    void Press(const char16_t* name) { CControllerGuiInput(device).OnGuiPress(name, GuiProjectOf(device)); }
     QImage Shot(const std::string& name)
     {
-        const QImage shot = zvtest::RenderGuiPage(*device.Project);
+        const QImage shot = zvtest::RenderGuiPage(*GuiProjectOf(device));
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
         return shot;
     }

@@ -177,7 +177,7 @@ TEST(TemplateKeyClicks, EveryKeyOfTheAudioRoutingPageSendsWhatItsLabelNames)
     device.MainIPAddress = u"10.0.0.2";
     device.SetOwner(&guiFrame);
     Fill(device, 8);
-    CDeviceProject* project = zvtest::LoadDefaultGui(device, &guiFrame);
+    CDeviceProject* project = zvtest::LoadDefaultGui(device, &guiFrame, guiFrame.GetTextureCache());
     ASSERT_NE(project, nullptr);
     ASSERT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
     parent.resize(1028, 772);
@@ -260,7 +260,7 @@ TEST(TemplateKeyClicks, AClickWhereAKeyIsDrawnPressesThatKey)
         device.MainVersionNumber = r.firmware;
         device.ModelName = u"ZV-Model";
         Fill(device, 8);
-        CDeviceProject* project = zvtest::LoadDefaultGui(device, &guiFrame);
+        CDeviceProject* project = zvtest::LoadDefaultGui(device, &guiFrame, guiFrame.GetTextureCache());
         ASSERT_NE(project, nullptr) << r.key;
         if (*r.subPage)
             project->GoToPage(u"Main_Page", r.subPage, u"");

@@ -11,6 +11,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/historyhost.h"
 
 using namespace arrange;
 
@@ -51,7 +52,7 @@ public:
         const std::string doc = R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[)"
                                 R"({"name":"Main_Page","elements":[)" +
                                 elements + "]}]}}";
-        project = std::make_unique<CDeviceProject>(nullptr, &frame);
+        project = std::make_unique<CDeviceProject>(nullptr, &frame, frame.GetTextureCache());
         EXPECT_TRUE(project->ReadJson(ParseGuiJson(doc), 0, false));
     }
     CElement* operator[](const std::string& name) const
@@ -472,17 +473,6 @@ TEST(ArrangeCopies, AnEntryWithoutCopiesHoldsNoChange)
     EXPECT_FALSE(MakeOffsetCopies({}, {0, 0, 0, 0}, &frame)->HoldsChange());
 }
 
-namespace {
-
-// A frame that keeps what the designer records.
-class KeepingFrame : public GuiFrame {
-public:
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { entries.push_back(std::move(entry)); }
-    std::vector<std::unique_ptr<EditHistoryEntry>> entries;
-};
-
-}  // namespace
-
 TEST(ArrangeCopies, ACopyHoldingARenderObjectLeavesTheSceneBeforeItIsDeleted)
 {
     Board b({{"E", 10, 200, 20, 20}});
@@ -519,7 +509,8 @@ TEST(ArrangeCopies, ACopyHoldingARenderObjectLeavesTheSceneBeforeItIsDeleted)
 TEST(ArrangeCopies, AReleasedDragRecordsACopyThatBelongsToTheEntryAlone)
 {
     Board b({{"E", 10, 200, 20, 20}});
-    KeepingFrame frame;
+    GuiFrame frame;
+    KeepingHistoryHost history(frame);
     ESScene& scene = b.project->m_scene;
     const size_t before = scene.m_objects.size();
     ESObject* grabbed = b["E"]->m_pRenderObject;
@@ -527,9 +518,9 @@ TEST(ArrangeCopies, AReleasedDragRecordsACopyThatBelongsToTheEntryAlone)
     grabbed->Activate(2);
     grabbed->Grab();
     const int deltas[4] = {5, 6, 5, 6};
-    ASSERT_EQ(scene.EditPointerUp(deltas, &frame, 0, 0), 1);
-    ASSERT_EQ(frame.entries.size(), 1u);
-    const auto* entry = dynamic_cast<const EditCopiesEntry*>(frame.entries[0].get());
+    ASSERT_EQ(scene.EditPointerUp(deltas, &history, 0, 0), 1);
+    ASSERT_EQ(history.entries.size(), 1u);
+    const auto* entry = dynamic_cast<const EditCopiesEntry*>(history.entries[0].get());
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->m_newElements.size(), 1u);
     const auto* copy = static_cast<const CElement*>(entry->m_newElements[0]);
@@ -542,5 +533,5 @@ TEST(ArrangeCopies, AReleasedDragRecordsACopyThatBelongsToTheEntryAlone)
 
     // The history outlives the project: its copy is freed without touching it.
     b.project.reset();
-    frame.entries.clear();
+    history.entries.clear();
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <json/json.h>
 
-#include "device/csdevicemanager.h"
+#include "gui/csdevicemanager.h"
 
 namespace {
 

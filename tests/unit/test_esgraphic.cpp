@@ -369,7 +369,7 @@ TEST(ESGraphicPlain, AGraphicsCaptionLiesInItsDrawingCoordinates)
 {
     // A graphic with a caption box, placed away from the page's corner.
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.ReadJson(ParseGuiJson(R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[
       {"name":"Main_Page","elements":[
         {"name":"Box","type":"graphic","x":300,"y":200,"width":120,"height":80,"body":{"value":"Title","flags":27,

@@ -281,7 +281,7 @@ struct ButtonScene {
     CButtonElement& Body() { return *element.m_pButtonBody; }
     bool Shown(CElement* child) { return child && child->m_pRenderObject && child->m_pRenderObject->IsActive(); }
     GuiFrame frame;
-    CDeviceProject project{nullptr, &frame};
+    CDeviceProject project{nullptr, &frame, frame.GetTextureCache()};
     CElement element{TestKinds(), nullptr, &project, nullptr};
 };
 
@@ -371,7 +371,7 @@ TEST(GuiButton, ChangeFlag40CreatesTheMissingChildren)
     for (int width : {120, 125}) {
         SCOPED_TRACE(width);
         GuiFrame frame;
-        CDeviceProject project(nullptr, &frame);
+        CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
         CElement element(TestKinds(), nullptr, &project, nullptr);
         element.ReadJson(ParseGuiJson(CString::Formatted(u"{\"name\":\"B\",\"type\":\"button\",\"width\":%d,\"height\":30,"
                                                         u"\"depth\":4,\"body\":{\"flags\":129}}", width).ToUtf8()),

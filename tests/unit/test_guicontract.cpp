@@ -498,7 +498,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             auto device = std::make_unique<CSDevice>();
             device->Owner = &frame;
             row.state(*device);
-            auto* project = new ContractProject(device.get(), &frame);
+            auto* project = new ContractProject(device.get(), &frame, frame.GetTextureCache());
             project->SetGuiInput(std::make_unique<CControllerGuiInput>(*device));
             ASSERT_TRUE(project->ReadJson(TemplateDocument(file), 0, false)) << wanted;
             std::vector<GuiMiss> misses;

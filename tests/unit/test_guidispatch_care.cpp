@@ -693,7 +693,7 @@ void PressCareKeys(CSDevice& d, CDeviceProject& project)
     zvtest::TempFolder folder;
     ScopedFolders folders(folder.Path());
     // The state refresh after a press is its own section's business.
-    CDeviceProject* own = d.Project;
+    CDeviceProject* own = GuiProjectOf(d);
     d.Project = nullptr;
     const char16_t* courtroom[] = {u"AlarmButton_1", u"ButtonInput_2", u"CT_Judge_All", u"Plaintiff_MicPlus_Button"};
     const char16_t* monitoring[] = {u"ButtonInputB_2", u"Muti_DisplayA1", u"Alarm_Button", u"PatientInfo_Button",

@@ -576,7 +576,7 @@ TEST(GuiGraphic, ChangeFlagsCreateTheCaptionFromTheStrokeColour)
 TEST(GuiGraphic, PreviewChangesOnlyTheValuesInForce)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.IsPreviewMode());
     CElement element(TestKinds(), nullptr, &project, nullptr);
     element.ReadJson(ParseGuiJson(R"({"name":"G","type":"graphic","body":{"value":"Doc","fl_color":"10203040"}})"), 0,

@@ -238,7 +238,7 @@ TEST(GuiPlaceholderBodies, PropertiesAssignAndCopy)
 TEST(GuiImageElement, PreviewChangesTheShownPictureOnly)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.IsPreviewMode());
     CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(ParseGuiJson(R"({"name":"Pic","type":"image","body":{"value":"a.png"}})"), 0, false));
@@ -276,7 +276,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
 {
     GuiFrame frame;
     CSDevice device;
-    CDeviceProject project(&device, &frame);
+    CDeviceProject project(&device, &frame, frame.GetTextureCache());
     project.SetGuiInput(std::make_unique<CControllerGuiInput>(device));
     HandTickedCanvas canvas;
     CElement element(TestKinds(), nullptr, &project, nullptr);
@@ -310,7 +310,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
 TEST(GuiPlaceholderElement, DrawsNothingAndIsNeverPressed)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     HandTickedCanvas canvas;
     for (const char* type : {"animation", "special"}) {
         CElement element(TestKinds(), nullptr, &project, nullptr);

@@ -703,17 +703,14 @@ TEST(GuiListElement, DragReleaseAndGlideThroughTheElementOnAHandTickedCanvas)
 TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
 {
     struct CanvasFrame : GuiFrame {
-        CGuiCanvas* GetGuiCanvas() override { return guiCanvas; }
         void InvalidateCanvas() override { ++invalidated; }
-        CGuiCanvas* guiCanvas = nullptr;
         int invalidated = 0;
     };
     HandTickedCanvas canvas;
     canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
     CanvasFrame frame;
-    frame.guiCanvas = &canvas;
     ControlSystemProject system;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.IsPreviewMode());
     const std::string text = ListJson("hfield", ThreeRows(), 1);
     CElement list(TestKinds(), nullptr, &project, nullptr);
@@ -725,6 +722,7 @@ TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
     EXPECT_TRUE(canvas.calls.empty());
 
     system.m_pOwner = &frame;
+    system.m_pGuiCanvas = &canvas;
     project.m_pControlSystem = &system;
     EXPECT_TRUE(list.SetProperty(u"value", u"3", 0));
     EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-220, 0}));

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "device/csdevice.h"
-#include "device/csdevicemanager.h"
 #include "gui/controlsystemproject.h"
+#include "gui/csdevicemanager.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/controllerguiinput.h"
@@ -313,7 +313,7 @@ TEST(GuiProjectActions, WorkerRunsActionsWithTheFrameBusyFlagAndStops)
     GuiFrame frame;
     ControlSystemProject cs;
     cs.m_pOwner = &frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     project.AttachResources(&cs, frame.GetTextureCache());
     project.m_bQueueOpen = true;
     ASSERT_EQ(project.QueueAction(3, 1, u"a", u"", u"", u"", u""), 0);
@@ -341,7 +341,7 @@ TEST(GuiProjectActions, WorkerRunsActionsWithTheFrameBusyFlagAndStops)
 TEST(GuiProjectActions, DestroyingAProjectWithARunningWorkerJoinsIt)
 {
     GuiFrame frame;
-    auto project = std::make_unique<CDeviceProject>(nullptr, &frame);
+    auto project = std::make_unique<CDeviceProject>(nullptr, &frame, frame.GetTextureCache());
     project->m_bQueueOpen = true;
     ASSERT_EQ(project->QueueAction(1, 0, u"60", u"", u"", u"", u""), 0);
     ASSERT_EQ(project->QueueAction(1, 0, u"60", u"", u"", u"", u""), 0);
@@ -385,7 +385,8 @@ TEST(GuiProjectReports, HandTheNameToTheDeviceAndLogButtonsInServiceMode)
         GuiFrame frame;
         frame.serviceMode = r.serviceMode;
         frame.shownDevice = &shown.device;
-        CDeviceProject project(r.withDevice ? &owner.device : nullptr, r.withFrame ? &frame : nullptr);
+        CDeviceProject project(r.withDevice ? &owner.device : nullptr, r.withFrame ? &frame : nullptr,
+                               r.withFrame ? frame.GetTextureCache() : nullptr);
         if (r.withDevice)
             project.SetGuiInput(std::make_unique<CControllerGuiInput>(owner.device));
         project.ReportButtonPressed(u"Vol+");
@@ -408,7 +409,7 @@ TEST(GuiProjectReports, WritesNoLineWhileTheFrameShowsNoDevice)
 {
     GuiFrame frame;
     frame.serviceMode = true;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     project.ReportButtonPressed(u"A");
     EXPECT_TRUE(frame.logLines.empty());
 }
@@ -432,7 +433,7 @@ TEST(GuiProjectRenderObjects, ImageObjectsNeedTheFramesCache)
     EXPECT_TRUE(bare.m_scene.m_objects.empty());
 
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     EXPECT_EQ(project.m_pTextureCache, &frame.cache);
     EXPECT_EQ(project.m_scene.m_pTextureCache, &frame.cache);
     EXPECT_EQ(project.CreateImageObject(nullptr, u"a.bmp"), nullptr);

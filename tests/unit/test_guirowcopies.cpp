@@ -96,7 +96,7 @@ Built Grow(int type, int inputs, int outputs, RowCopies copies)
     const CString file = ChooseTemplateFile(type, 0, device.SpecControl, device.SrcControl);
     std::string text;
     EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << file.ToUtf8();
-    auto* project = new CDeviceProject(&device, &frame);
+    auto* project = new CDeviceProject(&device, &frame, frame.GetTextureCache());
     EXPECT_TRUE(project->ReadJson(ParseGuiJson(text), 0, false));
     device.Project = project;
     SetupInputOutputRows(device, *project, copies);
@@ -131,7 +131,7 @@ Built LoadAndSetUp(const Unit& u, RowCopies copies, int stepRows = 0, int* steps
     const CString file = ChooseTemplateFile(u.type, 0, u.spec, u.src);
     std::string text;
     EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << file.ToUtf8();
-    auto* project = new CDeviceProject(&device, &frame);
+    auto* project = new CDeviceProject(&device, &frame, frame.GetTextureCache());
     EXPECT_TRUE(project->ReadJson(ParseGuiJson(text), 0, false));
     if (stepRows > 0) {
         CGuiSetupSteps setup(device, *project, copies);
@@ -188,7 +188,7 @@ TEST(GuiTreeCopies, ACopyOfAReadElementIsAReadOfItsDocumentForEveryTopElementOfE
         ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + files[f], text));
         GuiFrame frame;
         CSDevice device;
-        CDeviceProject project(&device, &frame);
+        CDeviceProject project(&device, &frame, frame.GetTextureCache());
         ASSERT_TRUE(project.ReadJson(ParseGuiJson(text), 0, true));
         for (const CElement* top : CollectProjectElements(project)) {
             if (top->m_pParent)

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "tests/support/guitestsupport.h"
+#include "tests/support/historyhost.h"
 #include "tests/support/testkinds.h"
 
 namespace {
@@ -438,16 +439,6 @@ TEST_F(GuiSceneObjects, ARemovedObjectLeavesEveryListAndSlotAndStrangersAreIgnor
 
 // ---- edit mode ------------------------------------------------------------------
 
-namespace {
-
-class HistoryFrame : public GuiFrame {
-public:
-    // The entries own the copies they hold.
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { entries.push_back(std::move(entry)); }
-    std::vector<std::unique_ptr<EditHistoryEntry>> entries;
-};
-
-}  // namespace
 
 TEST_F(GuiSceneObjects, AnEditPressGoesToTheTopmostFreeObjectUnderThePoint)
 {
@@ -524,22 +515,24 @@ TEST_F(GuiSceneObjects, TheGrabbedObjectsHandlesAreFoundInTheirOrder)
 
 TEST_F(GuiSceneObjects, ReleasingAGrabbedObjectRecordsACopyAtItsNewPlace)
 {
-    HistoryFrame frame;
+    GuiFrame frame;
+    KeepingHistoryHost history(frame);
     e1.m_rect = e1.m_rectRun = {10, 10, 40, 30};
     ESObject* o = Placed(e1, {10, 10, 40, 30});
     const int deltas[4] = {5, 6, 5, 6};
-    EXPECT_EQ(scene.EditPointerUp(deltas, &frame, 0, 0), 0);  // nothing grabbed
+    EXPECT_EQ(scene.EditPointerUp(deltas, &history, 0, 0), 0);  // nothing grabbed
     o->Grab();
-    EXPECT_EQ(scene.EditPointerUp(deltas, nullptr, 0, 0), 0);  // no frame
+    EXPECT_EQ(scene.EditPointerUp(deltas, nullptr, 0, 0), 0);  // no designer
     EXPECT_EQ(scene.GetGrabbedRect(), (CGuiRect{10, 10, 40, 30}));
 
     EXPECT_EQ(scene.ResizeGrabbed(deltas, 0, 0), 1);
     EXPECT_EQ(e1.m_rect, (CGuiRect{15, 16, 45, 36}));
-    EXPECT_EQ(scene.EditPointerUp(deltas, &frame, 0, 0), 1);
+    EXPECT_EQ(scene.EditPointerUp(deltas, &history, 0, 0), 1);
     // The element is back where the gesture began; the copy holds the move.
     EXPECT_EQ(e1.m_rect, (CGuiRect{10, 10, 40, 30}));
-    ASSERT_EQ(frame.entries.size(), 1u);
-    const EditHistoryEntry& entry = *frame.entries[0];
+    ASSERT_EQ(history.entries.size(), 1u);
+    EXPECT_TRUE(history.otherCalls.empty());
+    const EditHistoryEntry& entry = *history.entries[0];
     EXPECT_EQ(entry.m_nActionKind, EditHistoryEntry::ACTION_MOVE_BY_COPIES);
     EXPECT_EQ(entry.m_nTargetKind, EditHistoryEntry::TARGET_CANVAS_ELEMENTS);
     EXPECT_EQ(entry.m_pOwner, &frame);
@@ -618,7 +611,7 @@ public:
             onPress(event.name, event.project);
     }
     void OnDeviceGone(const CSDevice& device) override { g_guiEvents.OnDeviceGone(device); }
-    std::function<void(const CString&, CDeviceProject*)> onPress;
+    std::function<void(const CString&, CDeviceGuiPages*)> onPress;
 };
 
 // Main_Page of a landscape screen: a touch pad at the back (0,0 100x100), a
@@ -639,7 +632,7 @@ struct GuiSceneRouting : ::testing::Test {
     {
         frame.cache.FindOrCreate(u"a.bmp");
         device.DeviceName = u"X";
-        project = std::make_unique<CDeviceProject>(&device, &frame);
+        project = std::make_unique<CDeviceProject>(&device, &frame, frame.GetTextureCache());
         project->SetGuiInput(std::make_unique<CControllerGuiInput>(device));
         device.Project = project.get();
         ASSERT_TRUE(project->ReadJson(ParseGuiJson(kRoutingDoc), 0, false));
@@ -730,7 +723,7 @@ TEST_F(GuiSceneRouting, ACancelEndsATouch)
 TEST_F(GuiSceneRouting, AHandlerThatDeletesThePressedButtonsGroupFreesItAfterItsReport)
 {
     bool deleted = false;
-    watcher.onPress = [&](const CString& name, CDeviceProject* p) {
+    watcher.onPress = [&](const CString& name, CDeviceGuiPages* p) {
         if (name == CString(u"Inner"))
             deleted = p->DeleteElement(u"Main_Page", u"", u"Group1");
     };
@@ -768,7 +761,7 @@ TEST(GuiSceneRenderers, TextObjectsTakeTheShownValuesAndAutoTextsFitTheirRectang
 {
     GuiFrame frame;
     FixedMeasurer measurer;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     project.m_scene.m_pMeasurer = &measurer;
     ASSERT_TRUE(project.ReadJson(ParseGuiJson(kRendererDoc), 0, false));
     project.ActivatePages(0x0F);
@@ -812,7 +805,7 @@ TEST(GuiSceneRenderers, TextObjectsTakeTheShownValuesAndAutoTextsFitTheirRectang
 TEST(GuiSceneRenderers, GraphicObjectsCopyTheShapeAndTakeTheScreenRectangle)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.ReadJson(ParseGuiJson(kRendererDoc), 0, false));
     project.ActivatePages(0x0F);
     project.GoToPage(u"Main_Page", u"", u"");

@@ -338,7 +338,7 @@ TEST(GuiSetup, ARowTemplateOutsideAListFillsOnlyItsFirstRow)
     CSDevice device;
     device.DeviceType = 45;
     FillSwitcherTables(device, 5, 0);
-    auto* project = new CDeviceProject(&device, &frame);
+    auto* project = new CDeviceProject(&device, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project->ReadJson(ParseGuiJson(doc), 0, false));
     CControllerGui(device).SetupGuiTemplate(project);
     EXPECT_NE(project->FindElement(u"NameInput_1", u"Main_Page", u"", u""), nullptr);
@@ -512,7 +512,7 @@ struct WallRun {
     {
         device.DeviceType = 44;
         device.Owner = &frame;
-        project = new RecordingProject(&device, &frame);
+        project = new RecordingProject(&device, &frame, frame.GetTextureCache());
         EXPECT_TRUE(project->ReadJson(ParseGuiJson(kWallDoc), 0, false));
         device.Project = project;
         project->SetMissHook([this](const char* op, const CString&, const CString&, const CString&,

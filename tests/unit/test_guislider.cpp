@@ -349,7 +349,7 @@ TEST(GuiSlider, DraggedKnobReportsTheRoundedValue)
 TEST(GuiSlider, MissingChildrenAreCreatedForTheirFlags)
 {
     GuiFrame frame;  // its texture cache lets the project make image objects
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     CElement element(TestKinds(), nullptr, &project, nullptr);
     Json::Value doc = ParseGuiJson(
         R"({"name":"S","type":"slider","depth":2,"body":{"value":1,"flags":63,"textMin":{"name":"t","type":"text","body":{}}}})");
@@ -384,7 +384,7 @@ TEST(GuiSlider, MissingChildrenAreCreatedForTheirFlags)
 TEST(GuiSlider, PreviewChangesOnlyTheLiveValues)
 {
     GuiFrame frame;  // runs the GUI as an emulator
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.IsPreviewMode());
     CElement element(TestKinds(), nullptr, &project, nullptr);
     element.m_nKind = GUI_KIND_SLIDER;

@@ -434,7 +434,7 @@ TEST(GuiTextElement, RoundTripsThroughTheElementNode)
 TEST(GuiTextElement, PreviewChangesOnlyTheShownValues)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     ASSERT_TRUE(project.IsPreviewMode());
     CElement element(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(
@@ -467,7 +467,7 @@ TEST(GuiTextElement, PreviewChangesOnlyTheShownValues)
 TEST(GuiTextElement, RenderObjectFollowsTheBody)
 {
     GuiFrame frame;
-    CDeviceProject project(nullptr, &frame);
+    CDeviceProject project(nullptr, &frame, frame.GetTextureCache());
     auto* element = new CElement(TestKinds(), nullptr, &project, nullptr);
     ASSERT_TRUE(element->ReadJson(ParseGuiJson(R"({"name":"L","type":"text","body":{"value":"x"}})"), 0, false));
     ASSERT_NE(element->m_pRenderObject, nullptr);

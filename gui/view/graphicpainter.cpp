@@ -1,5 +1,7 @@
 // Drawing of the shape renderer: the shape and its caption box rendered once
 // into images at the drawing size, then scaled into the canvas.
+#include "gui/view/graphicpainter.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -180,37 +182,37 @@ const QImage* AsImage(const std::shared_ptr<void>& p)
 
 }  // namespace
 
-void ESGraphic::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float scale, int /*flag*/)
+void CGraphicPainter::Draw(ESGraphic& g, const CGuiRect& dest, const CGuiRect& src, float scale, int /*flag*/)
 {
-    if (m_nWidth == 0 && m_nHeight == 0)
+    if (g.m_nWidth == 0 && g.m_nHeight == 0)
         return;
-    if (!m_bHasLastScale || scale != m_fLastScale) {
-        m_bHasLastScale = true;
-        m_fLastScale = scale;
-        m_shapeImage.reset();
+    if (!g.m_bHasLastScale || scale != g.m_fLastScale) {
+        g.m_bHasLastScale = true;
+        g.m_fLastScale = scale;
+        g.m_shapeImage.reset();
     }
     // A drawing size set without SetSize still gets a fresh image.
-    if (m_shapeImage && AsImage(m_shapeImage)->size() != QSize(m_nWidth, m_nHeight))
-        m_shapeImage.reset();
-    if (!m_shapeImage)
-        m_shapeImage = RenderShape(*this);
-    if (m_bHasCaption && !m_captionImage)
-        m_captionImage = RenderCaption(*this);
-    if (!m_shapeImage)
+    if (g.m_shapeImage && AsImage(g.m_shapeImage)->size() != QSize(g.m_nWidth, g.m_nHeight))
+        g.m_shapeImage.reset();
+    if (!g.m_shapeImage)
+        g.m_shapeImage = RenderShape(g);
+    if (g.m_bHasCaption && !g.m_captionImage)
+        g.m_captionImage = RenderCaption(g);
+    if (!g.m_shapeImage)
         return;
 
-    dc.save();
-    dc.setRenderHint(QPainter::Antialiasing, false);
-    dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_dc.save();
+    m_dc.setRenderHint(QPainter::Antialiasing, false);
+    m_dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Below 100 % each part is shrunk once and copied on later drawings.
-    if (!m_scaledBlits)
-        m_scaledBlits = std::make_shared<CScaledBlits>();
-    auto& scaled = *static_cast<CScaledBlits*>(m_scaledBlits.get());
+    if (!g.m_scaledBlits)
+        g.m_scaledBlits = std::make_shared<CScaledBlits>();
+    auto& scaled = *static_cast<CScaledBlits*>(g.m_scaledBlits.get());
     size_t slot = 0;
-    for (const Blit& blit : PlanDraw(dest, src, scale, m_captionImage != nullptr)) {
-        const QImage* image = AsImage(blit.image == IMAGE_CAPTION ? m_captionImage : m_shapeImage);
+    for (const ESGraphic::Blit& blit : g.PlanDraw(dest, src, scale, g.m_captionImage != nullptr)) {
+        const QImage* image = AsImage(blit.image == ESGraphic::IMAGE_CAPTION ? g.m_captionImage : g.m_shapeImage);
         const CGuiRect& s = blit.source;
-        scaled.Draw(dc, slot++, *image, QRectF(s.left, s.top, s.Width(), s.Height()), ToQRect(blit.target));
+        scaled.Draw(m_dc, slot++, *image, QRectF(s.left, s.top, s.Width(), s.Height()), ToQRect(blit.target));
     }
-    dc.restore();
+    m_dc.restore();
 }

@@ -1,5 +1,7 @@
 // Drawing of the render scene with QPainter: the objects in depth order
 // through their renderers, then the designer's frames and handles.
+#include "gui/view/scenepainter.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include "gui/esscene.h"
 #include "gui/texturecache.h"
 #include "gui/view/esstring_draw.h"
+#include "gui/view/graphicpainter.h"
 #include "gui/view/texturedecoder.h"
 
 namespace {
@@ -118,71 +121,70 @@ QPointF ShapePoint(const CGuiPoint& p, const CGuiRect& source, float scale, cons
 
 // ---- scene -------------------------------------------------------------------------
 
-void ESScene::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
+void CScenePainter::Draw(ESScene& scene, const CGuiRect& view, float scale, int flag)
 {
-    for (CVirtualTreeItem* item = m_depthOrder.GetFirstItem(); item; item = m_depthOrder.GetNextSibling(item))
-        if (auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item)))
-            object->Draw(dc, view, scale, flag);
-    if (m_pSelected)
-        m_pSelected->DrawSelectionFrame(dc, view, scale, flag);
-    if (m_pHovered)
-        m_pHovered->DrawHoverFrame(dc, view, scale, flag);
-    if (m_pGrabbed) {
-        m_pGrabbed->DrawGrabHandles(dc, view, scale, flag);
+    for (CVirtualTreeItem* item = scene.m_depthOrder.GetFirstItem(); item; item = scene.m_depthOrder.GetNextSibling(item))
+        if (auto* object = static_cast<ESObject*>(scene.m_depthOrder.GetItemData(item)))
+            DrawObject(*object, view, scale, flag);
+    if (scene.m_pSelected)
+        DrawSelectionFrame(*scene.m_pSelected, scale);
+    if (scene.m_pHovered)
+        DrawHoverFrame(*scene.m_pHovered, scale);
+    if (scene.m_pGrabbed) {
+        DrawGrabHandles(*scene.m_pGrabbed, scale);
     } else {
-        for (CVirtualTreeItem* item = m_handleTree.GetFirstItem(); item; item = m_handleTree.GetNextSibling(item))
-            if (auto* object = static_cast<ESObject*>(m_handleTree.GetItemData(item)))
-                object->DrawGrabHandles(dc, view, scale, flag);
+        for (CVirtualTreeItem* item = scene.m_handleTree.GetFirstItem(); item; item = scene.m_handleTree.GetNextSibling(item))
+            if (auto* object = static_cast<ESObject*>(scene.m_handleTree.GetItemData(item)))
+                DrawGrabHandles(*object, scale);
     }
-    for (ESObject* object : m_marked)
+    for (ESObject* object : scene.m_marked)
         if (object)
-            object->DrawMarkHandles(dc, view, scale, flag);
+            DrawMarkHandles(*object, scale);
 }
 
 // ---- render object -------------------------------------------------------------------
 
-void ESObject::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
+void CScenePainter::DrawObject(ESObject& object, const CGuiRect& view, float scale, int flag)
 {
-    if (!m_bBuilt || !m_pDepthItem)
+    if (!object.m_bBuilt || !object.m_pDepthItem)
         return;
-    if (view != m_rectView) {
-        m_rectView = view;
-        m_fScale = scale;
-        UpdateBounds();
+    if (view != object.m_rectView) {
+        object.m_rectView = view;
+        object.m_fScale = scale;
+        object.UpdateBounds();
     }
-    if (!m_bVisible)
+    if (!object.m_bVisible)
         return;
-    if (scale != m_fScale) {
-        m_fScale = scale;
-        UpdateBounds();
+    if (scale != object.m_fScale) {
+        object.m_fScale = scale;
+        object.UpdateBounds();
     }
-    if (!m_bInClip)
+    if (!object.m_bInClip)
         return;
-    switch (m_nKind) {
-    case KIND_IMAGE:
-        if (m_pTexture)
-            DrawTexture(dc, *m_pTexture, m_rectBounds, m_rectSource, scale);
+    switch (object.m_nKind) {
+    case ESObject::KIND_IMAGE:
+        if (object.m_pTexture)
+            DrawTexture(m_dc, *object.m_pTexture, object.m_rectBounds, object.m_rectSource, scale);
         break;
-    case KIND_TEXT:
-        if (m_pString)
-            DrawTextRenderer(dc, *m_pString, m_rectBounds, m_rectSource, scale);
+    case ESObject::KIND_TEXT:
+        if (object.m_pString)
+            DrawTextRenderer(m_dc, *object.m_pString, object.m_rectBounds, object.m_rectSource, scale);
         break;
-    case KIND_GRAPHIC:
-        if (m_pGraphic)
-            m_pGraphic->Draw(dc, m_rectBounds, m_rectSource, scale, flag);
+    case ESObject::KIND_GRAPHIC:
+        if (object.m_pGraphic)
+            CGraphicPainter(m_dc).Draw(*object.m_pGraphic, object.m_rectBounds, object.m_rectSource, scale, flag);
         break;
     default: break;
     }
 }
 
-void ESObject::DrawSelectionFrame(QPainter& dc, const CGuiRect& view, float scale, int flag)
+void CScenePainter::DrawSelectionFrame(const ESObject& object, float scale)
 {
-    (void)view, (void)flag;
-    if (!m_bSelected || !m_bActive)
+    if (!object.m_bSelected || !object.m_bActive)
         return;
-    DecorationPainter p(dc);
-    const Box b = ScaledBox(m_rectBounds, scale);
-    if (!m_bGrabbed) {
+    DecorationPainter p(m_dc);
+    const Box b = ScaledBox(object.m_rectBounds, scale);
+    if (!object.m_bGrabbed) {
         p.SetColour(kSelectionEdge);
         p.FrameEdges(b, 1);
     }
@@ -190,23 +192,22 @@ void ESObject::DrawSelectionFrame(QPainter& dc, const CGuiRect& view, float scal
     p.Corners(b, 3, 1);
 }
 
-void ESObject::DrawHoverFrame(QPainter& dc, const CGuiRect& view, float scale, int flag)
+void CScenePainter::DrawHoverFrame(const ESObject& object, float scale)
 {
-    (void)view, (void)flag;
-    if (!m_bHovered || !m_bActive)
+    if (!object.m_bHovered || !object.m_bActive)
         return;
-    DecorationPainter p(dc);
-    const Box b = ScaledBox(m_rectBounds, scale);
-    if (m_nKind == KIND_GRAPHIC) {
+    DecorationPainter p(m_dc);
+    const Box b = ScaledBox(object.m_rectBounds, scale);
+    if (object.m_nKind == ESObject::KIND_GRAPHIC) {
         p.SetColour(kFrameCorner);
-        if (m_pGraphic)
-            for (const CGuiPoint& point : m_pGraphic->m_points) {
-                const QPointF at = ShapePoint(point, m_rectSource, scale, b);
+        if (object.m_pGraphic)
+            for (const CGuiPoint& point : object.m_pGraphic->m_points) {
+                const QPointF at = ShapePoint(point, object.m_rectSource, scale, b);
                 p.Square(at.x(), at.y(), 3, 1);
             }
         return;
     }
-    if (!m_bGrabbed) {
+    if (!object.m_bGrabbed) {
         p.SetColour(kHoverEdge);
         p.FrameEdges(b, 1);
     }
@@ -214,21 +215,20 @@ void ESObject::DrawHoverFrame(QPainter& dc, const CGuiRect& view, float scale, i
     p.Corners(b, 3, 1);
 }
 
-void ESObject::DrawGrabHandles(QPainter& dc, const CGuiRect& view, float scale, int flag)
+void CScenePainter::DrawGrabHandles(const ESObject& object, float scale)
 {
-    (void)view, (void)flag;
-    if (!m_bActive || m_bMarked)
+    if (!object.m_bActive || object.m_bMarked)
         return;
-    DecorationPainter p(dc);
-    p.SetColour(m_pElement && m_pElement->m_nLock ? kGrabLocked : kGrab);
-    const Box b = ScaledBox(m_rectBounds, scale);
-    if (m_nKind == KIND_GRAPHIC) {
-        if (!m_pGraphic)
+    DecorationPainter p(m_dc);
+    p.SetColour(object.m_pElement && object.m_pElement->m_nLock ? kGrabLocked : kGrab);
+    const Box b = ScaledBox(object.m_rectBounds, scale);
+    if (object.m_nKind == ESObject::KIND_GRAPHIC) {
+        if (!object.m_pGraphic)
             return;
-        const std::vector<CGuiPoint>& points = m_pGraphic->m_points;
+        const std::vector<CGuiPoint>& points = object.m_pGraphic->m_points;
         for (size_t i = 0; i < points.size(); ++i) {
-            const QPointF at = ShapePoint(points[i], m_rectSource, scale, b);
-            const QPointF next = ShapePoint(points[(i + 1) % points.size()], m_rectSource, scale, b);
+            const QPointF at = ShapePoint(points[i], object.m_rectSource, scale, b);
+            const QPointF next = ShapePoint(points[(i + 1) % points.size()], object.m_rectSource, scale, b);
             p.Square(at.x(), at.y(), 5, 2);
             p.Square((at.x() + next.x()) / 2, (at.y() + next.y()) / 2, 3, 1);
         }
@@ -238,14 +238,13 @@ void ESObject::DrawGrabHandles(QPainter& dc, const CGuiRect& view, float scale, 
     p.HandleEdges(b, 2);
 }
 
-void ESObject::DrawMarkHandles(QPainter& dc, const CGuiRect& view, float scale, int flag)
+void CScenePainter::DrawMarkHandles(const ESObject& object, float scale)
 {
-    (void)view, (void)flag;
-    if (!m_bActive)
+    if (!object.m_bActive)
         return;
-    DecorationPainter p(dc);
-    QColor colour = m_bReference ? kMarkReference : kMark;
-    const Box b = ScaledBox(m_rectBounds, scale);
+    DecorationPainter p(m_dc);
+    QColor colour = object.m_bReference ? kMarkReference : kMark;
+    const Box b = ScaledBox(object.m_rectBounds, scale);
     p.SetColour(colour);
     p.EightHandles(b, 5, 2);
     colour.setAlpha(128);

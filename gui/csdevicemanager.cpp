@@ -1,4 +1,4 @@
-#include "device/csdevicemanager.h"
+#include "gui/csdevicemanager.h"
 
 #include <json/json.h>
 
