@@ -27,6 +27,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "gui/deviceproject.h"
 #include "gui/generated/controllerguiinput.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
@@ -615,10 +616,10 @@ TEST_F(DevicesPane, AUnitPickedOnTheCanvasIsTheTreesSelection)
     list->DeviceSelectPage = static_cast<int>(at) / CDeviceSelectList::PER_PAGE;
     CControllerGuiInput(*units[0])
         .OnGuiPress(CString::Formatted(u"EUM_Select_Device%d", static_cast<int>(at) % CDeviceSelectList::PER_PAGE + 1),
-                    units[0]->Project);
+                    GuiProjectOf(*units[0]));
     ASSERT_TRUE(zvtest::PumpUntil([&] { return Scan().m_pGuiDevice == units[1]; }));
     ASSERT_TRUE(zvtest::PumpPosted());
-    EXPECT_EQ(frame->Canvas().m_pProject, units[1]->Project);
+    EXPECT_EQ(frame->Canvas().m_pProject, GuiProjectOf(*units[1]));
     QTreeWidgetItem* picked = ItemOf(units[1]);
     ASSERT_NE(picked, nullptr);
     EXPECT_TRUE(picked->isSelected());
