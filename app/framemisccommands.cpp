@@ -95,6 +95,9 @@ void CFrameMiscCommands::OnLinkIoAssignments()
     if (!system)
         return;
     system->IoLinkFlag = turnOn ? 1 : 0;
+    // The system is online while it is linked to the units: its guarded
+    // commands go out only then.
+    system->ConnectionWork = system->IoLinkFlag;
     if (turnOn) {
         m.selection.RefreshSwitcherLinks(system);  // the system's entries meet the found units
     } else {
@@ -113,6 +116,7 @@ void CFrameMiscCommands::ResetIoLinkMode()
     m_host.CheckCommand(250, false);
     if (CSDevice* system = session.m_scan.GetSwitcher(3)) {
         system->IoLinkFlag = 0;
+        system->ConnectionWork = 0;
         if (session.m_scan.m_pSelectedController == system)
             session.m_selection.SelectController(system, 1);
         else

@@ -215,6 +215,8 @@ struct CSDeviceRecord : McLinkUnitState {
     unsigned Reserved1 = 0;
     int64_t LastReplyTime = 0;       // seconds since 1970
     CUnit* HostDevice = nullptr;  // not owned
+    // Online: above 0 once the frame has built the switcher from the found
+    // units or linked it to them; the guarded sends need it.
     int ConnectionWork = 0;
     // Owned rows; a slot may be empty (null).
     std::vector<std::unique_ptr<IODeviceInfo>> Outputs;

@@ -203,6 +203,8 @@ void BuildFamilySwitcher(CScanContext& ctx, const FamilyBuild& f, bool selected,
             TakeDecoderWall(*sw, own, output, added);
         };
         BindSwitcherUnits(ctx, *sw, f.family, options);
+        // Built from the found units: its guarded commands go out from now on.
+        sw->ConnectionWork = 1;
     }
     if (!selected && select)
         select(sw);
@@ -226,6 +228,7 @@ void BuildSwitchersFromScan(CScanContext& ctx, const SelectControllerFn& select)
         CSwitcherTables(*sw).InitSwitcher(CString::Formatted(u"Video Over IP Switcher %dx%d", txCount, rxCount), txCount,
                                           rxCount, 1);
         sw->ScanLinked = 1;
+        sw->ConnectionWork = 1;  // built from the scan: its guarded commands go out
         sw->FamilyValue = 0;
         for (int i = 0; i < txCount && static_cast<size_t>(i) < sw->Inputs.size(); ++i)
             if (IODeviceInfo* e = sw->Inputs[static_cast<size_t>(i)].get())

@@ -148,6 +148,7 @@ void CUnitSwitchData::CheckSwitchFileCompatibility(CSDevice* unit)
     if (sw->Project)
         sw->Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
     sw->ScanLinked = 1;
+    sw->ConnectionWork = 1;  // linked to the unit that reported: its guarded commands go out
     if (nx5700)
         RelinkNx5700SwitcherUnits(m_ctx);
     else
@@ -189,6 +190,7 @@ void CUnitSwitchData::AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent)
             wall.release();
     }
     sw->ScanLinked = 1;
+    sw->ConnectionWork = 1;  // built from the unit's switch data: its guarded commands go out
     if (makeCurrent)
         m_selection.SelectController(sw, 1);
 }

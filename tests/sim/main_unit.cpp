@@ -41,6 +41,8 @@
 //     --video-ip A        with --status-form unit: the status answer also reports the
 //                         unit's video network (its preview pictures come from there)
 //     --firmware V --encoder-version V   the versions it reports (1.2.3, 2.0.1)
+//     --console-log FILE  each console command it does not answer (text up to its "\r")
+//                         appended as a line, as zvsim_mcconsole --log writes them
 //     --ready FILE        written once every socket is bound
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -104,6 +106,7 @@ struct Options {
     bool ignoreChunks = false;
     std::string ready;
     std::string record;
+    std::string consoleLog;
     // What the set commands changed.
     int dhcp = 0;
     uint32_t mask = 0xFFFFFF00u;
@@ -614,6 +617,18 @@ void ConsoleInput(Console& c)
             SendAll(c.fd, Iac("\r\n>"));
             continue;
         }
+        if (!g.consoleLog.empty() && in[0] != '\n') {
+            const size_t end = in.find('\r');
+            if (end == std::string::npos) {
+                if (in.size() <= 256)
+                    return;  // the rest of the command is still to come
+                in.erase(0, 1);
+                continue;
+            }
+            std::ofstream(g.consoleLog, std::ios::app) << in.substr(0, end) << "\n";
+            in.erase(0, end + 1);
+            continue;
+        }
         in.erase(0, 1);
     }
 }
@@ -733,6 +748,8 @@ void ParseArgs(int argc, char** argv)
             g.ready = next();
         } else if (a == "--record") {
             g.record = next();
+        } else if (a == "--console-log") {
+            g.consoleLog = next();
         } else {
             Usage();
         }

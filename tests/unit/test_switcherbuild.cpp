@@ -120,6 +120,7 @@ TEST_F(SwitcherBuild, IpSwitcherTakesTheRecordsInAddressOrder)
     EXPECT_EQ(ip.Outputs[0]->Input, 7);
     EXPECT_EQ(ip.MainIPAddress, CString(u"192.168.1.4"));
     EXPECT_EQ(ip.ScanLinked, 1);
+    EXPECT_EQ(ip.ConnectionWork, 1);  // built from the scan: online
     EXPECT_EQ(ip.FamilyValue, 0);
     // No 4K or NX5700 units: only the IP switcher is made the controller.
     EXPECT_EQ(selected, std::vector<CSDevice*>{&ip});
@@ -186,6 +187,7 @@ TEST_F(SwitcherBuild, DefaultMasterWithoutIdBuildsNothingButIsStillSelected)
     Build();
     EXPECT_EQ(Switcher(1).Inputs.size(), 2u);
     EXPECT_EQ(ctx.m_pSwitcherRef4k, nullptr);
+    EXPECT_EQ(Switcher(1).ConnectionWork, 0);  // nothing built: stays offline
     EXPECT_EQ(selected, std::vector<CSDevice*>{&Switcher(1)});
 }
 
@@ -214,6 +216,7 @@ TEST_F(SwitcherBuild, FourKSwitcherBindsInputsAndOutputsAndMarksTheUnits)
     EXPECT_EQ(sw.MainIPAddress, CString(u"10.0.0.1"));
     EXPECT_EQ(sw.FamilyValue, 1);
     EXPECT_EQ(sw.ScanLinked, 1);
+    EXPECT_EQ(sw.ConnectionWork, 1);  // built from the found units: online
     ASSERT_EQ(sw.Inputs.size(), 4u);
     EXPECT_EQ(sw.Inputs[0]->Index, 0);
     EXPECT_EQ(sw.Inputs[1]->Index, 1);

@@ -188,6 +188,7 @@ TEST_F(UnitSwitchData, TheFirstUsbUnitsReportBecomesThe4kSwitcher)
     EXPECT_EQ(sw.MasterUnit, unit);
     EXPECT_EQ(sw.FamilyValue, 1);
     EXPECT_EQ(sw.ScanLinked, 1);
+    EXPECT_EQ(sw.ConnectionWork, 1);  // built from the unit: online
     ASSERT_EQ(sw.VideoWalls.size(), 1u);
     EXPECT_EQ(sw.VideoWalls[0]->MainFirst, 2);
     EXPECT_EQ(other->Flags, 0x0001);
@@ -235,6 +236,7 @@ TEST_F(UnitSwitchData, AMatchingReportIsTakenOverButOtherWallsAreNot)
     EXPECT_EQ(sw.VideoWalls[0]->Name, CString(u"Old wall"));
     EXPECT_EQ(projects[1]->props["Title_Text.value"], CString(u"Devezavuzi 4K AV 8x8 \"Hall\" (010.000.000.003)"));
     EXPECT_EQ(sw.ScanLinked, 1);
+    EXPECT_EQ(sw.ConnectionWork, 1);  // linked to the unit that reported: online
     EXPECT_TRUE(host.Called("RefreshGui"));
 }
 
@@ -275,6 +277,7 @@ TEST_F(UnitSwitchData, ADifferentCountOnlyTellsTheUserAndMakesTheUnitMaster)
     EXPECT_EQ(ctx.m_pSwitcherRef4k, unit);
     EXPECT_EQ(sw.Inputs[0]->Name, CString(u"Input 1"));
     EXPECT_EQ(sw.MasterUnit, nullptr);
+    EXPECT_EQ(sw.ConnectionWork, 0);  // not linked: stays offline
     EXPECT_EQ(projects[1]->props.count("Title_Text.value"), 0u);
 
     // The master going away is forgotten with it.
