@@ -127,9 +127,10 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
         int panel = CDialogProperties::PANEL_EMPTY;
         if (c.withUnit) {
             unit = new CSDevice();  // the frame's list owns it
+            // On loopback: opening its GUI connects to its console.
             unit->DeviceType = 11;
             unit->DeviceName = unit->NewDeviceName = u"Rack";
-            unit->MainIPAddress = unit->NewMainIPAddress = u"10.0.0.50";
+            unit->MainIPAddress = unit->NewMainIPAddress = u"127.0.0.50";
             Scan().m_arrProducts.push_back(unit);
             frame->ControllerGui().OpenDeviceGui(unit, 1);
             ASSERT_EQ(Scan().m_pGuiDevice, unit);
@@ -146,7 +147,7 @@ TEST_F(IpSystemRestart, TheChosenSystemIsChosenAndShownAgainAfterARestart)
         if (c.withUnit) {
             // The selection of the scan file stays: its panel is on show.
             ASSERT_NE(Scan().m_pGuiDevice, nullptr);
-            EXPECT_TRUE(IsSameIp(Scan().m_pGuiDevice->MainIPAddress, u"10.0.0.50"));
+            EXPECT_TRUE(IsSameIp(Scan().m_pGuiDevice->MainIPAddress, u"127.0.0.50"));
             EXPECT_EQ(frame->PropertiesView().GetHost().GetCurrentPanel(), panel);
         }
         Close();
