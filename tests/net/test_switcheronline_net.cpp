@@ -116,7 +116,7 @@ protected:
         EXPECT_EQ(HeardAfter(from, 1), Lines{"SPO99VWE"});
     }
     size_t Heard() const { return zvtest::ConsoleLogLines(masterLog).size(); }
-    void Press(CSDevice& sw, const char16_t* name) { CControllerGuiInput(sw).OnGuiPress(name, sw.Project); }
+    void Press(CSDevice& sw, const char16_t* name) { CControllerGuiInput(sw).OnGuiPress(name, GuiProjectOf(sw)); }
 
     QTemporaryDir dir;
     std::string masterLog;
