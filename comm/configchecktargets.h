@@ -7,8 +7,6 @@
 
 #include "platform/cstring.h"
 
-class CSDevice;
-
 // Why a unit's USB session runs (CSDevice::UsbSessionPurpose); 0 outside one.
 enum UsbSessionPurposeKind : int {
     USB_SESSION_AUTOCONFIG = 1,
@@ -57,8 +55,6 @@ public:
     // ---- identity check and time-out prompts ----
     // The tool: above 0 when a unit the run passed before reports `mac`.
     virtual int FindUnitWithMac(const CString& mac) = 0;
-    // The planned settings of the unit in work go into `unit`'s record.
-    virtual void ApplyPlannedSettings(CSDevice* unit) const = 0;
     // The firmware prompts' "Apply for All" answers, one for the encoders and
     // one for the decoders: not 0 updates the next unit of the kind unasked.
     virtual int GetUpdateAllFirmware(bool decoders) const = 0;

@@ -34,6 +34,7 @@ class CSingleLoadingTarget;
 class CMultiLoadingTarget;
 class CConfigToolTarget;
 class CConfigEditorTarget;
+class CConfigPlanSource;
 class CAllSwReadingTarget;
 struct CDeviceCreator;
 
@@ -308,6 +309,8 @@ struct CSDeviceRecord : McLinkUnitState {
     CMultiLoadingTarget* LoadingDialog = nullptr;  // not owned: the multi-device loading dialog
     CConfigToolTarget* ConfigWizard = nullptr;     // not owned: the configuration tool
     CConfigEditorTarget* ConfigEditor = nullptr;   // not owned: the configuration editor
+    // not owned: the planned settings of the tool or editor whose session runs
+    const CConfigPlanSource* ConfigPlan = nullptr;
     CAllSwReadingTarget* ReadingDialog = nullptr;  // not owned: the all-switch reading dialog
     int ConfigProcedureActive = 0;
     // 0 configuration read or edit, 1 automatic configuration, 2 removing a

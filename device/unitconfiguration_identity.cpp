@@ -11,6 +11,7 @@
 #include "comm/mc_controller.h"
 #include "common/devicemodels.h"
 #include "comm/configchecktargets.h"
+#include "device/configplansource.h"
 #include "device/csdevicerecord.h"
 #include "device/devicelink.h"
 #include "device/unit.h"
@@ -290,7 +291,8 @@ private:
 
     void SetParameters()
     {
-        target.ApplyPlannedSettings(&unit.Device());
+        if (d.ConfigPlan)
+            d.ConfigPlan->ApplyPlannedSettings(&unit.Device());
         target.SetStatusText(u"Get Device Status Successfully.");
         if (!editor || d.UsbSessionPurpose == 0)
             target.UpdateProgress(2);

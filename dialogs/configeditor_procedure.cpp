@@ -228,6 +228,7 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
             (output ? m_nPromptOutputRow : m_nPromptInputRow) = k;
             (output ? m_nPromptInputRow : m_nPromptOutputRow) = -1;
             m_strExpectedMac = other->MainMAC;
+            m_pRemoveSession->ConfigPlan = this;
             m_pRemoveSession->Configuration().ConnectUsbForAutoConfig(this);
             return;  // the clearing session resumes this unit with PromptReconnectUnit
         }
@@ -297,6 +298,7 @@ void CDialogConfigEditor::ContinueUnit(bool output)
     // A session that ends without a word leaves the unit failed, not the
     // result of the unit before it.
     m_nLastUnitResult = 0;
+    unit->ConfigPlan = this;
     unit->Configuration().ConnectForConfigEdit(this, unit->Configuration().EditorConnectionChoice, 0);
 }
 
@@ -348,6 +350,7 @@ void CDialogConfigEditor::FinishUnit(bool output)
                 unit->DeviceType = 0;
                 if (unit->Controller)
                     unit->Controller->TypeCode = 0;
+                unit->ConfigPlan = this;
                 unit->Configuration().ConnectForConfigEdit(this, unit->Configuration().EditorConnectionChoice, 0);
             }
             return;

@@ -110,6 +110,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     m_strExpectedMac = unit->MainMAC;
     m_nPendingOperation = 1;
     (output ? m_nCurrentOutput : m_nCurrentInput) = id - 1;
+    m_pRemoveSession->ConfigPlan = this;
     m_pRemoveSession->Configuration().ConnectUsbToRemoveUnit(this);
 }
 

@@ -247,6 +247,7 @@ void StartUsbAddSession(CDialogConfigEditor& e, const Side& s, int id, int opera
         return;
     }
     NoteSessionRow(e, s, id - 1, operation, CString());
+    e.m_pAddSession->ConfigPlan = &e;
     e.m_pAddSession->Configuration().ConnectUsbToAddUnit(&e);
 }
 
@@ -418,6 +419,7 @@ void ReplaceUnit(CDialogConfigEditor& e, bool outputs)
         return;
     }
     NoteSessionRow(e, s, k, OPERATION_REPLACE, old.MainMAC);
+    e.m_pRemoveSession->ConfigPlan = &e;
     e.m_pRemoveSession->Configuration().ConnectUsbToRemoveUnit(&e);
 }
 

@@ -181,6 +181,7 @@ void CDialogConfigWizard::ConnectUnit(CSDevice& unit, WizardTable table)
     // The unit counts as configured only when its own steps say so: the
     // result of the unit before it must not carry over.
     m_nUnitResult = 0;
+    unit.ConfigPlan = this;
     unit.Configuration().ConnectUsbForConfig(this, 0);
 }
 

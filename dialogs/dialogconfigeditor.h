@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "device/configplansource.h"
 #include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
@@ -95,7 +96,7 @@ struct EditorUnitChoice {
 // What the unit in work of the configuration procedure is to receive.
 using EditorPlannedUnit = PlannedUnitValues;
 
-class CDialogConfigEditor : public platform::qt::CDialog, public CConfigEditorTarget {
+class CDialogConfigEditor : public platform::qt::CDialog, public CConfigEditorTarget, public CConfigPlanSource {
 public:
     explicit CDialogConfigEditor(QWidget* parent = nullptr);
     ~CDialogConfigEditor() override;

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "comm/configchecktargets.h"
+#include "device/configplansource.h"
 #include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
@@ -50,7 +51,7 @@ enum WizardTable { WIZARD_INPUTS = 0, WIZARD_OUTPUTS = 1, WIZARD_WALLS = 2 };
 // What the unit in work of the procedure is to receive.
 using WizardPlannedUnit = PlannedUnitValues;
 
-class CDialogConfigWizard : public platform::qt::CDialog, public CConfigToolTarget {
+class CDialogConfigWizard : public platform::qt::CDialog, public CConfigToolTarget, public CConfigPlanSource {
 public:
     explicit CDialogConfigWizard(QWidget* parent = nullptr);
     ~CDialogConfigWizard() override;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "device/configplansource.h"
 
-class ConfigTargetHost : public CConfigEditorTarget {
+class ConfigTargetHost : public CConfigEditorTarget, public CConfigPlanSource {
 public:
     void SetRunningFlag(int running) override { Record("running " + std::to_string(running)); }
     void SetStatusText(const CString& text) override { Record("status " + text.ToUtf8()); }

@@ -108,6 +108,7 @@ public:
         auto& dlg = dynamic_cast<CDialogConfigEditor&>(*editor);
         m_order.push_back(NewDeviceName.ToUtf8() + (connection > 0 ? " usb" : " ip"));
         m_progress.push_back(dlg.m_nProgress);
+        EXPECT_EQ(ConfigPlan, static_cast<const CConfigPlanSource*>(&dlg)) << "the unit's checks take the editor's plan";
         EXPECT_EQ(flag, 0);
         EXPECT_EQ(DeviceType, 0);
         EXPECT_EQ(dlg.m_strExpectedMac, MainMAC);

@@ -46,12 +46,19 @@ public:
     void ConnectUsbToAddUnit(CConfigEditorTarget* editor)
     {
         m_log.push_back("usb add");
+        ExpectEditorsPlan(editor);
         ConfigEditor = editor;
     }
     void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor)
     {
         m_log.push_back("usb remove");
+        ExpectEditorsPlan(editor);
         ConfigEditor = editor;
+    }
+    // The session's checks write the plan of the editor that started it.
+    void ExpectEditorsPlan(CConfigEditorTarget* editor) const
+    {
+        EXPECT_EQ(ConfigPlan, static_cast<const CConfigPlanSource*>(&dynamic_cast<CDialogConfigEditor&>(*editor)));
     }
 
 private:

@@ -90,6 +90,7 @@ public:
         progress.push_back(m_tool.m_nProgress);
         rowStates.push_back(RowState());
         EXPECT_EQ(tool, &m_tool);
+        EXPECT_EQ(ConfigPlan, static_cast<const CConfigPlanSource*>(&m_tool)) << "the unit's checks take the tool's plan";
         EXPECT_EQ(flag, 0);
         EXPECT_EQ(DeviceType, 0);
         EXPECT_EQ(SwitcherLink, m_tool.m_pSwitcher.get());

@@ -191,6 +191,7 @@ TEST(ConfigIdentityCheck, ToolAndEditorChecksByUnitAndAnswer)
             d.ConfigEditor = &editor;
         else
             d.ConfigWizard = &tool;
+        d.ConfigPlan = c.editor ? &editor : &tool;
 
         d.Configuration().CheckConfigUnitIdentity();
 
@@ -230,6 +231,7 @@ TEST(ConfigIdentityCheck, ARefusedUnitIsCheckedAgainOnItsNextReport)
     d.MainVersionNumber = 10500;
     d.SessionMode = 1;
     d.ConfigWizard = &tool;
+    d.ConfigPlan = &tool;
     d.OnIdentityReceived();
     ASSERT_EQ(d.DeviceType, 0);
     ASSERT_EQ(controller->TypeCode, 0);

@@ -35,25 +35,24 @@ ZV_ROLE_OP(9, GetProcedureInputRow, int GetProcedureInputRow() const override { 
 ZV_ROLE_OP(10, GetProcedureOutputRow, int GetProcedureOutputRow() const override { return -1; });
 ZV_ROLE_OP(11, SetUnitResult, void SetUnitResult(int) override {});
 ZV_ROLE_OP(12, FindUnitWithMac, int FindUnitWithMac(const CString&) override { return 0; });
-ZV_ROLE_OP(13, ApplyPlannedSettings, void ApplyPlannedSettings(CSDevice*) const override {});
-ZV_ROLE_OP(14, GetUpdateAllFirmware, int GetUpdateAllFirmware(bool) const override { return 0; });
-ZV_ROLE_OP(15, SetUpdateAllFirmware, void SetUpdateAllFirmware(bool, int) override {});
-ZV_ROLE_OP(16, ForgetCurrentUnit, void ForgetCurrentUnit() override {});
-ZV_ROLE_OP(17, GetAlwaysAskFirmware, int GetAlwaysAskFirmware() const override { return 0; });
-ZV_ROLE_OP(18, GetProcedureMode, int GetProcedureMode() const override { return 0; });
-ZV_ROLE_OP(19, GetLastInputRow, int GetLastInputRow() const override { return -1; });
-ZV_ROLE_OP(20, GetLastOutputRow, int GetLastOutputRow() const override { return -1; });
-ZV_ROLE_OP(21, GetCurrentEncoder, int GetCurrentEncoder() const override { return -1; });
-ZV_ROLE_OP(22, GetCurrentDecoder, int GetCurrentDecoder() const override { return -1; });
-ZV_ROLE_OP(23, GetDecoderRowAddress, CString GetDecoderRowAddress(int) const override { return {}; });
-constexpr int TOOL_OPERATIONS = 24;
-ZV_ROLE_OP(24, GetCurrentInputRow, int GetCurrentInputRow() const override { return -1; });
-ZV_ROLE_OP(25, GetCurrentOutputRow, int GetCurrentOutputRow() const override { return -1; });
-ZV_ROLE_OP(26, OnUnitConnectedForAdd, void OnUnitConnectedForAdd(int, int) override {});
-ZV_ROLE_OP(27, OnUnitRemoved, void OnUnitRemoved(int, int) override {});
-ZV_ROLE_OP(28, PromptReconnectUnit, int PromptReconnectUnit(int) override { return 0; });
-ZV_ROLE_OP(29, FindEarlierUnitWithMac, int FindEarlierUnitWithMac(const CString&) const override { return 0; });
-constexpr int EDITOR_OPERATIONS = 30;
+ZV_ROLE_OP(13, GetUpdateAllFirmware, int GetUpdateAllFirmware(bool) const override { return 0; });
+ZV_ROLE_OP(14, SetUpdateAllFirmware, void SetUpdateAllFirmware(bool, int) override {});
+ZV_ROLE_OP(15, ForgetCurrentUnit, void ForgetCurrentUnit() override {});
+ZV_ROLE_OP(16, GetAlwaysAskFirmware, int GetAlwaysAskFirmware() const override { return 0; });
+ZV_ROLE_OP(17, GetProcedureMode, int GetProcedureMode() const override { return 0; });
+ZV_ROLE_OP(18, GetLastInputRow, int GetLastInputRow() const override { return -1; });
+ZV_ROLE_OP(19, GetLastOutputRow, int GetLastOutputRow() const override { return -1; });
+ZV_ROLE_OP(20, GetCurrentEncoder, int GetCurrentEncoder() const override { return -1; });
+ZV_ROLE_OP(21, GetCurrentDecoder, int GetCurrentDecoder() const override { return -1; });
+ZV_ROLE_OP(22, GetDecoderRowAddress, CString GetDecoderRowAddress(int) const override { return {}; });
+constexpr int TOOL_OPERATIONS = 23;
+ZV_ROLE_OP(23, GetCurrentInputRow, int GetCurrentInputRow() const override { return -1; });
+ZV_ROLE_OP(24, GetCurrentOutputRow, int GetCurrentOutputRow() const override { return -1; });
+ZV_ROLE_OP(25, OnUnitConnectedForAdd, void OnUnitConnectedForAdd(int, int) override {});
+ZV_ROLE_OP(26, OnUnitRemoved, void OnUnitRemoved(int, int) override {});
+ZV_ROLE_OP(27, PromptReconnectUnit, int PromptReconnectUnit(int) override { return 0; });
+ZV_ROLE_OP(28, FindEarlierUnitWithMac, int FindEarlierUnitWithMac(const CString&) const override { return 0; });
+constexpr int EDITOR_OPERATIONS = 29;
 #undef ZV_ROLE_OP
 
 // Every operation of the role but `Left` (-1: every one).
