@@ -13,8 +13,10 @@ summary() {
   local rc=$?
   local end
   # A run that stopped early leaves no fuzz build behind it (its own process group).
-  [ -n "${fuzz_build:-}" ] && kill -- -"$fuzz_build" 2>/dev/null
-  wait 2>/dev/null
+  if [ -n "${fuzz_build:-}" ]; then
+    kill -- -"$fuzz_build" 2>/dev/null || true
+  fi
+  wait 2>/dev/null || true
   end=$(date +%s)
   echo "---- wall times ($(nproc) cores)"
   if [ -n "$built" ]; then
