@@ -46,8 +46,13 @@ built=$(date +%s)
 # takes the processor time they leave.
 scripts/deps.sh --fuzz
 cmake --preset fuzz >/dev/null
-nice -n 19 setsid cmake --build --preset fuzz > build/fuzz-build.log 2>&1 &
+# Its own process group (job control on for the one command), so that a run
+# that stops early can stop it whole; not its own session, which would give it
+# a scheduling group of its own beside the tests' and void its low priority.
+set -m
+nice -n 19 cmake --build --preset fuzz > build/fuzz-build.log 2>&1 &
 fuzz_build=$!
+set +m
 # Many tests wait on sockets, timers and namespaces more than they compute.
 failed=0
 ctest --preset test -j "$(( $(nproc) * 2 ))" -E '^Desktop_' || failed=1
