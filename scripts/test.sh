@@ -12,17 +12,12 @@ fuzzed=""
 summary() {
   local rc=$?
   local end
-  # A run that stopped early leaves no fuzz build behind it (its own process group).
-  if [ -n "${fuzz_build:-}" ]; then
-    kill -- -"$fuzz_build" 2>/dev/null || true
-  fi
-  wait 2>/dev/null || true
   end=$(date +%s)
   echo "---- wall times ($(nproc) cores)"
   if [ -n "$built" ]; then
     echo "build: $((built - started)) s"
     echo "tests: $((${tested:-$end} - built)) s"
-    [ -n "$tested" ] && echo "fuzz build (beside the tests) and corpus runs, after the tests: $((${fuzzed:-$end} - tested)) s"
+    [ -n "$tested" ] && echo "fuzz build and corpus runs: $((${fuzzed:-$end} - tested)) s"
   else
     echo "build: $((end - started)) s (did not finish)"
   fi
@@ -40,19 +35,6 @@ trap summary EXIT
 cmake --preset test >/dev/null
 cmake --build --preset test
 built=$(date +%s)
-# The fuzz programs as the README builds them (clang, their own preset) are
-# built beside the suite at the lowest priority: the suite's tests wait on
-# sockets, timers and namespaces more than they compute, and the clang build
-# takes the processor time they leave.
-scripts/deps.sh --fuzz
-cmake --preset fuzz >/dev/null
-# Its own process group (job control on for the one command), so that a run
-# that stops early can stop it whole; not its own session, which would give it
-# a scheduling group of its own beside the tests' and void its low priority.
-set -m
-nice -n 19 cmake --build --preset fuzz > build/fuzz-build.log 2>&1 &
-fuzz_build=$!
-set +m
 # Many tests wait on sockets, timers and namespaces more than they compute.
 failed=0
 ctest --preset test -j "$(( $(nproc) * 2 ))" -E '^Desktop_' || failed=1
@@ -62,10 +44,13 @@ cp build/test/Testing/Temporary/LastTest.log build/test/Testing/Temporary/LastTe
 # run with nothing else beside them (RUN_SERIAL); inside the parallel run that
 # would hold every other test back until they end.
 ctest --preset test -R '^Desktop_' || failed=1
-tested=$(date +%s)
-# Each corpus read once by its libFuzzer program and by the replay program.
-wait "$fuzz_build" || { tail -n 40 build/fuzz-build.log; echo "the fuzz build failed"; exit 1; }
 [ "$failed" = 0 ]
+tested=$(date +%s)
+# The fuzz programs as the README builds them (clang, their own preset), and
+# each corpus read once by its libFuzzer program and by the replay program.
+scripts/deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 for corpus in tests/fuzz/corpus/*/; do
   name=$(basename "$corpus")
   build/fuzz/tests/fuzz_"$name" -runs=0 "$corpus" >/dev/null 2>&1 || { echo "fuzz_$name: a corpus input fails"; failed=1; }
