@@ -28,11 +28,11 @@ PaneLayout* DockLayout::Find(int id)
 
 DockLayout DefaultDockLayout()
 {
-    auto pane = [](int id, DockSide side, int column, int tabWith, bool autoHide, int width, int height) {
+    auto pane = [](int id, DockSide side, int order, int tabWith, bool autoHide, int width, int height) {
         PaneLayout p;
         p.id = id;
         p.side = side;
-        p.column = column;
+        p.order = order;
         p.tabWith = tabWith;
         p.autoHide = autoHide;
         p.width = width;
@@ -41,15 +41,17 @@ DockLayout DefaultDockLayout()
     };
     DockLayout layout;
     // A tab group names its lowest id as its first pane, as captured layouts do.
+    // One column each side (Devices over IP System, Properties over Status):
+    // the canvas between them reaches from the ribbon to the status bar.
     layout.panes = {
         pane(132, DockSide::Bottom, 0, 0, true, 1000, 170),    // IP Receivers
         pane(133, DockSide::Bottom, 0, 132, true, 1000, 170),  // IP Transmitters
-        pane(134, DockSide::Bottom, 0, 132, false, 1000, 170), // Status
         pane(136, DockSide::Bottom, 0, 132, true, 1000, 170),  // Auto Configurator
         pane(137, DockSide::Bottom, 0, 132, true, 1000, 170),  // Tool 8
-        pane(130, DockSide::Left, 0, 0, false, 270, 400),      // Devices
-        pane(131, DockSide::Left, 1, 0, false, 250, 400),      // IP System
-        pane(135, DockSide::Right, 0, 0, false, 340, 400),     // Properties
+        pane(130, DockSide::Left, 0, 0, false, 270, 300),      // Devices
+        pane(131, DockSide::Left, 1, 0, false, 270, 240),      // IP System
+        pane(135, DockSide::Right, 0, 0, false, 340, 320),     // Properties
+        pane(134, DockSide::Right, 1, 0, false, 340, 220),     // Status
     };
     return layout;
 }

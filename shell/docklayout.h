@@ -43,10 +43,12 @@ struct DockLayout {
 };
 
 // The placement of the first start, the same as the shipped DefaultLayout.xml:
-// Devices and IP System side by side at the left, Properties at the right,
-// Status at the bottom with the IP Receivers, IP Transmitters and the two tool
-// panes auto-hidden in its tab group (shown, they open as tabs there). The
-// widths keep titles and a property panel readable from 1366x768 on.
+// Devices over IP System at the left, Properties over Status at the right, the
+// IP Receivers, IP Transmitters and the two tool panes auto-hidden at the
+// bottom in one tab group (shown, they open as tabs there). The widths keep
+// titles and a property panel readable from 1366x768 on, and the canvas keeps
+// the window's whole height: there a unit's GUI shows at a zoom its texts
+// read at.
 DockLayout DefaultDockLayout();
 
 namespace DockLayoutXml {

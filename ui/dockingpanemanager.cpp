@@ -327,15 +327,28 @@ DockLayout CDockingPaneManager::CaptureLayout() const
         p.autoHide = pane.autoHidden;
         p.visible = pane.autoHidden || !pane.dock->isHidden();
         p.side = pane.autoHidden ? pane.side : SideOf(m_pFrame->dockWidgetArea(pane.dock));
+        // A dock the frame's layout never placed (a frame not shown yet)
+        // stands at Qt's first 100x30 at the origin: it keeps the place and
+        // size the last applied layout gave it.
+        const bool laidOut = p.floating || pane.dock->testAttribute(Qt::WA_Resized);
         QRect g = pane.dock->geometry();
+        if (!laidOut)
+            g = QRect(QPoint(), pane.size);
         p.width = std::clamp(g.width() > 0 ? g.width() : pane.size.width(), 0, DockLayoutXml::MAX_EXTENT);
         p.height = std::clamp(g.height() > 0 ? g.height() : pane.size.height(), 0, DockLayoutXml::MAX_EXTENT);
         if (p.floating) {
             p.x = std::clamp(g.x(), -DockLayoutXml::MAX_EXTENT, DockLayoutXml::MAX_EXTENT);
             p.y = std::clamp(g.y(), -DockLayoutXml::MAX_EXTENT, DockLayoutXml::MAX_EXTENT);
         }
+        if (!laidOut) {
+            const auto was = std::find_if(m_applied.begin(), m_applied.end(), [&](const PaneLayout& a) { return a.id == id; });
+            if (was != m_applied.end() && was->side == p.side) {
+                p.column = was->column;
+                p.order = was->order;
+            }
+        }
         layout.panes.push_back(p);
-        if (!p.floating)
+        if (!p.floating && laidOut)
             docked.push_back({id, p.side, g});
     }
     // Tab groups: every pane of a group names the group's first (lowest) id.
@@ -483,6 +496,8 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
     RefreshSideBars();
     m_applied = items;
     m_bMovedSinceApply = false;
+    if (m_pFrame->isVisible())
+        ApplySizes();  // the lengths of panes sharing a column (a hidden frame gets them when shown)
 }
 
 bool CDockingPaneManager::SamePlacement(const std::vector<PaneLayout>& items) const
@@ -538,6 +553,29 @@ void CDockingPaneManager::ApplySizes()
         m_pFrame->resizeDocks(across[0], sizes[0], Qt::Horizontal);
     if (!across[1].isEmpty())
         m_pFrame->resizeDocks(across[1], sizes[1], Qt::Vertical);
+    // Panes one above the other in a column (or side by side in a bottom or
+    // top row) share its length as their kept sizes do.
+    if (QLayout* layout = m_pFrame->layout())
+        layout->activate();
+    std::map<std::pair<int, int>, std::pair<QList<QDockWidget*>, QList<int>>> lines;
+    for (auto& [id, pane] : m_panes) {
+        if (!pane.dock || pane.dock->isFloating() || pane.dock->isHidden() || pane.size.isEmpty())
+            continue;
+        const Qt::DockWidgetArea area = m_pFrame->dockWidgetArea(pane.dock);
+        const bool vertical = IsVerticalSide(SideOf(area));
+        const QRect g = pane.dock->geometry();
+        auto& line = lines[{static_cast<int>(area), vertical ? g.x() : g.y()}];
+        if (std::find_if(line.first.begin(), line.first.end(),
+                         [&](QDockWidget* d) { return d->geometry() == g; }) != line.first.end())
+            continue;  // a tab of a group already there
+        line.first.push_back(pane.dock);
+        line.second.push_back(vertical ? pane.size.height() : pane.size.width());
+    }
+    for (auto& [key, line] : lines)
+        if (line.first.size() > 1)
+            m_pFrame->resizeDocks(line.first, line.second,
+                                  IsVerticalSide(SideOf(static_cast<Qt::DockWidgetArea>(key.first))) ? Qt::Vertical
+                                                                                                    : Qt::Horizontal);
 }
 
 void CDockingPaneManager::KeepDockedSizes()

@@ -2,8 +2,8 @@
 // window on a 1366x768 screen (ctest runs these under tests/x11/zvx11.sh;
 // elsewhere they skip), and every text of it read off the X server's pixels:
 // each text's ink at 4.5:1 or more against its background, its glyphs apart
-// and none lost, none cut by its box, tall enough to read, and apart from the
-// texts beside it. The marked screens are kept as
+// and none lost, none cut by its box nor wider than it, tall enough to read,
+// and apart from the texts beside it. The marked screens are kept as
 // <build>/artifacts/desktop_texts_*.png.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,9 @@
 #include "gui/generated/controllergui.h"
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
+#include "gui/textelement.h"
+#include "gui/view/canvasfonts.h"
+#include "gui/esstring.h"
 #include "gui/view/canvaswnd.h"
 #include "tests/support/controllergui.h"
 #include "tests/support/programfolders.h"
@@ -94,8 +97,8 @@ const Shown kShown[] = {
     {"4x2 multiviewer", 3, 0, 0, nullptr, 4, 2},
     {"4x4 multiviewer", 29, 0, 0, nullptr, 4, 4},
     {"4x4 multiviewer, multiview on", 29, 0, 0, nullptr, 4, 4, false, 0, 0, true},
-    {"HV4x4ProK", 30, 0, 0, nullptr, 4, 4},
-    {"HV4x4PRO", 4, 0, 0, nullptr, 4, 4},
+    {"HV4x4ProK", 30, 0, 0, u"ZV-HV4x4ProK", 4, 4},
+    {"HV4x4PRO", 4, 0, 0, u"ZV-HV4x4PRO", 4, 4},
     {"camera", 47, 0, 0, nullptr, 1, 1},
     {"GM42", 18, 0, 0, nullptr, 4, 2},
     {"J2x1HLTx", 24, 0, 0, nullptr, 2, 1},
@@ -207,10 +210,10 @@ Read ReadText(CMainFrame& frame, const QImage& screen, const CElement& e, std::v
     // Within the frame a button's face draws along its box.
     r.box = OnScreen(frame, bounds) & OnScreen(frame, clip);
     // A caption is read inside its key's face: the face's frame and its
-    // rounded corners (a key that is down draws them a little inside) are
-    // not the caption's ink.
+    // rounded corners (a key that is down draws them a little inside, up to
+    // 3 px at the zoom of a 1366x768 screen) are not the caption's ink.
     if (e.m_pParent && e.m_pParent->m_nKind == GUI_KIND_BUTTON && r.box.width() > 12 && r.box.height() > 12) {
-        r.box.adjust(2, 3, -2, -3);
+        r.box.adjust(3, 3, -3, -3);
     }
     const zvtest::TextInk ink = zvtest::ReadTextInk(screen, r.box);
     const int count = zvtest::InkGlyphCount(text);
@@ -254,6 +257,22 @@ Read ReadText(CMainFrame& frame, const QImage& screen, const CElement& e, std::v
         const QRect inside = r.box.adjusted(align == "left" ? 0 : 1, 1, align == "right" ? 0 : -1, -1);
         if (!inside.contains(r.ink))
             fail("cut by its box");
+    }
+    // A text wider than its box is clipped, cut between two glyphs as often
+    // as through one: each line it shows is measured in the canvas's font.
+    if (const auto* body = dynamic_cast<const CTextElement*>(e.Body())) {
+        const std::unique_ptr<ESString> shown = body->NewString();
+        CCanvasTextMeasurer measurer;
+        const int boxWidth = static_cast<int>(bounds.Width());
+        const std::vector<CString> lines =
+            shown->IsMultiLine() ? shown->LayOut(measurer, boxWidth, static_cast<int>(bounds.Height())).lines
+                                 : std::vector<CString>{shown->SplitLines(measurer, boxWidth).front()};
+        for (const CString& textLine : lines) {
+            int width = 0, height = 0;
+            measurer.MeasurePiece(*shown, textLine, width, height);
+            if (width > boxWidth)
+                fail("runs past its box (" + std::to_string(width) + " of " + std::to_string(boxWidth) + " wide)");
+        }
     }
     if (std::any_of(text.begin(), text.end(), Tall) && r.ink.height() < kReadableHeight)
         fail(std::to_string(r.ink.height()) + " px tall");

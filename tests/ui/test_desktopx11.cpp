@@ -33,6 +33,7 @@
 #include "gui/view/canvaswnd.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "shell/docklayout.h"
 #include "tests/support/controllergui.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -201,6 +202,28 @@ TEST_F(DesktopX11, ARestoredWindowKeepsItsTitleBarOnTheScreen)
     EXPECT_EQ(frame->geometry().left(), 100);
     EXPECT_EQ(frame->size(), QSize(1000, 600));
     frame->close();
+}
+
+// A frame made and closed without ever being shown (as a seed of settings)
+// keeps the layout it was given: its panes never placed on the screen, their
+// X windows' first 100x30 at the origin are no placement to keep.
+TEST_F(DesktopX11, AFrameNeverShownKeepsTheLayoutItWasGiven)
+{
+    {
+        CMainFrame seed;
+        ASSERT_EQ(seed.OnCreate(), 0);
+    }
+    DockLayout saved;
+    ASSERT_TRUE(DockLayoutXml::Load(dir.File(u"EditorLayout.xml").ToUtf8(), "ZVToolLayout", saved));
+    for (const PaneLayout& want : DefaultDockLayout().panes) {
+        const PaneLayout* got = saved.Find(want.id);
+        ASSERT_NE(got, nullptr) << want.id;
+        EXPECT_EQ(got->side, want.side) << want.id;
+        EXPECT_EQ(got->column, want.column) << want.id;
+        EXPECT_EQ(got->order, want.order) << want.id;
+        EXPECT_EQ(got->tabWith, want.tabWith) << want.id;
+        EXPECT_EQ(std::pair(got->width, got->height), std::pair(want.width, want.height)) << want.id;
+    }
 }
 
 TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)

@@ -187,8 +187,17 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
     }
     for (int id : {130, 131, 134, 135})
         EXPECT_TRUE(f.PaneManager().FindPane(id)->isVisible()) << id;
-    EXPECT_EQ(f.dockWidgetArea(f.PaneManager().FindPane(134)), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(f.dockWidgetArea(f.PaneManager().FindPane(134)), Qt::RightDockWidgetArea);
     EXPECT_EQ(f.dockWidgetArea(f.PaneManager().FindPane(131)), Qt::LeftDockWidgetArea);
+    // One column each side, sharing its height as the layout gives it.
+    const DockLayout given = DefaultDockLayout();
+    for (auto [upper, lower] : {std::pair{130, 131}, std::pair{135, 134}}) {
+        const QRect u = f.PaneManager().FindPane(upper)->geometry(), l = f.PaneManager().FindPane(lower)->geometry();
+        EXPECT_EQ(u.x(), l.x()) << upper;
+        EXPECT_LT(u.bottom(), l.top()) << upper;
+        const double want = given.Find(upper)->height / double(given.Find(upper)->height + given.Find(lower)->height);
+        EXPECT_NEAR(u.height() / double(u.height() + l.height()), want, 0.02) << upper;
+    }
 
     CRibbonBar* ribbon = f.GetRibbonBar();
     ASSERT_NE(ribbon, nullptr);
@@ -306,7 +315,7 @@ TEST_F(FrameFixture, DamagedLayoutFileLeavesDefaultPlacement)
         for (int id : {132, 133, 136, 137})
             EXPECT_TRUE(frame->PaneManager().IsAutoHidden(id)) << id;
         EXPECT_FALSE(frame->PaneManager().IsAutoHidden(130));
-        EXPECT_EQ(frame->dockWidgetArea(frame->PaneManager().FindPane(134)), Qt::BottomDockWidgetArea);
+        EXPECT_EQ(frame->dockWidgetArea(frame->PaneManager().FindPane(134)), Qt::RightDockWidgetArea);
         frame.reset();
         std::remove(File("EditorLayout.xml").c_str());
     }

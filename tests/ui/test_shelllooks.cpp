@@ -158,7 +158,7 @@ void ExpectReadable(CMainFrame& f, const std::string& when)
             }
         }
     }
-    // The canvas keeps its room and its own background; Status lies below it.
+    // The canvas keeps its room and its own background; Status lies beside it.
     QWidget* canvas = f.centralWidget();
     ASSERT_NE(canvas, nullptr);
     EXPECT_GE(canvas->width(), canvas->minimumWidth());
@@ -170,8 +170,8 @@ void ExpectReadable(CMainFrame& f, const std::string& when)
     EXPECT_EQ(bottom, QColor(200, 200, 200)) << "canvas background";
     QDockWidget* status = f.PaneManager().FindPane(134);
     if (status->isVisible() && !status->visibleRegion().isEmpty()) {
-        EXPECT_EQ(f.dockWidgetArea(status), Qt::BottomDockWidgetArea);
-        EXPECT_GE(status->geometry().top(), canvas->geometry().bottom());
+        EXPECT_EQ(f.dockWidgetArea(status), Qt::RightDockWidgetArea);
+        EXPECT_GE(status->geometry().left(), canvas->geometry().right());
     }
 }
 

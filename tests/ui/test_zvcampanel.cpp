@@ -422,6 +422,9 @@ TEST_F(CameraInThePane, ASelectedCameraShowsTheFilledPanelAcrossThePane)
     ASSERT_TRUE(unit.RunUntil(d, [&] { return !unit.SentSince(before).empty(); }));
     EXPECT_EQ(unit.SentSince(before), Strings{"_ZV1CAMCP01=2_"});
 
+    // The pane takes its column's whole height (Status, below it, auto-hidden)
+    // for every group expanded.
+    frame->PaneManager().HidePane(CMainFrame::ID_PANE_STATUS);
     frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
     CPropTaskPanel& tp = panel->GetTaskPanel();
     for (int i = 0; i < tp.GetGroupCount(); ++i)

@@ -38,11 +38,14 @@ def shape(name, x, y, w, h, fill, stroke="000000FF", flags=2, radius=0, depth=1,
         "st_color": stroke, "fl_color": fill, "points": rect_points(w, h)}, depth, visible)
 
 
-def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=7, visible=1, font="Arial"):
+MULTILINE_WRAP = 0x14  # text flags: lines broken at spaces to fit the box
+
+
+def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=7, visible=1, font="Arial", flags=0):
     r, g, b = colour
     return node(name, "text", x, y, w, h, {
         "value": value, "type": "string", "align": align, "al_vert": "center", "font": font,
-        "size": size, "r": r, "g": g, "b": b, "a": 1.0, "biu": 0, "flags": 0, "auto": 0}, depth, visible)
+        "size": size, "r": r, "g": g, "b": b, "a": 1.0, "biu": 0, "flags": flags, "auto": 0}, depth, visible)
 
 
 def button(name, x, y, w, h, caption, size=14, depth=4, state="up", font="Arial"):
@@ -140,13 +143,13 @@ def device_selection():
     return group("Select_Settings_Group", 129, 64, 766, 330, items, depth=20, visible=0)
 
 
-def frame(title, extra, title_box=(12, 6, 600, 44, 20), units_x=620):
+def frame(title, extra, title_box=(12, 6, 600, 44, 20), units_x=620, title_flags=0):
     # The title bar: the title, the units button with its status marks, and
     # whatever the template adds (title_box: x, y, width, height, font size).
     tx, ty, tw, th, ts = title_box
     return [shape("Deco_Background", 0, 0, W, H, BG),
             shape("Deco_TitleBar", 0, 0, W, 56, BAR),
-            text("Title_Text", tx, ty, tw, th, title, ts, WHITE, "left", depth=10),
+            text("Title_Text", tx, ty, tw, th, title, ts, WHITE, "left", depth=10, flags=title_flags),
             *framed(button("Main_Settings_Button", units_x, 8, 60, 40, "Units", 14, depth=12)),
             shape("Settings_Status_OnOff", units_x + 66, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
             image("Read_Status_Image", units_x + 86, 16, 24, 24, depth=11, visible=0),
@@ -217,7 +220,9 @@ def output_slot(k, x, w, h):
         text("Output%s_Name" % s, x + pw + 14, 24, w - pw - 22, 22, "", 14, WHITE, "left"),
         # A low slot (television layout) keeps its address right of the
         # preview, under the name and clear of the unlinked mark.
-        text("Output%s_Address" % s, *address, "", 13, GREY, "left"),
+        # 12 where the box is too narrow for a wall's label ("Video Wall"
+        # after twelve blanks) at 13.
+        text("Output%s_Address" % s, *address, "", 13 if address[2] >= 112 else 12, GREY, "left"),
         shape("Output%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
         shape("Output%s_link_off" % s, x + w - 24, h - 22, 14, 14, RED, RED, 3, 7, 7, 0),
         text("Output%s_Localbox" % s, x + w - 84, h - 24, 56, 18, "LOCAL", 13, AMBER_T, depth=7, visible=0),
@@ -362,10 +367,16 @@ def enterprise(file, title, tv, av=False):
         x += w + 4
     # The units button and its marks left of the tabs; the title, and below
     # it what the settings page acts on, in the room left.
+    # Beside the many tabs of type 44 the title takes two lines: the model
+    # and a name with its address do not fit one.
     units_x = start - 118
-    nav.append(text("Settings_Selection", 12, 32, units_x - 20, 22, "All Outputs", 12, GREY, "left", depth=10))
+    two_lines = units_x - 20 < 440
+    nav.append(text("Settings_Selection", 12, 36 if two_lines else 32, units_x - 20, 18 if two_lines else 22,
+                    "All Outputs", 12, GREY, "left", depth=10))
+    bar = ({"title_box": (12, 2, units_x - 20, 33, 14), "title_flags": MULTILINE_WRAP} if two_lines else
+           {"title_box": (12, 3, units_x - 20, 28, 15)})
     return document(file, title, desc, nav, [switcher, wall, settings_page(), presets_page()],
-                    bar={"title_box": (12, 3, units_x - 20, 28, 15), "units_x": units_x})
+                    bar=dict(bar, units_x=units_x))
 
 
 def presets_page():
