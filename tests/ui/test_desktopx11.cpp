@@ -218,11 +218,8 @@ TEST_F(DesktopX11, AFrameNeverShownKeepsTheLayoutItWasGiven)
     for (const PaneLayout& want : DefaultDockLayout().panes) {
         const PaneLayout* got = saved.Find(want.id);
         ASSERT_NE(got, nullptr) << want.id;
-        EXPECT_EQ(got->side, want.side) << want.id;
-        EXPECT_EQ(got->column, want.column) << want.id;
-        EXPECT_EQ(got->order, want.order) << want.id;
-        EXPECT_EQ(got->tabWith, want.tabWith) << want.id;
-        EXPECT_EQ(std::pair(got->width, got->height), std::pair(want.width, want.height)) << want.id;
+        EXPECT_TRUE(*got == want) << want.id << " kept as " << got->width << "x" << got->height << " in column "
+                                  << got->column << ", " << got->order << " in it";
     }
 }
 
