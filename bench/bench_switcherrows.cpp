@@ -19,16 +19,20 @@
 #include "gui/deviceproject.h"
 #include "gui/generated/controllergui.h"
 #include "gui/templatechoice.h"
+#include "gui/texturecache.h"
 #include "platform/cstring.h"
 #include "platform/files.h"
 #include "tests/support/devicetestsupport.h"
 
 namespace {
 
+// The frame with the picture cache its projects share, as the canvas hands it over.
 class Frame : public RecordingFrame {
 public:
     CDeviceSelectList* GetDeviceSelectList() override { return &list; }
+    ESTextureCache* GetTextureCache() { return &cache; }
     CDeviceSelectList list;
+    ESTextureCache cache;
 };
 
 bool ReadTemplate(Json::Value& root)
