@@ -39,7 +39,9 @@ public:
 // A session unit that records how its USB session was started.
 class SessionUnit : public CSDevice {
 public:
-    explicit SessionUnit(std::vector<std::string>& log) : m_log(log)
+    // `maker`: the editor that made the record, whose plan its checks write.
+    SessionUnit(std::vector<std::string>& log, CDialogConfigEditor& maker)
+        : m_log(log), m_editor(&maker), m_plan(&maker)
     {
         SetConfiguration(std::make_unique<ScriptedConfiguration<SessionUnit>>(*this));
     }
@@ -58,11 +60,14 @@ public:
     // The session's checks write the plan of the editor that started it.
     void ExpectEditorsPlan(CConfigEditorTarget* editor) const
     {
-        EXPECT_EQ(ConfigPlan, static_cast<const CConfigPlanSource*>(&dynamic_cast<CDialogConfigEditor&>(*editor)));
+        EXPECT_EQ(editor, m_editor);
+        EXPECT_EQ(ConfigPlan, m_plan);
     }
 
 private:
     std::vector<std::string>& m_log;
+    CConfigEditorTarget* m_editor;
+    const CConfigPlanSource* m_plan;
 };
 
 class TestEditor : public CDialogConfigEditor {
@@ -80,7 +85,7 @@ public:
     {
         if (failCreate)
             return nullptr;
-        auto unit = std::make_unique<SessionUnit>(sessions);
+        auto unit = std::make_unique<SessionUnit>(sessions, *this);
         lastSession = unit.get();
         return unit;
     }

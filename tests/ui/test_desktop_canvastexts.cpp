@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "app/mainfrm.h"
-#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
@@ -38,9 +37,8 @@
 #include "gui/esstring.h"
 #include "gui/view/canvaswnd.h"
 #include "tests/support/controllergui.h"
-#include "tests/support/programfolders.h"
+#include "tests/support/desktopx11.h"
 #include "tests/support/qtpump.h"
-#include "tests/support/tempfolder.h"
 #include "tests/support/textink.h"
 #include "tests/support/widgetgrab.h"
 
@@ -172,7 +170,7 @@ std::vector<const CElement*> ShownTexts(const CDeviceProject& project)
     };
     for (const CElement* e : CollectProjectElements(project)) {
         take(e);
-        if (const auto* button = dynamic_cast<const CButtonElement*>(e->Body()); button && IsOnCanvas(e))
+        if (const CButtonElement* button = e->m_pButtonBody; button && IsOnCanvas(e))
             for (const CElement* caption : button->m_pTexts)
                 if (caption)
                     take(caption);
@@ -260,7 +258,7 @@ Read ReadText(CMainFrame& frame, const QImage& screen, const CElement& e, std::v
     }
     // A text wider than its box is clipped, cut between two glyphs as often
     // as through one: each line it shows is measured in the canvas's font.
-    if (const auto* body = dynamic_cast<const CTextElement*>(e.Body())) {
+    if (const CTextElement* body = e.m_pTextBody) {
         const std::unique_ptr<ESString> shown = body->NewString();
         CCanvasTextMeasurer measurer;
         const int boxWidth = static_cast<int>(bounds.Width());
@@ -282,33 +280,14 @@ Read ReadText(CMainFrame& frame, const QImage& screen, const CElement& e, std::v
     return r;
 }
 
-struct DesktopX11CanvasTexts : ::testing::Test {
-    zvtest::TempFolder dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server with a window manager (tests/x11/zvx11.sh)";
-        folders.emplace(dir.Path());
-    }
-    void TearDown() override { folders.reset(); }
-
+struct DesktopX11CanvasTexts : zvtest::DesktopX11Test {
     // A start of the window as its main does it, framed by the window manager
     // within the screen, the controller GUI of the scan set up and drawn.
     std::unique_ptr<CMainFrame> Start()
     {
         auto frame = std::make_unique<CMainFrame>();
         EXPECT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(zvtest::PumpUntil(
-            [&] {
-                return frame->windowHandle() && frame->windowHandle()->isExposed() &&
-                       frame->windowHandle()->frameGeometry() != frame->geometry() &&
-                       avail.contains(frame->windowHandle()->frameGeometry());
-            },
-            20000))
+        EXPECT_TRUE(zvtest::ShowUntilFramed(*frame, [&] { return zvtest::FramedOnScreen(*frame); }))
             << "the window manager did not frame the window on the screen";
         EXPECT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
         EXPECT_TRUE(zvtest::PumpPosted());
@@ -321,23 +300,7 @@ struct DesktopX11CanvasTexts : ::testing::Test {
 // on the layout that start kept, the scan's IP switcher on the canvas.
 TEST_F(DesktopX11CanvasTexts, EveryTemplateReadsOnTheRestartedCanvas)
 {
-    {
-        CMainFrame seed;
-        ASSERT_EQ(seed.OnCreate(), 0);
-        auto& s = seed.Session().m_scan;
-        for (size_t i = 0; i < 2; ++i) {
-            const int n = static_cast<int>(i);
-            s.m_txRecords[i].Name = CString::Formatted(u"TX-Rack %d", n + 1);
-            s.m_txRecords[i].IpAddr = CString::Formatted(u"10.77.0.%d", 11 + n);
-            s.m_txRecords[i].MacAddr = CString::Formatted(u"3A:C4:17:00:00:%02d", 11 + n);
-            s.m_rxRecords[i].Name = CString::Formatted(u"RX-Hall %d", n + 1);
-            s.m_rxRecords[i].IpAddr = CString::Formatted(u"10.77.0.%d", 13 + n);
-            s.m_rxRecords[i].MacAddr = CString::Formatted(u"3A:C4:17:00:00:%02d", 13 + n);
-        }
-        s.m_nTxCount = 2;
-        s.m_nRxCount = 2;
-        seed.Session().m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(s.m_strScannedNetwork) + u".js");
-    }
+    ASSERT_NO_FATAL_FAILURE(zvtest::SeedScanFile({u"TX-Rack 1", u"TX-Rack 2"}, {u"RX-Hall 1", u"RX-Hall 2"}));
     Start()->close();
     auto frame = Start();
 

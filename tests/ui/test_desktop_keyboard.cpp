@@ -32,9 +32,8 @@
 
 #include "app/mainfrm.h"
 #include "tests/support/mouseevents.h"
-#include "tests/support/programfolders.h"
+#include "tests/support/desktopx11.h"
 #include "tests/support/qtpump.h"
-#include "tests/support/tempfolder.h"
 #include "tests/support/textink.h"
 #include "ui/paneview.h"
 
@@ -85,27 +84,19 @@ int PixelsChangedAt3To1(const QImage& focused, const QImage& unfocused)
     return strong;
 }
 
-struct DesktopX11Keyboard : ::testing::Test {
-    zvtest::TempFolder dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
+struct DesktopX11Keyboard : zvtest::DesktopX11Test {
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server with a window manager (tests/x11/zvx11.sh)";
-        folders.emplace(dir.Path());
+        DesktopX11Test::SetUp();
+        if (IsSkipped())
+            return;
         // A start of the program's window, as its main does it; up once the
         // window manager has framed it and it has the keyboard.
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil(
-            [&] {
-                return frame->windowHandle() && frame->windowHandle()->isExposed() &&
-                       frame->windowHandle()->frameGeometry() != frame->geometry() && !frame->PaneViewsHeld();
-            },
-            20000));
+        ASSERT_TRUE(zvtest::ShowUntilFramed(*frame, [&] { return !frame->PaneViewsHeld(); }));
         frame->activateWindow();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return QApplication::activeWindow() == frame.get(); }, 10000));
         ASSERT_TRUE(zvtest::PumpPosted());
@@ -115,7 +106,7 @@ struct DesktopX11Keyboard : ::testing::Test {
         if (frame)
             frame->close();
         frame.reset();
-        folders.reset();
+        DesktopX11Test::TearDown();
     }
 
     // Presses Tab until a control comes round again, calling `visit` on

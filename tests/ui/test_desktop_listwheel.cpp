@@ -29,34 +29,24 @@
 #include "gui/view/canvaswnd.h"
 #include "tests/support/controllergui.h"
 #include "tests/support/mouseevents.h"
-#include "tests/support/programfolders.h"
+#include "tests/support/desktopx11.h"
 #include "tests/support/qtpump.h"
-#include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 
 namespace {
 
-struct DesktopX11ListWheel : ::testing::Test {
-    zvtest::TempFolder dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
+struct DesktopX11ListWheel : zvtest::DesktopX11Test {
     std::unique_ptr<CMainFrame> frame;
     CSDevice device;
 
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server with a window manager (tests/x11/zvx11.sh)";
-        folders.emplace(dir.Path());
+        DesktopX11Test::SetUp();
+        if (IsSkipped())
+            return;
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-        ASSERT_TRUE(zvtest::PumpUntil(
-            [&] {
-                return frame->windowHandle() && frame->windowHandle()->isExposed() &&
-                       avail.contains(frame->windowHandle()->frameGeometry());
-            },
-            20000))
+        ASSERT_TRUE(zvtest::ShowUntilFramed(*frame, [&] { return zvtest::FramedOnScreen(*frame); }))
             << "the window manager did not place the window";
         ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
         // The IP switcher with 100 inputs: 50 lines of two, 8 of them shown.
@@ -82,7 +72,7 @@ struct DesktopX11ListWheel : ::testing::Test {
             frame->close();
         }
         frame.reset();
-        folders.reset();
+        DesktopX11Test::TearDown();
     }
 
     CChildView& Canvas() { return frame->Canvas(); }

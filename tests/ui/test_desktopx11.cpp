@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "app/mainfrm.h"
-#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
@@ -35,9 +34,8 @@
 #include "platform/profile.h"
 #include "shell/docklayout.h"
 #include "tests/support/controllergui.h"
-#include "tests/support/programfolders.h"
+#include "tests/support/desktopx11.h"
 #include "tests/support/qtpump.h"
-#include "tests/support/tempfolder.h"
 #include "tests/support/textink.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/x11/stepwm.h"
@@ -50,32 +48,14 @@ bool CanvasDrawnAfter(CMainFrame& frame, int count)
     return zvtest::PumpUntil([&] { return frame.Canvas().m_nDrawCount > count; }, 20000) && zvtest::PumpPosted();
 }
 
-struct DesktopX11 : ::testing::Test {
-    zvtest::TempFolder dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server with a window manager (tests/x11/zvx11.sh)";
-        folders.emplace(dir.Path());
-    }
-    void TearDown() override { folders.reset(); }
-
+struct DesktopX11 : zvtest::DesktopX11Test {
     // A start of the program's window, as its main does it: created, then
     // shown; up once the window manager has framed and mapped it.
     std::unique_ptr<CMainFrame> Start()
     {
         auto frame = std::make_unique<CMainFrame>();
         EXPECT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        const bool up = zvtest::PumpUntil(
-            [&] {
-                return frame->windowHandle() && frame->windowHandle()->isExposed() &&
-                       frame->windowHandle()->frameGeometry() != frame->geometry();
-            },
-            20000);
-        EXPECT_TRUE(up) << "the window manager did not frame the window";
+        EXPECT_TRUE(zvtest::ShowUntilFramed(*frame)) << "the window manager did not frame the window";
         return frame;
     }
     // Started and settled on the screen (placed within it with its frame),
@@ -83,8 +63,7 @@ struct DesktopX11 : ::testing::Test {
     std::unique_ptr<CMainFrame> StartSettled()
     {
         auto frame = Start();
-        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(zvtest::PumpUntil([&] { return avail.contains(frame->windowHandle()->frameGeometry()); }, 10000));
+        EXPECT_TRUE(zvtest::PumpUntil([&] { return zvtest::FramedOnScreen(*frame); }, 10000));
         // A start with a scan file sets the controller GUI up in turns after the first paint.
         EXPECT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
         EXPECT_TRUE(zvtest::PumpPosted());
@@ -227,24 +206,7 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
 {
     // The scan: two transmitters and two receivers of the IP switcher, kept
     // in the scan file of the network the window picks.
-    {
-        CMainFrame seed;
-        ASSERT_EQ(seed.OnCreate(), 0);
-        auto& s = seed.Session().m_scan;
-        const char16_t* tx[] = {u"TX-Rack", u"TX-Stage"};
-        const char16_t* rx[] = {u"RX-Lobby", u"RX-Hall"};
-        for (size_t i = 0; i < 2; ++i) {
-            s.m_txRecords[i].Name = tx[i];
-            s.m_txRecords[i].IpAddr = CString::Formatted(u"10.77.0.%d", 11 + static_cast<int>(i));
-            s.m_txRecords[i].MacAddr = CString::Formatted(u"3A:C4:17:00:00:%02d", 11 + static_cast<int>(i));
-            s.m_rxRecords[i].Name = rx[i];
-            s.m_rxRecords[i].IpAddr = CString::Formatted(u"10.77.0.%d", 13 + static_cast<int>(i));
-            s.m_rxRecords[i].MacAddr = CString::Formatted(u"3A:C4:17:00:00:%02d", 13 + static_cast<int>(i));
-        }
-        s.m_nTxCount = 2;
-        s.m_nRxCount = 2;
-        seed.Session().m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(s.m_strScannedNetwork) + u".js");
-    }
+    ASSERT_NO_FATAL_FAILURE(zvtest::SeedScanFile({u"TX-Rack", u"TX-Stage"}, {u"RX-Lobby", u"RX-Hall"}));
     // The first start shows the scan and closes, keeping its settings and layout.
     StartSettled()->close();
 
