@@ -68,14 +68,10 @@
 
 namespace {
 
+using zvtest::SwitchRow;
+
 constexpr const char* kTftpd = "/usr/sbin/in.tftpd";
 constexpr int kShotWidth = 480, kShotHeight = 270;  // a capture of 518464 bytes
-
-// "ID,SYSID,IP,MACTAIL,NAME" rows of the simulated units' switch data.
-std::string SwRow(int id, int sysId, const std::string& ip, const std::string& macTail, const std::string& name)
-{
-    return std::to_string(id) + "," + std::to_string(sysId) + "," + ip + "," + macTail + "," + name;
-}
 
 // A unit's capture: the 64-byte header with width and height, then the rows
 // bottom first in blue, green, red, unused. The left half has one colour,
@@ -136,15 +132,7 @@ protected:
     void Scan()
     {
         frame->Canvas().SetTimerHost(&ticks);
-        zvtest::ScriptedPrompts prompts;
-        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
-        prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
-            ticks.SetScale(5);
-            EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
-            ticks.SetScale(1);
-            EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
-        });
-        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
+        ASSERT_NO_FATAL_FAILURE(zvtest::ScanWithFastTicks(*frame, ticks));
     }
 
     QTemporaryDir dir;
@@ -171,10 +159,13 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     auto addr = [&](size_t i) { return hosts[i].addr; };
     // Inputs 3 and 4 and output 3 have no unit: the switch data names them only.
     const std::vector<std::string> sw4k = {
-        "--sw-in",  SwRow(1, 1, addr(0), "00:02:01", "Enc470"), "--sw-in",  SwRow(2, 2, addr(1), "00:02:02", "Enc370"),
-        "--sw-in",  SwRow(3, 3, "10.77.0.93", "00:02:03", "Cam3"), "--sw-in", SwRow(4, 4, "10.77.0.94", "00:02:04", "Cam4"),
-        "--sw-out", SwRow(1, 1, addr(2), "00:02:11", "Stage"), "--sw-out", SwRow(2, 2, addr(3), "00:02:12", "Lobby"),
-        "--sw-out", SwRow(3, 3, "10.77.0.95", "00:02:13", "Spare")};
+        "--sw-in",  SwitchRow(1, 1, addr(0), "00:02:01", "Enc470"),
+        "--sw-in",  SwitchRow(2, 2, addr(1), "00:02:02", "Enc370"),
+        "--sw-in",  SwitchRow(3, 3, "10.77.0.93", "00:02:03", "Cam3"),
+        "--sw-in", SwitchRow(4, 4, "10.77.0.94", "00:02:04", "Cam4"),
+        "--sw-out", SwitchRow(1, 1, addr(2), "00:02:11", "Stage"),
+        "--sw-out", SwitchRow(2, 2, addr(3), "00:02:12", "Lobby"),
+        "--sw-out", SwitchRow(3, 3, "10.77.0.95", "00:02:13", "Spare")};
     auto unit = [&](size_t host, const char* model, const char* name, const char* group, const char* mac,
                     std::vector<std::string> more) {
         std::vector<std::string> args = {"--console", "normal", "--console-model", model, "--status-form", "unit",
@@ -713,8 +704,8 @@ TEST_F(GuiPressNet, AudioMatrixAndCameraKeysReachTheirConsoles)
 // its project are still whole afterwards (ASan watches).
 TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
 {
-    const std::vector<std::string> sw = {"--sw-in", SwRow(1, 1, hosts[0].addr, "00:02:01", "Podium"), "--sw-out",
-                                         SwRow(1, 1, hosts[1].addr, "00:02:11", "Screen")};
+    const std::vector<std::string> sw = {"--sw-in", SwitchRow(1, 1, hosts[0].addr, "00:02:01", "Podium"), "--sw-out",
+                                         SwitchRow(1, 1, hosts[1].addr, "00:02:11", "Screen")};
     std::vector<std::string> enc = {"--console", "normal", "--console-model", "ZV-NX470ENC", "--status-form", "unit",
                                     "--name", "Podium", "--group", "1", "--mac", "3A:C4:17:00:02:01"};
     enc.insert(enc.end(), sw.begin(), sw.end());

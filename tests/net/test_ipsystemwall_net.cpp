@@ -82,15 +82,7 @@ protected:
         frame->resize(1366, 768);
         frame->show();
         frame->Canvas().SetTimerHost(&ticks);
-        zvtest::ScriptedPrompts prompts;
-        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
-        prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
-            ticks.SetScale(5);
-            EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
-            ticks.SetScale(1);
-            EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
-        });
-        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
+        ASSERT_NO_FATAL_FAILURE(zvtest::ScanWithFastTicks(*frame, ticks));
         ASSERT_EQ(frame->Session().m_scan.m_arrDecoders.size(), 3u) << frame->Session().m_log.m_strLog.ToUtf8();
     }
     // "Build from Scan" of the family, under the name.

@@ -82,9 +82,26 @@ protected:
     }
     void TearDown() override
     {
+        rx.reset();
+        tx.reset();
         frame.reset();
         platform::SetUiWaiter(m_previousWaiter);
         folders.reset();
+    }
+
+    // The receiver RX-Lobby on the first host and the transmitter TX-Rack on
+    // the second, each recording what it gets, with the further options given.
+    void StartUnits(const std::vector<std::string>& rxMore, const std::vector<std::string>& txMore = {})
+    {
+        std::vector<std::string> rxArgs = {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac",
+                                           "3A:C4:17:00:00:22", "--console", "off", "--record", rxLog};
+        std::vector<std::string> txArgs = {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac",
+                                           "3A:C4:17:00:00:11", "--console", "off", "--record", txLog};
+        rxArgs.insert(rxArgs.end(), rxMore.begin(), rxMore.end());
+        txArgs.insert(txArgs.end(), txMore.begin(), txMore.end());
+        rx = std::make_unique<SimUnit>(hosts[0], rxArgs);
+        tx = std::make_unique<SimUnit>(hosts[1], txArgs);
+        ASSERT_TRUE(rx->Ready() && tx->Ready());
     }
 
     void ScanAndShow()
@@ -247,6 +264,7 @@ protected:
     zvtest::ScaledTimerHost ticks{5};
     std::unique_ptr<CMainFrame> frame;
     std::string rxLog, txLog;
+    std::unique_ptr<SimUnit> rx, tx;  // the units StartUnits started
 
 private:
     platform::UiWaiter* m_previousWaiter = nullptr;
@@ -256,11 +274,7 @@ private:
 
 TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadRebootedAndGivenFirmware)
 {
-    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
-                          "--console", "off", "--record", rxLog, "--tx-device-ip", "10.99.0.7"});
-    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
-                          "--console", "off", "--record", txLog});
-    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ASSERT_NO_FATAL_FAILURE(StartUnits({"--tx-device-ip", "10.99.0.7"}));
     ScanAndShow();
     ScannedRxRecord& rxRecord = frame->Session().m_scan.m_rxRecords[0];
 
@@ -279,11 +293,7 @@ TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadRebootedAndGivenFirmware)
 
 TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
 {
-    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
-                          "--console", "off", "--record", rxLog});
-    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
-                          "--console", "off", "--record", txLog, "--encoder-version", "4.0.2"});
-    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ASSERT_NO_FATAL_FAILURE(StartUnits({}, {"--encoder-version", "4.0.2"}));
     ScanAndShow();
     ScannedTxRecord& txRecord = frame->Session().m_scan.m_txRecords[0];
 
@@ -313,11 +323,7 @@ TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
 // keeps the outcome and its reason after the dialog has closed.
 TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatusLog)
 {
-    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
-                          "--console", "off", "--record", rxLog});
-    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
-                          "--console", "off", "--record", txLog});
-    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ASSERT_NO_FATAL_FAILURE(StartUnits({}));
     ScanAndShow();
     ScannedRxRecord& rxRecord = frame->Session().m_scan.m_rxRecords[0];
     Select("RX-Lobby");
@@ -340,7 +346,7 @@ TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatu
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
     rxPanel->OnBrowseFirmware(0);
-    rx.Stop();
+    rx->Stop();
     const CString device = rxRecord.Name + u" (" + rxRecord.IpAddr + u")";
     prompts.DriveDialog(IDD_RX_UPGRADE, [&](platform::ModalDialog& d) {
         prompts.Answer(IDOK);  // "Firmware Upload Is Failed!"
@@ -363,11 +369,7 @@ TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatu
 // nothing of it is left queued or timed, and the unit gets no further try.
 TEST_F(Nx2800Net, AnUploadTheUnitDoesNotTakeSaysWhyAndStopEndsTheWait)
 {
-    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
-                          "--console", "off", "--record", rxLog, "--chunks", "ignore"});
-    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
-                          "--console", "off", "--record", txLog});
-    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ASSERT_NO_FATAL_FAILURE(StartUnits({"--chunks", "ignore"}));
     ScanAndShow();
     ScannedRxRecord& rxRecord = frame->Session().m_scan.m_rxRecords[0];
     Select("RX-Lobby");

@@ -94,15 +94,7 @@ protected:
     // Command 492 "Scan" over the test network, to its end.
     void Scan()
     {
-        zvtest::ScriptedPrompts prompts;
-        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
-        prompts.DriveDialog(IDD_NET_SCAN, [this](platform::ModalDialog& d) {
-            ticks.SetScale(5);
-            EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
-            ticks.SetScale(1);
-            EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
-        });
-        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
+        ASSERT_NO_FATAL_FAILURE(zvtest::ScanWithFastTicks(*frame, ticks));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     // What the canvas shows of the controller on it: its title and the

@@ -36,13 +36,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using zvtest::SwitchRow;
 
-// "ID,SYSID,IP,MACTAIL,NAME" rows of the simulated units' switch data.
-std::string SwitchRow(int id, int sysId, const std::string& ip, const std::string& macTail, const std::string& name)
-{
-    return std::to_string(id) + "," + std::to_string(sysId) + "," + ip + "," + macTail + "," + name;
-}
+using Lines = std::vector<std::string>;
 
 class SwitcherOnlineNet : public testing::Test {
 protected:
@@ -87,15 +83,7 @@ protected:
     void Scan()
     {
         frame->Canvas().SetTimerHost(&ticks);
-        zvtest::ScriptedPrompts prompts;
-        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
-        prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
-            ticks.SetScale(5);
-            EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
-            ticks.SetScale(1);
-            EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
-        });
-        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
+        ASSERT_NO_FATAL_FAILURE(zvtest::ScanWithFastTicks(*frame, ticks));
     }
 
     // The master's console lines after the first `from`, once there are `count` of them.

@@ -36,6 +36,8 @@ using zvtest::SimUnit;
 
 namespace {
 
+using zvtest::SwitchRow;
+
 // Units of the standing switchers carry the in-switcher mark (0x10) but not
 // the bound bits of a user's system (0x1, 0x2): they are drawn black.
 constexpr COLORREF Black = 0x000000, Red = 0x0000FF, Purple = 0x00B900EB;
@@ -83,12 +85,6 @@ std::string Dump(const std::vector<Row>& rows)
 std::string Ip3(const std::string& plain)
 {
     return FormatIp3Digit(CString(plain)).ToUtf8();
-}
-
-// "ID,SYSID,IP,MACTAIL,NAME" rows of the simulated units' switch data.
-std::string SwRow(int id, int sysId, const std::string& ip, const std::string& macTail, const std::string& name)
-{
-    return std::to_string(id) + "," + std::to_string(sysId) + "," + ip + "," + macTail + "," + name;
 }
 
 class SystemScan : public testing::Test {
@@ -148,9 +144,12 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     // switch data of its own that differs), an NX370 decoder at output 1 and
     // a 2x1 wall of NX470 decoders at outputs 2 and 3; output 4 has no unit.
     const std::vector<std::string> sw4k = {
-        "--sw-in",  SwRow(1, 1, addr(3), "00:02:01", "Enc470"), "--sw-in",  SwRow(2, 2, addr(4), "00:02:02", "Enc370"),
-        "--sw-out", SwRow(1, 1, addr(7), "00:02:13", "Dec370"), "--sw-out", SwRow(1, 2, addr(5), "00:02:11", "WallL"),
-        "--sw-out", SwRow(2, 3, addr(6), "00:02:12", "WallR"),  "--sw-out", SwRow(1, 4, "10.77.0.200", "00:02:14", "Spare")};
+        "--sw-in",  SwitchRow(1, 1, addr(3), "00:02:01", "Enc470"),
+        "--sw-in",  SwitchRow(2, 2, addr(4), "00:02:02", "Enc370"),
+        "--sw-out", SwitchRow(1, 1, addr(7), "00:02:13", "Dec370"),
+        "--sw-out", SwitchRow(1, 2, addr(5), "00:02:11", "WallL"),
+        "--sw-out", SwitchRow(2, 3, addr(6), "00:02:12", "WallR"),
+        "--sw-out", SwitchRow(1, 4, "10.77.0.200", "00:02:14", "Spare")};
     // The NX470 encoder also answers the NX2800 scan: a scanned record at a
     // unit's address and with its MAC address.
     console(3, "ZV-NX470ENC", "Enc470", "1", "3A:C4:17:00:02:01", with(sw4k, {"--avoip", "enc"}));
@@ -162,8 +161,9 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     // NX5700 system: one encoder, a one-output mosaic and a decoder that
     // reports the mosaic decoder's system ID.
     const std::vector<std::string> sw5700 = {
-        "--sw-in",  SwRow(1, 1, addr(8), "00:03:01", "Enc5700"),
-        "--sw-out", SwRow(1, 1, addr(9), "00:03:11", "Mosaic"), "--sw-out", SwRow(1, 2, addr(10), "00:03:12", "Dec5700")};
+        "--sw-in",  SwitchRow(1, 1, addr(8), "00:03:01", "Enc5700"),
+        "--sw-out", SwitchRow(1, 1, addr(9), "00:03:11", "Mosaic"),
+        "--sw-out", SwitchRow(1, 2, addr(10), "00:03:12", "Dec5700")};
     console(8, "ZV-NX5700ENC", "Enc5700", "1", "3A:C4:17:00:03:01", sw5700);
     console(9, "ZV-NX5700DEC", "Mosaic", "1", "3A:C4:17:00:03:11", with(sw5700, {"--svw", "101,2,1,1,1,1,0"}));
     console(10, "ZV-NX5700DEC", "Dec5700", "1", "3A:C4:17:00:03:12", with(sw5700, {"--svw", "0,0,0,0,0,0,0"}));

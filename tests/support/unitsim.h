@@ -11,6 +11,14 @@
 
 namespace zvtest {
 
+// A row of the switch data a simulated unit gives ("--sw-in" or "--sw-out"):
+// "ID,SYSID,IP,MACTAIL,NAME".
+inline std::string SwitchRow(int id, int sysId, const std::string& ip, const std::string& macTail,
+                             const std::string& name)
+{
+    return std::to_string(id) + "," + std::to_string(sysId) + "," + ip + "," + macTail + "," + name;
+}
+
 class SimUnit {
 public:
     // `args` are zvsim_unit's options; --ip and --ready are added.

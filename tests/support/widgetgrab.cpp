@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QPixmap>
+#include <QToolButton>
 #include <QWidget>
 
 #include <sstream>
@@ -11,6 +12,21 @@
 #include "platform/qt/qtconvert.h"
 
 namespace zvtest {
+
+std::string DescribeWidget(const QWidget* w)
+{
+    std::string text = w->metaObject()->className();
+    if (!w->objectName().isEmpty())
+        text += " " + w->objectName().toStdString();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QStringLiteral("qt_"))) {
+            text += " in " + p->objectName().toStdString();
+            break;
+        }
+    if (const auto* b = qobject_cast<const QToolButton*>(w); b && !b->text().isEmpty())
+        text += " \"" + b->text().toStdString() + "\"";
+    return text;
+}
 
 bool GrabWidgetToPng(QWidget* widget, const CString& path)
 {

@@ -14,6 +14,9 @@ class QWidget;
 
 namespace zvtest {
 
+// A widget for a message: its class and object name, the nearest named
+// parent and a tool button's text.
+std::string DescribeWidget(const QWidget* w);
 // Grabs the widget (QWidget::grab, works offscreen) and writes it as PNG to `path`;
 // false when the widget is null, the grab is empty or the file cannot be written.
 bool GrabWidgetToPng(QWidget* widget, const CString& path);

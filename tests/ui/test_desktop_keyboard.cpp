@@ -35,24 +35,10 @@
 #include "tests/support/desktopx11.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/textink.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/paneview.h"
 
 namespace keyboardx11 {
-
-std::string Describe(const QWidget* w)
-{
-    std::string text = w->metaObject()->className();
-    if (!w->objectName().isEmpty())
-        text += " " + w->objectName().toStdString();
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QStringLiteral("qt_"))) {
-            text += " in " + p->objectName().toStdString();
-            break;
-        }
-    if (const auto* b = qobject_cast<const QToolButton*>(w); b && !b->text().isEmpty())
-        text += " \"" + b->text().toStdString() + "\"";
-    return text;
-}
 
 // What the screen shows of `area` (screen coordinates), as the X server holds it.
 QImage GrabArea(const QRect& area)
@@ -147,7 +133,7 @@ TEST_F(DesktopX11Keyboard, EveryControlTabReachesShowsItsFocusAt3To1)
 {
     std::set<std::string> kinds;  // where the stops were
     const int stops = TabRound([&](QWidget* w) {
-        const std::string what = keyboardx11::Describe(w);
+        const std::string what = zvtest::DescribeWidget(w);
         SCOPED_TRACE(what);
         const QRect area = keyboardx11::FocusArea(w);
         const QRect window(frame->mapToGlobal(QPoint(0, 0)), frame->size());
@@ -234,7 +220,7 @@ TEST_F(DesktopX11Keyboard, EveryPaneToolbarCommandIsReachedAndGivenByKeys)
     };
     // A control of a pane's toolbar: its command given by keys.
     auto give = [&](QToolBar* bar, QWidget* w) {
-        SCOPED_TRACE(keyboardx11::Describe(w));
+        SCOPED_TRACE(zvtest::DescribeWidget(w));
         const QRect window(frame->mapToGlobal(QPoint(0, 0)), frame->size());
         EXPECT_TRUE(window.contains(keyboardx11::FocusArea(w).center())) << "the focus went out of the window's sight";
         if (auto* combo = qobject_cast<QComboBox*>(w)) {

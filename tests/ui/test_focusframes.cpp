@@ -20,18 +20,6 @@ namespace {
 struct FocusFrames : zvtest::MainFrameTest {
     FocusFrames() : MainFrameTest(0, QSize(1366, 768)) {}
 
-    static std::string Describe(const QWidget* w)
-    {
-        std::string text = w->metaObject()->className();
-        if (!w->objectName().isEmpty())
-            text += " " + w->objectName().toStdString();
-        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (!p->objectName().isEmpty() && !p->objectName().startsWith(QStringLiteral("qt_"))) {
-                text += " in " + p->objectName().toStdString();
-                break;
-            }
-        return text;
-    }
     // The pixels of `w` that its focus changes; the focus is given back after.
     static int PixelsTheFocusChanges(QWidget* w, Qt::FocusReason reason)
     {
@@ -67,9 +55,10 @@ TEST_F(FocusFrames, EveryControlThatTakesTheFocusShowsIt)
         ASSERT_NE(w, nullptr) << "press " << press;
         if (!seen.insert(w).second)
             break;  // round the window, or kept by a panel's own chain
-        ASSERT_TRUE(w->isVisible()) << Describe(w);
+        ASSERT_TRUE(w->isVisible()) << zvtest::DescribeWidget(w);
         // More than a caret: a frame, a marked row or button.
-        EXPECT_GE(PixelsTheFocusChanges(w, Qt::TabFocusReason), std::min(w->width(), w->height())) << Describe(w);
+        EXPECT_GE(PixelsTheFocusChanges(w, Qt::TabFocusReason), std::min(w->width(), w->height()))
+            << zvtest::DescribeWidget(w);
         ++shown;
     }
     EXPECT_GE(shown, 20);  // the status bar, the ribbon and the panes were all passed

@@ -86,6 +86,26 @@ struct ScanFileStartViews : ::testing::Test {
         frame.reset();
         return rebuilds;
     }
+    // A start of the window shown at 1366x768, the Devices pane wide enough
+    // for its rows' texts.
+    void StartShown()
+    {
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->resize(1366, 768);
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        frame->resizeDocks({frame->PaneManager().FindPane(CMainFrame::ID_PANE_DEVICES)}, {340}, Qt::Horizontal);
+        ASSERT_TRUE(zvtest::PumpPosted());
+    }
+    // The Devices tree's row of a unit record, null when it has none.
+    QTreeWidgetItem* ItemOf(const void* object) const
+    {
+        for (QTreeWidgetItemIterator it(frame->DevicesView().Tree()); *it; ++it)
+            if (CQtTreeSink::ObjectOf(*it) == object)
+                return *it;
+        return nullptr;
+    }
     void WriteScanFile(const std::string& name, const std::string& selected)
     {
         const std::filesystem::path scans = std::filesystem::path(dir.Utf8()) / "Scans";
@@ -196,21 +216,8 @@ TEST_F(ScanFileStartViews, TheUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextS
     std::string scanName;
     EmptyStart(scanName);
     auto start = [&] {
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->resize(1366, 768);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
+        StartShown();
         ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->Canvas()));
-        // The pane wide enough for the rows' texts.
-        frame->resizeDocks({frame->PaneManager().FindPane(CMainFrame::ID_PANE_DEVICES)}, {340}, Qt::Horizontal);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    };
-    auto itemOf = [&](const void* object) -> QTreeWidgetItem* {
-        for (QTreeWidgetItemIterator it(frame->DevicesView().Tree()); *it; ++it)
-            if (CQtTreeSink::ObjectOf(*it) == object)
-                return *it;
-        return nullptr;
     };
     for (const bool decoder : {true, false}) {
         SCOPED_TRACE(decoder ? "a decoder" : "an encoder");
@@ -221,7 +228,7 @@ TEST_F(ScanFileStartViews, TheUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextS
         auto record = [&]() -> const void* {
             return decoder ? static_cast<const void*>(&scan->m_rxRecords[row]) : &scan->m_txRecords[row];
         };
-        QTreeWidgetItem* item = itemOf(record());
+        QTreeWidgetItem* item = ItemOf(record());
         ASSERT_NE(item, nullptr);
         CDragDropTreeCtrl* tree = frame->DevicesView().Tree();
         tree->scrollToItem(item);
@@ -237,7 +244,7 @@ TEST_F(ScanFileStartViews, TheUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextS
         EXPECT_EQ(scan->m_nSelectedRxRecord, decoder ? row : -1);
         EXPECT_EQ(scan->m_nSelectedTxRecord, decoder ? -1 : row);
         tree = frame->DevicesView().Tree();
-        item = itemOf(record());
+        item = ItemOf(record());
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(tree->currentItem(), item);
         EXPECT_TRUE(item->isSelected());
@@ -254,22 +261,7 @@ TEST_F(ScanFileStartViews, TheUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextS
 // unit, its row the tree's selection.
 TEST_F(ScanFileStartViews, The4kUnitSelectedAtTheCloseIsSelectedAgainAfterTheNextStart)
 {
-    auto start = [&] {
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->resize(1366, 768);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->PaneViewsHeld(); }));
-        frame->resizeDocks({frame->PaneManager().FindPane(CMainFrame::ID_PANE_DEVICES)}, {340}, Qt::Horizontal);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    };
-    auto itemOf = [&](const void* object) -> QTreeWidgetItem* {
-        for (QTreeWidgetItemIterator it(frame->DevicesView().Tree()); *it; ++it)
-            if (CQtTreeSink::ObjectOf(*it) == object)
-                return *it;
-        return nullptr;
-    };
-    start();
+    StartShown();
     CScanContext* scan = &frame->Session().m_scan;
     // Two encoders and two decoders, in the 4K switcher's tables.
     CSDevice* sw = scan->GetSwitcher(1);
@@ -288,7 +280,7 @@ TEST_F(ScanFileStartViews, The4kUnitSelectedAtTheCloseIsSelectedAgainAfterTheNex
     frame->DevicesView().RefreshTree(0);
     ASSERT_TRUE(zvtest::PumpPosted());
     CSDevice* picked = scan->m_arrDecoders[0];
-    QTreeWidgetItem* item = itemOf(picked);
+    QTreeWidgetItem* item = ItemOf(picked);
     ASSERT_NE(item, nullptr);
     CDragDropTreeCtrl* tree = frame->DevicesView().Tree();
     tree->scrollToItem(item);
@@ -298,7 +290,7 @@ TEST_F(ScanFileStartViews, The4kUnitSelectedAtTheCloseIsSelectedAgainAfterTheNex
     ASSERT_TRUE(frame->close());
     frame.reset();
 
-    start();
+    StartShown();
     scan = &frame->Session().m_scan;
     ASSERT_EQ(scan->m_arrDecoders.size(), 2u);
     picked = scan->m_arrDecoders[0];
@@ -306,7 +298,7 @@ TEST_F(ScanFileStartViews, The4kUnitSelectedAtTheCloseIsSelectedAgainAfterTheNex
     EXPECT_EQ(scan->m_pSelectedController, scan->GetSwitcher(1));
     EXPECT_EQ(scan->m_pSelectedDevice, picked);
     tree = frame->DevicesView().Tree();
-    item = itemOf(picked);
+    item = ItemOf(picked);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(tree->currentItem(), item);
     EXPECT_TRUE(tree->GetItemBold(item));
